@@ -56,6 +56,22 @@ inline T* NotNull(T* reference)
     return reference;
 }
 
+// `self` where the compiler cannot assume it is not null: a generated member (`t->position()`) passes
+// `this` through here, so the helper it calls still sees a null object and raises NullReferenceException
+// (a member function's `this` is otherwise taken to be non-null and the check folded away).
+template <typename T>
+inline T* Opaque(T* self)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    asm("" : "+r"(self));
+#else
+    static T* volatile s_Self;
+    s_Self = self;
+    self = s_Self;
+#endif
+    return self;
+}
+
 // A value on its way between an exact signature and the shared code that runs it: pointers convert to
 // whatever pointer the other side declares (every reference is an object), values pass as they are. A
 // value-type instance over reference arguments and its shared form (KeyValuePair<string, int> and
@@ -205,6 +221,44 @@ inline bool Finish(Iterator* iterator)
     iterator->m_State = -1;
     return false;
 }
+
+} // namespace zentu::gen
+
+// An iterator body written as its steps; the macros keep the resume point in m_State (the line of each
+// yield), so a MoveNext reads as the managed iterator did:
+//     bool Game_Rig_U3CWideU3Ec_Iterator_MoveNext(Game_Rig_U3CWideU3Ec_Iterator_t* self, const ZentuMethod*)
+//     {
+//         ZENTU_ITERATOR(self);
+//         self->m_This->widening = true;
+//         ZENTU_YIELD(Wait(6.0f));
+//         self->m_This->widening = false;
+//         ZENTU_ITERATOR_END();
+//     }
+// What lives across a yield lives in the iterator's fields (a local initialised before a yield does not
+// compile: the jump would cross it). A yield may stand in loops and branches but not inside a `switch` of
+// the body's own, nor two on one line. ZENTU_YIELD_BREAK() ends the walk early. Disposing (m_State -1) or
+// running past the end answers false from then on.
+#define ZENTU_ITERATOR(iterator)                                                                                      \
+    auto* const zentu_iterator_ = (iterator);                                                                          \
+    switch (zentu_iterator_->m_State)                                                                                  \
+    {                                                                                                                  \
+    case 0:
+#define ZENTU_YIELD(value)                                                                                            \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        return ::zentu::gen::Yield(zentu_iterator_, __LINE__, (value));                                                \
+    case __LINE__:;                                                                                                    \
+    } while (0)
+#define ZENTU_YIELD_BREAK() return ::zentu::gen::Finish(zentu_iterator_)
+#define ZENTU_ITERATOR_END()                                                                                          \
+    [[fallthrough]];                                                                                                   \
+    default:                                                                                                           \
+        break;                                                                                                         \
+        }                                                                                                              \
+        return ::zentu::gen::Finish(zentu_iterator_)
+
+namespace zentu::gen
+{
 
 // The struct of a generic instance's nested type over the same arguments, for class templates of
 // generic bodies: NestedType<List_1_Int32_t, kTypeDef_List_1_Enumerator>::type. The headers specialise it.

@@ -3,6 +3,7 @@
 // wrappers and iterator plumbing; field offsets and type sizes as offsetof/sizeof.
 #include "tools/zentu-gen/CodeWriter.h"
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -80,6 +81,7 @@ public:
         files.push_back({"Layout.gen.cpp", Layout()});
         files.push_back({"InternalCalls.gen.h", InternalCallsHeader()});
         files.push_back({"Bodies.gen.txt", BodyList()});
+        files.push_back({"Members.gen.txt", MemberList()});
         for (const NativeModule& module : nativeModules)
             files.push_back({module.name + ".natives.gen.cpp", NativesTable(module)});
         return files;
@@ -268,6 +270,8 @@ private:
         };
         o << "struct " << name << "_t" << (base.empty() ? "" : " : " + base) << " {\n";
         body([](const FieldRec& f) { return !f.IsStatic(); });
+        if (node[0] == 'd')
+            o << MemberDeclarations(i);
         o << "};\n";
         for (bool ts : {false, true})
         {
@@ -393,7 +397,7 @@ private:
             int32_t i = std::stoi(n.substr(1));
             o << "struct " << (n[0] == 'd' ? P.typeDefs[i].cppName : P.genericClasses[i].cppName) << "_t;\n";
         }
-        o << "\n";
+        o << "\n" << TypeAliases(a);
         std::set<std::string> done, busy;
         std::function<void(const std::string&)> visit = [&](const std::string& n)
         {
@@ -445,6 +449,241 @@ private:
                   << "\n";
             }
         return o.str() + ClassTypeTraits(a);
+    }
+
+    // ---------------------------------------------------------------- short type names
+
+    // The managed name of a plain top-level class or struct as a C++ alias in its managed namespace, for
+    // bodies to write: `Game::HeroBase*` for `Game_HeroBase_t*`, `VornaEngine::GameObject::Find(name)`.
+    // Nested and generic types keep their long names, as does a name that a namespace or a C++ keyword
+    // holds.
+    std::string AliasOf(int32_t def) const
+    {
+        const TypeDefRec& d = P.typeDefs[def];
+        if (d.ns.empty() || d.declaring >= 0 || d.IsGenericDefinition() || d.IsInterface() || d.IsEnum() ||
+            !HasStruct(def) || IsCppKeyword(d.name))
+            return "";
+        for (char c : d.name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                return "";
+        for (const TypeDefRec& other : P.typeDefs)
+            if (other.assembly <= d.assembly && (other.ns == d.ns + "." + d.name || other.ns.rfind(d.ns + "." + d.name + ".", 0) == 0))
+                return ""; // a namespace of that name (of this assembly or an earlier one)
+        std::string path;
+        for (char c : d.ns)
+            path += c == '.' ? std::string("::") : std::string(1, c);
+        return path + "::" + d.name;
+    }
+
+    std::string TypeAliases(int32_t a) const
+    {
+        std::ostringstream o;
+        std::string open;
+        for (size_t i = 0; i < P.typeDefs.size(); ++i)
+        {
+            const TypeDefRec& d = P.typeDefs[i];
+            if (d.assembly != a)
+                continue;
+            std::string alias = AliasOf(static_cast<int32_t>(i));
+            if (alias.empty())
+                continue;
+            std::string ns = alias.substr(0, alias.size() - d.name.size() - 2);
+            if (ns != open)
+            {
+                if (!open.empty())
+                    o << "} // namespace " << open << "\n";
+                o << "namespace " << ns << " {\n";
+                open = ns;
+            }
+            o << "using " << d.name << " = " << d.cppName << "_t;\n";
+        }
+        if (!open.empty())
+            o << "} // namespace " << open << "\n\n";
+        return o.str();
+    }
+
+    // ---------------------------------------------------------------- member-style wrappers
+
+    // A short member of a class's struct over one of its typed helpers: `t->position()` for
+    // Call_VornaEngine_Transform_get_position(t), `t->set_position(p)`, `VornaEngine_Object_t::Destroy(o)`.
+    // The name is the managed one (a getter without parameters drops its `get_`); a virtual method's member
+    // dispatches through its slot (CallVirtual_), an override declares none (its base's member dispatches to
+    // it), others call directly (Call_). Two members of one name and one C++ parameter list are both left
+    // out (the long names stay), as is a name that a field of the class or its bases holds, a C++ keyword or
+    // a name that is not an identifier.
+    struct MemberWrapper
+    {
+        int32_t method = -1;
+        std::string name;
+        bool isStatic = false;
+        std::string helper; // "Call_..." or "CallVirtual_..."
+        std::string params; // the C++ parameter types, for the overload check
+    };
+
+    static bool IsCppKeyword(const std::string& n)
+    {
+        static const std::set<std::string> kKeywords = {
+            "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
+            "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval",
+            "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype",
+            "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern",
+            "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
+            "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public",
+            "register", "reinterpret_cast", "requires", "return", "short", "signed", "sizeof", "static",
+            "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local", "throw", "true",
+            "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
+            "wchar_t", "while", "xor", "xor_eq", "final", "override", "assert", "errno", "NULL", "EOF"};
+        return kKeywords.count(n) > 0;
+    }
+
+    // The class definition its parent names, when that is a plain (non-generic) class; else -1.
+    int32_t ParentDef(int32_t def) const
+    {
+        const TypeDefRec& d = P.typeDefs[def];
+        if (d.IsValueType() || d.parentType < 0 || P.types[d.parentType].kind == 0x15)
+            return -1;
+        return P.DefOfType(d.parentType);
+    }
+
+    bool HasFieldNamed(int32_t def, const std::string& name) const
+    {
+        for (int32_t k = def; k >= 0; k = ParentDef(k))
+            for (int32_t f : P.typeDefs[k].fields)
+                if (P.fields[f].cppName == name)
+                    return true;
+        return false;
+    }
+
+    std::vector<MemberWrapper> MemberWrappers(int32_t def) const
+    {
+        std::vector<MemberWrapper> out;
+        const TypeDefRec& d = P.typeDefs[def];
+        if (d.IsGenericDefinition() || d.IsInterface() || d.IsEnum() || def >= static_cast<int32_t>(P.typeDefs.size()))
+            return out;
+        const bool reference = !d.IsValueType();
+        for (int32_t m : d.methods)
+        {
+            const MethodRec& mr = P.methods[m];
+            if (mr.genericContainer >= 0 || mr.name.empty() || mr.name[0] == '.' || mr.name.rfind("op_", 0) == 0 ||
+                mr.explicitInterface >= 0)
+                continue;
+            bool identifier = !std::isdigit(static_cast<unsigned char>(mr.name[0]));
+            for (char c : mr.name)
+                identifier &= std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+            if (!identifier)
+                continue;
+            const bool isStatic = mr.flags & 0x10;
+            const bool isVirtual = mr.flags & 0x40;
+            const bool newSlot = mr.flags & 0x100;
+            if (isVirtual && !newSlot)
+                continue; // an override: the base's member dispatches to it
+            MemberWrapper w;
+            w.method = m;
+            w.isStatic = isStatic;
+            if (mr.methodIndex < 0 || mr.body == MethodRec::NoBody)
+            {
+                if (!(reference && (mr.flags & kAbstract) && mr.slot != 0xffff))
+                    continue;
+                w.helper = "Call_" + mr.cppName; // dispatches through the slot
+            }
+            else if (isVirtual && reference && !isStatic && mr.slot != 0xffff)
+                w.helper = "CallVirtual_" + mr.cppName;
+            else
+                w.helper = "Call_" + mr.cppName;
+            w.name = mr.name;
+            if (mr.params.empty() && mr.name.size() > 4 && mr.name.rfind("get_", 0) == 0)
+                w.name = mr.name.substr(4);
+            if (IsCppKeyword(w.name) || HasFieldNamed(def, w.name) || w.name == d.cppName + "_t")
+                continue;
+            for (auto& p : mr.params)
+                w.params += P.CppType(p.typeRec) + ",";
+            out.push_back(w);
+        }
+        // One name and one parameter list twice (a getter and a method, a static and an instance member):
+        // neither is given.
+        std::vector<MemberWrapper> kept;
+        for (const MemberWrapper& w : out)
+        {
+            int same = 0;
+            for (const MemberWrapper& v : out)
+                same += v.name == w.name && v.params == w.params;
+            if (same == 1)
+                kept.push_back(w);
+        }
+        return kept;
+    }
+
+    // The names a class's bases give members of, so a class that gives one of them again keeps the base's
+    // overloads visible (`using Base_t::name;`).
+    std::set<std::string> BaseMemberNames(int32_t def) const
+    {
+        std::set<std::string> names;
+        for (int32_t k = ParentDef(def); k >= 0; k = ParentDef(k))
+            for (const MemberWrapper& w : MemberWrappers(k))
+                names.insert(w.name);
+        return names;
+    }
+
+    std::string MemberDeclarations(int32_t def) const
+    {
+        std::vector<MemberWrapper> wrappers = MemberWrappers(def);
+        if (wrappers.empty())
+            return "";
+        std::ostringstream o;
+        std::set<std::string> inherited = BaseMemberNames(def);
+        std::set<std::string> used;
+        for (const MemberWrapper& w : wrappers)
+            if (inherited.count(w.name) && used.insert(w.name).second)
+                o << "    using " << P.CppStructOf(P.typeDefs[def].parentType) << "::" << w.name << ";\n";
+        for (const MemberWrapper& w : wrappers)
+        {
+            const MethodRec& mr = P.methods[w.method];
+            std::vector<int32_t> types;
+            for (auto& p : mr.params)
+                types.push_back(p.typeRec);
+            o << "    " << (w.isStatic ? "static " : "") << P.CppType(mr.returnType) << " " << w.name
+              << HelperParams("", types, ParamNames(mr)) << ";\n";
+        }
+        return o.str();
+    }
+
+    // Members.gen.txt: each helper a member can stand for without a second meaning, for
+    // tools/zentu-gen/convert.py: "<helper> <member> instance|static <struct>". A name given once in the
+    // class and its bases and by no class below it (a lower class's member or field of that name would hide
+    // it, and overloads are not chosen by a text tool).
+    std::string MemberList() const
+    {
+        const int32_t n = static_cast<int32_t>(P.typeDefs.size());
+        std::ostringstream o;
+        // "type <struct> <alias>": the short names of the types.
+        for (int32_t i = 0; i < n; ++i)
+            if (!AliasOf(i).empty())
+                o << "type " << P.typeDefs[i].cppName << "_t " << AliasOf(i) << "\n";
+        std::vector<std::vector<MemberWrapper>> wrappers(n);
+        for (int32_t i = 0; i < n; ++i)
+            wrappers[i] = MemberWrappers(i);
+        // The names each class's descendants give (members and fields).
+        std::vector<std::set<std::string>> below(n);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t k = ParentDef(i); k >= 0; k = ParentDef(k))
+            {
+                for (const MemberWrapper& w : wrappers[i])
+                    below[k].insert(w.name);
+                for (int32_t f : P.typeDefs[i].fields)
+                    below[k].insert(P.fields[f].cppName);
+            }
+        for (int32_t i = 0; i < n; ++i)
+            for (const MemberWrapper& w : wrappers[i])
+            {
+                int count = 0;
+                for (int32_t k = i; k >= 0; k = ParentDef(k))
+                    for (const MemberWrapper& v : wrappers[k])
+                        count += v.name == w.name;
+                if (count == 1 && !below[i].count(w.name))
+                    o << w.helper << " " << w.name << " " << (w.isStatic ? "static" : "instance") << " "
+                      << P.typeDefs[i].cppName << "_t " << AliasOf(i) << "\n";
+            }
+        return o.str();
     }
 
     // ---------------------------------------------------------------- the typed call surface
@@ -611,6 +850,19 @@ private:
                 if (mr.slot != 0xffff && reference && !isStatic)
                     o << Helper(ret, "CallVirtual_" + mr.cppName, HelperParams(self, types, names),
                                 SlotTarget(Quoted("kSlot_" + mr.cppName)), DispatchCall(ret, types, names), false);
+            }
+            for (const MemberWrapper& w : MemberWrappers(static_cast<int32_t>(i)))
+            {
+                const MethodRec& mr = P.methods[w.method];
+                std::vector<int32_t> types;
+                for (auto& p : mr.params)
+                    types.push_back(p.typeRec);
+                std::vector<std::string> names = ParamNames(mr);
+                std::string args = w.isStatic ? "" : reference ? "zentu::gen::Opaque(this)" : "this";
+                for (auto& n : names)
+                    args += (args.empty() ? "" : ", ") + n;
+                o << Helper(P.CppType(mr.returnType), d.cppName + "_t::" + w.name, HelperParams("", types, names), "",
+                            w.helper + "(" + args + ")", false);
             }
         }
         for (size_t g = 0; g < P.genericClasses.size(); ++g)

@@ -11,49 +11,49 @@ constexpr float kDefaultFadeLength = 0.3f;
 constexpr int32_t kStopSameLayer = 0;
 } // namespace
 
-void VornaEngine_AnimationEvent_ctor(VornaEngine_AnimationEvent_t* self, const ZentuMethod*)
+void VornaEngine_AnimationEvent_ctor(VornaEngine::AnimationEvent* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->m_Source = 1;
-    Call_VornaEngine_AnimationEvent_Create(self);
+    self->Create();
 }
 // Only a record this object made is freed; a lent one belongs to its clip.
-void VornaEngine_AnimationEvent_Finalize(VornaEngine_AnimationEvent_t* self, const ZentuMethod*)
+void VornaEngine_AnimationEvent_Finalize(VornaEngine::AnimationEvent* self, const ZentuMethod*)
 {
     FinalizeAfterRelease(self,
                          [](auto* owner)
                          {
                              if (owner->m_Source == 1)
-                                 Call_VornaEngine_AnimationEvent_Destroy(owner);
+                                 owner->Destroy();
                          });
 }
 
-void VornaEngine_Animation_Sample(VornaEngine_Animation_t* self, const ZentuMethod*)
+void VornaEngine_Animation_Sample(VornaEngine::Animation* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Animation_INTERNAL_CALL_Sample_VornaEngine_Animation(self);
+    VornaEngine::Animation::INTERNAL_CALL_Sample(self);
 }
-bool VornaEngine_Animation_Play(VornaEngine_Animation_t* self, const ZentuMethod*)
+bool VornaEngine_Animation_Play(VornaEngine::Animation* self, const ZentuMethod*)
 {
-    return Call_VornaEngine_Animation_PlayDefaultAnimation_VornaEngine_PlayMode(self, kStopSameLayer);
+    return self->PlayDefaultAnimation(kStopSameLayer);
 }
-bool VornaEngine_Animation_Play_VornaEngine_PlayMode(VornaEngine_Animation_t* self, int32_t mode_, const ZentuMethod*)
+bool VornaEngine_Animation_Play_VornaEngine_PlayMode(VornaEngine::Animation* self, int32_t mode_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Animation_PlayDefaultAnimation_VornaEngine_PlayMode(self, mode_);
+    return self->PlayDefaultAnimation(mode_);
 }
-bool VornaEngine_Animation_Play_String(VornaEngine_Animation_t* self, zentu::vm::ManagedString* animation_,
+bool VornaEngine_Animation_Play_String(VornaEngine::Animation* self, zentu::vm::ManagedString* animation_,
                                        const ZentuMethod*)
 {
     return Call_VornaEngine_Animation_Play_String_VornaEngine_PlayMode(self, animation_, kStopSameLayer);
 }
-void VornaEngine_Animation_CrossFade_String(VornaEngine_Animation_t* self, zentu::vm::ManagedString* animation_,
+void VornaEngine_Animation_CrossFade_String(VornaEngine::Animation* self, zentu::vm::ManagedString* animation_,
                                             const ZentuMethod*)
 {
     Call_VornaEngine_Animation_CrossFade_String_Single_VornaEngine_PlayMode(self, animation_, kDefaultFadeLength,
-                                                                           kStopSameLayer);
+                                                                            kStopSameLayer);
 }
-void VornaEngine_Animation_CrossFade_String_Single(VornaEngine_Animation_t* self, zentu::vm::ManagedString* animation_,
+void VornaEngine_Animation_CrossFade_String_Single(VornaEngine::Animation* self, zentu::vm::ManagedString* animation_,
                                                    float fadeLength_, const ZentuMethod*)
 {
     Call_VornaEngine_Animation_CrossFade_String_Single_VornaEngine_PlayMode(self, animation_, fadeLength_,
-                                                                           kStopSameLayer);
+                                                                            kStopSameLayer);
 }

@@ -4,7 +4,7 @@
 #include "scripts/engine/ObjectModel/NativeRecordFinalizer.h"
 
 using zentu::vm::ZentuMethod;
-using Keyframe = VornaEngine_Keyframe_t;
+using Keyframe = VornaEngine::Keyframe;
 
 void VornaEngine_Keyframe_ctor_Single_Single(Keyframe* self, float time_, float value_, const ZentuMethod*)
 {
@@ -30,22 +30,22 @@ void VornaEngine_Keyframe_set_outTangent_Single(Keyframe* self, float value_, co
     self->m_OutTangent = value_;
 }
 
-void VornaEngine_AnimationCurve_ctor_VornaEngine_KeyframeArray(VornaEngine_AnimationCurve_t* self,
+void VornaEngine_AnimationCurve_ctor_VornaEngine_KeyframeArray(VornaEngine::AnimationCurve* self,
                                                                zentu::vm::ManagedArray* keys_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_AnimationCurve_Init_VornaEngine_KeyframeArray(self, keys_);
+    self->Init(keys_);
 }
-void VornaEngine_AnimationCurve_ctor(VornaEngine_AnimationCurve_t* self, const ZentuMethod*)
+void VornaEngine_AnimationCurve_ctor(VornaEngine::AnimationCurve* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_AnimationCurve_Init_VornaEngine_KeyframeArray(self, nullptr);
+    self->Init(nullptr);
 }
-void VornaEngine_AnimationCurve_Finalize(VornaEngine_AnimationCurve_t* self, const ZentuMethod*)
+void VornaEngine_AnimationCurve_Finalize(VornaEngine::AnimationCurve* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_AnimationCurve_Cleanup(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->Cleanup(); });
 }
-zentu::vm::ManagedArray* VornaEngine_AnimationCurve_get_keys(VornaEngine_AnimationCurve_t* self, const ZentuMethod*)
+zentu::vm::ManagedArray* VornaEngine_AnimationCurve_get_keys(VornaEngine::AnimationCurve* self, const ZentuMethod*)
 {
-    return Call_VornaEngine_AnimationCurve_GetKeys(self);
+    return self->GetKeys();
 }

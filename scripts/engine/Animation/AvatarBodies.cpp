@@ -4,20 +4,19 @@
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 
-ManagedString* VornaEngine_HumanBone_get_boneName(VornaEngine_HumanBone_t* self, const ZentuMethod*)
+ManagedString* VornaEngine_HumanBone_get_boneName(VornaEngine::HumanBone* self, const ZentuMethod*)
 {
     return self->m_BoneName;
 }
-void VornaEngine_HumanBone_set_boneName_String(VornaEngine_HumanBone_t* self, ManagedString* value_, const ZentuMethod*)
+void VornaEngine_HumanBone_set_boneName_String(VornaEngine::HumanBone* self, ManagedString* value_, const ZentuMethod*)
 {
     self->m_BoneName = value_;
 }
-ManagedString* VornaEngine_HumanBone_get_humanName(VornaEngine_HumanBone_t* self, const ZentuMethod*)
+ManagedString* VornaEngine_HumanBone_get_humanName(VornaEngine::HumanBone* self, const ZentuMethod*)
 {
     return self->m_HumanName;
 }
-void VornaEngine_HumanBone_set_humanName_String(VornaEngine_HumanBone_t* self, ManagedString* value_,
-                                                const ZentuMethod*)
+void VornaEngine_HumanBone_set_humanName_String(VornaEngine::HumanBone* self, ManagedString* value_, const ZentuMethod*)
 {
     self->m_HumanName = value_;
 }

@@ -4,19 +4,18 @@
 
 using zentu::vm::ZentuMethod;
 
-void VornaEngine_AssetBundleRequest_ctor(VornaEngine_AssetBundleRequest_t* self, const ZentuMethod*)
+void VornaEngine_AssetBundleRequest_ctor(VornaEngine::AssetBundleRequest* self, const ZentuMethod*)
 {
     Call_VornaEngine_AsyncOperation_ctor(self);
 }
 
-VornaEngine_Object_t* VornaEngine_AssetBundleRequest_get_asset(VornaEngine_AssetBundleRequest_t* self,
-                                                               const ZentuMethod*)
+VornaEngine::Object* VornaEngine_AssetBundleRequest_get_asset(VornaEngine::AssetBundleRequest* self, const ZentuMethod*)
 {
     // A request without a bundle raises NullReferenceException.
-    return Call_VornaEngine_AssetBundle_Load_String_System_Type(self->bundle, self->path, self->type);
+    return self->bundle->Load(self->path, self->type);
 }
 
-void VornaEngine_AssetBundleCreateRequest_ctor(VornaEngine_AssetBundleCreateRequest_t* self, const ZentuMethod*)
+void VornaEngine_AssetBundleCreateRequest_ctor(VornaEngine::AssetBundleCreateRequest* self, const ZentuMethod*)
 {
     Call_VornaEngine_AsyncOperation_ctor(self);
 }

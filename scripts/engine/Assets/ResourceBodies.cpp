@@ -11,14 +11,14 @@ using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Object = VornaEngine_Object_t;
+using Object = VornaEngine::Object;
 
 namespace
 {
 
-System_Type_t* TypeObjectOf(const zentu::vm::ZentuType* type)
+System::Type* TypeObjectOf(const zentu::vm::ZentuType* type)
 {
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(type));
+    return reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(type));
 }
 
 // A new array of the class's elements holding each element as that class, in order; an element of another
@@ -44,7 +44,7 @@ ManagedArray* CastObjectArray(ManagedArray* raw, ManagedClass* elementClass)
 
 Object* VornaEngine_Resources_Load_String(ManagedString* path_, const ZentuMethod*)
 {
-    System_Type_t* anyObject = TypeObjectOf(
+    System::Type* anyObject = TypeObjectOf(
         zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Object)));
     return Call_VornaEngine_Resources_Load_String_System_Type(path_, anyObject);
 }
@@ -52,8 +52,8 @@ Object* VornaEngine_Resources_Load_String(ManagedString* path_, const ZentuMetho
 // LoadAll<T>(path): the engine's load for T's type object, copied into a T array (context: type T, class T).
 ManagedArray* VornaEngine_Resources_LoadAll_String_Object(ManagedString* path_, const ZentuMethod* method)
 {
-    ManagedArray* raw = Call_VornaEngine_Resources_LoadAll_String_System_Type(
-        path_, TypeObjectOf(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
+    ManagedArray* raw =
+        VornaEngine::Resources::LoadAll(path_, TypeObjectOf(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
     return CastObjectArray(raw, zentu::vm::ZentuMethodGetRgctxClass(method, 1));
 }
 
@@ -64,12 +64,12 @@ ManagedArray* VornaEngine_Resources_CastObjectArray_VornaEngine_ObjectArray_Obje
     return CastObjectArray(rawObjects_, zentu::vm::ZentuMethodGetRgctxClass(method, 0));
 }
 
-void VornaEngine_ResourceRequest_ctor(VornaEngine_ResourceRequest_t* self, const ZentuMethod*)
+void VornaEngine_ResourceRequest_ctor(VornaEngine::ResourceRequest* self, const ZentuMethod*)
 {
     Call_VornaEngine_AsyncOperation_ctor(self);
 }
 
-Object* VornaEngine_ResourceRequest_get_asset(VornaEngine_ResourceRequest_t* self, const ZentuMethod*)
+Object* VornaEngine_ResourceRequest_get_asset(VornaEngine::ResourceRequest* self, const ZentuMethod*)
 {
     return Call_VornaEngine_Resources_Load_String_System_Type(self->path, self->type);
 }

@@ -4,9 +4,9 @@
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 
-void VornaEngine_TextAsset_ctor(VornaEngine_TextAsset_t* self, const ZentuMethod*) { Call_VornaEngine_Object_ctor(self); }
-
-ManagedString* VornaEngine_TextAsset_ToString(VornaEngine_TextAsset_t* self, const ZentuMethod*)
+void VornaEngine_TextAsset_ctor(VornaEngine::TextAsset* self, const ZentuMethod*)
 {
-    return Call_VornaEngine_TextAsset_get_text(self);
+    Call_VornaEngine_Object_ctor(self);
 }
+
+ManagedString* VornaEngine_TextAsset_ToString(VornaEngine::TextAsset* self, const ZentuMethod*) { return self->text(); }

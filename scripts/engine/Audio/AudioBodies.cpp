@@ -6,8 +6,8 @@
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
-using AudioSource = VornaEngine_AudioSource_t;
-using AudioClip = VornaEngine_AudioClip_t;
+using AudioSource = VornaEngine::AudioSource;
+using AudioClip = VornaEngine::AudioClip;
 using ReadSamplesCallback = VornaEngine_AudioClip_ReadSamplesCallback_t;
 using SetSamplePositionCallback = VornaEngine_AudioClip_SetSamplePositionCallback_t;
 
@@ -17,7 +17,7 @@ void VornaEngine_AudioSource_Play(AudioSource* self, const ZentuMethod*)
 }
 void VornaEngine_AudioSource_Pause(AudioSource* self, const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_INTERNAL_CALL_Pause_VornaEngine_AudioSource(self);
+    VornaEngine::AudioSource::INTERNAL_CALL_Pause(self);
 }
 void VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip(AudioSource* self, AudioClip* clip_, const ZentuMethod*)
 {
@@ -26,16 +26,14 @@ void VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip(AudioSource* self
 void VornaEngine_AudioSource_GetOutputData_SingleArray_Int32(AudioSource* self, ManagedArray* samples_,
                                                              int32_t channel_, const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_GetOutputDataHelper_SingleArray_Int32(self, samples_, channel_);
+    self->GetOutputDataHelper(samples_, channel_);
 }
 void VornaEngine_AudioSource_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(AudioSource* self,
-                                                                                      ManagedArray* samples_,
-                                                                                      int32_t channel_,
-                                                                                      int32_t window_,
-                                                                                      const ZentuMethod*)
+                                                                                     ManagedArray* samples_,
+                                                                                     int32_t channel_, int32_t window_,
+                                                                                     const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_GetSpectrumDataHelper_SingleArray_Int32_VornaEngine_FFTWindow(self, samples_,
-                                                                                                channel_, window_);
+    self->GetSpectrumDataHelper(samples_, channel_, window_);
 }
 
 void VornaEngine_AudioClip_InvokeReadSamplesCallback_SingleArray(AudioClip* self, ManagedArray* data_,
@@ -44,8 +42,7 @@ void VornaEngine_AudioClip_InvokeReadSamplesCallback_SingleArray(AudioClip* self
     if (ReadSamplesCallback* callback = self->m_PCMReaderCallback)
         Call_VornaEngine_AudioClip_ReadSamplesCallback_Invoke_SingleArray(callback, data_);
 }
-void VornaEngine_AudioClip_InvokeSetSamplePositionCallback_Int32(AudioClip* self, int32_t position_,
-                                                                 const ZentuMethod*)
+void VornaEngine_AudioClip_InvokeSetSamplePositionCallback_Int32(AudioClip* self, int32_t position_, const ZentuMethod*)
 {
     if (SetSamplePositionCallback* callback = self->m_PCMSetPositionCallback)
         Call_VornaEngine_AudioClip_SetSamplePositionCallback_Invoke_Int32(callback, position_);

@@ -8,7 +8,7 @@
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Object = VornaEngine_Object_t;
+using Object = VornaEngine::Object;
 
 namespace
 {
@@ -21,13 +21,13 @@ constexpr const char* kNullMessage = "Null";
 
 void Log(int32_t level, ManagedString* text, Object* context)
 {
-    Call_VornaEngine_Debug_Internal_Log_Int32_String_VornaEngine_Object(level, text, context);
+    VornaEngine::Debug::Internal_Log(level, text, context);
 }
 
 // The message's own text; a null message raises NullReferenceException.
 ManagedString* TextOf(ManagedObject* message)
 {
-    return CallVirtual_System_Object_ToString(static_cast<System_Object_t*>(zentu::gen::NotNull(message)));
+    return static_cast<System::Object*>(zentu::gen::NotNull(message))->ToString();
 }
 ManagedString* TextOrNull(ManagedObject* message)
 {
@@ -36,7 +36,7 @@ ManagedString* TextOrNull(ManagedObject* message)
 
 } // namespace
 
-void VornaEngine_Debug_ctor(VornaEngine_Debug_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void VornaEngine_Debug_ctor(VornaEngine::Debug* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 
 void VornaEngine_Debug_Log_Object(ManagedObject* message_, const ZentuMethod*)
 {
@@ -59,22 +59,21 @@ void VornaEngine_Debug_LogError_Object_VornaEngine_Object(ManagedObject* message
 {
     Log(kLevelError, TextOf(message_), context_);
 }
-void VornaEngine_Debug_LogException_System_Exception(System_Exception_t* exception_, const ZentuMethod*)
+void VornaEngine_Debug_LogException_System_Exception(System::Exception* exception_, const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_Internal_LogException_System_Exception_VornaEngine_Object(exception_, nullptr);
+    VornaEngine::Debug::Internal_LogException(exception_, nullptr);
 }
-void VornaEngine_Debug_LogException_System_Exception_VornaEngine_Object(System_Exception_t* exception_,
-                                                                        Object* context_, const ZentuMethod*)
+void VornaEngine_Debug_LogException_System_Exception_VornaEngine_Object(System::Exception* exception_, Object* context_,
+                                                                        const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_Internal_LogException_System_Exception_VornaEngine_Object(exception_, context_);
+    VornaEngine::Debug::Internal_LogException(exception_, context_);
 }
 
 // Start, end and colour by reference; no duration, depth-tested.
-void VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(VornaEngine_Vector3_t start_,
-                                                                                          VornaEngine_Vector3_t end_,
-                                                                                          VornaEngine_Color_t color_,
+void VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(VornaEngine::Vector3 start_,
+                                                                                          VornaEngine::Vector3 end_,
+                                                                                          VornaEngine::Color color_,
                                                                                           const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_INTERNAL_CALL_DrawLine_VornaEngine_Vector3Ref_VornaEngine_Vector3Ref_VornaEngine_ColorRef_Single_Boolean(
-        &start_, &end_, &color_, 0.0f, true);
+    VornaEngine::Debug::INTERNAL_CALL_DrawLine(&start_, &end_, &color_, 0.0f, true);
 }

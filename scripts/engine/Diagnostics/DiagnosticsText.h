@@ -13,7 +13,7 @@
 namespace engine::diagnostics
 {
 
-using Builder = System_Text_StringBuilder_t;
+using Builder = System::Text::StringBuilder;
 using zentu::vm::ManagedString;
 
 // Ends every frame line and every post-processed line; joins a message to its trace.
@@ -22,11 +22,8 @@ constexpr const char* kLineEnd = "\n";
 constexpr const char* kTypeMessageSeparator = ": ";
 
 inline ManagedString* Text(const char* utf8) { return zentu::vm::ZentuStringNewFromCString(utf8); }
-inline System_String_t* Str(ManagedString* text)
-{
-    return reinterpret_cast<System_String_t*>(zentu::gen::NotNull(text));
-}
-inline int32_t Length(ManagedString* text) { return Call_System_String_get_Length(Str(text)); }
+inline System::String* Str(ManagedString* text) { return reinterpret_cast<System::String*>(zentu::gen::NotNull(text)); }
+inline int32_t Length(ManagedString* text) { return Str(text)->Length(); }
 
 inline void Append(Builder* builder, ManagedString* text)
 {
@@ -39,7 +36,7 @@ inline ManagedString* Concat(std::initializer_list<ManagedString*> parts)
 {
     ManagedString* text = Text("");
     for (ManagedString* part : parts)
-        text = Call_System_String_Concat_String_String(text, part);
+        text = System::String::Concat(text, part);
     return text;
 }
 
@@ -96,8 +93,8 @@ inline zentu::vm::ManagedArray* Chars(char16_t c)
 // The simple name of the object's run-time type.
 inline ManagedString* TypeName(void* object)
 {
-    System_Type_t* type = Call_System_Object_GetType(static_cast<System_Object_t*>(object));
-    return Call_System_Reflection_MemberInfo_get_Name(reinterpret_cast<System_Reflection_MemberInfo_t*>(type));
+    System::Type* type = Call_System_Object_GetType(static_cast<System::Object*>(object));
+    return type->Name();
 }
 
 [[noreturn]] inline void RaiseArgument(const char* message)

@@ -15,9 +15,9 @@ using namespace engine::diagnostics;
 namespace
 {
 
-using StackTrace = System_Diagnostics_StackTrace_t;
-using StackFrame = System_Diagnostics_StackFrame_t;
-using MethodBase = System_Reflection_MethodBase_t;
+using StackTrace = System::Diagnostics::StackTrace;
+using StackFrame = System::Diagnostics::StackFrame;
+using MethodBase = System::Reflection::MethodBase;
 
 // The fixed texts of frame lines and exception texts.
 constexpr const char* kNamespaceSeparator = ".";
@@ -70,10 +70,7 @@ const ZentuMethod* MethodRecord(MethodBase* method)
     return nullptr;
 }
 
-ManagedString* Name(void* member)
-{
-    return Call_System_Reflection_MemberInfo_get_Name(static_cast<System_Reflection_MemberInfo_t*>(member));
-}
+ManagedString* Name(void* member) { return static_cast<System::Reflection::MemberInfo*>(member)->Name(); }
 
 ManagedString* ProjectFolder() { return Statics_VornaEngine_StackTraceUtility()->projectFolder; }
 
@@ -83,12 +80,11 @@ void AppendFrame(Builder* builder, MethodBase* method, ManagedString* fileName, 
 {
     if (method == nullptr)
         return;
-    System_Type_t* type =
-        Call_System_Reflection_MemberInfo_get_DeclaringType(reinterpret_cast<System_Reflection_MemberInfo_t*>(method));
+    System::Type* type = method->DeclaringType();
     if (type == nullptr)
         return;
-    ManagedString* nameSpace = Call_System_Type_get_Namespace(type);
-    if (!Call_System_String_IsNullOrEmpty_String(nameSpace))
+    ManagedString* nameSpace = type->Namespace();
+    if (!System::String::IsNullOrEmpty(nameSpace))
     {
         Append(builder, nameSpace);
         Append(builder, kNamespaceSeparator);
@@ -112,13 +108,12 @@ void AppendFrame(Builder* builder, MethodBase* method, ManagedString* fileName, 
     }
     Append(builder, kClosing);
     const bool noLocationClass = Equals(typeName, kNoLocationClass) && Equals(nameSpace, kNoLocationNamespace);
-    if (!Call_System_String_IsNullOrEmpty_String(fileName) && !noLocationClass)
+    if (!System::String::IsNullOrEmpty(fileName) && !noLocationClass)
     {
         Append(builder, kLocationOpening);
         ManagedString* folder = ProjectFolder();
-        if (folder != nullptr && Call_System_String_StartsWith_String(Str(fileName), folder))
-            fileName = Call_System_String_Substring_Int32_Int32(Str(fileName), Length(folder),
-                                                                Length(fileName) - Length(folder));
+        if (folder != nullptr && Str(fileName)->StartsWith(folder))
+            fileName = Str(fileName)->Substring(Length(folder), Length(fileName) - Length(folder));
         Append(builder, fileName);
         Append(builder, kMethodSeparator);
         Call_System_Text_StringBuilder_Append_Int32(builder, lineNumber);
@@ -165,7 +160,7 @@ StackTrace* CurrentStackOutside(const ZentuMethod* own)
 
 // The exception's own trace text: its frames innermost first, one frame line each. (The class library's
 // exception has no trace text of its own; the runtime records the frames, outermost first.)
-ManagedString* ExceptionStackTrace(System_Exception_t* exception)
+ManagedString* ExceptionStackTrace(System::Exception* exception)
 {
     ManagedArray* ips = exception->trace_ips;
     if (ips == nullptr)
@@ -183,22 +178,16 @@ ManagedString* ExceptionStackTrace(System_Exception_t* exception)
     return Call_System_Text_StringBuilder_ToString(builder);
 }
 
-bool StartsWith(ManagedString* line, const char* prefix)
-{
-    return Call_System_String_StartsWith_String(Str(line), Text(prefix));
-}
-bool Contains(ManagedString* line, const char* text)
-{
-    return Call_System_String_Contains_String(Str(line), Text(text));
-}
+bool StartsWith(ManagedString* line, const char* prefix) { return Str(line)->StartsWith(Text(prefix)); }
+bool Contains(ManagedString* line, const char* text) { return Str(line)->Contains(Text(text)); }
 ManagedString* Replace(ManagedString* line, ManagedString* oldValue, ManagedString* newValue)
 {
-    return Call_System_String_Replace_String_String(Str(line), oldValue, newValue);
+    return Str(line)->Replace(oldValue, newValue);
 }
 
 } // namespace
 
-void VornaEngine_StackTraceUtility_ctor(VornaEngine_StackTraceUtility_t* self, const ZentuMethod*)
+void VornaEngine_StackTraceUtility_ctor(VornaEngine::StackTraceUtility* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
@@ -215,8 +204,7 @@ void VornaEngine_StackTraceUtility_SetProjectFolder_String(ManagedString* folder
 
 ManagedString* VornaEngine_StackTraceUtility_ExtractStackTrace(const ZentuMethod* method)
 {
-    return Call_VornaEngine_StackTraceUtility_FormatStackTrace_System_Diagnostics_StackTrace(
-        CurrentStackOutside(method));
+    return VornaEngine::StackTraceUtility::FormatStackTrace(CurrentStackOutside(method));
 }
 
 bool VornaEngine_StackTraceUtility_IsSystemFrameLine_String(ManagedString* line_, const ZentuMethod*)
@@ -232,10 +220,10 @@ ManagedString* VornaEngine_StackTraceUtility_FormatStackTrace_System_Diagnostics
 {
     Builder* builder = New_System_Text_StringBuilder();
     // The count is read again on every pass, as the frames are the trace's own.
-    for (int32_t i = 0; i < CallVirtual_System_Diagnostics_StackTrace_get_FrameCount(stackTrace_); ++i)
+    for (int32_t i = 0; i < stackTrace_->FrameCount(); ++i)
     {
-        StackFrame* frame = CallVirtual_System_Diagnostics_StackTrace_GetFrame_Int32(stackTrace_, i);
-        MethodBase* method = CallVirtual_System_Diagnostics_StackFrame_GetMethod(zentu::gen::NotNull(frame));
+        StackFrame* frame = stackTrace_->GetFrame(i);
+        MethodBase* method = frame->GetMethod();
         AppendFrame(builder, method, frame->fileName, frame->lineNumber);
     }
     return Call_System_Text_StringBuilder_ToString(builder);
@@ -246,8 +234,7 @@ ManagedString* VornaEngine_StackTraceUtility_ExtractStringFromException_Object(M
 {
     ManagedString* message = nullptr;
     ManagedString* stackTrace = nullptr;
-    Call_VornaEngine_StackTraceUtility_ExtractStringFromExceptionInternal_Object_StringRef_StringRef(
-        exception_, &message, &stackTrace);
+    VornaEngine::StackTraceUtility::ExtractStringFromExceptionInternal(exception_, &message, &stackTrace);
     return Concat({message, Text(kLineEnd), stackTrace});
 }
 
@@ -264,23 +251,22 @@ void VornaEngine_StackTraceUtility_ExtractStringFromExceptionInternal_Object_Str
     Builder* builder = New_System_Text_StringBuilder();
     ManagedString* message = Text("");
     ManagedString* trace = Text("");
-    for (System_Exception_t* e = exception; e != nullptr; e = e->inner_exception)
+    for (System::Exception* e = exception; e != nullptr; e = e->inner_exception)
     {
         ManagedString* own = e == exception ? outerTrace : ExceptionStackTrace(e);
         // A trace the class library gives as null (an exception never thrown) counts as empty.
-        trace = Call_System_String_IsNullOrEmpty_String(trace) ? own : Concat({own, Text(kLineEnd), trace});
+        trace = System::String::IsNullOrEmpty(trace) ? own : Concat({own, Text(kLineEnd), trace});
         ManagedString* text = TypeName(e);
         // The class library's exception keeps its message in its field (it has no Message property).
         ManagedString* eMessage = e->message;
-        if (eMessage != nullptr && Length(Call_System_String_Trim(Str(eMessage))) > 0)
+        if (eMessage != nullptr && Length(Str(eMessage)->Trim()) > 0)
             text = Concat({text, Text(kTypeMessageSeparator), eMessage});
         message = text;
         if (e->inner_exception != nullptr)
             trace = Concat({Text(kRethrowMarker), text, Text(kLineEnd), trace});
     }
     Append(builder, Concat({trace, Text(kLineEnd)}));
-    Append(builder, Call_VornaEngine_StackTraceUtility_FormatStackTrace_System_Diagnostics_StackTrace(
-                        CurrentStackOutside(method)));
+    Append(builder, VornaEngine::StackTraceUtility::FormatStackTrace(CurrentStackOutside(method)));
     *message_ = message;
     *stackTrace_ = Call_System_Text_StringBuilder_ToString(builder);
 }
@@ -293,7 +279,7 @@ ManagedString* VornaEngine_StackTraceUtility_PostprocessStacktrace_String_Boolea
     ManagedArray* lines = Call_System_String_Split_CharArray(Str(oldString_), Chars(u'\n'));
     const int32_t count = static_cast<int32_t>(lines->length);
     for (int32_t i = 0; i < count; ++i)
-        ElementsOf<ManagedString*>(lines)[i] = Call_System_String_Trim(Str(ElementsOf<ManagedString*>(lines)[i]));
+        ElementsOf<ManagedString*>(lines)[i] = Str(ElementsOf<ManagedString*>(lines)[i])->Trim();
     Builder* builder = New_System_Text_StringBuilder();
     for (int32_t j = 0; j < count; ++j)
     {
@@ -304,34 +290,31 @@ ManagedString* VornaEngine_StackTraceUtility_PostprocessStacktrace_String_Boolea
         {
             if (StartsWith(line, kEndMarker))
                 break;
-            if (j < count - 1 && Call_VornaEngine_StackTraceUtility_IsSystemFrameLine_String(line))
+            if (j < count - 1 && VornaEngine::StackTraceUtility::IsSystemFrameLine(line))
             {
-                if (Call_VornaEngine_StackTraceUtility_IsSystemFrameLine_String(
-                        ElementsOf<ManagedString*>(lines)[j + 1]))
+                if (VornaEngine::StackTraceUtility::IsSystemFrameLine(ElementsOf<ManagedString*>(lines)[j + 1]))
                     continue;
                 const int32_t cut = Call_System_String_IndexOf_String(Str(line), Text(kCutMarker));
                 if (cut >= 0)
-                    line = Call_System_String_Substring_Int32_Int32(Str(line), 0, cut);
+                    line = Str(line)->Substring(0, cut);
             }
         }
         bool drop = false;
         for (const char* marker : kDropIfContained)
             drop = drop || Contains(line, marker);
-        if (strip_ && StartsWith(line, kBracketOpening) &&
-            Call_System_String_EndsWith_String(Str(line), Text(kBracketClosing)))
+        if (strip_ && StartsWith(line, kBracketOpening) && Str(line)->EndsWith(Text(kBracketClosing)))
             drop = true;
         if (drop)
             continue;
         if (StartsWith(line, kFramePrefix))
-            line = Call_System_String_Substring_Int32_Int32(Str(line), 3, Length(line) - 3);
+            line = Str(line)->Substring(3, Length(line) - 3);
         const int32_t opening = Call_System_String_IndexOf_String(Str(line), Text(kOffsetOpening));
         if (opening >= 0)
         {
             const int32_t closing = IndexOf(line, kBracketClosing, opening);
             if (closing > opening)
                 line = Concat(
-                    {Call_System_String_Substring_Int32_Int32(Str(line), 0, opening),
-                     Call_System_String_Substring_Int32_Int32(Str(line), closing + 1, Length(line) - closing - 1)});
+                    {Str(line)->Substring(0, opening), Str(line)->Substring(closing + 1, Length(line) - closing - 1)});
         }
         line = Replace(line, Text(kRemovedText), Text(""));
         // An empty project folder is refused here, by the string replacement.
@@ -339,9 +322,8 @@ ManagedString* VornaEngine_StackTraceUtility_PostprocessStacktrace_String_Boolea
         line = Replace(line, Text("\\"), Text("/"));
         const int32_t marker = LastIndexOf(line, kNativeLocationMarker);
         if (marker >= 0)
-            line = Concat({Call_System_String_Substring_Int32_Int32(Str(line), 0, marker), Text(kLocationOpening),
-                           Call_System_String_Substring_Int32_Int32(Str(line), marker + 5, Length(line) - marker - 5),
-                           Text(kClosing)});
+            line = Concat({Str(line)->Substring(0, marker), Text(kLocationOpening),
+                           Str(line)->Substring(marker + 5, Length(line) - marker - 5), Text(kClosing)});
         Append(builder, line);
         Append(builder, kLineEnd);
     }

@@ -12,7 +12,7 @@ constexpr const char* kDefaultMessage = "A Vorna engine error occurred.";
 // E_POINTER, the HResult of the engine's exception.
 constexpr int32_t kVornaExceptionHResult = static_cast<int32_t>(0x80004003u);
 
-void Construct(VornaEngine_VornaException_t* self, ManagedString* message, System_Exception_t* inner)
+void Construct(VornaEngine::VornaException* self, ManagedString* message, System::Exception* inner)
 {
     Call_System_Exception_ctor(self);
     self->message = message;
@@ -22,18 +22,17 @@ void Construct(VornaEngine_VornaException_t* self, ManagedString* message, Syste
 
 } // namespace
 
-void VornaEngine_VornaException_ctor(VornaEngine_VornaException_t* self, const ZentuMethod*)
+void VornaEngine_VornaException_ctor(VornaEngine::VornaException* self, const ZentuMethod*)
 {
     Construct(self, engine::diagnostics::Text(kDefaultMessage), nullptr);
 }
-void VornaEngine_VornaException_ctor_String(VornaEngine_VornaException_t* self, ManagedString* message_,
+void VornaEngine_VornaException_ctor_String(VornaEngine::VornaException* self, ManagedString* message_,
                                             const ZentuMethod*)
 {
     Construct(self, message_, nullptr);
 }
-void VornaEngine_VornaException_ctor_String_System_Exception(VornaEngine_VornaException_t* self,
-                                                             ManagedString* message_,
-                                                             System_Exception_t* innerException_, const ZentuMethod*)
+void VornaEngine_VornaException_ctor_String_System_Exception(VornaEngine::VornaException* self, ManagedString* message_,
+                                                             System::Exception* innerException_, const ZentuMethod*)
 {
     Construct(self, message_, innerException_);
 }

@@ -13,19 +13,19 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 
-System_Delegate_t* AsDelegate(void* d) { return static_cast<System_Delegate_t*>(d); }
+System::Delegate* AsDelegate(void* d) { return static_cast<System::Delegate*>(d); }
 
-bool CanInvoke(void* d) { return Call_VornaEngine_Events_EventCall_CanInvoke_System_Delegate(AsDelegate(d)); }
+bool CanInvoke(void* d) { return VornaEngine::Events::EventCall::CanInvoke(AsDelegate(d)); }
 
 // The delegate of the call's own action type over (target, method), appended to the call's delegate.
 template <typename Call>
 void BindDelegate(Call* self, ManagedObject* target, MethodInfo* function, ManagedClass* actionClass)
 {
     Call_VornaEngine_Events_EventCall_ctor_Object_System_Reflection_MethodInfo(self, target, function);
-    System_Delegate_t* created = Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(
+    System::Delegate* created = Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(
         TypeObjectOf(actionClass), target, function);
     self->callDelegate = reinterpret_cast<decltype(self->callDelegate)>(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(AsDelegate(self->callDelegate), created));
+        System::Delegate::Combine(AsDelegate(self->callDelegate), created));
 }
 
 template <typename Call>
@@ -37,8 +37,7 @@ void BindGenericDelegate(Call* self, ManagedObject* target, MethodInfo* function
 
 bool DelegateMatches(void* d, ManagedObject* target, MethodInfo* method)
 {
-    return Call_System_Delegate_get_Target(AsDelegate(d)) == target &&
-           Call_System_Delegate_get_Method(AsDelegate(d)) == method;
+    return AsDelegate(d)->Target() == target && AsDelegate(d)->Method() == method;
 }
 
 // Checks the arguments against the call's type arguments, then calls `call(arguments, instance class)`
@@ -67,10 +66,9 @@ void VornaEngine_Events_EventCall_ctor_Object_System_Reflection_MethodInfo(Event
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("function"));
 }
 
-bool VornaEngine_Events_EventCall_CanInvoke_System_Delegate(System_Delegate_t* d_, const ZentuMethod*)
+bool VornaEngine_Events_EventCall_CanInvoke_System_Delegate(System::Delegate* d_, const ZentuMethod*)
 {
-    return Call_System_Delegate_get_Target(d_) != nullptr ||
-           Call_System_Reflection_MethodBase_get_IsStatic(Call_System_Delegate_get_Method(d_));
+    return d_->Target() != nullptr || d_->Method()->IsStatic();
 }
 
 // CheckArgumentType<T>: T's class from the method's context (type T).
@@ -81,7 +79,7 @@ void VornaEngine_Events_EventCall_CheckArgumentType_Object_Object(ManagedObject*
 
 // ---- DelegateEventCall ----
 
-using DelegateCall = VornaEngine_Events_DelegateEventCall_t;
+using DelegateCall = VornaEngine::Events::DelegateEventCall;
 
 void VornaEngine_Events_DelegateEventCall_ctor_Object_System_Reflection_MethodInfo(DelegateCall* self,
                                                                                    ManagedObject* target_,
@@ -120,8 +118,7 @@ bool VornaEngine_Events_DelegateEventCall_Matches_Object_System_Reflection_Metho
     {                                                                                                                  \
         Call_VornaEngine_Events_EventCall_ctor(self);                                                                  \
         self->callDelegate = reinterpret_cast<VornaEngine_Events_VornaAction_1_##SUFFIX##_t*>(                         \
-            Call_System_Delegate_Combine_System_Delegate_System_Delegate(AsDelegate(self->callDelegate),               \
-                                                                         AsDelegate(callback_)));                      \
+            System::Delegate::Combine(AsDelegate(self->callDelegate), AsDelegate(callback_)));                         \
     }                                                                                                                  \
     void VornaEngine_Events_DelegateEventCall_1_##SUFFIX##_Invoke_ObjectArray(                                         \
         VornaEngine_Events_DelegateEventCall_1_##SUFFIX##_t* self, ManagedArray* args_, const ZentuMethod*)            \
@@ -163,8 +160,8 @@ VORNA_DELEGATE_CALL_1_BODIES(Object, ManagedObject*)
 VORNA_DELEGATE_CALL_1_BODIES(Single, float)
 VORNA_DELEGATE_CALL_1_BODIES(Int32, int32_t)
 VORNA_DELEGATE_CALL_1_BODIES(Boolean, bool)
-VORNA_DELEGATE_CALL_1_BODIES(VornaEngine_Vector2, VornaEngine_Vector2_t)
-VORNA_DELEGATE_CALL_1_BODIES(VornaEngine_Color, VornaEngine_Color_t)
+VORNA_DELEGATE_CALL_1_BODIES(VornaEngine_Vector2, VornaEngine::Vector2)
+VORNA_DELEGATE_CALL_1_BODIES(VornaEngine_Color, VornaEngine::Color)
 
 VORNA_ARGUMENT_BOUND_CALL_BODIES(Object, ManagedObject*)
 VORNA_ARGUMENT_BOUND_CALL_BODIES(Single, float)

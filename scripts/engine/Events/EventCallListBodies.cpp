@@ -3,7 +3,7 @@
 
 using namespace engine::events;
 using zentu::vm::ZentuMethod;
-using CallList = VornaEngine_Events_EventCallList_t;
+using CallList = VornaEngine::Events::EventCallList;
 using Calls = System_Collections_Generic_List_1_VornaEngine_Events_EventCall_t;
 
 namespace

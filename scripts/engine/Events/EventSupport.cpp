@@ -73,7 +73,7 @@ void CheckArgumentClass(ManagedObject* argument, ManagedClass* klass)
         return;
     zentu::vm::ManagedString* text = Call_System_String_Format_String_Object_Object(
         zentu::vm::ZentuStringNewFromCString("The argument is of type {0}, where the call expects {1}."),
-        Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(argument)), TypeObjectOf(klass));
+        Call_System_Object_GetType(reinterpret_cast<System::Object*>(argument)), TypeObjectOf(klass));
     const std::string message = zentu::utils::ZentuUtf16ToUtf8(text->chars, text->length);
     RaiseArgument(message.c_str());
 }
@@ -87,10 +87,10 @@ void CheckArguments(ManagedArray* args, ManagedClass* instance, uint32_t count)
         CheckArgumentClass(slots[i], ArgumentClass(instance, i));
 }
 
-Type* ResolveArgumentType(VornaEngine_Events_StoredEventArgument_t* arguments)
+Type* ResolveArgumentType(VornaEngine::Events::StoredEventArgument* arguments)
 {
     zentu::vm::ManagedString* name = zentu::gen::NotNull(arguments)->m_ObjectArgumentTypeName;
-    if (!Call_System_String_IsNullOrEmpty_String(name))
+    if (!System::String::IsNullOrEmpty(name))
     {
         Type* type = Call_System_Type_GetType_String_Boolean_Boolean(
             zentu::vm::ZentuTypeNameAddAssemblyIfUnqualified(name, kEngineAssembly), false, false);

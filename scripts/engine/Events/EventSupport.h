@@ -24,11 +24,11 @@ namespace engine::events
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
-using Object = VornaEngine_Object_t;
-using MethodInfo = System_Reflection_MethodInfo_t;
-using Type = System_Type_t;
-using EventCall = VornaEngine_Events_EventCall_t;
-using EventBase = VornaEngine_Events_VornaEventBase_t;
+using Object = VornaEngine::Object;
+using MethodInfo = System::Reflection::MethodInfo;
+using Type = System::Type;
+using EventCall = VornaEngine::Events::EventCall;
+using EventBase = VornaEngine::Events::VornaEventBase;
 
 // EventListenerMode: how a serialized listener's method takes its argument.
 enum ListenerMode : int32_t
@@ -102,6 +102,6 @@ ManagedObject* Boxed(E value, ManagedClass* klass)
 // The object-argument type of a serialized listener from its stored type name: the type looked up in the
 // engine assembly when the name names none, else by the name as written; VornaEngine.Object when there is
 // no name or neither look-up finds it. A null argument record raises NullReferenceException.
-Type* ResolveArgumentType(VornaEngine_Events_StoredEventArgument_t* arguments);
+Type* ResolveArgumentType(VornaEngine::Events::StoredEventArgument* arguments);
 
 } // namespace engine::events

@@ -4,9 +4,9 @@
 
 using namespace engine::events;
 using zentu::vm::ZentuMethod;
-using Argument = VornaEngine_Events_StoredEventArgument_t;
-using Listener = VornaEngine_Events_SerializedEventCall_t;
-using Group = VornaEngine_Events_SerializedEventCallGroup_t;
+using Argument = VornaEngine::Events::StoredEventArgument;
+using Listener = VornaEngine::Events::SerializedEventCall;
+using Group = VornaEngine::Events::SerializedEventCallGroup;
 using Listeners = System_Collections_Generic_List_1_VornaEngine_Events_SerializedEventCall_t;
 
 namespace
@@ -43,7 +43,7 @@ Argument* VornaEngine_Events_SerializedEventCall_get_arguments(Listener* self, c
 bool VornaEngine_Events_SerializedEventCall_IsCallable(Listener* self, const ZentuMethod*)
 {
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->m_Target) &&
-           !Call_System_String_IsNullOrEmpty_String(self->m_MethodName);
+           !System::String::IsNullOrEmpty(self->m_MethodName);
 }
 
 EventCall* VornaEngine_Events_SerializedEventCall_CreateRuntimeCall_VornaEngine_Events_VornaEventBase(
@@ -64,8 +64,7 @@ EventCall* VornaEngine_Events_SerializedEventCall_CreateRuntimeCall_VornaEngine_
     case kNoArgument:
         return New_VornaEngine_Events_DelegateEventCall_Object_System_Reflection_MethodInfo(target, method);
     case kObjectArgument:
-        return Call_VornaEngine_Events_SerializedEventCall_CreateObjectArgumentCall_VornaEngine_Object_System_Reflection_MethodInfo_VornaEngine_Events_StoredEventArgument(
-            target, method, self->m_Arguments);
+        return VornaEngine::Events::SerializedEventCall::CreateObjectArgumentCall(target, method, self->m_Arguments);
     case kIntArgument:
         return New_VornaEngine_Events_ArgumentBoundEventCall_1_Int32_VornaEngine_Object_System_Reflection_MethodInfo_T(
             target, method, zentu::gen::NotNull(self->m_Arguments)->m_IntArgument);
@@ -91,14 +90,13 @@ VornaEngine_Events_SerializedEventCall_CreateObjectArgumentCall_VornaEngine_Obje
     Object* target_, MethodInfo* method_, Argument* arguments_, const ZentuMethod*)
 {
     Type* type = ResolveArgumentType(arguments_);
-    if (Call_System_Type_get_IsValueType(type))
+    if (type->IsValueType())
         return nullptr;
     ManagedClass* callClass = InstanceOver(zentu::gen::kTypeDef_VornaEngine_Events_ArgumentBoundEventCall_1, type);
     Object* argument = arguments_->m_ObjectArgument;
     // A destroyed object (null by engine equality) goes on as it is.
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(argument) &&
-        !Call_System_Type_IsAssignableFrom_System_Type(
-            type, Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(argument))))
+        !type->IsAssignableFrom(Call_System_Object_GetType(reinterpret_cast<System::Object*>(argument))))
         argument = nullptr;
     auto* call = zentu::gen::Allocate<VornaEngine_Events_ArgumentBoundEventCall_1_Object_t>(callClass);
     Call_VornaEngine_Events_ArgumentBoundEventCall_1_Object_ctor_VornaEngine_Object_System_Reflection_MethodInfo_T(
@@ -115,7 +113,7 @@ void VornaEngine_Events_SerializedEventCallGroup_ctor(Group* self, const ZentuMe
 }
 
 void VornaEngine_Events_SerializedEventCallGroup_AddValidCallsTo_VornaEngine_Events_EventCallList_VornaEngine_Events_VornaEventBase(
-    Group* self, VornaEngine_Events_EventCallList_t* invokableList_, EventBase* theEvent_, const ZentuMethod*)
+    Group* self, VornaEngine::Events::EventCallList* invokableList_, EventBase* theEvent_, const ZentuMethod*)
 {
     auto* calls = SharedList(self->m_Calls);
     const int32_t n = Call_System_Collections_Generic_List_1_Object_get_Count(calls);
@@ -123,11 +121,9 @@ void VornaEngine_Events_SerializedEventCallGroup_AddValidCallsTo_VornaEngine_Eve
     {
         auto* listener =
             reinterpret_cast<Listener*>(Call_System_Collections_Generic_List_1_Object_get_Item_Int32(calls, i));
-        if (!Call_VornaEngine_Events_SerializedEventCall_IsCallable(listener))
+        if (!listener->IsCallable())
             continue;
-        if (EventCall* call =
-                Call_VornaEngine_Events_SerializedEventCall_CreateRuntimeCall_VornaEngine_Events_VornaEventBase(
-                    listener, theEvent_))
-            Call_VornaEngine_Events_EventCallList_AddSerializedCall_VornaEngine_Events_EventCall(invokableList_, call);
+        if (EventCall* call = listener->CreateRuntimeCall(theEvent_))
+            invokableList_->AddSerializedCall(call);
     }
 }

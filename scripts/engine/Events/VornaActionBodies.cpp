@@ -7,7 +7,7 @@ using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
 ZENTU_DELEGATE_CTOR(VornaEngine_Events_VornaAction)
-void VornaEngine_Events_VornaAction_Invoke(VornaEngine_Events_VornaAction_t* self, const ZentuMethod*)
+void VornaEngine_Events_VornaAction_Invoke(VornaEngine::Events::VornaAction* self, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
@@ -24,8 +24,8 @@ VORNA_ACTION_1_BODIES(Object, ManagedObject*)
 VORNA_ACTION_1_BODIES(Single, float)
 VORNA_ACTION_1_BODIES(Int32, int32_t)
 VORNA_ACTION_1_BODIES(Boolean, bool)
-VORNA_ACTION_1_BODIES(VornaEngine_Vector2, VornaEngine_Vector2_t)
-VORNA_ACTION_1_BODIES(VornaEngine_Color, VornaEngine_Color_t)
+VORNA_ACTION_1_BODIES(VornaEngine_Vector2, VornaEngine::Vector2)
+VORNA_ACTION_1_BODIES(VornaEngine_Color, VornaEngine::Color)
 
 ZENTU_DELEGATE_CTOR(VornaEngine_Events_VornaAction_2_Object_Object)
 void VornaEngine_Events_VornaAction_2_Object_Object_Invoke_T0_T1(VornaEngine_Events_VornaAction_2_Object_Object_t* self,

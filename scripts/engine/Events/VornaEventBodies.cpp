@@ -5,7 +5,7 @@
 using namespace engine::events;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Listener = VornaEngine_Events_SerializedEventCall_t;
+using Listener = VornaEngine::Events::SerializedEventCall;
 
 namespace
 {
@@ -39,8 +39,7 @@ ManagedArray* ArgumentTypes(const void* event, int32_t definition, uint32_t coun
 
 MethodInfo* FindMatching(ManagedObject* target, ManagedString* name, ManagedArray* types)
 {
-    return Call_VornaEngine_Events_VornaEventBase_FindMatchingMethod_Object_String_System_TypeArray(target, name,
-                                                                                                    types);
+    return VornaEngine::Events::VornaEventBase::FindMatchingMethod(target, name, types);
 }
 
 // A new call of the generic definition's instance over the event's arguments, through its
@@ -73,10 +72,7 @@ void InvokeWithArgument(EventBase* self, ManagedArray* arguments, ManagedObject*
     slot = outer;
 }
 
-void SetTypeName(EventBase* self)
-{
-    self->m_TypeName = Call_System_Type_get_AssemblyQualifiedName(Call_System_Object_GetType(self));
-}
+void SetTypeName(EventBase* self) { self->m_TypeName = Call_System_Object_GetType(self)->AssemblyQualifiedName(); }
 
 } // namespace
 
@@ -94,13 +90,13 @@ void VornaEngine_Events_VornaEventBase_ctor(EventBase* self, const ZentuMethod*)
 void VornaEngine_Events_VornaEventBase_OnBeforeSerialize(EventBase*, const ZentuMethod*) {}
 void VornaEngine_Events_VornaEventBase_OnAfterDeserialize(EventBase* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Events_VornaEventBase_MarkSerializedCallsDirty(self);
+    self->MarkSerializedCallsDirty();
     SetTypeName(self);
 }
 
 void VornaEngine_Events_VornaEventBase_MarkSerializedCallsDirty(EventBase* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Events_EventCallList_ClearSerializedCalls(self->callList);
+    self->callList->ClearSerializedCalls();
     self->callsDirty = true;
 }
 
@@ -108,15 +104,14 @@ void VornaEngine_Events_VornaEventBase_RebuildSerializedCallsIfDirty(EventBase* 
 {
     if (!self->callsDirty)
         return;
-    Call_VornaEngine_Events_SerializedEventCallGroup_AddValidCallsTo_VornaEngine_Events_EventCallList_VornaEngine_Events_VornaEventBase(
-        self->m_SerializedCallGroup, self->callList, self);
+    self->m_SerializedCallGroup->AddValidCallsTo(self->callList, self);
     self->callsDirty = false;
 }
 
 void VornaEngine_Events_VornaEventBase_AddCall_VornaEngine_Events_EventCall(EventBase* self, EventCall* call_,
                                                                             const ZentuMethod*)
 {
-    Call_VornaEngine_Events_EventCallList_AddRuntimeCall_VornaEngine_Events_EventCall(self->callList, call_);
+    self->callList->AddRuntimeCall(call_);
 }
 
 void VornaEngine_Events_VornaEventBase_RemoveListener_Object_System_Reflection_MethodInfo(EventBase* self,
@@ -124,15 +119,14 @@ void VornaEngine_Events_VornaEventBase_RemoveListener_Object_System_Reflection_M
                                                                                           MethodInfo* method_,
                                                                                           const ZentuMethod*)
 {
-    Call_VornaEngine_Events_EventCallList_RemoveRuntimeCalls_Object_System_Reflection_MethodInfo(self->callList,
-                                                                                                 targetObj_, method_);
+    self->callList->RemoveRuntimeCalls(targetObj_, method_);
 }
 
 void VornaEngine_Events_VornaEventBase_Invoke_ObjectArray(EventBase* self, ManagedArray* parameters_,
                                                           const ZentuMethod*)
 {
-    Call_VornaEngine_Events_VornaEventBase_RebuildSerializedCallsIfDirty(self);
-    Call_VornaEngine_Events_EventCallList_Invoke_ObjectArray(self->callList, parameters_);
+    self->RebuildSerializedCallsIfDirty();
+    self->callList->Invoke(parameters_);
 }
 
 MethodInfo* VornaEngine_Events_VornaEventBase_ResolveMethod_VornaEngine_Events_SerializedEventCall(EventBase* self,
@@ -179,23 +173,21 @@ MethodInfo* VornaEngine_Events_VornaEventBase_FindMatchingMethod_Object_String_S
 {
     Type* objectType = TypeOfIndex(zentu::gen::kType_System_Object);
     auto** wanted = static_cast<Type**>(zentu::vm::ZentuArrayGetElementAddress(argumentTypes_, sizeof(void*), 0));
-    for (Type* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(obj_)));
-         type && type != objectType; type = Call_System_Type_get_BaseType(type))
+    for (Type* type = Call_System_Object_GetType(reinterpret_cast<System::Object*>(zentu::gen::NotNull(obj_)));
+         type && type != objectType; type = type->BaseType())
     {
         MethodInfo* method =
             Call_System_Type_GetMethod_String_System_Reflection_BindingFlags_System_Reflection_Binder_System_TypeArray_System_Reflection_ParameterModifierArray(
                 type, functionName_, kInstanceMethods, nullptr, argumentTypes_, nullptr);
         if (!method)
             continue;
-        ManagedArray* parameters = Call_System_Reflection_MethodBase_GetParameters(method);
+        ManagedArray* parameters = method->GetParameters();
         const uint32_t count = zentu::vm::ZentuArrayGetLength(parameters);
-        auto** infos = static_cast<System_Reflection_ParameterInfo_t**>(
+        auto** infos = static_cast<System::Reflection::ParameterInfo**>(
             zentu::vm::ZentuArrayGetElementAddress(parameters, sizeof(void*), 0));
         bool agree = true;
         for (uint32_t i = 0; i < count && agree; ++i)
-            agree =
-                Call_System_Type_get_IsPrimitive(Call_System_Reflection_ParameterInfo_get_ParameterType(infos[i])) ==
-                Call_System_Type_get_IsPrimitive(wanted[i]);
+            agree = infos[i]->ParameterType()->IsPrimitive() == wanted[i]->IsPrimitive();
         if (agree)
             return method;
     }
@@ -204,15 +196,14 @@ MethodInfo* VornaEngine_Events_VornaEventBase_FindMatchingMethod_Object_String_S
 
 ManagedString* VornaEngine_Events_VornaEventBase_ToString(EventBase* self, const ZentuMethod*)
 {
-    ManagedString* text = Call_System_String_Concat_String_String(
-        Call_System_Object_ToString(self), zentu::vm::ZentuStringNewFromCString(" of event type "));
-    return Call_System_String_Concat_String_String(text,
-                                                   Call_System_Type_get_FullName(Call_System_Object_GetType(self)));
+    ManagedString* text = System::String::Concat(Call_System_Object_ToString(self),
+                                                 zentu::vm::ZentuStringNewFromCString(" of event type "));
+    return System::String::Concat(text, Call_System_Object_GetType(self)->FullName());
 }
 
 // ---- VornaEvent ----
 
-using Event0 = VornaEngine_Events_VornaEvent_t;
+using Event0 = VornaEngine::Events::VornaEvent;
 
 void VornaEngine_Events_VornaEvent_ctor(Event0* self, const ZentuMethod*)
 {
@@ -276,15 +267,15 @@ void VornaEngine_Events_VornaEvent_Invoke(Event0* self, const ZentuMethod*)
                 Call_VornaEngine_Events_DelegateEventCall_1_##SUFFIX##_ctor_VornaEngine_Events_VornaAction_1_T1(       \
                     made, call_);                                                                                      \
             });                                                                                                        \
-        Call_VornaEngine_Events_VornaEventBase_AddCall_VornaEngine_Events_EventCall(self, call);                       \
+        self->AddCall(call);                                                                                           \
     }                                                                                                                  \
     void VornaEngine_Events_VornaEvent_1_##SUFFIX##_RemoveListener_VornaEngine_Events_VornaAction_1_T0(                \
         VornaEngine_Events_VornaEvent_1_##SUFFIX##_t* self, VornaEngine_Events_VornaAction_1_##SUFFIX##_t* call_,      \
         const ZentuMethod*)                                                                                            \
     {                                                                                                                  \
-        auto* d = reinterpret_cast<System_Delegate_t*>(call_);                                                         \
-        Call_VornaEngine_Events_VornaEventBase_RemoveListener_Object_System_Reflection_MethodInfo(                     \
-            self, Call_System_Delegate_get_Target(d), Call_System_Delegate_get_Method(d));                             \
+        auto* d = reinterpret_cast<System::Delegate*>(call_);                                                          \
+        Call_VornaEngine_Events_VornaEventBase_RemoveListener_Object_System_Reflection_MethodInfo(self, d->Target(),   \
+                                                                                                  d->Method());        \
     }                                                                                                                  \
     void VornaEngine_Events_VornaEvent_1_##SUFFIX##_Invoke_T0(VornaEngine_Events_VornaEvent_1_##SUFFIX##_t* self,      \
                                                               T0 arg0_, const ZentuMethod*)                            \
@@ -296,8 +287,8 @@ void VornaEngine_Events_VornaEvent_Invoke(Event0* self, const ZentuMethod*)
 VORNA_EVENT_1_BODIES(Object, ManagedObject*)
 VORNA_EVENT_1_BODIES(Single, float)
 VORNA_EVENT_1_BODIES(Boolean, bool)
-VORNA_EVENT_1_BODIES(VornaEngine_Vector2, VornaEngine_Vector2_t)
-VORNA_EVENT_1_BODIES(VornaEngine_Color, VornaEngine_Color_t)
+VORNA_EVENT_1_BODIES(VornaEngine_Vector2, VornaEngine::Vector2)
+VORNA_EVENT_1_BODIES(VornaEngine_Color, VornaEngine::Color)
 
 // ---- VornaEvent<T0, T1> to <T0, T1, T2, T3>, over reference types ----
 
@@ -335,24 +326,25 @@ VORNA_EVENT_N_BODIES(4, Object_Object_Object_Object)
 
 // ---- VornaEvent runtime listeners: a delegate call wrapped around the action, removal by its target and method ----
 
-void VornaEngine_Events_DelegateEventCall_ctor_VornaEngine_Events_VornaAction(VornaEngine_Events_DelegateEventCall_t* self,
-                                                                            VornaEngine_Events_VornaAction_t* callback_, const ZentuMethod*)
+void VornaEngine_Events_DelegateEventCall_ctor_VornaEngine_Events_VornaAction(
+    VornaEngine::Events::DelegateEventCall* self, VornaEngine::Events::VornaAction* callback_, const ZentuMethod*)
 {
     Call_VornaEngine_Events_EventCall_ctor(self);
-    self->callDelegate = reinterpret_cast<VornaEngine_Events_VornaAction_t*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-        reinterpret_cast<System_Delegate_t*>(self->callDelegate), reinterpret_cast<System_Delegate_t*>(callback_)));
+    self->callDelegate =
+        reinterpret_cast<VornaEngine::Events::VornaAction*>(System::Delegate::Combine(self->callDelegate, callback_));
 }
 
-void VornaEngine_Events_VornaEvent_AddListener_VornaEngine_Events_VornaAction(VornaEngine_Events_VornaEvent_t* self,
-                                                                            VornaEngine_Events_VornaAction_t* call_, const ZentuMethod*)
+void VornaEngine_Events_VornaEvent_AddListener_VornaEngine_Events_VornaAction(VornaEngine::Events::VornaEvent* self,
+                                                                              VornaEngine::Events::VornaAction* call_,
+                                                                              const ZentuMethod*)
 {
-    Call_VornaEngine_Events_VornaEventBase_AddCall_VornaEngine_Events_EventCall(self, New_VornaEngine_Events_DelegateEventCall_VornaEngine_Events_VornaAction(call_));
+    self->AddCall(New_VornaEngine_Events_DelegateEventCall_VornaEngine_Events_VornaAction(call_));
 }
 
-void VornaEngine_Events_VornaEvent_RemoveListener_VornaEngine_Events_VornaAction(VornaEngine_Events_VornaEvent_t* self,
-                                                                               VornaEngine_Events_VornaAction_t* call_, const ZentuMethod*)
+void VornaEngine_Events_VornaEvent_RemoveListener_VornaEngine_Events_VornaAction(
+    VornaEngine::Events::VornaEvent* self, VornaEngine::Events::VornaAction* call_, const ZentuMethod*)
 {
-    auto* d = reinterpret_cast<System_Delegate_t*>(zentu::gen::NotNull(call_));
-    Call_VornaEngine_Events_VornaEventBase_RemoveListener_Object_System_Reflection_MethodInfo(self, Call_System_Delegate_get_Target(d),
-                                                                                             Call_System_Delegate_get_Method(d));
+    auto* d = reinterpret_cast<System::Delegate*>(zentu::gen::NotNull(call_));
+    Call_VornaEngine_Events_VornaEventBase_RemoveListener_Object_System_Reflection_MethodInfo(self, d->Target(),
+                                                                                              d->Method());
 }

@@ -4,29 +4,28 @@
 #include "VornaEngine.gen.h"
 
 using zentu::vm::ZentuMethod;
-using Colour = VornaEngine_Color_t;
+using Colour = VornaEngine::Color;
 
-VornaEngine_Rect_t VornaEngine_GUIElement_GetScreenRect(VornaEngine_GUIElement_t* self, const ZentuMethod*)
+VornaEngine::Rect VornaEngine_GUIElement_GetScreenRect(VornaEngine::GUIElement* self, const ZentuMethod*)
 {
     return Call_VornaEngine_GUIElement_GetScreenRect_VornaEngine_Camera(self, nullptr);
 }
 
-Colour VornaEngine_GUITexture_get_color(VornaEngine_GUITexture_t* self, const ZentuMethod*)
+Colour VornaEngine_GUITexture_get_color(VornaEngine::GUITexture* self, const ZentuMethod*)
 {
     Colour value{};
-    Call_VornaEngine_GUITexture_INTERNAL_get_color_VornaEngine_ColorRef(self, &value);
+    self->INTERNAL_get_color(&value);
     return value;
 }
-void VornaEngine_GUITexture_set_color_VornaEngine_Color(VornaEngine_GUITexture_t* self, Colour value_,
+void VornaEngine_GUITexture_set_color_VornaEngine_Color(VornaEngine::GUITexture* self, Colour value_,
                                                         const ZentuMethod*)
 {
-    Call_VornaEngine_GUITexture_INTERNAL_set_color_VornaEngine_ColorRef(self, &value_);
+    self->INTERNAL_set_color(&value_);
 }
 
-VornaEngine_GUIElement_t* VornaEngine_GUILayer_HitTest_VornaEngine_Vector3(VornaEngine_GUILayer_t* self,
-                                                                           VornaEngine_Vector3_t screenPosition_,
-                                                                           const ZentuMethod*)
+VornaEngine::GUIElement* VornaEngine_GUILayer_HitTest_VornaEngine_Vector3(VornaEngine::GUILayer* self,
+                                                                          VornaEngine::Vector3 screenPosition_,
+                                                                          const ZentuMethod*)
 {
-    return Call_VornaEngine_GUILayer_INTERNAL_CALL_HitTest_VornaEngine_GUILayer_VornaEngine_Vector3Ref(
-        self, &screenPosition_);
+    return VornaEngine::GUILayer::INTERNAL_CALL_HitTest(self, &screenPosition_);
 }

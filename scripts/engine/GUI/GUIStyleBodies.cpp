@@ -10,10 +10,10 @@
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Style = VornaEngine_GUIStyle_t;
-using StyleState = VornaEngine_GUIStyleState_t;
-using Offset = VornaEngine_RectOffset_t;
-using Content = VornaEngine_GUIContent_t;
+using Style = VornaEngine::GUIStyle;
+using StyleState = VornaEngine::GUIStyleState;
+using Offset = VornaEngine::RectOffset;
+using Content = VornaEngine::GUIContent;
 
 namespace
 {
@@ -25,7 +25,7 @@ StyleState* StateWrapper(Style* self, StyleState*& field, int32_t index)
 {
     if (field == nullptr)
     {
-        const intptr_t record = Call_VornaEngine_GUIStyle_GetStyleStatePtr_Int32(self, index);
+        const intptr_t record = self->GetStyleStatePtr(index);
         field = New_VornaEngine_GUIStyleState_VornaEngine_GUIStyle_IntPtr(self, record);
     }
     return field;
@@ -36,7 +36,7 @@ Offset* OffsetWrapper(Style* self, Offset*& field, int32_t index)
 {
     if (field == nullptr)
     {
-        const intptr_t record = Call_VornaEngine_GUIStyle_GetRectOffsetPtr_Int32(self, index);
+        const intptr_t record = self->GetRectOffsetPtr(index);
         field = New_VornaEngine_RectOffset_VornaEngine_GUIStyle_IntPtr(self, record);
     }
     return field;
@@ -62,17 +62,17 @@ zentu::vm::ManagedObject* BoxInt(int32_t value) { return engine::Box(zentu::gen:
 void VornaEngine_RectOffset_ctor(Offset* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_RectOffset_Init(self);
+    self->Init();
 }
 void VornaEngine_RectOffset_ctor_Int32_Int32_Int32_Int32(Offset* self, int32_t left_, int32_t right_, int32_t top_,
                                                          int32_t bottom_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_RectOffset_Init(self);
-    Call_VornaEngine_RectOffset_set_left_Int32(self, left_);
-    Call_VornaEngine_RectOffset_set_right_Int32(self, right_);
-    Call_VornaEngine_RectOffset_set_top_Int32(self, top_);
-    Call_VornaEngine_RectOffset_set_bottom_Int32(self, bottom_);
+    self->Init();
+    self->set_left(left_);
+    self->set_right(right_);
+    self->set_top(top_);
+    self->set_bottom(bottom_);
 }
 void VornaEngine_RectOffset_ctor_VornaEngine_GUIStyle_IntPtr(Offset* self, Style* ownerStyle_, intptr_t source_,
                                                              const ZentuMethod*)
@@ -88,20 +88,18 @@ void VornaEngine_RectOffset_Finalize(Offset* self, const ZentuMethod*)
                          [](Offset* owner)
                          {
                              if (owner->ownerStyle == nullptr)
-                                 Call_VornaEngine_RectOffset_Cleanup(owner);
+                                 owner->Cleanup();
                          });
 }
-VornaEngine_Rect_t VornaEngine_RectOffset_Remove_VornaEngine_Rect(Offset* self, VornaEngine_Rect_t rect_,
-                                                                  const ZentuMethod*)
+VornaEngine::Rect VornaEngine_RectOffset_Remove_VornaEngine_Rect(Offset* self, VornaEngine::Rect rect_,
+                                                                 const ZentuMethod*)
 {
-    return Call_VornaEngine_RectOffset_INTERNAL_CALL_Remove_VornaEngine_RectOffset_VornaEngine_RectRef(self, &rect_);
+    return VornaEngine::RectOffset::INTERNAL_CALL_Remove(self, &rect_);
 }
 ManagedString* VornaEngine_RectOffset_ToString(Offset* self, const ZentuMethod*)
 {
-    return engine::FormatBoxed(kRectOffsetFormat, {BoxInt(Call_VornaEngine_RectOffset_get_left(self)),
-                                                   BoxInt(Call_VornaEngine_RectOffset_get_right(self)),
-                                                   BoxInt(Call_VornaEngine_RectOffset_get_top(self)),
-                                                   BoxInt(Call_VornaEngine_RectOffset_get_bottom(self))});
+    return engine::FormatBoxed(
+        kRectOffsetFormat, {BoxInt(self->left()), BoxInt(self->right()), BoxInt(self->top()), BoxInt(self->bottom())});
 }
 
 // ---- GUIStyleState ----
@@ -109,7 +107,7 @@ ManagedString* VornaEngine_RectOffset_ToString(Offset* self, const ZentuMethod*)
 void VornaEngine_GUIStyleState_ctor(StyleState* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_GUIStyleState_Init(self);
+    self->Init();
 }
 void VornaEngine_GUIStyleState_ctor_VornaEngine_GUIStyle_IntPtr(StyleState* self, Style* style_, intptr_t source_,
                                                                 const ZentuMethod*)
@@ -117,7 +115,7 @@ void VornaEngine_GUIStyleState_ctor_VornaEngine_GUIStyle_IntPtr(StyleState* self
     Call_System_Object_ctor(self);
     self->ownerStyle = style_;
     self->handle = source_;
-    Call_VornaEngine_GUIStyleState_RefreshBackground(self);
+    self->RefreshBackground();
 }
 void VornaEngine_GUIStyleState_Finalize(StyleState* self, const ZentuMethod*)
 {
@@ -125,23 +123,23 @@ void VornaEngine_GUIStyleState_Finalize(StyleState* self, const ZentuMethod*)
                          [](StyleState* owner)
                          {
                              if (owner->ownerStyle == nullptr)
-                                 Call_VornaEngine_GUIStyleState_Cleanup(owner);
+                                 owner->Cleanup();
                          });
 }
 void VornaEngine_GUIStyleState_RefreshBackground(StyleState* self, const ZentuMethod*)
 {
-    self->cachedBackground = Call_VornaEngine_GUIStyleState_GetBackgroundInternal(self);
+    self->cachedBackground = self->GetBackgroundInternal();
 }
-void VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(StyleState* self, VornaEngine_Texture2D_t* value_,
+void VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(StyleState* self, VornaEngine::Texture2D* value_,
                                                                     const ZentuMethod*)
 {
-    Call_VornaEngine_GUIStyleState_SetBackgroundInternal_VornaEngine_Texture2D(self, value_);
+    self->SetBackgroundInternal(value_);
     self->cachedBackground = value_;
 }
-void VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(StyleState* self, VornaEngine_Color_t value_,
+void VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(StyleState* self, VornaEngine::Color value_,
                                                                const ZentuMethod*)
 {
-    Call_VornaEngine_GUIStyleState_INTERNAL_set_textColor_VornaEngine_ColorRef(self, &value_);
+    self->INTERNAL_set_textColor(&value_);
 }
 
 // ---- GUIStyle ----
@@ -149,22 +147,25 @@ void VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(StyleState* self,
 void VornaEngine_GUIStyle_ctor(Style* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_GUIStyle_Init(self);
+    self->Init();
 }
 void VornaEngine_GUIStyle_Finalize(Style* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](Style* owner) { Call_VornaEngine_GUIStyle_Cleanup(owner); });
+    FinalizeAfterRelease(self, [](Style* owner) { owner->Cleanup(); });
 }
-void VornaEngine_GUIStyle_set_contentOffset_VornaEngine_Vector2(Style* self, VornaEngine_Vector2_t value_,
+void VornaEngine_GUIStyle_set_contentOffset_VornaEngine_Vector2(Style* self, VornaEngine::Vector2 value_,
                                                                 const ZentuMethod*)
 {
-    Call_VornaEngine_GUIStyle_INTERNAL_set_contentOffset_VornaEngine_Vector2Ref(self, &value_);
+    self->INTERNAL_set_contentOffset(&value_);
 }
 StyleState* VornaEngine_GUIStyle_get_normal(Style* self, const ZentuMethod*)
 {
     return StateWrapper(self, self->m_Normal, 0);
 }
-StyleState* VornaEngine_GUIStyle_get_hover(Style* self, const ZentuMethod*) { return StateWrapper(self, self->m_Hover, 1); }
+StyleState* VornaEngine_GUIStyle_get_hover(Style* self, const ZentuMethod*)
+{
+    return StateWrapper(self, self->m_Hover, 1);
+}
 StyleState* VornaEngine_GUIStyle_get_active(Style* self, const ZentuMethod*)
 {
     return StateWrapper(self, self->m_Active, 2);
@@ -189,20 +190,25 @@ StyleState* VornaEngine_GUIStyle_get_onFocused(Style* self, const ZentuMethod*)
 {
     return StateWrapper(self, self->m_OnFocused, 7);
 }
-Offset* VornaEngine_GUIStyle_get_border(Style* self, const ZentuMethod*) { return OffsetWrapper(self, self->m_Border, 0); }
-Offset* VornaEngine_GUIStyle_get_margin(Style* self, const ZentuMethod*) { return OffsetWrapper(self, self->m_Margin, 1); }
+Offset* VornaEngine_GUIStyle_get_border(Style* self, const ZentuMethod*)
+{
+    return OffsetWrapper(self, self->m_Border, 0);
+}
+Offset* VornaEngine_GUIStyle_get_margin(Style* self, const ZentuMethod*)
+{
+    return OffsetWrapper(self, self->m_Margin, 1);
+}
 Offset* VornaEngine_GUIStyle_get_padding(Style* self, const ZentuMethod*)
 {
     return OffsetWrapper(self, self->m_Padding, 2);
 }
 float VornaEngine_GUIStyle_get_lineHeight(Style* self, const ZentuMethod*)
 {
-    return RoundHalfToEven(Call_VornaEngine_GUIStyle_Internal_GetLineHeight_IntPtr(zentu::gen::NotNull(self)->handle));
+    return RoundHalfToEven(VornaEngine::GUIStyle::Internal_GetLineHeight(zentu::gen::NotNull(self)->handle));
 }
 bool VornaEngine_GUIStyle_get_heightDependsOnWidth(Style* self, const ZentuMethod*)
 {
-    return Call_VornaEngine_GUIStyle_get_fixedHeight(self) == 0.0f && Call_VornaEngine_GUIStyle_get_wordWrap(self) &&
-           Call_VornaEngine_GUIStyle_get_imagePosition(self) != 2;
+    return self->fixedHeight() == 0.0f && self->wordWrap() && self->imagePosition() != 2;
 }
 Style* VornaEngine_GUIStyle_get_none(const ZentuMethod*)
 {
@@ -214,16 +220,15 @@ Style* VornaEngine_GUIStyle_get_none(const ZentuMethod*)
 // The font and every state's background as the record now names them (the wrappers made as needed).
 void VornaEngine_GUIStyle_InternalOnAfterDeserialize(Style* self, const ZentuMethod*)
 {
-    self->cachedFont = Call_VornaEngine_GUIStyle_GetFontInternal(self);
+    self->cachedFont = self->GetFontInternal();
     StyleState** const states[] = {&self->m_Normal,   &self->m_Hover,   &self->m_Active,   &self->m_Focused,
                                    &self->m_OnNormal, &self->m_OnHover, &self->m_OnActive, &self->m_OnFocused};
     for (int32_t index = 0; index < 8; ++index)
-        Call_VornaEngine_GUIStyleState_RefreshBackground(StateWrapper(self, *states[index], index));
+        StateWrapper(self, *states[index], index)->RefreshBackground();
 }
 ManagedString* VornaEngine_GUIStyle_ToString(Style* self, const ZentuMethod*)
 {
-    return engine::FormatBoxed(kStyleFormat,
-                               {reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_GUIStyle_get_name(self))});
+    return engine::FormatBoxed(kStyleFormat, {reinterpret_cast<zentu::vm::ManagedObject*>(self->name())});
 }
 
 // ---- GUIContent ----
@@ -267,7 +272,7 @@ Content* VornaEngine_GUIContent_Temp_String(ManagedString* t_, const ZentuMethod
     scratch->m_Text = t_;
     return scratch;
 }
-Content* VornaEngine_GUIContent_Temp_VornaEngine_Texture(VornaEngine_Texture_t* i_, const ZentuMethod*)
+Content* VornaEngine_GUIContent_Temp_VornaEngine_Texture(VornaEngine::Texture* i_, const ZentuMethod*)
 {
     Content* scratch = Statics_VornaEngine_GUIContent()->s_Image;
     scratch->m_Image = i_;
@@ -284,43 +289,41 @@ void VornaEngine_GUIContent_ClearStaticCache(const ZentuMethod*)
 
 // ---- Drawing and measuring ----
 
-void VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(Style* self, VornaEngine_Rect_t position_,
-                                                                                    Content* content_, int32_t controlID_,
-                                                                                    bool on_, const ZentuMethod*)
+void VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(
+    Style* self, VornaEngine::Rect position_, Content* content_, int32_t controlID_, bool on_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIStyle_INTERNAL_CALL_Internal_Draw2_IntPtr_VornaEngine_RectRef_VornaEngine_GUIContent_Int32_Boolean(
-        self->handle, &position_, content_, controlID_, on_);
+    VornaEngine::GUIStyle::INTERNAL_CALL_Internal_Draw2(self->handle, &position_, content_, controlID_, on_);
 }
 void VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Boolean_Boolean_Boolean_Boolean(
-    Style* self, VornaEngine_Rect_t position_, Content* content_, bool isHover_, bool isActive_, bool on_, bool hasKeyboardFocus_,
-    const ZentuMethod*)
+    Style* self, VornaEngine::Rect position_, Content* content_, bool isHover_, bool isActive_, bool on_,
+    bool hasKeyboardFocus_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIStyle_INTERNAL_CALL_Internal_Draw_IntPtr_VornaEngine_RectRef_VornaEngine_GUIContent_Boolean_Boolean_Boolean_Boolean(
-        self->handle, &position_, content_, isHover_, isActive_, on_, hasKeyboardFocus_);
+    VornaEngine::GUIStyle::INTERNAL_CALL_Internal_Draw(self->handle, &position_, content_, isHover_, isActive_, on_,
+                                                       hasKeyboardFocus_);
 }
-VornaEngine_Vector2_t VornaEngine_GUIStyle_GetCursorPixelPosition_VornaEngine_Rect_VornaEngine_GUIContent_Int32(
-    Style* self, VornaEngine_Rect_t position_, Content* content_, int32_t cursorStringIndex_, const ZentuMethod*)
+VornaEngine::Vector2 VornaEngine_GUIStyle_GetCursorPixelPosition_VornaEngine_Rect_VornaEngine_GUIContent_Int32(
+    Style* self, VornaEngine::Rect position_, Content* content_, int32_t cursorStringIndex_, const ZentuMethod*)
 {
-    VornaEngine_Vector2_t position{};
-    Call_VornaEngine_GUIStyle_Internal_GetCursorPixelPosition_IntPtr_VornaEngine_Rect_VornaEngine_GUIContent_Int32_VornaEngine_Vector2Ref(
-        self->handle, position_, content_, cursorStringIndex_, &position);
+    VornaEngine::Vector2 position{};
+    VornaEngine::GUIStyle::Internal_GetCursorPixelPosition(self->handle, position_, content_, cursorStringIndex_,
+                                                           &position);
     return position;
 }
-VornaEngine_Vector2_t VornaEngine_GUIStyle_CalcSize_VornaEngine_GUIContent(Style* self, Content* content_, const ZentuMethod*)
+VornaEngine::Vector2 VornaEngine_GUIStyle_CalcSize_VornaEngine_GUIContent(Style* self, Content* content_,
+                                                                          const ZentuMethod*)
 {
-    VornaEngine_Vector2_t size{};
-    Call_VornaEngine_GUIStyle_Internal_CalcSize_IntPtr_VornaEngine_GUIContent_VornaEngine_Vector2Ref(self->handle, content_, &size);
+    VornaEngine::Vector2 size{};
+    VornaEngine::GUIStyle::Internal_CalcSize(self->handle, content_, &size);
     return size;
 }
 float VornaEngine_GUIStyle_CalcHeight_VornaEngine_GUIContent_Single(Style* self, Content* content_, float width_,
-                                                                   const ZentuMethod*)
+                                                                    const ZentuMethod*)
 {
-    return Call_VornaEngine_GUIStyle_Internal_CalcHeight_IntPtr_VornaEngine_GUIContent_Single(self->handle, content_, width_);
+    return VornaEngine::GUIStyle::Internal_CalcHeight(self->handle, content_, width_);
 }
 void VornaEngine_GUIStyle_CalcMinMaxWidth_VornaEngine_GUIContent_SingleRef_SingleRef(Style* self, Content* content_,
-                                                                                    float* minWidth_, float* maxWidth_,
-                                                                                    const ZentuMethod*)
+                                                                                     float* minWidth_, float* maxWidth_,
+                                                                                     const ZentuMethod*)
 {
-    Call_VornaEngine_GUIStyle_Internal_CalcMinMaxWidth_IntPtr_VornaEngine_GUIContent_SingleRef_SingleRef(
-        self->handle, content_, minWidth_, maxWidth_);
+    VornaEngine::GUIStyle::Internal_CalcMinMaxWidth(self->handle, content_, minWidth_, maxWidth_);
 }

@@ -12,20 +12,24 @@
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Rect = VornaEngine_Rect_t;
-using Skin = VornaEngine_GUISkin_t;
-using Style = VornaEngine_GUIStyle_t;
-using Content = VornaEngine_GUIContent_t;
+using Rect = VornaEngine::Rect;
+using Skin = VornaEngine::GUISkin;
+using Style = VornaEngine::GUIStyle;
+using Content = VornaEngine::GUIContent;
 
 namespace
 {
-int32_t Hint(const char* text) { return Call_System_String_GetHashCode(reinterpret_cast<System_String_t*>(zentu::vm::ZentuStringNewFromCString(text))); }
+int32_t Hint(const char* text)
+{
+    return Call_System_String_GetHashCode(
+        reinterpret_cast<System::String*>(zentu::vm::ZentuStringNewFromCString(text)));
+}
 
 // The skin's style of one slot (the frame check runs in the skin getter).
-Style* Button() { return Call_VornaEngine_GUISkin_get_button(Call_VornaEngine_GUI_get_skin()); }
-Style* Label() { return Call_VornaEngine_GUISkin_get_label(Call_VornaEngine_GUI_get_skin()); }
-Style* Toggle() { return Call_VornaEngine_GUISkin_get_toggle(Call_VornaEngine_GUI_get_skin()); }
-Style* Box() { return Call_VornaEngine_GUISkin_get_box(Call_VornaEngine_GUI_get_skin()); }
+Style* Button() { return VornaEngine::GUI::skin()->button(); }
+Style* Label() { return VornaEngine::GUI::skin()->label(); }
+Style* Toggle() { return VornaEngine::GUI::skin()->toggle(); }
+Style* Box() { return VornaEngine::GUI::skin()->box(); }
 
 intptr_t NativeStyle(Style* style) { return zentu::gen::NotNull(style)->handle; }
 Content* Temp(ManagedString* text) { return Call_VornaEngine_GUIContent_Temp_String(text); }
@@ -45,71 +49,75 @@ void VornaEngine_GUI_cctor(const ZentuMethod*)
     statics->textFieldHint = Hint("TextField");
     statics->passwordFieldHint = Hint("PasswordField");
     statics->troughSide = 0;
-    statics->nextRepeatTime = Call_System_DateTime_get_Now();
+    statics->nextRepeatTime = System::DateTime::Now();
     statics->scrollViewStates = New_VornaEngine_ObjectStack();
 }
 
 Skin* VornaEngine_GUI_get_skin(const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     return Statics_VornaEngine_GUI()->s_Skin;
 }
 void VornaEngine_GUI_set_skin_VornaEngine_GUISkin(Skin* value_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(value_))
-        value_ = Call_VornaEngine_GUIUtility_GetDefaultSkin();
+        value_ = VornaEngine::GUIUtility::GetDefaultSkin();
     Statics_VornaEngine_GUI()->s_Skin = value_;
-    Call_VornaEngine_GUISkin_MakeCurrent(zentu::gen::NotNull(value_));
+    value_->MakeCurrent();
 }
 
-VornaEngine_Color_t VornaEngine_GUI_get_color(const ZentuMethod*)
+VornaEngine::Color VornaEngine_GUI_get_color(const ZentuMethod*)
 {
-    VornaEngine_Color_t value{};
-    Call_VornaEngine_GUI_INTERNAL_get_color_VornaEngine_ColorRef(&value);
+    VornaEngine::Color value{};
+    VornaEngine::GUI::INTERNAL_get_color(&value);
     return value;
 }
-void VornaEngine_GUI_set_color_VornaEngine_Color(VornaEngine_Color_t value_, const ZentuMethod*)
+void VornaEngine_GUI_set_color_VornaEngine_Color(VornaEngine::Color value_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUI_INTERNAL_set_color_VornaEngine_ColorRef(&value_);
+    VornaEngine::GUI::INTERNAL_set_color(&value_);
 }
-void VornaEngine_GUI_set_backgroundColor_VornaEngine_Color(VornaEngine_Color_t value_, const ZentuMethod*)
+void VornaEngine_GUI_set_backgroundColor_VornaEngine_Color(VornaEngine::Color value_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUI_INTERNAL_set_backgroundColor_VornaEngine_ColorRef(&value_);
+    VornaEngine::GUI::INTERNAL_set_backgroundColor(&value_);
 }
 
 // ---- Controls ----
 
 void VornaEngine_GUI_Label_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_), Label());
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_),
+                                                                                            Label());
 }
-void VornaEngine_GUI_Label_VornaEngine_Rect_String_VornaEngine_GUIStyle(Rect position_, ManagedString* text_, Style* style_,
-                                                                       const ZentuMethod*)
+void VornaEngine_GUI_Label_VornaEngine_Rect_String_VornaEngine_GUIStyle(Rect position_, ManagedString* text_,
+                                                                        Style* style_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_), style_);
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_),
+                                                                                            style_);
 }
-void VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_, Content* content_,
-                                                                                       Style* style_, const ZentuMethod*)
+void VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_,
+                                                                                        Content* content_,
+                                                                                        Style* style_,
+                                                                                        const ZentuMethod*)
 {
-    Call_VornaEngine_GUI_INTERNAL_CALL_DoLabel_VornaEngine_RectRef_VornaEngine_GUIContent_IntPtr(&position_, content_,
-                                                                                               NativeStyle(style_));
+    VornaEngine::GUI::INTERNAL_CALL_DoLabel(&position_, content_, NativeStyle(style_));
 }
 
 bool VornaEngine_GUI_Button_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_),
-                                                                                                   Button());
+    return Call_VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(
+        position_, Temp(text_), Button());
 }
-bool VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_, Content* content_,
-                                                                                        Style* style_, const ZentuMethod*)
+bool VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_,
+                                                                                         Content* content_,
+                                                                                         Style* style_,
+                                                                                         const ZentuMethod*)
 {
-    return Call_VornaEngine_GUI_INTERNAL_CALL_DoButton_VornaEngine_RectRef_VornaEngine_GUIContent_IntPtr(
-        &position_, content_, NativeStyle(style_));
+    return VornaEngine::GUI::INTERNAL_CALL_DoButton(&position_, content_, NativeStyle(style_));
 }
 
 bool VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_String(Rect position_, bool value_, ManagedString* text_,
-                                                           const ZentuMethod*)
+                                                            const ZentuMethod*)
 {
     return Call_VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_VornaEngine_GUIContent_VornaEngine_GUIStyle(
         position_, value_, Temp(text_), Toggle());
@@ -119,57 +127,56 @@ bool VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_VornaEngine_GUIContent_Vorn
 {
     const int32_t id = Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType_VornaEngine_Rect(
         Statics_VornaEngine_GUI()->toggleHint, 0, position_);
-    return Call_VornaEngine_GUI_INTERNAL_CALL_DoToggle_VornaEngine_RectRef_Int32_Boolean_VornaEngine_GUIContent_IntPtr(
-        &position_, id, value_, content_, NativeStyle(style_));
+    return VornaEngine::GUI::INTERNAL_CALL_DoToggle(&position_, id, value_, content_, NativeStyle(style_));
 }
 
 void VornaEngine_GUI_Box_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_), Box());
+    Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_),
+                                                                                          Box());
 }
 void VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_, Content* content_,
-                                                                                     Style* style_, const ZentuMethod*)
+                                                                                      Style* style_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     const int32_t id = Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType_VornaEngine_Rect(
         Statics_VornaEngine_GUI()->boxHint, 2, position_);
     if (gui::CurrentEventType() == gui::kRepaint)
-        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(zentu::gen::NotNull(style_),
-                                                                                            position_, content_, id, false);
+        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(
+            zentu::gen::NotNull(style_), position_, content_, id, false);
 }
 
 bool VornaEngine_GUI_RepeatButton_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GUI_DoRepeatButton_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_FocusType(
-        position_, Temp(text_), Button(), 0);
+    return VornaEngine::GUI::DoRepeatButton(position_, Temp(text_), Button(), 0);
 }
 bool VornaEngine_GUI_DoRepeatButton_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_FocusType(
     Rect position_, Content* content_, Style* style_, int32_t focusType_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     const int32_t id = Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType_VornaEngine_Rect(
         Statics_VornaEngine_GUI()->repeatButtonHint, focusType_, position_);
-    VornaEngine_Event_t* event = Call_VornaEngine_Event_get_current();
-    const bool inside = gui::Contains(position_, Call_VornaEngine_Event_get_mousePosition(event));
-    switch (Call_VornaEngine_Event_GetTypeForControl_Int32(event, id))
+    VornaEngine::Event* event = VornaEngine::Event::current();
+    const bool inside = gui::Contains(position_, event->mousePosition());
+    switch (event->GetTypeForControl(id))
     {
     case gui::kMouseDown:
         if (inside)
         {
-            Call_VornaEngine_GUIUtility_set_hotControl_Int32(id);
-            Call_VornaEngine_Event_Use(event);
+            VornaEngine::GUIUtility::set_hotControl(id);
+            event->Use();
         }
         return false;
     case gui::kMouseUp:
-        if (Call_VornaEngine_GUIUtility_get_hotControl() != id)
+        if (VornaEngine::GUIUtility::hotControl() != id)
             return false;
-        Call_VornaEngine_GUIUtility_set_hotControl_Int32(0);
-        Call_VornaEngine_Event_Use(event);
+        VornaEngine::GUIUtility::set_hotControl(0);
+        event->Use();
         return inside;
     case gui::kRepaint:
-        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(zentu::gen::NotNull(style_),
-                                                                                            position_, content_, id, false);
-        return id == Call_VornaEngine_GUIUtility_get_hotControl() && inside;
+        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(
+            zentu::gen::NotNull(style_), position_, content_, id, false);
+        return id == VornaEngine::GUIUtility::hotControl() && inside;
     default:
         return false;
     }
@@ -177,8 +184,8 @@ bool VornaEngine_GUI_DoRepeatButton_VornaEngine_Rect_VornaEngine_GUIContent_Vorn
 
 // ---- Texture drawing ----
 
-void VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture(Rect position_, VornaEngine_Texture_t* image_,
-                                                                     const ZentuMethod*)
+void VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture(Rect position_, VornaEngine::Texture* image_,
+                                                                      const ZentuMethod*)
 {
     Call_VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture_VornaEngine_ScaleMode_Boolean_Single(
         position_, image_, 0, true, 0.0f);
@@ -186,24 +193,23 @@ void VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture(Rect posit
 
 // The texture fitted to position by the scale mode, in the GUI colour; blended or copied as asked.
 void VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture_VornaEngine_ScaleMode_Boolean_Single(
-    Rect position_, VornaEngine_Texture_t* image_, int32_t scaleMode_, bool alphaBlend_, float imageAspect_,
+    Rect position_, VornaEngine::Texture* image_, int32_t scaleMode_, bool alphaBlend_, float imageAspect_,
     const ZentuMethod*)
 {
     if (gui::CurrentEventType() != gui::kRepaint)
         return;
-    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(image_)))
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(image_))
     {
-        Call_VornaEngine_Debug_LogWarning_Object(
-            reinterpret_cast<System_Object_t*>(zentu::vm::ZentuStringNewFromCString("GUI.DrawTexture: the texture is null")));
+        Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System::Object*>(
+            zentu::vm::ZentuStringNewFromCString("GUI.DrawTexture: the texture is null")));
         return;
     }
     if (imageAspect_ == 0.0f)
-        imageAspect_ = float(CallVirtual_VornaEngine_Texture_get_width(image_)) /
-                       float(CallVirtual_VornaEngine_Texture_get_height(image_));
-    VornaEngine_InternalDrawTextureArguments_t arguments{};
+        imageAspect_ = float(image_->width()) / float(image_->height());
+    VornaEngine::InternalDrawTextureArguments arguments{};
     arguments.texture = image_;
-    arguments.color = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(Call_VornaEngine_GUI_get_color());
-    arguments.mat = alphaBlend_ ? Call_VornaEngine_GUI_get_blendMaterial() : Call_VornaEngine_GUI_get_blitMaterial();
+    arguments.color = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(VornaEngine::GUI::color());
+    arguments.mat = alphaBlend_ ? VornaEngine::GUI::blendMaterial() : VornaEngine::GUI::blitMaterial();
     const float destAspect = position_.m_Width / position_.m_Height;
     const Rect whole{0.0f, 0.0f, 1.0f, 1.0f};
     switch (scaleMode_)
@@ -243,21 +249,22 @@ void VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture_VornaEngin
     default:
         return;
     }
-    Call_VornaEngine_Graphics_DrawTexture_VornaEngine_InternalDrawTextureArgumentsRef(&arguments);
+    VornaEngine::Graphics::DrawTexture(&arguments);
 }
 
 // ---- Windows ----
 
 ZENTU_DELEGATE_CTOR(VornaEngine_GUI_WindowFunction)
 
-void VornaEngine_GUI_WindowFunction_Invoke_Int32(VornaEngine_GUI_WindowFunction_t* self, int32_t id_, const ZentuMethod*)
+void VornaEngine_GUI_WindowFunction_Invoke_Int32(VornaEngine_GUI_WindowFunction_t* self, int32_t id_,
+                                                 const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), id_);
 }
 
 // The id crosses boxed: the pool's call unboxes it for Invoke.
 zentu::vm::ManagedObject* VornaEngine_GUI_WindowFunction_BeginInvoke_Int32_System_AsyncCallback_Object(
-    VornaEngine_GUI_WindowFunction_t* self, int32_t id_, System_AsyncCallback_t* callback_, ManagedObject* object_,
+    VornaEngine_GUI_WindowFunction_t* self, int32_t id_, System::AsyncCallback* callback_, ManagedObject* object_,
     const ZentuMethod*)
 {
     void* arguments[] = {&id_};
@@ -270,37 +277,33 @@ void VornaEngine_GUI_WindowFunction_EndInvoke_System_IAsyncResult(VornaEngine_GU
     corlib::delegates::EndInvokeCall(self, result_, nullptr);
 }
 
-Rect VornaEngine_GUI_Window_Int32_VornaEngine_Rect_VornaEngine_GUI_WindowFunction_String(int32_t id_, Rect clientRect_,
-                                                                                        VornaEngine_GUI_WindowFunction_t* func_,
-                                                                                        ManagedString* text_,
-                                                                                        const ZentuMethod*)
+Rect VornaEngine_GUI_Window_Int32_VornaEngine_Rect_VornaEngine_GUI_WindowFunction_String(
+    int32_t id_, Rect clientRect_, VornaEngine_GUI_WindowFunction_t* func_, ManagedString* text_, const ZentuMethod*)
 {
-    Skin* skin = Call_VornaEngine_GUI_get_skin();
-    return Call_VornaEngine_GUI_INTERNAL_CALL_DoWindow_Int32_VornaEngine_RectRef_VornaEngine_GUI_WindowFunction_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_GUISkin_Boolean(
-        id_, &clientRect_, func_, Temp(text_), Call_VornaEngine_GUISkin_get_window(zentu::gen::NotNull(skin)), skin, true);
+    Skin* skin = VornaEngine::GUI::skin();
+    return VornaEngine::GUI::INTERNAL_CALL_DoWindow(id_, &clientRect_, func_, Temp(text_), skin->window(), skin, true);
 }
 
 void VornaEngine_GUI_CallWindowDelegate_VornaEngine_GUI_WindowFunction_Int32_VornaEngine_GUISkin_Int32_Single_Single_VornaEngine_GUIStyle(
     VornaEngine_GUI_WindowFunction_t* func_, int32_t id_, Skin* skin_, int32_t forceRect_, float width_, float height_,
     Style* style_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(id_, true);
-    Skin* previous = Call_VornaEngine_GUI_get_skin();
+    VornaEngine::GUILayoutUtility::SelectLayout(id_, true);
+    Skin* previous = VornaEngine::GUI::skin();
     if (gui::CurrentEventType() == gui::kLayout)
     {
         zentu::vm::ManagedArray* options = nullptr;
         if (forceRect_ != 0)
         {
             options = gui::NewOptions(2);
-            gui::SetOption(options, 0, Call_VornaEngine_GUILayout_Width_Single(width_));
-            gui::SetOption(options, 1, Call_VornaEngine_GUILayout_Height_Single(height_));
+            gui::SetOption(options, 0, VornaEngine::GUILayout::Width(width_));
+            gui::SetOption(options, 1, VornaEngine::GUILayout::Height(height_));
         }
-        Call_VornaEngine_GUILayoutUtility_BeginWindowLayout_Int32_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-            id_, style_, options);
+        VornaEngine::GUILayoutUtility::BeginWindowLayout(id_, style_, options);
     }
-    Call_VornaEngine_GUI_set_skin_VornaEngine_GUISkin(skin_);
-    CallVirtual_VornaEngine_GUI_WindowFunction_Invoke_Int32(zentu::gen::NotNull(func_), id_);
+    VornaEngine::GUI::set_skin(skin_);
+    func_->Invoke(id_);
     if (gui::CurrentEventType() == gui::kLayout)
-        Call_VornaEngine_GUILayoutUtility_RunLayout();
-    Call_VornaEngine_GUI_set_skin_VornaEngine_GUISkin(previous);
+        VornaEngine::GUILayoutUtility::RunLayout();
+    VornaEngine::GUI::set_skin(previous);
 }

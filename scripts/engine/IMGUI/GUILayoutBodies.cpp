@@ -13,29 +13,25 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Entry = VornaEngine_LayoutEntry_t;
-using Group = VornaEngine_LayoutGroup_t;
-using Cache = VornaEngine_OwnerLayout_t;
-using Style = VornaEngine_GUIStyle_t;
-using Content = VornaEngine_GUIContent_t;
-using Option = VornaEngine_LayoutOption_t;
-using Rect = VornaEngine_Rect_t;
-using Vector2 = VornaEngine_Vector2_t;
-using Groups = VornaEngine_ObjectStack_t;
+using Entry = VornaEngine::LayoutEntry;
+using Group = VornaEngine::LayoutGroup;
+using Cache = VornaEngine::OwnerLayout;
+using Style = VornaEngine::GUIStyle;
+using Content = VornaEngine::GUIContent;
+using Option = VornaEngine::LayoutOption;
+using Rect = VornaEngine::Rect;
+using Vector2 = VornaEngine::Vector2;
+using Groups = VornaEngine::ObjectStack;
 
 namespace
 {
 auto* Statics() { return Statics_VornaEngine_GUILayoutUtility(); }
 Cache* Active() { return Statics()->active; }
 
-void Push(Groups* stack, Group* group)
-{
-    CallVirtual_System_Collections_Stack_Push_Object(stack, reinterpret_cast<ManagedObject*>(group));
-}
+void Push(Groups* stack, Group* group) { stack->Push(group); }
 // The group on top; an empty stack raises its empty-stack exception, another object the invalid cast.
-Group* Peek(Groups* stack) { return Cast_VornaEngine_LayoutGroup(CallVirtual_System_Collections_Stack_Peek(stack)); }
-void Pop(Groups* stack) { CallVirtual_System_Collections_Stack_Pop(stack); }
-
+Group* Peek(Groups* stack) { return Cast_VornaEngine_LayoutGroup(stack->Peek()); }
+void Pop(Groups* stack) { stack->Pop(); }
 
 // Starts a fresh tree in the cache and the active record: a new top level (made by `make`), the stack
 // holding only it, and a new group of windows.
@@ -45,7 +41,7 @@ void FreshTree(Cache* cache, MakeRoot make)
     Cache* active = Active();
     Group* root = make();
     cache->root = active->root = root;
-    CallVirtual_System_Collections_Stack_Clear(cache->openGroups);
+    cache->openGroups->Clear();
     Push(cache->openGroups, root);
     active->openGroups = cache->openGroups;
     cache->windowGroups = active->windowGroups = New_VornaEngine_LayoutGroup();
@@ -58,15 +54,15 @@ void TakeStored(Cache* cache)
     active->windowGroups = cache->windowGroups;
 }
 
-float ScreenWidth() { return static_cast<float>(Call_VornaEngine_Screen_get_width()); }
-float ScreenHeight() { return static_cast<float>(Call_VornaEngine_Screen_get_height()); }
+float ScreenWidth() { return static_cast<float>(VornaEngine::Screen::width()); }
+float ScreenHeight() { return static_cast<float>(VornaEngine::Screen::height()); }
 
 void LayoutTopLevel(Group* root, float width, float height)
 {
-    CallVirtual_VornaEngine_LayoutEntry_ComputeWidth(root);
-    CallVirtual_VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(root, 0.0f, width);
-    CallVirtual_VornaEngine_LayoutEntry_ComputeHeight(root);
-    CallVirtual_VornaEngine_LayoutEntry_PlaceVertically_Single_Single(root, 0.0f, height);
+    root->ComputeWidth();
+    root->PlaceHorizontally(0.0f, width);
+    root->ComputeHeight();
+    root->PlaceVertically(0.0f, height);
 }
 
 ManagedArray* OneOption(Option* option)
@@ -81,10 +77,10 @@ ManagedObject* BoxedInt(int32_t value) { return engine::Box(zentu::gen::kType_Sy
 // The lower bound first, then the upper one, as Mathf.Clamp.
 float MathfClamp(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
 
-VornaEngine_GUISkin_t* Skin() { return zentu::gen::NotNull(Call_VornaEngine_GUI_get_skin()); }
+VornaEngine::GUISkin* Skin() { return zentu::gen::NotNull(VornaEngine::GUI::skin()); }
 } // namespace
 
-void VornaEngine_ObjectStack_ctor(VornaEngine_ObjectStack_t* self, const ZentuMethod*)
+void VornaEngine_ObjectStack_ctor(VornaEngine::ObjectStack* self, const ZentuMethod*)
 {
     Call_System_Collections_Stack_ctor(self);
 }
@@ -118,7 +114,7 @@ Cache* VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(int32_t id_, bool
     if (cache == nullptr)
     {
         cache = New_VornaEngine_OwnerLayout();
-        Call_System_Collections_Generic_Dictionary_2_Int32_Object_set_Item_TKey_TValue(map, id_, reinterpret_cast<ManagedObject*>(cache));
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_set_Item_TKey_TValue(map, id_, cache);
     }
     TakeStored(cache);
     return cache;
@@ -146,10 +142,10 @@ void VornaEngine_GUILayoutUtility_BeginWindowLayout_Int32_VornaEngine_GUIStyle_V
               [&]
               {
                   Group* root = New_VornaEngine_LayoutGroup();
-                  Call_VornaEngine_LayoutEntry_set_style_VornaEngine_GUIStyle(root, style_);
+                  root->set_style(style_);
                   root->windowId = windowID_;
                   if (options_ != nullptr)
-                      CallVirtual_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(root, options_);
+                      root->UseOptions(options_);
                   return root;
               });
 }
@@ -159,20 +155,20 @@ void VornaEngine_GUILayoutUtility_RunLayout(const ZentuMethod*)
     Group* root = Active()->root;
     if (root->windowId == -1)
     {
-        CallVirtual_VornaEngine_LayoutEntry_ComputeWidth(root);
-        CallVirtual_VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(root, 0.0f, std::min(ScreenWidth(), root->maxWidth));
-        CallVirtual_VornaEngine_LayoutEntry_ComputeHeight(root);
-        CallVirtual_VornaEngine_LayoutEntry_PlaceVertically_Single_Single(root, 0.0f, std::min(ScreenHeight(), root->maxHeight));
+        root->ComputeWidth();
+        root->PlaceHorizontally(0.0f, std::min(ScreenWidth(), root->maxWidth));
+        root->ComputeHeight();
+        root->PlaceVertically(0.0f, std::min(ScreenHeight(), root->maxHeight));
     }
     else
-        Call_VornaEngine_GUILayoutUtility_LayoutOneGroup_VornaEngine_LayoutGroup(root);
-    Call_VornaEngine_GUILayoutUtility_LayoutWindowGroups_VornaEngine_LayoutGroup(Active()->windowGroups);
+        VornaEngine::GUILayoutUtility::LayoutOneGroup(root);
+    VornaEngine::GUILayoutUtility::LayoutWindowGroups(Active()->windowGroups);
 }
 
 void VornaEngine_GUILayoutUtility_RunScreenLayout(const ZentuMethod*)
 {
     LayoutTopLevel(Active()->root, ScreenWidth(), ScreenHeight());
-    Call_VornaEngine_GUILayoutUtility_LayoutWindowGroups_VornaEngine_LayoutGroup(Active()->windowGroups);
+    VornaEngine::GUILayoutUtility::LayoutWindowGroups(Active()->windowGroups);
 }
 
 void VornaEngine_GUILayoutUtility_LayoutWindowGroups_VornaEngine_LayoutGroup(Group* group_, const ZentuMethod*)
@@ -180,47 +176,45 @@ void VornaEngine_GUILayoutUtility_LayoutWindowGroups_VornaEngine_LayoutGroup(Gro
     Group* group = zentu::gen::NotNull(group_);
     const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Count(group->entries);
     for (int32_t i = 0; i < count; ++i)
-        Call_VornaEngine_GUILayoutUtility_LayoutOneGroup_VornaEngine_LayoutGroup(
-            Cast_VornaEngine_LayoutGroup(Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Item_Int32(group->entries, i)));
-    Call_VornaEngine_LayoutGroup_Rewind(group);
+        VornaEngine::GUILayoutUtility::LayoutOneGroup(Cast_VornaEngine_LayoutGroup(
+            Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Item_Int32(group->entries, i)));
+    group->Rewind();
 }
 
 void VornaEngine_GUILayoutUtility_LayoutOneGroup_VornaEngine_LayoutGroup(Group* group_, const ZentuMethod*)
 {
     Group* group = zentu::gen::NotNull(group_);
     const float minWidth = group->minWidth, maxWidth = group->maxWidth;
-    CallVirtual_VornaEngine_LayoutEntry_ComputeWidth(group);
-    CallVirtual_VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(group, group->rect.m_XMin,
-                                                                      MathfClamp(group->maxWidth, minWidth, maxWidth));
+    group->ComputeWidth();
+    group->PlaceHorizontally(group->rect.m_XMin, MathfClamp(group->maxWidth, minWidth, maxWidth));
     const float minHeight = group->minHeight, maxHeight = group->maxHeight;
-    CallVirtual_VornaEngine_LayoutEntry_ComputeHeight(group);
-    CallVirtual_VornaEngine_LayoutEntry_PlaceVertically_Single_Single(group, group->rect.m_YMin,
-                                                                    MathfClamp(group->maxHeight, minHeight, maxHeight));
+    group->ComputeHeight();
+    group->PlaceVertically(group->rect.m_YMin, MathfClamp(group->maxHeight, minHeight, maxHeight));
 }
 
 Group* VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
-    Style* style_, ManagedArray* options_, System_Type_t* groupType_, const ZentuMethod*)
+    Style* style_, ManagedArray* options_, System::Type* groupType_, const ZentuMethod*)
 {
     Cache* active = Active();
     const int32_t type = gui::CurrentEventType();
     Group* group = nullptr;
     if (type == gui::kLayout || type == gui::kUsed)
     {
-        group = Call_VornaEngine_GUILayoutUtility_CreateGroup_System_Type(groupType_);
-        Call_VornaEngine_LayoutEntry_set_style_VornaEngine_GUIStyle(group, style_);
+        group = VornaEngine::GUILayoutUtility::CreateGroup(groupType_);
+        group->set_style(style_);
         if (options_ != nullptr)
-            CallVirtual_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(group, options_);
-        Call_VornaEngine_LayoutGroup_Add_VornaEngine_LayoutEntry(active->root, group);
+            group->UseOptions(options_);
+        active->root->Add(group);
     }
     else
     {
-        Entry* next = Call_VornaEngine_LayoutGroup_NextEntry(active->root);
+        Entry* next = active->root->NextEntry();
         group = IsInst_VornaEngine_LayoutGroup(next);
         if (group == nullptr)
             gui::RaiseArgument(engine::FormatBoxed(
                 "GUILayout: Mismatched LayoutGroup.{0}",
-                {engine::Box(zentu::gen::kType_VornaEngine_EventType, Call_VornaEngine_Event_get_type(Call_VornaEngine_Event_get_current()))}));
-        Call_VornaEngine_LayoutGroup_Rewind(group);
+                {engine::Box(zentu::gen::kType_VornaEngine_EventType, VornaEngine::Event::current()->type())}));
+        group->Rewind();
     }
     Push(active->openGroups, group);
     active->root = group;
@@ -234,11 +228,11 @@ void VornaEngine_GUILayoutUtility_CloseGroup(const ZentuMethod*)
     active->root = Peek(active->openGroups);
 }
 
-Group* VornaEngine_GUILayoutUtility_CreateGroup_System_Type(System_Type_t* groupType_, const ZentuMethod*)
+Group* VornaEngine_GUILayoutUtility_CreateGroup_System_Type(System::Type* groupType_, const ZentuMethod*)
 {
-    if (!Call_System_Type_IsAssignableFrom_System_Type(gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup), groupType_))
+    if (!gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup)->IsAssignableFrom(groupType_))
         gui::RaiseArgument(zentu::vm::ZentuStringNewFromCString("A layout group must derive from LayoutGroup."));
-    return reinterpret_cast<Group*>(Call_System_Activator_CreateInstance_System_Type(groupType_));
+    return reinterpret_cast<Group*>(System::Activator::CreateInstance(groupType_));
 }
 
 Group* VornaEngine_GUILayoutUtility_get_current(const ZentuMethod*) { return Active()->root; }
@@ -253,28 +247,29 @@ Rect VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine
 Rect VornaEngine_GUILayoutUtility_ReserveRectFor_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
     Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     const int32_t type = gui::CurrentEventType();
     if (type == gui::kLayout)
     {
         Style* style = zentu::gen::NotNull(style_);
         Entry* entry = nullptr;
-        if (Call_VornaEngine_GUIStyle_get_fixedHeight(style) == 0.0f && Call_VornaEngine_GUIStyle_get_wordWrap(style) &&
-            Call_VornaEngine_GUIStyle_get_imagePosition(style) != 2)
-            entry = New_VornaEngine_WrappingLayoutEntry_VornaEngine_GUIStyle_VornaEngine_GUIContent_VornaEngine_LayoutOptionArray(
-                style, content_, options_);
+        if (style->fixedHeight() == 0.0f && style->wordWrap() && style->imagePosition() != 2)
+            entry =
+                New_VornaEngine_WrappingLayoutEntry_VornaEngine_GUIStyle_VornaEngine_GUIContent_VornaEngine_LayoutOptionArray(
+                    style, content_, options_);
         else
         {
-            const VornaEngine_Vector2_t size = Call_VornaEngine_GUIStyle_CalcSize_VornaEngine_GUIContent(style, content_);
-            entry = New_VornaEngine_LayoutEntry_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-                size.x, size.x, size.y, size.y, style, options_);
+            const VornaEngine::Vector2 size = style->CalcSize(content_);
+            entry =
+                New_VornaEngine_LayoutEntry_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+                    size.x, size.x, size.y, size.y, style, options_);
         }
-        Call_VornaEngine_LayoutGroup_Add_VornaEngine_LayoutEntry(Active()->root, entry);
+        Active()->root->Add(entry);
         return Statics()->placeholderRect;
     }
     if (type == gui::kUsed)
         return Statics()->placeholderRect;
-    return Call_VornaEngine_LayoutGroup_NextEntry(Active()->root)->rect;
+    return Active()->root->NextEntry()->rect;
 }
 
 Rect VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
@@ -291,15 +286,14 @@ Rect VornaEngine_GUILayoutUtility_ReserveRectFor_Single_Single_Single_Single_Vor
     const int32_t type = gui::CurrentEventType();
     if (type == gui::kLayout)
     {
-        Call_VornaEngine_LayoutGroup_Add_VornaEngine_LayoutEntry(
-            Active()->root,
+        Active()->root->Add(
             New_VornaEngine_LayoutEntry_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
                 minWidth_, maxWidth_, minHeight_, maxHeight_, style_, options_));
         return Statics()->placeholderRect;
     }
     if (type == gui::kUsed)
         return Statics()->placeholderRect;
-    return Call_VornaEngine_LayoutGroup_NextEntry(Active()->root)->rect;
+    return Active()->root->NextEntry()->rect;
 }
 
 Style* VornaEngine_GUILayoutUtility_get_spacerStyle(const ZentuMethod*)
@@ -307,7 +301,7 @@ Style* VornaEngine_GUILayoutUtility_get_spacerStyle(const ZentuMethod*)
     auto* statics = Statics();
     if (statics->s_SpacerStyle == nullptr)
         statics->s_SpacerStyle = New_VornaEngine_GUIStyle();
-    Call_VornaEngine_GUIStyle_set_stretchWidth_Boolean(statics->s_SpacerStyle, false);
+    statics->s_SpacerStyle->set_stretchWidth(false);
     return statics->s_SpacerStyle;
 }
 
@@ -331,72 +325,79 @@ Option* VornaEngine_GUILayout_ExpandHeight_Boolean(bool expand_, const ZentuMeth
 }
 
 void VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(ManagedString* text_, ManagedArray* options_,
-                                                                     const ZentuMethod*)
-{
-    Content* content = Call_VornaEngine_GUIContent_Temp_String(text_);
-    Style* style = Call_VornaEngine_GUISkin_get_label(Skin());
-    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        content, style, options_);
-    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
-}
-void VornaEngine_GUILayout_Label_VornaEngine_Texture_VornaEngine_LayoutOptionArray(VornaEngine_Texture_t* image_,
-                                                                                 ManagedArray* options_, const ZentuMethod*)
-{
-    Content* content = Call_VornaEngine_GUIContent_Temp_VornaEngine_Texture(image_);
-    Style* style = Call_VornaEngine_GUISkin_get_label(Skin());
-    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        content, style, options_);
-    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
-}
-bool VornaEngine_GUILayout_Button_String_VornaEngine_LayoutOptionArray(ManagedString* text_, ManagedArray* options_,
                                                                       const ZentuMethod*)
 {
     Content* content = Call_VornaEngine_GUIContent_Temp_String(text_);
-    Style* style = Call_VornaEngine_GUISkin_get_button(Skin());
-    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        content, style, options_);
-    return Call_VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
+    Style* style = Skin()->label();
+    const Rect rect =
+        Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+            content, style, options_);
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
 }
-bool VornaEngine_GUILayout_Toggle_Boolean_String_VornaEngine_LayoutOptionArray(bool value_, ManagedString* text_,
-                                                                              ManagedArray* options_, const ZentuMethod*)
+void VornaEngine_GUILayout_Label_VornaEngine_Texture_VornaEngine_LayoutOptionArray(VornaEngine::Texture* image_,
+                                                                                   ManagedArray* options_,
+                                                                                   const ZentuMethod*)
+{
+    Content* content = Call_VornaEngine_GUIContent_Temp_VornaEngine_Texture(image_);
+    Style* style = Skin()->label();
+    const Rect rect =
+        Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+            content, style, options_);
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
+}
+bool VornaEngine_GUILayout_Button_String_VornaEngine_LayoutOptionArray(ManagedString* text_, ManagedArray* options_,
+                                                                       const ZentuMethod*)
 {
     Content* content = Call_VornaEngine_GUIContent_Temp_String(text_);
-    Style* style = Call_VornaEngine_GUISkin_get_toggle(Skin());
-    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        content, style, options_);
-    return Call_VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, value_,
-                                                                                                           content, style);
+    Style* style = Skin()->button();
+    const Rect rect =
+        Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+            content, style, options_);
+    return Call_VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content,
+                                                                                                    style);
+}
+bool VornaEngine_GUILayout_Toggle_Boolean_String_VornaEngine_LayoutOptionArray(bool value_, ManagedString* text_,
+                                                                               ManagedArray* options_,
+                                                                               const ZentuMethod*)
+{
+    Content* content = Call_VornaEngine_GUIContent_Temp_String(text_);
+    Style* style = Skin()->toggle();
+    const Rect rect =
+        Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+            content, style, options_);
+    return Call_VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_VornaEngine_GUIContent_VornaEngine_GUIStyle(
+        rect, value_, content, style);
 }
 
 void VornaEngine_GUILayout_Space_Single(float pixels_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
-    Style* spacer = Call_VornaEngine_GUILayoutUtility_get_spacerStyle();
-    if (Call_VornaEngine_GUILayoutUtility_get_current()->vertical)
+    VornaEngine::GUIUtility::CheckOnGUI();
+    Style* spacer = VornaEngine::GUILayoutUtility::spacerStyle();
+    if (VornaEngine::GUILayoutUtility::current()->vertical)
         Call_VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-            0.0f, pixels_, spacer, OneOption(Call_VornaEngine_GUILayout_Height_Single(pixels_)));
+            0.0f, pixels_, spacer, OneOption(VornaEngine::GUILayout::Height(pixels_)));
     else
         Call_VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-            pixels_, 0.0f, spacer, OneOption(Call_VornaEngine_GUILayout_Width_Single(pixels_)));
+            pixels_, 0.0f, spacer, OneOption(VornaEngine::GUILayout::Width(pixels_)));
 }
 void VornaEngine_GUILayout_FlexibleSpace(const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
-    Option* option = Call_VornaEngine_GUILayoutUtility_get_current()->vertical ? Call_VornaEngine_GUILayout_ExpandHeight_Boolean(true)
-                                                                              : Call_VornaEngine_GUILayout_ExpandWidth_Boolean(true);
+    VornaEngine::GUIUtility::CheckOnGUI();
+    Option* option = VornaEngine::GUILayoutUtility::current()->vertical ? VornaEngine::GUILayout::ExpandHeight(true)
+                                                                        : VornaEngine::GUILayout::ExpandWidth(true);
     option->value = BoxedInt(10000);
     Call_VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        0.0f, 0.0f, Call_VornaEngine_GUILayoutUtility_get_spacerStyle(), OneOption(option));
+        0.0f, 0.0f, VornaEngine::GUILayoutUtility::spacerStyle(), OneOption(option));
 }
 
 void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_LayoutOptionArray(ManagedArray* options_, const ZentuMethod*)
 {
     Call_VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        Statics_VornaEngine_GUIContent()->none, Call_VornaEngine_GUIStyle_get_none(), options_);
+        Statics_VornaEngine_GUIContent()->none, VornaEngine::GUIStyle::none(), options_);
 }
 void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(Style* style_,
-                                                                                             ManagedArray* options_,
-                                                                                             const ZentuMethod*)
+                                                                                              ManagedArray* options_,
+                                                                                              const ZentuMethod*)
 {
     Call_VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
         Statics_VornaEngine_GUIContent()->none, style_, options_);
@@ -404,46 +405,48 @@ void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIStyle_VornaEngine_Layo
 void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
     Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
 {
-    Group* group = Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
-        style_, options_, gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
+    Group* group = VornaEngine::GUILayoutUtility::OpenGroup(style_, options_,
+                                                            gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
     group->vertical = false;
-    if (style_ != Call_VornaEngine_GUIStyle_get_none() || content_ != Statics_VornaEngine_GUIContent()->none)
-        Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_, style_);
+    if (style_ != VornaEngine::GUIStyle::none() || content_ != Statics_VornaEngine_GUIContent()->none)
+        Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_,
+                                                                                              style_);
 }
-void VornaEngine_GUILayout_EndHorizontal(const ZentuMethod*) { Call_VornaEngine_GUILayoutUtility_CloseGroup(); }
+void VornaEngine_GUILayout_EndHorizontal(const ZentuMethod*) { VornaEngine::GUILayoutUtility::CloseGroup(); }
 void VornaEngine_GUILayout_BeginVertical_VornaEngine_LayoutOptionArray(ManagedArray* options_, const ZentuMethod*)
 {
     Call_VornaEngine_GUILayout_BeginVertical_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        Statics_VornaEngine_GUIContent()->none, Call_VornaEngine_GUIStyle_get_none(), options_);
+        Statics_VornaEngine_GUIContent()->none, VornaEngine::GUIStyle::none(), options_);
 }
 void VornaEngine_GUILayout_BeginVertical_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
     Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
 {
-    Group* group = Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
-        style_, options_, gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
+    Group* group = VornaEngine::GUILayoutUtility::OpenGroup(style_, options_,
+                                                            gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
     group->vertical = true;
-    if (style_ != Call_VornaEngine_GUIStyle_get_none())
-        Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_, style_);
+    if (style_ != VornaEngine::GUIStyle::none())
+        Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_,
+                                                                                              style_);
 }
-void VornaEngine_GUILayout_EndVertical(const ZentuMethod*) { Call_VornaEngine_GUILayoutUtility_CloseGroup(); }
+void VornaEngine_GUILayout_EndVertical(const ZentuMethod*) { VornaEngine::GUILayoutUtility::CloseGroup(); }
 
 Vector2 VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_VornaEngine_LayoutOptionArray(Vector2 scrollPosition_,
-                                                                                               ManagedArray* options_,
-                                                                                               const ZentuMethod*)
+                                                                                                ManagedArray* options_,
+                                                                                                const ZentuMethod*)
 {
-    VornaEngine_GUISkin_t* skin = Skin();
+    VornaEngine::GUISkin* skin = Skin();
     return Call_VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        scrollPosition_, false, false, Call_VornaEngine_GUISkin_get_horizontalScrollbar(skin),
-        Call_VornaEngine_GUISkin_get_verticalScrollbar(skin), Call_VornaEngine_GUISkin_get_scrollView(skin), options_);
+        scrollPosition_, false, false, skin->horizontalScrollbar(), skin->verticalScrollbar(), skin->scrollView(),
+        options_);
 }
-Vector2 VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+Vector2
+VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
     Vector2 scrollPosition_, bool alwaysShowHorizontal_, bool alwaysShowVertical_, Style* horizontalScrollbar_,
     Style* verticalScrollbar_, Style* background_, ManagedArray* options_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
-    auto* group = reinterpret_cast<VornaEngine_ScrollLayoutGroup_t*>(
-        Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
-            background_, nullptr, gui::TypeOf(zentu::gen::kType_VornaEngine_ScrollLayoutGroup)));
+    VornaEngine::GUIUtility::CheckOnGUI();
+    auto* group = reinterpret_cast<VornaEngine::ScrollLayoutGroup*>(VornaEngine::GUILayoutUtility::OpenGroup(
+        background_, nullptr, gui::TypeOf(zentu::gen::kType_VornaEngine_ScrollLayoutGroup)));
     if (gui::CurrentEventType() == gui::kLayout)
     {
         group->originAtZero = true;
@@ -454,7 +457,7 @@ Vector2 VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_Boolean_Boolea
         group->verticalBarStyle = verticalScrollbar_;
         group->showHorizontalBar = alwaysShowHorizontal_;
         group->showVerticalBar = alwaysShowVertical_;
-        CallVirtual_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(group, options_);
+        group->UseOptions(options_);
     }
     return Call_VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Rect_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle(
         group->rect, scrollPosition_, Rect{0.0f, 0.0f, group->viewWidth, group->viewHeight}, alwaysShowHorizontal_,
@@ -463,6 +466,6 @@ Vector2 VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_Boolean_Boolea
 void VornaEngine_GUILayout_EndScrollView(const ZentuMethod*) { Call_VornaEngine_GUILayout_EndScrollView_Boolean(true); }
 void VornaEngine_GUILayout_EndScrollView_Boolean(bool handleScrollWheel_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUILayoutUtility_CloseGroup();
+    VornaEngine::GUILayoutUtility::CloseGroup();
     Call_VornaEngine_GUI_EndScrollView_Boolean(handleScrollWheel_);
 }

@@ -13,19 +13,34 @@
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Skin = VornaEngine_GUISkin_t;
-using Style = VornaEngine_GUIStyle_t;
+using Skin = VornaEngine::GUISkin;
+using Style = VornaEngine::GUIStyle;
 
 namespace
 {
 constexpr int kSlotCount = 20;
 // The slots' own names, in slot order.
 constexpr const char* kSlotNames[kSlotCount] = {
-    "box", "button", "toggle", "label", "textfield", "textarea", "window",
-    "horizontalslider", "horizontalsliderthumb", "verticalslider", "verticalsliderthumb",
-    "horizontalscrollbar", "horizontalscrollbarthumb", "horizontalscrollbarleftbutton",
-    "horizontalscrollbarrightbutton", "verticalscrollbar", "verticalscrollbarthumb",
-    "verticalscrollbarupbutton", "verticalscrollbardownbutton", "scrollview",
+    "box",
+    "button",
+    "toggle",
+    "label",
+    "textfield",
+    "textarea",
+    "window",
+    "horizontalslider",
+    "horizontalsliderthumb",
+    "verticalslider",
+    "verticalsliderthumb",
+    "horizontalscrollbar",
+    "horizontalscrollbarthumb",
+    "horizontalscrollbarleftbutton",
+    "horizontalscrollbarrightbutton",
+    "verticalscrollbar",
+    "verticalscrollbarthumb",
+    "verticalscrollbarupbutton",
+    "verticalscrollbardownbutton",
+    "scrollview",
 };
 // Slots are filled and registered in this order: the window before the text slots.
 constexpr int kRegistrationOrder[kSlotCount] = {0, 1, 2, 3, 6, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
@@ -35,16 +50,17 @@ Style** Slots(Skin* self) { return &self->m_box; }
 
 Style* CustomStyle(zentu::vm::ManagedArray* styles, uint32_t index)
 {
-    return *static_cast<Style**>(zentu::vm::ZentuArrayGetElementAddress(styles, sizeof(Style*), static_cast<int32_t>(index)));
+    return *static_cast<Style**>(
+        zentu::vm::ZentuArrayGetElementAddress(styles, sizeof(Style*), static_cast<int32_t>(index)));
 }
 
-bool Alive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
+bool Alive(VornaEngine::Object* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
 
 void Log(int32_t level, ManagedString* text)
 {
     auto* message = reinterpret_cast<ManagedObject*>(text);
     if (level == 0)
-        Call_VornaEngine_Debug_Log_Object(message);
+        VornaEngine::Debug::Log(message);
     else if (level == 1)
         Call_VornaEngine_Debug_LogWarning_Object(message);
     else
@@ -56,7 +72,7 @@ ManagedString* LookupKey(ManagedString* name)
 {
     if (name == nullptr)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("key"));
-    return reinterpret_cast<ManagedString*>(Call_System_String_ToLowerInvariant(reinterpret_cast<System_String_t*>(name)));
+    return reinterpret_cast<ManagedString*>(reinterpret_cast<System::String*>(name)->ToLowerInvariant());
 }
 
 Style* ErrorStyle()
@@ -70,30 +86,31 @@ Style* ErrorStyle()
 void SetSlot(Skin* self, int slot, Style* value)
 {
     Slots(self)[slot] = value;
-    Call_VornaEngine_GUISkin_Apply(self);
+    self->Apply();
 }
 } // namespace
 
-void VornaEngine_GUISettings_ctor(VornaEngine_GUISettings_t* self, const ZentuMethod*)
+void VornaEngine_GUISettings_ctor(VornaEngine::GUISettings* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->m_DoubleClickSelectsWord = true;
     self->m_TripleClickSelectsLine = true;
-    self->m_CursorColor = VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 1.0f};
+    self->m_CursorColor = VornaEngine::Color{1.0f, 1.0f, 1.0f, 1.0f};
     self->m_CursorFlashSpeed = -1.0f;
-    self->m_SelectionColor = VornaEngine_Color_t{0.5f, 0.5f, 1.0f, 1.0f};
+    self->m_SelectionColor = VornaEngine::Color{0.5f, 0.5f, 1.0f, 1.0f};
 }
 
 void VornaEngine_GUISkin_ctor(Skin* self, const ZentuMethod*)
 {
     self->m_Settings = New_VornaEngine_GUISettings();
     Call_VornaEngine_ScriptableObject_ctor(self);
-    self->m_CustomStyles = zentu::vm::ZentuArrayNewFromElementClass(engine::ClassOf(zentu::gen::kType_VornaEngine_GUIStyle), 1);
+    self->m_CustomStyles =
+        zentu::vm::ZentuArrayNewFromElementClass(engine::ClassOf(zentu::gen::kType_VornaEngine_GUIStyle), 1);
 }
 
 void VornaEngine_GUISkin_OnEnable(Skin* self, const ZentuMethod*)
 {
-    Call_VornaEngine_GUISkin_Apply(self);
+    self->Apply();
     // Every style the lookup holds, each once: a slot hidden by a custom style of its name is not among them.
     auto* lookup = self->styleLookup;
     auto refresh = [&](Style* style, ManagedString* name)
@@ -103,7 +120,7 @@ void VornaEngine_GUISkin_OnEnable(Skin* self, const ZentuMethod*)
             Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_GUIStyle_TryGetValue_TKey_TValueRef(
                 lookup, LookupKey(name), &found) &&
             found == style)
-            Call_VornaEngine_GUIStyle_InternalOnAfterDeserialize(style);
+            style->InternalOnAfterDeserialize();
     };
     for (int slot : kRegistrationOrder)
         refresh(Slots(self)[slot], Literal(kSlotNames[slot]));
@@ -118,25 +135,25 @@ void VornaEngine_GUISkin_OnEnable(Skin* self, const ZentuMethod*)
             for (uint32_t j = 0; j < i && !earlier; ++j)
                 earlier = CustomStyle(self->m_CustomStyles, j) == style;
             if (!earlier)
-                refresh(style, Call_VornaEngine_GUIStyle_get_name(style));
+                refresh(style, style->name());
         }
 }
 
-VornaEngine_Font_t* VornaEngine_GUISkin_get_font(Skin* self, const ZentuMethod*) { return self->m_Font; }
-void VornaEngine_GUISkin_set_font_VornaEngine_Font(Skin* self, VornaEngine_Font_t* value_, const ZentuMethod*)
+VornaEngine::Font* VornaEngine_GUISkin_get_font(Skin* self, const ZentuMethod*) { return self->m_Font; }
+void VornaEngine_GUISkin_set_font_VornaEngine_Font(Skin* self, VornaEngine::Font* value_, const ZentuMethod*)
 {
     self->m_Font = value_;
     Skin* current = Statics_VornaEngine_GUISkin()->current;
     if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(current, self))
-        Call_VornaEngine_GUIStyle_SetDefaultFont_VornaEngine_Font(value_);
-    Call_VornaEngine_GUISkin_Apply(self);
+        VornaEngine::GUIStyle::SetDefaultFont(value_);
+    self->Apply();
 }
 
-#define VORNA_SKIN_SLOT(property, slot)                                                                               \
-    Style* VornaEngine_GUISkin_get_##property(Skin* self, const ZentuMethod*) { return Slots(self)[slot]; }          \
-    void VornaEngine_GUISkin_set_##property##_VornaEngine_GUIStyle(Skin* self, Style* value_, const ZentuMethod*)    \
-    {                                                                                                                 \
-        SetSlot(self, slot, value_);                                                                                  \
+#define VORNA_SKIN_SLOT(property, slot)                                                                                \
+    Style* VornaEngine_GUISkin_get_##property(Skin* self, const ZentuMethod*) { return Slots(self)[slot]; }            \
+    void VornaEngine_GUISkin_set_##property##_VornaEngine_GUIStyle(Skin* self, Style* value_, const ZentuMethod*)      \
+    {                                                                                                                  \
+        SetSlot(self, slot, value_);                                                                                   \
     }
 VORNA_SKIN_SLOT(box, 0)
 VORNA_SKIN_SLOT(button, 1)
@@ -160,21 +177,24 @@ VORNA_SKIN_SLOT(verticalScrollbarDownButton, 18)
 VORNA_SKIN_SLOT(scrollView, 19)
 #undef VORNA_SKIN_SLOT
 
-zentu::vm::ManagedArray* VornaEngine_GUISkin_get_customStyles(Skin* self, const ZentuMethod*) { return self->m_CustomStyles; }
+zentu::vm::ManagedArray* VornaEngine_GUISkin_get_customStyles(Skin* self, const ZentuMethod*)
+{
+    return self->m_CustomStyles;
+}
 void VornaEngine_GUISkin_set_customStyles_VornaEngine_GUIStyleArray(Skin* self, zentu::vm::ManagedArray* value_,
                                                                     const ZentuMethod*)
 {
     self->m_CustomStyles = value_;
-    Call_VornaEngine_GUISkin_Apply(self);
+    self->Apply();
 }
-VornaEngine_GUISettings_t* VornaEngine_GUISkin_get_settings(Skin* self, const ZentuMethod*) { return self->m_Settings; }
+VornaEngine::GUISettings* VornaEngine_GUISkin_get_settings(Skin* self, const ZentuMethod*) { return self->m_Settings; }
 Style* VornaEngine_GUISkin_get_error(const ZentuMethod*) { return ErrorStyle(); }
 
 void VornaEngine_GUISkin_Apply(Skin* self, const ZentuMethod*)
 {
     if (self->m_CustomStyles == nullptr)
         Log(0, Literal("The skin's custom styles are null: only its built-in styles are looked up."));
-    Call_VornaEngine_GUISkin_BuildStyleCache(self);
+    self->BuildStyleCache();
 }
 
 void VornaEngine_GUISkin_BuildStyleCache(Skin* self, const ZentuMethod*)
@@ -188,8 +208,9 @@ void VornaEngine_GUISkin_BuildStyleCache(Skin* self, const ZentuMethod*)
     for (int slot : kRegistrationOrder)
     {
         ManagedString* name = Literal(kSlotNames[slot]);
-        Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_GUIStyle_set_Item_TKey_TValue(lookup, name, slots[slot]);
-        Call_VornaEngine_GUIStyle_set_name_String(slots[slot], name);
+        Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_GUIStyle_set_Item_TKey_TValue(lookup, name,
+                                                                                                      slots[slot]);
+        slots[slot]->set_name(name);
     }
     if (self->m_CustomStyles != nullptr)
         for (uint32_t i = 0; i < zentu::vm::ZentuArrayGetLength(self->m_CustomStyles); ++i)
@@ -197,12 +218,11 @@ void VornaEngine_GUISkin_BuildStyleCache(Skin* self, const ZentuMethod*)
             Style* style = CustomStyle(self->m_CustomStyles, i);
             if (style != nullptr)
                 Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_GUIStyle_set_Item_TKey_TValue(
-                    lookup, LookupKey(Call_VornaEngine_GUIStyle_get_name(style)), style);
+                    lookup, LookupKey(style->name()), style);
         }
     Style* error = ErrorStyle();
-    Call_VornaEngine_GUIStyle_set_stretchHeight_Boolean(error, true);
-    Call_VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(Call_VornaEngine_GUIStyle_get_normal(error),
-                                                                  VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
+    error->set_stretchHeight(true);
+    error->normal()->set_textColor(VornaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f});
 }
 
 Style* VornaEngine_GUISkin_FindStyle_String(Skin* self, ManagedString* styleName_, const ZentuMethod*)
@@ -213,7 +233,7 @@ Style* VornaEngine_GUISkin_FindStyle_String(Skin* self, ManagedString* styleName
         return nullptr;
     }
     if (self->styleLookup == nullptr)
-        Call_VornaEngine_GUISkin_BuildStyleCache(self);
+        self->BuildStyleCache();
     Style* found = nullptr;
     Call_System_Collections_Generic_Dictionary_2_String_VornaEngine_GUIStyle_TryGetValue_TKey_TValueRef(
         self->styleLookup, LookupKey(styleName_), &found);
@@ -222,20 +242,20 @@ Style* VornaEngine_GUISkin_FindStyle_String(Skin* self, ManagedString* styleName
 
 Style* VornaEngine_GUISkin_GetStyle_String(Skin* self, ManagedString* styleName_, const ZentuMethod*)
 {
-    if (Style* style = Call_VornaEngine_GUISkin_FindStyle_String(self, styleName_))
+    if (Style* style = self->FindStyle(styleName_))
         return style;
-    auto* type = engine::Box(zentu::gen::kType_VornaEngine_EventType,
-                             Call_VornaEngine_Event_get_type(zentu::gen::NotNull(Call_VornaEngine_Event_get_current())));
-    ManagedString* name = Call_VornaEngine_Object_get_name(self);
-    Log(1, engine::FormatBoxed("Unable to find style '{0}' in skin '{1}' {2}",
-                               {reinterpret_cast<ManagedObject*>(styleName_), reinterpret_cast<ManagedObject*>(name), type}));
+    auto* type = engine::Box(zentu::gen::kType_VornaEngine_EventType, VornaEngine::Event::current()->type());
+    ManagedString* name = self->name();
+    Log(1, engine::FormatBoxed(
+               "Unable to find style '{0}' in skin '{1}' {2}",
+               {reinterpret_cast<ManagedObject*>(styleName_), reinterpret_cast<ManagedObject*>(name), type}));
     return ErrorStyle();
 }
 
 void VornaEngine_GUISkin_MakeCurrent(Skin* self, const ZentuMethod*)
 {
     Statics_VornaEngine_GUISkin()->current = self;
-    Call_VornaEngine_GUIStyle_SetDefaultFont_VornaEngine_Font(self->m_Font);
+    VornaEngine::GUIStyle::SetDefaultFont(self->m_Font);
 }
 
 Style* VornaEngine_GUISkin_StyleFromName_String(ManagedString* str_, const ZentuMethod*)
@@ -246,5 +266,5 @@ Style* VornaEngine_GUISkin_StyleFromName_String(ManagedString* str_, const Zentu
         Log(2, Literal("There is no current GUI skin: styles can only be named inside OnGUI."));
         return ErrorStyle();
     }
-    return Call_VornaEngine_GUISkin_GetStyle_String(current, str_);
+    return current->GetStyle(str_);
 }

@@ -16,14 +16,14 @@
 
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using Rect = VornaEngine_Rect_t;
-using Vector2 = VornaEngine_Vector2_t;
-using Style = VornaEngine_GUIStyle_t;
-using Offset = VornaEngine_RectOffset_t;
-using Logic = VornaEngine_SliderLogic_t;
-using DragState = VornaEngine_SliderDragState_t;
-using Frame = VornaEngine_ScrollViewFrame_t;
-using DateTime = System_DateTime_t;
+using Rect = VornaEngine::Rect;
+using Vector2 = VornaEngine::Vector2;
+using Style = VornaEngine::GUIStyle;
+using Offset = VornaEngine::RectOffset;
+using Logic = VornaEngine::SliderLogic;
+using DragState = VornaEngine::SliderDragState;
+using Frame = VornaEngine::ScrollViewFrame;
+using DateTime = System::DateTime;
 
 namespace guislider
 {
@@ -39,69 +39,72 @@ constexpr const char* kUpSuffix = "upbutton";
 constexpr const char* kDownSuffix = "downbutton";
 
 auto* Statics() { return Statics_VornaEngine_GUI(); }
-VornaEngine_Event_t* Current() { return zentu::gen::NotNull(Call_VornaEngine_Event_get_current()); }
-Vector2 Mouse() { return Call_VornaEngine_Event_get_mousePosition(Current()); }
-VornaEngine_GUIContent_t* NoContent() { return Statics_VornaEngine_GUIContent()->none; }
-Style* NoStyle() { return Call_VornaEngine_GUIStyle_get_none(); }
+VornaEngine::Event* Current() { return zentu::gen::NotNull(VornaEngine::Event::current()); }
+Vector2 Mouse() { return Current()->mousePosition(); }
+VornaEngine::GUIContent* NoContent() { return Statics_VornaEngine_GUIContent()->none; }
+Style* NoStyle() { return VornaEngine::GUIStyle::none(); }
 
 // The clock the repeat timing reads: the system's, or the one a test set (SetGuiClockForTesting).
 int64_t (*gTestClockTicks)() = nullptr;
 DateTime Now()
 {
     if (gTestClockTicks == nullptr)
-        return Call_System_DateTime_get_Now();
+        return System::DateTime::Now();
     DateTime time{};
     Call_System_DateTime_ctor_Int64(&time, gTestClockTicks());
     return time;
 }
-DateTime Later(DateTime time, double milliseconds) { return Call_System_DateTime_AddMilliseconds_Double(&time, milliseconds); }
-bool Before(DateTime a, DateTime b) { return Call_System_DateTime_get_Ticks(&a) < Call_System_DateTime_get_Ticks(&b); }
+DateTime Later(DateTime time, double milliseconds) { return time.AddMilliseconds(milliseconds); }
+bool Before(DateTime a, DateTime b) { return a.Ticks() < b.Ticks(); }
 
 template <class T>
 T* StateObject(int32_t typeIndex, int32_t id)
 {
-    return reinterpret_cast<T*>(Call_VornaEngine_GUIUtility_GetStateObject_System_Type_Int32(gui::TypeOf(typeIndex), id));
+    return reinterpret_cast<T*>(VornaEngine::GUIUtility::GetStateObject(gui::TypeOf(typeIndex), id));
 }
 
 // Mathf.Clamp: the lower bound first.
 float Clamp(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
 float RoundEven(float value) { return static_cast<float>(std::nearbyint(static_cast<double>(value))); }
 
-Offset* Padding(Style* style) { return Call_VornaEngine_GUIStyle_get_padding(style); }
-float FixedWidth(Style* style) { return Call_VornaEngine_GUIStyle_get_fixedWidth(zentu::gen::NotNull(style)); }
-float FixedHeight(Style* style) { return Call_VornaEngine_GUIStyle_get_fixedHeight(zentu::gen::NotNull(style)); }
-float MarginLeft(Style* style) { return static_cast<float>(Call_VornaEngine_RectOffset_get_left(Call_VornaEngine_GUIStyle_get_margin(style))); }
-float MarginTop(Style* style) { return static_cast<float>(Call_VornaEngine_RectOffset_get_top(Call_VornaEngine_GUIStyle_get_margin(style))); }
+Offset* Padding(Style* style) { return style->padding(); }
+float FixedWidth(Style* style) { return style->fixedWidth(); }
+float FixedHeight(Style* style) { return style->fixedHeight(); }
+float MarginLeft(Style* style) { return static_cast<float>(style->margin()->left()); }
+float MarginTop(Style* style) { return static_cast<float>(style->margin()->top()); }
 
-int32_t ControlID(int32_t hint) { return Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType(hint, kPassive); }
+int32_t ControlID(int32_t hint)
+{
+    return Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType(hint, kPassive);
+}
 
 // ---- The slider logic, on the caller's record ----
 
 bool Empty(const Logic& s) { return s.start == s.end; }
-float ClampValue(const Logic& s, float v) { return Clamp(v, std::min(s.start, s.end), std::max(s.start, s.end) - s.size); }
+float ClampValue(const Logic& s, float v)
+{
+    return Clamp(v, std::min(s.start, s.end), std::max(s.start, s.end) - s.size);
+}
 float ThumbSize(const Logic& s)
 {
     const float fixed = s.horizontal ? FixedWidth(s.thumbStyle) : FixedHeight(s.thumbStyle);
     if (fixed != 0.0f)
         return fixed;
     Offset* padding = Padding(s.thumbStyle);
-    return static_cast<float>(s.horizontal ? Call_VornaEngine_RectOffset_get_horizontal(padding)
-                                           : Call_VornaEngine_RectOffset_get_vertical(padding));
+    return static_cast<float>(s.horizontal ? padding->horizontal() : padding->vertical());
 }
 float ValuesPerPixel(const Logic& s)
 {
     Offset* padding = Padding(s.sliderStyle);
     if (s.horizontal)
-        return (s.position.m_Width - static_cast<float>(Call_VornaEngine_RectOffset_get_horizontal(padding)) - ThumbSize(s)) /
-               (s.end - s.start);
-    return (s.position.m_Height - static_cast<float>(Call_VornaEngine_RectOffset_get_vertical(padding)) - ThumbSize(s)) /
-           (s.end - s.start);
+        return (s.position.m_Width - static_cast<float>(padding->horizontal()) - ThumbSize(s)) / (s.end - s.start);
+    return (s.position.m_Height - static_cast<float>(padding->vertical()) - ThumbSize(s)) / (s.end - s.start);
 }
 Rect ThumbRect(const Logic& s)
 {
     Offset* padding = Padding(s.sliderStyle);
-    const float left = static_cast<float>(Call_VornaEngine_RectOffset_get_left(padding));
-    const float top = static_cast<float>(Call_VornaEngine_RectOffset_get_top(padding));
+    const float left = static_cast<float>(padding->left());
+    const float top = static_cast<float>(padding->top());
     const float ppv = ValuesPerPixel(s);
     const float thumb = ThumbSize(s);
     const float c = ClampValue(s, s.currentValue);
@@ -110,11 +113,11 @@ Rect ThumbRect(const Logic& s)
     {
         if (s.start < s.end)
             return Rect{p.m_XMin + left + (c - s.start) * ppv, p.m_YMin + top, s.size * ppv + thumb,
-                        p.m_Height - static_cast<float>(Call_VornaEngine_RectOffset_get_vertical(padding))};
+                        p.m_Height - static_cast<float>(padding->vertical())};
         return Rect{p.m_XMin + left + (c + s.size - s.start) * ppv, p.m_YMin, thumb - s.size * ppv, p.m_Height};
     }
     const float x = p.m_XMin + left;
-    const float width = p.m_Width - static_cast<float>(Call_VornaEngine_RectOffset_get_horizontal(padding));
+    const float width = p.m_Width - static_cast<float>(padding->horizontal());
     if (s.start < s.end)
         return Rect{x, p.m_YMin + top + (c - s.start) * ppv, width, s.size * ppv + thumb};
     return Rect{x, p.m_YMin + top + (c + s.size - s.start) * ppv, width, thumb - s.size * ppv};
@@ -149,7 +152,8 @@ int32_t TroughSide(const Logic& s)
 float PageUpBound(const Logic& s)
 {
     const Rect thumb = ThumbRect(s);
-    return s.horizontal ? thumb.m_XMin + thumb.m_Width - s.position.m_XMin : thumb.m_YMin + thumb.m_Height - s.position.m_YMin;
+    return s.horizontal ? thumb.m_XMin + thumb.m_Width - s.position.m_XMin
+                        : thumb.m_YMin + thumb.m_Height - s.position.m_YMin;
 }
 float PageStep(const Logic& s)
 {
@@ -165,7 +169,7 @@ float ValueUnderMouse(const Logic& s)
 {
     return (AxisMouse(s) - ThumbSize(s) * 0.5f) / ValuesPerPixel(s) + s.start - s.size * 0.5f;
 }
-bool PagingSupported(const Logic& s) { return s.size != 0.0f && Call_VornaEngine_GUI_get_usePageScrollbars(); }
+bool PagingSupported(const Logic& s) { return s.size != 0.0f && VornaEngine::GUI::usePageScrollbars(); }
 DragState* Drag(const Logic& s) { return StateObject<DragState>(zentu::gen::kType_VornaEngine_SliderDragState, s.id); }
 void StartDragging(const Logic& s, float value)
 {
@@ -179,28 +183,28 @@ float Handle(const Logic& s)
 {
     if (s.sliderStyle == nullptr || s.thumbStyle == nullptr)
         return s.currentValue;
-    VornaEngine_Event_t* event = Current();
+    VornaEngine::Event* event = Current();
     const Vector2 mouse = Mouse();
     auto* statics = Statics();
-    switch (Call_VornaEngine_Event_GetTypeForControl_Int32(event, s.id))
+    switch (event->GetTypeForControl(s.id))
     {
     case gui::kMouseDown:
     {
         if (!gui::Contains(s.position, mouse) || Empty(s))
             return s.currentValue;
         statics->troughSide = 0;
-        Call_VornaEngine_GUIUtility_set_hotControl_Int32(s.id);
-        Call_VornaEngine_Event_Use(event);
+        VornaEngine::GUIUtility::set_hotControl(s.id);
+        event->Use();
         if (gui::Contains(ThumbSelectionRect(s), mouse))
         {
             StartDragging(s, ClampValue(s, s.currentValue));
             return s.currentValue;
         }
-        Call_VornaEngine_GUI_set_changed_Boolean(true);
+        VornaEngine::GUI::set_changed(true);
         if (PagingSupported(s))
         {
             Drag(s)->dragging = false;
-            statics->nextRepeatTime = Later(Call_VornaEngine_GuiClock_get_Now(), 250.0);
+            statics->nextRepeatTime = Later(VornaEngine::GuiClock::Now(), 250.0);
             statics->troughSide = TroughSide(s);
             return PageStep(s);
         }
@@ -210,45 +214,45 @@ float Handle(const Logic& s)
     }
     case kMouseDrag:
     {
-        if (Call_VornaEngine_GUIUtility_get_hotControl() != s.id)
+        if (VornaEngine::GUIUtility::hotControl() != s.id)
             return s.currentValue;
         DragState* drag = Drag(s);
         if (!drag->dragging)
             return s.currentValue;
-        Call_VornaEngine_GUI_set_changed_Boolean(true);
-        Call_VornaEngine_Event_Use(event);
+        VornaEngine::GUI::set_changed(true);
+        event->Use();
         return ClampValue(s, drag->dragStartValue + (AxisMouse(s) - drag->dragStartPosition) / ValuesPerPixel(s));
     }
     case gui::kMouseUp:
-        if (Call_VornaEngine_GUIUtility_get_hotControl() == s.id)
+        if (VornaEngine::GUIUtility::hotControl() == s.id)
         {
-            Call_VornaEngine_Event_Use(event);
-            Call_VornaEngine_GUIUtility_set_hotControl_Int32(0);
+            event->Use();
+            VornaEngine::GUIUtility::set_hotControl(0);
         }
         return s.currentValue;
     case gui::kRepaint:
     {
-        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(s.sliderStyle, s.position, NoContent(),
-                                                                                            s.id, false);
+        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(s.sliderStyle, s.position,
+                                                                                             NoContent(), s.id, false);
         Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(s.thumbStyle, ThumbRect(s),
-                                                                                            NoContent(), s.id, false);
-        if (Call_VornaEngine_GUIUtility_get_hotControl() != s.id || !gui::Contains(s.position, mouse) || Empty(s))
+                                                                                             NoContent(), s.id, false);
+        if (VornaEngine::GUIUtility::hotControl() != s.id || !gui::Contains(s.position, mouse) || Empty(s))
             return s.currentValue;
         if (gui::Contains(ThumbRect(s), mouse))
         {
             if (statics->troughSide != 0)
-                Call_VornaEngine_GUIUtility_set_hotControl_Int32(0);
+                VornaEngine::GUIUtility::set_hotControl(0);
             return s.currentValue;
         }
-        Call_VornaEngine_GUI_InternalRepaintEditorWindow();
-        const DateTime now = Call_VornaEngine_GuiClock_get_Now();
+        VornaEngine::GUI::InternalRepaintEditorWindow();
+        const DateTime now = VornaEngine::GuiClock::Now();
         if (Before(now, statics->nextRepeatTime) || TroughSide(s) != statics->troughSide)
             return s.currentValue;
         statics->nextRepeatTime = Later(now, 30.0);
         if (PagingSupported(s))
         {
             Drag(s)->dragging = false;
-            Call_VornaEngine_GUI_set_changed_Boolean(true);
+            VornaEngine::GUI::set_changed(true);
             return PageStep(s);
         }
         return ClampValue(s, s.currentValue);
@@ -258,13 +262,11 @@ float Handle(const Logic& s)
     }
 }
 
-VornaEngine_GUISkin_t* Skin() { return zentu::gen::NotNull(Call_VornaEngine_GUI_get_skin()); }
+VornaEngine::GUISkin* Skin() { return zentu::gen::NotNull(VornaEngine::GUI::skin()); }
 // The skin's style named after `style` with the suffix.
 Style* Part(Style* style, const char* suffix)
 {
-    return Call_VornaEngine_GUISkin_GetStyle_String(
-        Skin(), Call_System_String_Concat_String_String(Call_VornaEngine_GUIStyle_get_name(zentu::gen::NotNull(style)),
-                                                        zentu::vm::ZentuStringNewFromCString(suffix)));
+    return Skin()->GetStyle(System::String::Concat(style->name(), zentu::vm::ZentuStringNewFromCString(suffix)));
 }
 } // namespace guislider
 
@@ -281,7 +283,7 @@ float VornaEngine_GUI_Slider_VornaEngine_Rect_Single_Single_Single_Single_VornaE
     Rect position_, float value_, float size_, float start_, float end_, Style* sliderStyle_, Style* thumbStyle_,
     bool horizontal_, int32_t id_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     Logic logic{};
     logic.position = position_;
     logic.currentValue = value_;
@@ -295,40 +297,42 @@ float VornaEngine_GUI_Slider_VornaEngine_Rect_Single_Single_Single_Single_VornaE
     return Handle(logic);
 }
 
-float VornaEngine_GUI_HorizontalScrollbar_VornaEngine_Rect_Single_Single_Single_Single(Rect position_, float value_, float size_,
-                                                                                      float leftValue_, float rightValue_,
-                                                                                      const ZentuMethod*)
+float VornaEngine_GUI_HorizontalScrollbar_VornaEngine_Rect_Single_Single_Single_Single(Rect position_, float value_,
+                                                                                       float size_, float leftValue_,
+                                                                                       float rightValue_,
+                                                                                       const ZentuMethod*)
 {
     return Call_VornaEngine_GUI_HorizontalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
-        position_, value_, size_, leftValue_, rightValue_, Call_VornaEngine_GUISkin_get_horizontalScrollbar(Skin()));
+        position_, value_, size_, leftValue_, rightValue_, Skin()->horizontalScrollbar());
 }
 float VornaEngine_GUI_HorizontalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
     Rect position_, float value_, float size_, float leftValue_, float rightValue_, Style* style_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GUI_Scroller_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_Boolean(
-        position_, value_, size_, leftValue_, rightValue_, style_, Part(style_, kThumbSuffix), Part(style_, kLeftSuffix),
-        Part(style_, kRightSuffix), true);
+    return VornaEngine::GUI::Scroller(position_, value_, size_, leftValue_, rightValue_, style_,
+                                      Part(style_, kThumbSuffix), Part(style_, kLeftSuffix), Part(style_, kRightSuffix),
+                                      true);
 }
-float VornaEngine_GUI_VerticalScrollbar_VornaEngine_Rect_Single_Single_Single_Single(Rect position_, float value_, float size_,
-                                                                                    float topValue_, float bottomValue_,
-                                                                                    const ZentuMethod*)
+float VornaEngine_GUI_VerticalScrollbar_VornaEngine_Rect_Single_Single_Single_Single(Rect position_, float value_,
+                                                                                     float size_, float topValue_,
+                                                                                     float bottomValue_,
+                                                                                     const ZentuMethod*)
 {
     return Call_VornaEngine_GUI_VerticalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
-        position_, value_, size_, topValue_, bottomValue_, Call_VornaEngine_GUISkin_get_verticalScrollbar(Skin()));
+        position_, value_, size_, topValue_, bottomValue_, Skin()->verticalScrollbar());
 }
 float VornaEngine_GUI_VerticalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
     Rect position_, float value_, float size_, float topValue_, float bottomValue_, Style* style_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GUI_Scroller_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_Boolean(
-        position_, value_, size_, topValue_, bottomValue_, style_, Part(style_, kThumbSuffix), Part(style_, kUpSuffix),
-        Part(style_, kDownSuffix), false);
+    return VornaEngine::GUI::Scroller(position_, value_, size_, topValue_, bottomValue_, style_,
+                                      Part(style_, kThumbSuffix), Part(style_, kUpSuffix), Part(style_, kDownSuffix),
+                                      false);
 }
 
 float VornaEngine_GUI_Scroller_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_Boolean(
     Rect position_, float value_, float size_, float leftValue_, float rightValue_, Style* slider_, Style* thumb_,
     Style* leftButton_, Style* rightButton_, bool horizontal_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     auto* statics = Statics();
     const int32_t id = Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType_VornaEngine_Rect(
         statics->sliderHint, kPassive, position_);
@@ -348,13 +352,13 @@ float VornaEngine_GUI_Scroller_VornaEngine_Rect_Single_Single_Single_Single_Vorn
         leftArea = Rect{p.m_XMin, p.m_YMin, p.m_Width, top};
         rightArea = Rect{p.m_XMin, p.m_YMin + p.m_Height - bottom, p.m_Width, bottom};
     }
-    float value = Call_VornaEngine_GUI_Slider_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_GUIStyle_Boolean_Int32(
-        sliderArea, value_, size_, leftValue_, rightValue_, slider_, thumb_, horizontal_, id);
+    float value =
+        VornaEngine::GUI::Slider(sliderArea, value_, size_, leftValue_, rightValue_, slider_, thumb_, horizontal_, id);
     const bool wasMouseUp = gui::CurrentEventType() == gui::kMouseUp;
     const float dir = leftValue_ < rightValue_ ? 1.0f : -1.0f;
-    if (Call_VornaEngine_GUI_ScrollerRepeatButton_Int32_VornaEngine_Rect_VornaEngine_GUIStyle(id, leftArea, leftButton_))
+    if (VornaEngine::GUI::ScrollerRepeatButton(id, leftArea, leftButton_))
         value -= statics->scrollStep * dir;
-    if (Call_VornaEngine_GUI_ScrollerRepeatButton_Int32_VornaEngine_Rect_VornaEngine_GUIStyle(id, rightArea, rightButton_))
+    if (VornaEngine::GUI::ScrollerRepeatButton(id, rightArea, rightButton_))
         value += statics->scrollStep * dir;
     if (wasMouseUp && gui::CurrentEventType() == gui::kUsed)
         statics->activeScrollerId = 0;
@@ -363,11 +367,10 @@ float VornaEngine_GUI_Scroller_VornaEngine_Rect_Single_Single_Single_Single_Vorn
     return Clamp(value, rightValue_, leftValue_ - size_);
 }
 
-bool VornaEngine_GUI_ScrollerRepeatButton_Int32_VornaEngine_Rect_VornaEngine_GUIStyle(int32_t scrollerId_, Rect rect_, Style* style_,
-                                                                                     const ZentuMethod*)
+bool VornaEngine_GUI_ScrollerRepeatButton_Int32_VornaEngine_Rect_VornaEngine_GUIStyle(int32_t scrollerId_, Rect rect_,
+                                                                                      Style* style_, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_GUI_DoRepeatButton_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_FocusType(
-            rect_, NoContent(), style_, kPassive))
+    if (!VornaEngine::GUI::DoRepeatButton(rect_, NoContent(), style_, kPassive))
         return false;
     auto* statics = Statics();
     const bool first = statics->activeScrollerId != scrollerId_;
@@ -385,26 +388,29 @@ bool VornaEngine_GUI_ScrollerRepeatButton_Int32_VornaEngine_Rect_VornaEngine_GUI
         statics->nextRepeatTime = Later(now, 30.0);
     }
     if (gui::CurrentEventType() == gui::kRepaint)
-        Call_VornaEngine_GUI_InternalRepaintEditorWindow();
+        VornaEngine::GUI::InternalRepaintEditorWindow();
     return result;
 }
 
 // ---- Scroll views ----
 
-Vector2 VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Rect(Rect position_, Vector2 scrollPosition_,
-                                                                                              Rect viewRect_, const ZentuMethod*)
+Vector2 VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Rect(Rect position_,
+                                                                                              Vector2 scrollPosition_,
+                                                                                              Rect viewRect_,
+                                                                                              const ZentuMethod*)
 {
-    VornaEngine_GUISkin_t* skin = Skin();
+    VornaEngine::GUISkin* skin = Skin();
     return Call_VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Rect_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle(
-        position_, scrollPosition_, viewRect_, false, false, Call_VornaEngine_GUISkin_get_horizontalScrollbar(skin),
-        Call_VornaEngine_GUISkin_get_verticalScrollbar(skin), Call_VornaEngine_GUISkin_get_scrollView(skin));
+        position_, scrollPosition_, viewRect_, false, false, skin->horizontalScrollbar(), skin->verticalScrollbar(),
+        skin->scrollView());
 }
 
-Vector2 VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Rect_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle(
+Vector2
+VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Rect_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle(
     Rect position_, Vector2 scrollPosition_, Rect viewRect_, bool alwaysShowHorizontal_, bool alwaysShowVertical_,
     Style* horizontalBar_, Style* verticalBar_, Style* background_, const ZentuMethod*)
 {
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    VornaEngine::GUIUtility::CheckOnGUI();
     auto* statics = Statics();
     const int32_t id = ControlID(statics->scrollViewHint);
     Frame* frame = StateObject<Frame>(zentu::gen::kType_VornaEngine_ScrollViewFrame, id);
@@ -420,7 +426,7 @@ Vector2 VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_Vor
     frame->visibleRect = viewRect_;
     frame->visibleRect.m_Width = position_.m_Width;
     frame->visibleRect.m_Height = position_.m_Height;
-    CallVirtual_System_Collections_Stack_Push_Object(statics->scrollViewStates, reinterpret_cast<ManagedObject*>(frame));
+    statics->scrollViewStates->Push(frame);
     Rect clip = position_;
     const int32_t type = gui::CurrentEventType();
     if (type == gui::kLayout)
@@ -454,33 +460,42 @@ Vector2 VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_Vor
             Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Boolean_Boolean_Boolean_Boolean(
                 zentu::gen::NotNull(background_), position_, NoContent(), gui::Contains(position_, Mouse()), false,
                 needsH && needsV, false);
-        auto skipBar = [&] { ControlID(statics->sliderHint), ControlID(statics->repeatButtonHint), ControlID(statics->repeatButtonHint); };
+        auto skipBar = [&]
+        { ControlID(statics->sliderHint), ControlID(statics->repeatButtonHint), ControlID(statics->repeatButtonHint); };
         if (needsH && horizontalBar_ != none)
         {
             const float height = FixedHeight(horizontalBar_);
-            scroll.x = Call_VornaEngine_GUI_HorizontalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
-                Rect{position_.m_XMin, position_.m_YMin + position_.m_Height - height, clip.m_Width, height}, scroll.x, clip.m_Width,
-                0.0f, viewRect_.m_Width, horizontalBar_);
+            scroll.x =
+                Call_VornaEngine_GUI_HorizontalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
+                    Rect{position_.m_XMin, position_.m_YMin + position_.m_Height - height, clip.m_Width, height},
+                    scroll.x, clip.m_Width, 0.0f, viewRect_.m_Width, horizontalBar_);
         }
         else
         {
             skipBar();
-            scroll.x = horizontalBar_ != none ? 0.0f : Clamp(scroll.x, 0.0f, std::max(viewRect_.m_Width - position_.m_Width, 0.0f));
+            scroll.x = horizontalBar_ != none
+                           ? 0.0f
+                           : Clamp(scroll.x, 0.0f, std::max(viewRect_.m_Width - position_.m_Width, 0.0f));
         }
         if (needsV && verticalBar_ != none)
         {
-            scroll.y = Call_VornaEngine_GUI_VerticalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
-                Rect{clip.m_XMin + clip.m_Width + MarginLeft(verticalBar_), clip.m_YMin, FixedWidth(verticalBar_), clip.m_Height},
-                scroll.y, clip.m_Height, 0.0f, viewRect_.m_Height, verticalBar_);
+            scroll.y =
+                Call_VornaEngine_GUI_VerticalScrollbar_VornaEngine_Rect_Single_Single_Single_Single_VornaEngine_GUIStyle(
+                    Rect{clip.m_XMin + clip.m_Width + MarginLeft(verticalBar_), clip.m_YMin, FixedWidth(verticalBar_),
+                         clip.m_Height},
+                    scroll.y, clip.m_Height, 0.0f, viewRect_.m_Height, verticalBar_);
         }
         else
         {
             skipBar();
-            scroll.y = verticalBar_ != none ? 0.0f : Clamp(scroll.y, 0.0f, std::max(viewRect_.m_Height - position_.m_Height, 0.0f));
+            scroll.y = verticalBar_ != none
+                           ? 0.0f
+                           : Clamp(scroll.y, 0.0f, std::max(viewRect_.m_Height - position_.m_Height, 0.0f));
         }
     }
-    Call_VornaEngine_GUIClip_Push_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Vector2_Boolean(
-        clip, Vector2{RoundEven(-scroll.x - viewRect_.m_XMin), RoundEven(-scroll.y - viewRect_.m_YMin)}, Vector2{0.0f, 0.0f}, false);
+    VornaEngine::GUIClip::Push(
+        clip, Vector2{RoundEven(-scroll.x - viewRect_.m_XMin), RoundEven(-scroll.y - viewRect_.m_YMin)},
+        Vector2{0.0f, 0.0f}, false);
     return scroll;
 }
 
@@ -489,20 +504,20 @@ void VornaEngine_GUI_EndScrollView(const ZentuMethod*) { Call_VornaEngine_GUI_En
 void VornaEngine_GUI_EndScrollView_Boolean(bool handleScrollWheel_, const ZentuMethod*)
 {
     auto* statics = Statics();
-    Frame* frame = IsInst_VornaEngine_ScrollViewFrame(CallVirtual_System_Collections_Stack_Peek(statics->scrollViewStates));
-    Call_VornaEngine_GUIUtility_CheckOnGUI();
-    Call_VornaEngine_GUIClip_Pop();
-    CallVirtual_System_Collections_Stack_Pop(statics->scrollViewStates);
+    Frame* frame = IsInst_VornaEngine_ScrollViewFrame(statics->scrollViewStates->Peek());
+    VornaEngine::GUIUtility::CheckOnGUI();
+    VornaEngine::GUIClip::Pop();
+    statics->scrollViewStates->Pop();
     frame = zentu::gen::NotNull(frame);
-    VornaEngine_Event_t* event = Current();
-    if (!handleScrollWheel_ || Call_VornaEngine_Event_get_type(event) != kScrollWheel || !gui::Contains(frame->position, Mouse()))
+    VornaEngine::Event* event = Current();
+    if (!handleScrollWheel_ || event->type() != kScrollWheel || !gui::Contains(frame->position, Mouse()))
         return;
-    const Vector2 delta = Call_VornaEngine_Event_get_delta(event);
+    const Vector2 delta = event->delta();
     // The upper bounds never fall below 0: content smaller than the view does not scroll to a negative place.
     frame->scrollPosition.x = Clamp(frame->scrollPosition.x + delta.x * 20.0f, 0.0f,
                                     std::max(frame->viewRect.m_Width - frame->visibleRect.m_Width, 0.0f));
     frame->scrollPosition.y = Clamp(frame->scrollPosition.y + delta.y * 20.0f, 0.0f,
                                     std::max(frame->viewRect.m_Height - frame->visibleRect.m_Height, 0.0f));
     frame->apply = true;
-    Call_VornaEngine_Event_Use(event);
+    event->Use();
 }

@@ -18,13 +18,10 @@ constexpr int32_t kRepaint = 7;
 constexpr int32_t kLayout = 8;
 constexpr int32_t kUsed = 12;
 
-inline int32_t CurrentEventType()
-{
-    return Call_VornaEngine_Event_get_type(zentu::gen::NotNull(Call_VornaEngine_Event_get_current()));
-}
+inline int32_t CurrentEventType() { return VornaEngine::Event::current()->type(); }
 
 // x from the left edge inclusive to the right edge exclusive, y likewise.
-inline bool Contains(const VornaEngine_Rect_t& r, const VornaEngine_Vector2_t& p)
+inline bool Contains(const VornaEngine::Rect& r, const VornaEngine::Vector2& p)
 {
     return p.x >= r.m_XMin && p.x < r.m_XMin + r.m_Width && p.y >= r.m_YMin && p.y < r.m_YMin + r.m_Height;
 }
@@ -60,25 +57,26 @@ inline std::string Utf8(zentu::vm::ManagedString* text)
 }
 
 // The type object of a class of this assembly (for state objects and group types).
-inline System_Type_t* TypeOf(int32_t typeIndex)
+inline System::Type* TypeOf(int32_t typeIndex)
 {
-    return reinterpret_cast<System_Type_t*>(
-        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(typeIndex))));
+    return reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(
+        zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(typeIndex))));
 }
 
 inline zentu::vm::ManagedArray* NewOptions(int32_t count)
 {
-    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_LayoutOption),
-                                                    count);
+    return zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_LayoutOption), count);
 }
-inline void SetOption(zentu::vm::ManagedArray* options, int32_t index, VornaEngine_LayoutOption_t* option)
+inline void SetOption(zentu::vm::ManagedArray* options, int32_t index, VornaEngine::LayoutOption* option)
 {
-    *static_cast<VornaEngine_LayoutOption_t**>(zentu::vm::ZentuArrayGetElementAddress(options, sizeof(option), index)) = option;
+    *static_cast<VornaEngine::LayoutOption**>(zentu::vm::ZentuArrayGetElementAddress(options, sizeof(option), index)) =
+        option;
 }
-inline VornaEngine_LayoutOption_t* OptionAt(zentu::vm::ManagedArray* options, uint32_t index)
+inline VornaEngine::LayoutOption* OptionAt(zentu::vm::ManagedArray* options, uint32_t index)
 {
-    return *static_cast<VornaEngine_LayoutOption_t**>(
-        zentu::vm::ZentuArrayGetElementAddress(options, sizeof(VornaEngine_LayoutOption_t*), static_cast<int32_t>(index)));
+    return *static_cast<VornaEngine::LayoutOption**>(zentu::vm::ZentuArrayGetElementAddress(
+        options, sizeof(VornaEngine::LayoutOption*), static_cast<int32_t>(index)));
 }
 } // namespace gui
 

@@ -14,20 +14,20 @@
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using Entry = VornaEngine_LayoutEntry_t;
-using Group = VornaEngine_LayoutGroup_t;
-using Scroll = VornaEngine_ScrollLayoutGroup_t;
-using Wrapping = VornaEngine_WrappingLayoutEntry_t;
-using Style = VornaEngine_GUIStyle_t;
-using Offset = VornaEngine_RectOffset_t;
-using Option = VornaEngine_LayoutOption_t;
+using Entry = VornaEngine::LayoutEntry;
+using Group = VornaEngine::LayoutGroup;
+using Scroll = VornaEngine::ScrollLayoutGroup;
+using Wrapping = VornaEngine::WrappingLayoutEntry;
+using Style = VornaEngine::GUIStyle;
+using Offset = VornaEngine::RectOffset;
+using Option = VornaEngine::LayoutOption;
 
 namespace
 {
 constexpr int32_t kFixedWidth = 0, kFixedHeight = 1, kMinWidth = 2, kMaxWidth = 3, kMinHeight = 4, kMaxHeight = 5,
                   kStretchWidth = 6, kStretchHeight = 7, kGap = 13;
 
-Style* NoStyle() { return Call_VornaEngine_GUIStyle_get_none(); }
+Style* NoStyle() { return VornaEngine::GUIStyle::none(); }
 
 // Entries styled with the layout utility's space style take part in sizes and stretch, never in margins.
 bool IsSpace(Entry* entry)
@@ -67,12 +67,8 @@ struct Sides
 {
     int32_t left, right, top, bottom;
 };
-Sides SidesOf(Offset* offset)
-{
-    return Sides{Call_VornaEngine_RectOffset_get_left(offset), Call_VornaEngine_RectOffset_get_right(offset),
-                 Call_VornaEngine_RectOffset_get_top(offset), Call_VornaEngine_RectOffset_get_bottom(offset)};
-}
-Sides MarginOf(Entry* entry) { return SidesOf(CallVirtual_VornaEngine_LayoutEntry_get_margin(zentu::gen::NotNull(entry))); }
+Sides SidesOf(Offset* offset) { return Sides{offset->left(), offset->right(), offset->top(), offset->bottom()}; }
+Sides MarginOf(Entry* entry) { return SidesOf(entry->margin()); }
 
 // One direction of the algorithm: the entry's fields and the style's settings of that axis.
 struct Axis
@@ -90,39 +86,33 @@ struct Axis
     bool Along(Group* g) const { return horizontal ? !g->vertical : g->vertical; }
     // The option of the other axis that makes an unstyled group keep its own padding.
     bool OtherOptionGiven(Group* g) const { return horizontal ? g->heightOptionGiven : g->widthOptionGiven; }
-    float Fixed(Style* s) const
-    {
-        return horizontal ? Call_VornaEngine_GUIStyle_get_fixedWidth(s) : Call_VornaEngine_GUIStyle_get_fixedHeight(s);
-    }
-    bool StretchFlag(Style* s) const
-    {
-        return horizontal ? Call_VornaEngine_GUIStyle_get_stretchWidth(s) : Call_VornaEngine_GUIStyle_get_stretchHeight(s);
-    }
+    float Fixed(Style* s) const { return horizontal ? s->fixedWidth() : s->fixedHeight(); }
+    bool StretchFlag(Style* s) const { return horizontal ? s->stretchWidth() : s->stretchHeight(); }
     void Compute(Entry* e) const
     {
         if (horizontal)
-            CallVirtual_VornaEngine_LayoutEntry_ComputeWidth(e);
+            e->ComputeWidth();
         else
-            CallVirtual_VornaEngine_LayoutEntry_ComputeHeight(e);
+            e->ComputeHeight();
     }
     void Place(Entry* e, float position, float size) const
     {
         if (horizontal)
-            CallVirtual_VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(e, position, size);
+            e->PlaceHorizontally(position, size);
         else
-            CallVirtual_VornaEngine_LayoutEntry_PlaceVertically_Single_Single(e, position, size);
+            e->PlaceVertically(position, size);
     }
     void SetGroupMargin(Group* g, int32_t lead, int32_t trail) const
     {
         if (horizontal)
         {
-            Call_VornaEngine_RectOffset_set_left_Int32(g->groupMargin, lead);
-            Call_VornaEngine_RectOffset_set_right_Int32(g->groupMargin, trail);
+            g->groupMargin->set_left(lead);
+            g->groupMargin->set_right(trail);
         }
         else
         {
-            Call_VornaEngine_RectOffset_set_top_Int32(g->groupMargin, lead);
-            Call_VornaEngine_RectOffset_set_bottom_Int32(g->groupMargin, trail);
+            g->groupMargin->set_top(lead);
+            g->groupMargin->set_bottom(trail);
         }
     }
     void SetRect(Entry* e, float position, float size) const
@@ -145,7 +135,7 @@ Entry* At(Group* g, int32_t i)
 {
     return Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Item_Int32(g->entries, i);
 }
-Sides Padding(Group* g) { return SidesOf(Call_VornaEngine_GUIStyle_get_padding(g->m_Style)); }
+Sides Padding(Group* g) { return SidesOf(g->m_Style->padding()); }
 
 void ComputeGroup(Group* g, const Axis& axis)
 {
@@ -297,13 +287,15 @@ void PlaceGroup(Group* g, const Axis& axis, float position, float size)
     const float contentMin = axis.ContentMin(g), contentMax = axis.ContentMax(g);
     const int32_t stretchSum = axis.StretchSum(g);
     const float t = contentMin != contentMax ? Clamp01((size - contentMin) / (contentMax - contentMin)) : 0.0f;
-    const float extra = size > contentMax && stretchSum > 0 ? (size - contentMax) / static_cast<float>(stretchSum) : 0.0f;
+    const float extra =
+        size > contentMax && stretchSum > 0 ? (size - contentMax) / static_cast<float>(stretchSum) : 0.0f;
     bool first = true;
     int32_t previousTrail = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         Entry* child = At(g, i);
-        const float childSize = Lerp(axis.Min(child), axis.Max(child), t) + extra * static_cast<float>(axis.Stretch(child));
+        const float childSize =
+            Lerp(axis.Min(child), axis.Max(child), t) + extra * static_cast<float>(axis.Stretch(child));
         if (!IsSpace(child))
         {
             const Sides margin = MarginOf(child);
@@ -333,34 +325,31 @@ void VornaEngine_LayoutOption_ctor_Int32_Object(Option* self, int32_t type_, Man
 }
 
 void VornaEngine_LayoutEntry_ctor_Single_Single_Single_Single_VornaEngine_GUIStyle(Entry* self, float minWidth_,
-                                                                                 float maxWidth_, float minHeight_,
-                                                                                 float maxHeight_, Style* style_,
-                                                                                 const ZentuMethod*)
+                                                                                   float maxWidth_, float minHeight_,
+                                                                                   float maxHeight_, Style* style_,
+                                                                                   const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->minWidth = minWidth_;
     self->maxWidth = maxWidth_;
     self->minHeight = minHeight_;
     self->maxHeight = maxHeight_;
-    CallVirtual_VornaEngine_LayoutEntry_UseStyle_VornaEngine_GUIStyle(self, OrNone(style_));
+    self->UseStyle(OrNone(style_));
 }
 void VornaEngine_LayoutEntry_ctor_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-    Entry* self, float minWidth_, float maxWidth_, float minHeight_, float maxHeight_, Style* style_, ManagedArray* options_,
-    const ZentuMethod*)
+    Entry* self, float minWidth_, float maxWidth_, float minHeight_, float maxHeight_, Style* style_,
+    ManagedArray* options_, const ZentuMethod*)
 {
-    VornaEngine_LayoutEntry_ctor_Single_Single_Single_Single_VornaEngine_GUIStyle(self, minWidth_, maxWidth_, minHeight_,
-                                                                                maxHeight_, style_, nullptr);
-    CallVirtual_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(self, options_);
+    VornaEngine_LayoutEntry_ctor_Single_Single_Single_Single_VornaEngine_GUIStyle(
+        self, minWidth_, maxWidth_, minHeight_, maxHeight_, style_, nullptr);
+    self->UseOptions(options_);
 }
 Style* VornaEngine_LayoutEntry_get_style(Entry* self, const ZentuMethod*) { return self->m_Style; }
 void VornaEngine_LayoutEntry_set_style_VornaEngine_GUIStyle(Entry* self, Style* value_, const ZentuMethod*)
 {
-    CallVirtual_VornaEngine_LayoutEntry_UseStyle_VornaEngine_GUIStyle(self, OrNone(value_));
+    self->UseStyle(OrNone(value_));
 }
-Offset* VornaEngine_LayoutEntry_get_margin(Entry* self, const ZentuMethod*)
-{
-    return Call_VornaEngine_GUIStyle_get_margin(zentu::gen::NotNull(self->m_Style));
-}
+Offset* VornaEngine_LayoutEntry_get_margin(Entry* self, const ZentuMethod*) { return self->m_Style->margin(); }
 void VornaEngine_LayoutEntry_ComputeWidth(Entry*, const ZentuMethod*) {}
 void VornaEngine_LayoutEntry_ComputeHeight(Entry*, const ZentuMethod*) {}
 void VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(Entry* self, float x_, float width_, const ZentuMethod*)
@@ -374,11 +363,12 @@ void VornaEngine_LayoutEntry_PlaceVertically_Single_Single(Entry* self, float y_
 void VornaEngine_LayoutEntry_UseStyle_VornaEngine_GUIStyle(Entry* self, Style* style_, const ZentuMethod*)
 {
     Style* style = zentu::gen::NotNull(style_);
-    self->stretchWidth = Call_VornaEngine_GUIStyle_get_fixedWidth(style) == 0.0f && Call_VornaEngine_GUIStyle_get_stretchWidth(style) ? 1 : 0;
-    self->stretchHeight = Call_VornaEngine_GUIStyle_get_fixedHeight(style) == 0.0f && Call_VornaEngine_GUIStyle_get_stretchHeight(style) ? 1 : 0;
+    self->stretchWidth = style->fixedWidth() == 0.0f && style->stretchWidth() ? 1 : 0;
+    self->stretchHeight = style->fixedHeight() == 0.0f && style->stretchHeight() ? 1 : 0;
     self->m_Style = style;
 }
-void VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(Entry* self, ManagedArray* options_, const ZentuMethod*)
+void VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(Entry* self, ManagedArray* options_,
+                                                                      const ZentuMethod*)
 {
     if (options_ == nullptr)
         return;
@@ -451,10 +441,11 @@ void VornaEngine_LayoutGroup_ctor(Group* self, const ZentuMethod*)
     self->contentMinWidth = self->contentMaxWidth = self->contentMinHeight = self->contentMaxHeight = 100.0f;
     self->groupMargin = New_VornaEngine_RectOffset();
     Call_VornaEngine_LayoutEntry_ctor_Single_Single_Single_Single_VornaEngine_GUIStyle(self, 0.0f, 0.0f, 0.0f, 0.0f,
-                                                                                      NoStyle());
+                                                                                       NoStyle());
 }
 Offset* VornaEngine_LayoutGroup_get_margin(Group* self, const ZentuMethod*) { return self->groupMargin; }
-void VornaEngine_LayoutGroup_UseOptions_VornaEngine_LayoutOptionArray(Group* self, ManagedArray* options_, const ZentuMethod*)
+void VornaEngine_LayoutGroup_UseOptions_VornaEngine_LayoutOptionArray(Group* self, ManagedArray* options_,
+                                                                      const ZentuMethod*)
 {
     Call_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(self, options_);
     if (options_ == nullptr)
@@ -485,11 +476,11 @@ void VornaEngine_LayoutGroup_UseOptions_VornaEngine_LayoutOptionArray(Group* sel
 void VornaEngine_LayoutGroup_UseStyle_VornaEngine_GUIStyle(Group* self, Style* style_, const ZentuMethod*)
 {
     Call_VornaEngine_LayoutEntry_UseStyle_VornaEngine_GUIStyle(self, style_);
-    const Sides margin = SidesOf(Call_VornaEngine_GUIStyle_get_margin(style_));
-    Call_VornaEngine_RectOffset_set_left_Int32(self->groupMargin, margin.left);
-    Call_VornaEngine_RectOffset_set_right_Int32(self->groupMargin, margin.right);
-    Call_VornaEngine_RectOffset_set_top_Int32(self->groupMargin, margin.top);
-    Call_VornaEngine_RectOffset_set_bottom_Int32(self->groupMargin, margin.bottom);
+    const Sides margin = SidesOf(style_->margin());
+    self->groupMargin->set_left(margin.left);
+    self->groupMargin->set_right(margin.right);
+    self->groupMargin->set_top(margin.top);
+    self->groupMargin->set_bottom(margin.bottom);
 }
 void VornaEngine_LayoutGroup_Add_VornaEngine_LayoutEntry(Group* self, Entry* entry_, const ZentuMethod*)
 {
@@ -501,13 +492,13 @@ Entry* VornaEngine_LayoutGroup_NextEntry(Group* self, const ZentuMethod*)
     const int32_t count = Count(self);
     if (self->readIndex >= count)
     {
-        ManagedObject* rawType = engine::Box(zentu::gen::kType_VornaEngine_EventType,
-                                             Call_VornaEngine_Event_get_rawType(zentu::gen::NotNull(Call_VornaEngine_Event_get_current())));
-        gui::RaiseArgument(engine::FormatBoxed(
-            "Getting control {0}'s position in a group with only {1} controls when doing {2}. "
-            "Aborting",
-            {engine::Box(zentu::gen::kType_System_Int32, self->readIndex), engine::Box(zentu::gen::kType_System_Int32, count),
-             rawType}));
+        ManagedObject* rawType =
+            engine::Box(zentu::gen::kType_VornaEngine_EventType, VornaEngine::Event::current()->rawType());
+        gui::RaiseArgument(
+            engine::FormatBoxed("Getting control {0}'s position in a group with only {1} controls when doing {2}. "
+                                "Aborting",
+                                {engine::Box(zentu::gen::kType_System_Int32, self->readIndex),
+                                 engine::Box(zentu::gen::kType_System_Int32, count), rawType}));
     }
     return At(self, self->readIndex++);
 }
@@ -529,14 +520,12 @@ namespace
 float BarWidth(Scroll* self)
 {
     Style* bar = zentu::gen::NotNull(self->verticalBarStyle);
-    return Call_VornaEngine_GUIStyle_get_fixedWidth(bar) +
-           static_cast<float>(Call_VornaEngine_RectOffset_get_left(Call_VornaEngine_GUIStyle_get_margin(bar)));
+    return bar->fixedWidth() + static_cast<float>(bar->margin()->left());
 }
 float BarHeight(Scroll* self)
 {
     Style* bar = zentu::gen::NotNull(self->horizontalBarStyle);
-    return Call_VornaEngine_GUIStyle_get_fixedHeight(bar) +
-           static_cast<float>(Call_VornaEngine_RectOffset_get_top(Call_VornaEngine_GUIStyle_get_margin(bar)));
+    return bar->fixedHeight() + static_cast<float>(bar->margin()->top());
 }
 
 // The group rule on the axis with the content's natural sizes recorded; a scrolling axis reports at most
@@ -578,7 +567,8 @@ void VornaEngine_ScrollLayoutGroup_ctor(Scroll* self, const ZentuMethod*)
 }
 void VornaEngine_ScrollLayoutGroup_ComputeWidth(Scroll* self, const ZentuMethod*) { ComputeScroll(self, kWidth); }
 void VornaEngine_ScrollLayoutGroup_ComputeHeight(Scroll* self, const ZentuMethod*) { ComputeScroll(self, kHeight); }
-void VornaEngine_ScrollLayoutGroup_PlaceHorizontally_Single_Single(Scroll* self, float x_, float width_, const ZentuMethod*)
+void VornaEngine_ScrollLayoutGroup_PlaceHorizontally_Single_Single(Scroll* self, float x_, float width_,
+                                                                   const ZentuMethod*)
 {
     float contentWidth = width_;
     if (self->showVerticalBar)
@@ -603,7 +593,8 @@ void VornaEngine_ScrollLayoutGroup_PlaceHorizontally_Single_Single(Scroll* self,
     self->rect.m_Width = width_;
     self->viewWidth = contentWidth;
 }
-void VornaEngine_ScrollLayoutGroup_PlaceVertically_Single_Single(Scroll* self, float y_, float height_, const ZentuMethod*)
+void VornaEngine_ScrollLayoutGroup_PlaceVertically_Single_Single(Scroll* self, float y_, float height_,
+                                                                 const ZentuMethod*)
 {
     float available = height_;
     if (self->showHorizontalBar)
@@ -615,7 +606,8 @@ void VornaEngine_ScrollLayoutGroup_PlaceVertically_Single_Single(Scroll* self, f
             // Room for a vertical bar: the content narrows, and so may grow taller.
             self->viewWidth = std::max(self->rect.m_Width - BarWidth(self), self->naturalMinWidth);
             const float width = self->rect.m_Width;
-            VornaEngine_ScrollLayoutGroup_PlaceHorizontally_Single_Single(self, self->rect.m_XMin, self->viewWidth, nullptr);
+            VornaEngine_ScrollLayoutGroup_PlaceHorizontally_Single_Single(self, self->rect.m_XMin, self->viewWidth,
+                                                                          nullptr);
             VornaEngine_ScrollLayoutGroup_ComputeHeight(self, nullptr);
             self->rect.m_Width = width;
         }
@@ -642,9 +634,10 @@ void VornaEngine_ScrollLayoutGroup_PlaceVertically_Single_Single(Scroll* self, f
 // ---- Word-wrapped entries ----
 
 void VornaEngine_WrappingLayoutEntry_ctor_VornaEngine_GUIStyle_VornaEngine_GUIContent_VornaEngine_LayoutOptionArray(
-    Wrapping* self, Style* style_, VornaEngine_GUIContent_t* content_, ManagedArray* options_, const ZentuMethod*)
+    Wrapping* self, Style* style_, VornaEngine::GUIContent* content_, ManagedArray* options_, const ZentuMethod*)
 {
-    Call_VornaEngine_LayoutEntry_ctor_Single_Single_Single_Single_VornaEngine_GUIStyle(self, 0.0f, 0.0f, 0.0f, 0.0f, style_);
+    Call_VornaEngine_LayoutEntry_ctor_Single_Single_Single_Single_VornaEngine_GUIStyle(self, 0.0f, 0.0f, 0.0f, 0.0f,
+                                                                                       style_);
     self->content = New_VornaEngine_GUIContent_VornaEngine_GUIContent(content_);
     Call_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(self, options_);
     self->optionMinHeight = self->minHeight;
@@ -655,8 +648,7 @@ void VornaEngine_WrappingLayoutEntry_ComputeWidth(Wrapping* self, const ZentuMet
     if (self->minWidth != 0.0f && self->maxWidth != 0.0f)
         return;
     float minWidth = 0.0f, maxWidth = 0.0f;
-    Call_VornaEngine_GUIStyle_CalcMinMaxWidth_VornaEngine_GUIContent_SingleRef_SingleRef(self->m_Style, self->content,
-                                                                                        &minWidth, &maxWidth);
+    self->m_Style->CalcMinMaxWidth(self->content, &minWidth, &maxWidth);
     if (self->minWidth == 0.0f)
         self->minWidth = minWidth;
     if (self->maxWidth == 0.0f)
@@ -666,8 +658,7 @@ void VornaEngine_WrappingLayoutEntry_ComputeHeight(Wrapping* self, const ZentuMe
 {
     if (self->optionMinHeight != 0.0f && self->optionMaxHeight != 0.0f)
         return;
-    const float height = Call_VornaEngine_GUIStyle_CalcHeight_VornaEngine_GUIContent_Single(self->m_Style, self->content,
-                                                                                           self->rect.m_Width);
+    const float height = self->m_Style->CalcHeight(self->content, self->rect.m_Width);
     self->minHeight = self->optionMinHeight != 0.0f ? self->optionMinHeight : height;
     self->maxHeight = self->optionMaxHeight != 0.0f ? self->optionMaxHeight : height;
 }
@@ -676,10 +667,16 @@ void VornaEngine_WrappingLayoutEntry_ComputeHeight(Wrapping* self, const ZentuMe
 
 namespace
 {
-zentu::vm::ManagedString* Concat(zentu::vm::ManagedString* a, zentu::vm::ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
+zentu::vm::ManagedString* Concat(zentu::vm::ManagedString* a, zentu::vm::ManagedString* b)
+{
+    return System::String::Concat(a, b);
+}
 zentu::vm::ManagedString* Literal(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
 zentu::vm::ManagedObject* BoxFloat(float value) { return engine::BoxFloat(value); }
-zentu::vm::ManagedObject* AsObject(zentu::vm::ManagedString* text) { return reinterpret_cast<zentu::vm::ManagedObject*>(text); }
+zentu::vm::ManagedObject* AsObject(zentu::vm::ManagedString* text)
+{
+    return reinterpret_cast<zentu::vm::ManagedObject*>(text);
+}
 
 zentu::vm::ManagedString* Indentation()
 {
@@ -692,28 +689,30 @@ zentu::vm::ManagedString* Indentation()
 
 zentu::vm::ManagedString* VornaEngine_LayoutEntry_ToString(Entry* self, const ZentuMethod*)
 {
-    zentu::vm::ManagedString* name = self->m_Style != nullptr ? Call_VornaEngine_GUIStyle_get_name(self->m_Style) : Literal("NULL");
-    auto* klass = zentu::vm::ZentuObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(self));
-    const VornaEngine_Rect_t& r = self->rect;
+    zentu::vm::ManagedString* name = self->m_Style != nullptr ? self->m_Style->name() : Literal("NULL");
+    auto* klass = zentu::vm::ZentuObjectGetClass(self);
+    const VornaEngine::Rect& r = self->rect;
     zentu::vm::ManagedString* line = engine::FormatBoxed(
         "{0} {1} ({2} - {3}, {4} - {5}) width {6} - {7}{8}, height {9} - {10}{11}",
         {AsObject(name), AsObject(Literal(zentu::vm::ZentuApiClassGetName(klass))), BoxFloat(r.m_XMin),
          BoxFloat(r.m_XMin + r.m_Width), BoxFloat(r.m_YMin), BoxFloat(r.m_YMin + r.m_Height), BoxFloat(self->minWidth),
-         BoxFloat(self->maxWidth), AsObject(Literal(self->stretchWidth != 0 ? " (stretch)" : "")), BoxFloat(self->minHeight),
-         BoxFloat(self->maxHeight), AsObject(Literal(self->stretchHeight != 0 ? " (stretch)" : ""))});
+         BoxFloat(self->maxWidth), AsObject(Literal(self->stretchWidth != 0 ? " (stretch)" : "")),
+         BoxFloat(self->minHeight), BoxFloat(self->maxHeight),
+         AsObject(Literal(self->stretchHeight != 0 ? " (stretch)" : ""))});
     return Concat(Indentation(), line);
 }
 
 zentu::vm::ManagedString* VornaEngine_LayoutGroup_ToString(Group* self, const ZentuMethod*)
 {
-    zentu::vm::ManagedString* text = Concat(Call_VornaEngine_LayoutEntry_ToString(self),
-                                   Concat(engine::FormatBoxed(" content height {0}", {BoxFloat(self->contentMinHeight)}), Literal(" {\n")));
+    zentu::vm::ManagedString* text =
+        Concat(Call_VornaEngine_LayoutEntry_ToString(self),
+               Concat(engine::FormatBoxed(" content height {0}", {BoxFloat(self->contentMinHeight)}), Literal(" {\n")));
     auto* statics = Statics_VornaEngine_LayoutEntry();
     statics->indent += 4;
     try
     {
         for (int32_t i = 0; i < Count(self); ++i)
-            text = Concat(text, Concat(CallVirtual_System_Object_ToString(At(self, i)), Literal("\n")));
+            text = Concat(text, Concat(At(self, i)->ToString(), Literal("\n")));
     }
     catch (...)
     {

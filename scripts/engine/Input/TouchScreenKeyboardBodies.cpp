@@ -7,7 +7,7 @@
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Keyboard = VornaEngine_TouchScreenKeyboard_t;
+using Keyboard = VornaEngine::TouchScreenKeyboard;
 
 namespace
 {
@@ -23,7 +23,8 @@ bool PlatformHasKeyboard(int32_t platform)
 uint32_t KeyboardTypeArgument(int32_t keyboardType)
 {
     if (keyboardType < 0)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a UInt32."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a UInt32."));
     return static_cast<uint32_t>(keyboardType);
 }
 
@@ -34,22 +35,22 @@ void VornaEngine_TouchScreenKeyboard_ctor_String_VornaEngine_TouchScreenKeyboard
     bool alert_, ManagedString* textPlaceholder_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    VornaEngine_TouchScreenKeyboard_InternalConstructorHelperArguments_t arguments{};
+    VornaEngine::TouchScreenKeyboard_InternalConstructorHelperArguments arguments{};
     arguments.keyboardType = KeyboardTypeArgument(keyboardType_);
     arguments.autocorrection = autocorrection_ ? 1u : 0u;
     arguments.multiline = multiline_ ? 1u : 0u;
     arguments.secure = secure_ ? 1u : 0u;
     arguments.alert = alert_ ? 1u : 0u;
-    Call_VornaEngine_TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper_VornaEngine_TouchScreenKeyboard_InternalConstructorHelperArgumentsRef_String_String(
-        self, &arguments, text_, textPlaceholder_);
+    self->TouchScreenKeyboard_InternalConstructorHelper(&arguments, text_, textPlaceholder_);
 }
 
 void VornaEngine_TouchScreenKeyboard_Finalize(Keyboard* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_TouchScreenKeyboard_Destroy(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->Destroy(); });
 }
 
-Keyboard* VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean_Boolean_String(
+Keyboard*
+VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean_Boolean_String(
     ManagedString* text_, int32_t keyboardType_, bool autocorrection_, bool multiline_, bool secure_, bool alert_,
     ManagedString* textPlaceholder_, const ZentuMethod*)
 {
@@ -58,7 +59,8 @@ Keyboard* VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKey
 }
 
 Keyboard* VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean(
-    ManagedString* text_, int32_t keyboardType_, bool autocorrection_, bool multiline_, bool secure_, const ZentuMethod*)
+    ManagedString* text_, int32_t keyboardType_, bool autocorrection_, bool multiline_, bool secure_,
+    const ZentuMethod*)
 {
     return Call_VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean_Boolean_String(
         text_, keyboardType_, autocorrection_, multiline_, secure_, false, zentu::vm::ZentuStringNewFromCString(""));
@@ -73,5 +75,5 @@ Keyboard* VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKey
 
 bool VornaEngine_TouchScreenKeyboard_get_isSupported(const ZentuMethod*)
 {
-    return PlatformHasKeyboard(Call_VornaEngine_Application_get_platform());
+    return PlatformHasKeyboard(VornaEngine::Application::platform());
 }

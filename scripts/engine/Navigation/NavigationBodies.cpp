@@ -2,25 +2,25 @@
 #include "VornaEngine.gen.h"
 
 using zentu::vm::ZentuMethod;
-using Vector3 = VornaEngine_Vector3_t;
-using NavMeshAgent = VornaEngine_NavMeshAgent_t;
+using Vector3 = VornaEngine::Vector3;
+using NavMeshAgent = VornaEngine::NavMeshAgent;
 
-bool VornaEngine_NavMeshAgent_SetDestination_VornaEngine_Vector3(NavMeshAgent* self, Vector3 target_, const ZentuMethod*)
+bool VornaEngine_NavMeshAgent_SetDestination_VornaEngine_Vector3(NavMeshAgent* self, Vector3 target_,
+                                                                 const ZentuMethod*)
 {
-    return Call_VornaEngine_NavMeshAgent_INTERNAL_CALL_SetDestination_VornaEngine_NavMeshAgent_VornaEngine_Vector3Ref(
-        self, &target_);
+    return VornaEngine::NavMeshAgent::INTERNAL_CALL_SetDestination(self, &target_);
 }
 
 Vector3 VornaEngine_NavMeshAgent_get_velocity(NavMeshAgent* self, const ZentuMethod*)
 {
     Vector3 value{};
-    Call_VornaEngine_NavMeshAgent_INTERNAL_get_velocity_VornaEngine_Vector3Ref(self, &value);
+    self->INTERNAL_get_velocity(&value);
     return value;
 }
 
 Vector3 VornaEngine_NavMeshAgent_get_destination(NavMeshAgent* self, const ZentuMethod*)
 {
     Vector3 value{};
-    Call_VornaEngine_NavMeshAgent_INTERNAL_get_destination_VornaEngine_Vector3Ref(self, &value);
+    self->INTERNAL_get_destination(&value);
     return value;
 }

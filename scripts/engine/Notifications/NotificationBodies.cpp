@@ -34,38 +34,36 @@ void VornaEngine_LocalNotification_cctor(const ZentuMethod*)
     Statics_VornaEngine_LocalNotification()->referenceDateTicks = kReferenceDateTicks;
 }
 
-void VornaEngine_LocalNotification_ctor(VornaEngine_LocalNotification_t* self, const ZentuMethod*)
+void VornaEngine_LocalNotification_ctor(VornaEngine::LocalNotification* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
 
-void VornaEngine_LocalNotification_Finalize(VornaEngine_LocalNotification_t* self, const ZentuMethod*)
+void VornaEngine_LocalNotification_Finalize(VornaEngine::LocalNotification* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_LocalNotification_Destroy(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->Destroy(); });
 }
 
-void VornaEngine_RemoteNotification_ctor(VornaEngine_RemoteNotification_t* self, const ZentuMethod*)
+void VornaEngine_RemoteNotification_ctor(VornaEngine::RemoteNotification* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
 
-void VornaEngine_RemoteNotification_Finalize(VornaEngine_RemoteNotification_t* self, const ZentuMethod*)
+void VornaEngine_RemoteNotification_Finalize(VornaEngine::RemoteNotification* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_RemoteNotification_Destroy(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->Destroy(); });
 }
 
 ManagedArray* VornaEngine_NotificationServices_get_localNotifications(const ZentuMethod*)
 {
-    return CollectNotifications<VornaEngine_LocalNotification_t>(
-        Call_VornaEngine_NotificationServices_get_localNotificationCount(),
-        zentu::gen::kType_VornaEngine_LocalNotification,
-        [](int32_t i) { return Call_VornaEngine_NotificationServices_GetLocalNotification_Int32(i); });
+    return CollectNotifications<VornaEngine::LocalNotification>(
+        VornaEngine::NotificationServices::localNotificationCount(), zentu::gen::kType_VornaEngine_LocalNotification,
+        [](int32_t i) { return VornaEngine::NotificationServices::GetLocalNotification(i); });
 }
 
 ManagedArray* VornaEngine_NotificationServices_get_remoteNotifications(const ZentuMethod*)
 {
-    return CollectNotifications<VornaEngine_RemoteNotification_t>(
-        Call_VornaEngine_NotificationServices_get_remoteNotificationCount(),
-        zentu::gen::kType_VornaEngine_RemoteNotification,
-        [](int32_t i) { return Call_VornaEngine_NotificationServices_GetRemoteNotification_Int32(i); });
+    return CollectNotifications<VornaEngine::RemoteNotification>(
+        VornaEngine::NotificationServices::remoteNotificationCount(), zentu::gen::kType_VornaEngine_RemoteNotification,
+        [](int32_t i) { return VornaEngine::NotificationServices::GetRemoteNotification(i); });
 }

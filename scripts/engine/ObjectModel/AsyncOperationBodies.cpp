@@ -4,7 +4,7 @@
 #include "scripts/engine/ObjectModel/NativeRecordFinalizer.h"
 
 using zentu::vm::ZentuMethod;
-using AsyncOperation = VornaEngine_AsyncOperation_t;
+using AsyncOperation = VornaEngine::AsyncOperation;
 
 void VornaEngine_AsyncOperation_ctor(AsyncOperation* self, const ZentuMethod*)
 {
@@ -13,5 +13,5 @@ void VornaEngine_AsyncOperation_ctor(AsyncOperation* self, const ZentuMethod*)
 
 void VornaEngine_AsyncOperation_Finalize(AsyncOperation* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_AsyncOperation_InternalDestroy(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->InternalDestroy(); });
 }

@@ -9,7 +9,7 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Type = System_Type_t;
+using Type = System::Type;
 
 namespace
 {
@@ -23,7 +23,7 @@ Type* TypeObjectOf(int32_t typeIndex)
 // The next class of a walk: the base class, or null at MonoBehaviour, which is never examined.
 Type* NextInWalk(Type* type)
 {
-    Type* base = Call_System_Type_get_BaseType(type);
+    Type* base = type->BaseType();
     return base == TypeObjectOf(zentu::gen::kType_VornaEngine_MonoBehaviour) ? nullptr : base;
 }
 Type* FirstInWalk(Type* type)
@@ -44,7 +44,7 @@ ManagedObject*& Element(ManagedArray* array, int32_t index)
 }
 
 // Each must be exactly the requirement class; anything else raises InvalidCastException.
-VornaEngine_ComponentRequirementAttribute_t* Requirement(ManagedArray* attributes, int32_t index)
+VornaEngine::ComponentRequirementAttribute* Requirement(ManagedArray* attributes, int32_t index)
 {
     return Cast_VornaEngine_ComponentRequirementAttribute(Element(attributes, index));
 }
@@ -68,7 +68,7 @@ int32_t CollectRequirements(Type* klass, ManagedArray* types)
             DeclaredAttributes(type, zentu::gen::kType_VornaEngine_ComponentRequirementAttribute);
         for (int32_t i = 0; i < Length(attributes); ++i)
         {
-            VornaEngine_ComponentRequirementAttribute_t* requirement = Requirement(attributes, i);
+            VornaEngine::ComponentRequirementAttribute* requirement = Requirement(attributes, i);
             Put(types, next, requirement->firstType);
             Put(types, next, requirement->secondType);
             Put(types, next, requirement->thirdType);
@@ -107,10 +107,9 @@ ManagedArray* VornaEngine_AttributeHelperEngine_GetRequiredComponents_System_Typ
             continue;
         anyFound = true;
         // The first attribute alone on a class right under MonoBehaviour: its three slots, nulls included.
-        if (Length(attributes) == 1 &&
-            Call_System_Type_get_BaseType(type) == TypeObjectOf(zentu::gen::kType_VornaEngine_MonoBehaviour))
+        if (Length(attributes) == 1 && type->BaseType() == TypeObjectOf(zentu::gen::kType_VornaEngine_MonoBehaviour))
         {
-            VornaEngine_ComponentRequirementAttribute_t* requirement = Requirement(attributes, 0);
+            VornaEngine::ComponentRequirementAttribute* requirement = Requirement(attributes, 0);
             ManagedArray* slots = NewTypeArray(3);
             Element(slots, 0) = reinterpret_cast<ManagedObject*>(requirement->firstType);
             Element(slots, 1) = reinterpret_cast<ManagedObject*>(requirement->secondType);
@@ -135,29 +134,29 @@ bool VornaEngine_AttributeHelperEngine_CheckIsEditorScript_System_Type(Type* kla
 
 // ---- Component attributes ----
 
-void VornaEngine_ComponentRequirementAttribute_ctor_System_Type(VornaEngine_ComponentRequirementAttribute_t* self,
+void VornaEngine_ComponentRequirementAttribute_ctor_System_Type(VornaEngine::ComponentRequirementAttribute* self,
                                                                 Type* requiredComponent_, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     self->firstType = requiredComponent_;
 }
-void VornaEngine_SingleInstanceComponentAttribute_ctor(VornaEngine_SingleInstanceComponentAttribute_t* self,
+void VornaEngine_SingleInstanceComponentAttribute_ctor(VornaEngine::SingleInstanceComponentAttribute* self,
                                                        const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_EditModeScriptAttribute_ctor(VornaEngine_EditModeScriptAttribute_t* self, const ZentuMethod*)
+void VornaEngine_EditModeScriptAttribute_ctor(VornaEngine::EditModeScriptAttribute* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_ComponentMenuAttribute_ctor_String(VornaEngine_ComponentMenuAttribute_t* self,
-                                                    ManagedString* menuName_, const ZentuMethod*)
+void VornaEngine_ComponentMenuAttribute_ctor_String(VornaEngine::ComponentMenuAttribute* self, ManagedString* menuName_,
+                                                    const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     self->menuPath = menuName_;
     self->order = 0;
 }
-void VornaEngine_ComponentMenuAttribute_ctor_String_Int32(VornaEngine_ComponentMenuAttribute_t* self,
+void VornaEngine_ComponentMenuAttribute_ctor_String_Int32(VornaEngine::ComponentMenuAttribute* self,
                                                           ManagedString* menuName_, int32_t order_, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
@@ -167,136 +166,136 @@ void VornaEngine_ComponentMenuAttribute_ctor_String_Int32(VornaEngine_ComponentM
 
 // ---- Field and declaration attributes ----
 
-void VornaEngine_SerializeField_ctor(VornaEngine_SerializeField_t* self, const ZentuMethod*)
+void VornaEngine_SerializeField_ctor(VornaEngine::SerializeField* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_HideInInspector_ctor(VornaEngine_HideInInspector_t* self, const ZentuMethod*)
+void VornaEngine_HideInInspector_ctor(VornaEngine::HideInInspector* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_SerializePrivateVariables_ctor(VornaEngine_SerializePrivateVariables_t* self, const ZentuMethod*)
+void VornaEngine_SerializePrivateVariables_ctor(VornaEngine::SerializePrivateVariables* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_InternalCallMarkAttribute_ctor(VornaEngine_InternalCallMarkAttribute_t* self, const ZentuMethod*)
+void VornaEngine_InternalCallMarkAttribute_ctor(VornaEngine::InternalCallMarkAttribute* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_NativeNameMarkAttribute_ctor(VornaEngine_NativeNameMarkAttribute_t* self, const ZentuMethod*)
+void VornaEngine_NativeNameMarkAttribute_ctor(VornaEngine::NativeNameMarkAttribute* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_ComponentAppearanceMarkAttribute_ctor(VornaEngine_ComponentAppearanceMarkAttribute_t* self,
+void VornaEngine_ComponentAppearanceMarkAttribute_ctor(VornaEngine::ComponentAppearanceMarkAttribute* self,
                                                        const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_ApiExcludedMarkAttribute_ctor(VornaEngine_ApiExcludedMarkAttribute_t* self, const ZentuMethod*)
+void VornaEngine_ApiExcludedMarkAttribute_ctor(VornaEngine::ApiExcludedMarkAttribute* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_SingleUseMarkAttribute_ctor(VornaEngine_SingleUseMarkAttribute_t* self, const ZentuMethod*)
+void VornaEngine_SingleUseMarkAttribute_ctor(VornaEngine::SingleUseMarkAttribute* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_ApiNoteAttribute_ctor_String(VornaEngine_ApiNoteAttribute_t* self, ManagedString* text_,
+void VornaEngine_ApiNoteAttribute_ctor_String(VornaEngine::ApiNoteAttribute* self, ManagedString* text_,
                                               const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     self->text = text_;
 }
 void VornaEngine_Serialization_FormerlySerializedAsAttribute_ctor_String(
-    VornaEngine_Serialization_FormerlySerializedAsAttribute_t* self, ManagedString* oldName_, const ZentuMethod*)
+    VornaEngine::Serialization::FormerlySerializedAsAttribute* self, ManagedString* oldName_, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     self->oldName = oldName_;
 }
 
-void VornaEngine_ParameterDefaultAttribute_ctor_String(VornaEngine_ParameterDefaultAttribute_t* self,
+void VornaEngine_ParameterDefaultAttribute_ctor_String(VornaEngine::ParameterDefaultAttribute* self,
                                                        ManagedString* value_, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     self->m_Value = reinterpret_cast<ManagedObject*>(value_);
 }
-ManagedObject* VornaEngine_ParameterDefaultAttribute_get_Value(VornaEngine_ParameterDefaultAttribute_t* self,
+ManagedObject* VornaEngine_ParameterDefaultAttribute_get_Value(VornaEngine::ParameterDefaultAttribute* self,
                                                                const ZentuMethod*)
 {
     return self->m_Value;
 }
-bool VornaEngine_ParameterDefaultAttribute_Equals_Object(VornaEngine_ParameterDefaultAttribute_t* self,
+bool VornaEngine_ParameterDefaultAttribute_Equals_Object(VornaEngine::ParameterDefaultAttribute* self,
                                                          ManagedObject* obj_, const ZentuMethod*)
 {
-    VornaEngine_ParameterDefaultAttribute_t* other = IsInst_VornaEngine_ParameterDefaultAttribute(obj_);
+    VornaEngine::ParameterDefaultAttribute* other = IsInst_VornaEngine_ParameterDefaultAttribute(obj_);
     if (other == nullptr)
         return false;
     if (self->m_Value == nullptr)
         return other->m_Value == nullptr;
-    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(self->m_Value), other->m_Value);
+    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(self->m_Value), other->m_Value);
 }
-int32_t VornaEngine_ParameterDefaultAttribute_GetHashCode(VornaEngine_ParameterDefaultAttribute_t* self,
+int32_t VornaEngine_ParameterDefaultAttribute_GetHashCode(VornaEngine::ParameterDefaultAttribute* self,
                                                           const ZentuMethod*)
 {
     if (self->m_Value == nullptr)
         return Call_System_Object_GetHashCode(self);
-    return CallVirtual_System_Object_GetHashCode(reinterpret_cast<System_Object_t*>(self->m_Value));
+    return reinterpret_cast<System::Object*>(self->m_Value)->GetHashCode();
 }
-void VornaEngine_DocsExcludedAttribute_ctor(VornaEngine_DocsExcludedAttribute_t* self, const ZentuMethod*)
+void VornaEngine_DocsExcludedAttribute_ctor(VornaEngine::DocsExcludedAttribute* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
 
-void VornaEngine_MethodRuleAttribute_ctor_VornaEngine_MethodRule(VornaEngine_MethodRuleAttribute_t* self, int32_t rule_,
+void VornaEngine_MethodRuleAttribute_ctor_VornaEngine_MethodRule(VornaEngine::MethodRuleAttribute* self, int32_t rule_,
                                                                  const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     // The rule's name, as its ToString gives it.
     ManagedObject* boxed =
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_MethodRule), &rule_);
-    self->rule = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(boxed));
+    self->rule = reinterpret_cast<System::Object*>(boxed)->ToString();
 }
-void VornaEngine_MethodRuleAttribute_ctor_String(VornaEngine_MethodRuleAttribute_t* self, ManagedString* rule_,
+void VornaEngine_MethodRuleAttribute_ctor_String(VornaEngine::MethodRuleAttribute* self, ManagedString* rule_,
                                                  const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     self->rule = rule_;
 }
-ManagedString* VornaEngine_MethodRuleAttribute_ToString(VornaEngine_MethodRuleAttribute_t* self, const ZentuMethod*)
+ManagedString* VornaEngine_MethodRuleAttribute_ToString(VornaEngine::MethodRuleAttribute* self, const ZentuMethod*)
 {
     return self->rule;
 }
 
 // ---- Editor field attributes ----
 
-void VornaEngine_EditorFieldAttribute_ctor(VornaEngine_EditorFieldAttribute_t* self, const ZentuMethod*)
+void VornaEngine_EditorFieldAttribute_ctor(VornaEngine::EditorFieldAttribute* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_FieldTooltipAttribute_ctor_String(VornaEngine_FieldTooltipAttribute_t* self, ManagedString* tooltip_,
+void VornaEngine_FieldTooltipAttribute_ctor_String(VornaEngine::FieldTooltipAttribute* self, ManagedString* tooltip_,
                                                    const ZentuMethod*)
 {
     Call_VornaEngine_EditorFieldAttribute_ctor(self);
     self->tooltip = tooltip_;
 }
-void VornaEngine_FieldFloatAttribute_ctor_Single(VornaEngine_FieldFloatAttribute_t* self, float value_,
+void VornaEngine_FieldFloatAttribute_ctor_Single(VornaEngine::FieldFloatAttribute* self, float value_,
                                                  const ZentuMethod*)
 {
     Call_VornaEngine_EditorFieldAttribute_ctor(self);
     self->value = value_;
 }
-void VornaEngine_FieldRangeAttribute_ctor_Single_Single(VornaEngine_FieldRangeAttribute_t* self, float min_, float max_,
+void VornaEngine_FieldRangeAttribute_ctor_Single_Single(VornaEngine::FieldRangeAttribute* self, float min_, float max_,
                                                         const ZentuMethod*)
 {
     Call_VornaEngine_EditorFieldAttribute_ctor(self);
     self->min = min_;
     self->max = max_;
 }
-void VornaEngine_FieldIntAttribute_ctor_Int32(VornaEngine_FieldIntAttribute_t* self, int32_t value_, const ZentuMethod*)
+void VornaEngine_FieldIntAttribute_ctor_Int32(VornaEngine::FieldIntAttribute* self, int32_t value_, const ZentuMethod*)
 {
     Call_VornaEngine_EditorFieldAttribute_ctor(self);
     self->value = value_;
 }
-void VornaEngine_FieldIntRangeAttribute_ctor_Int32_Int32(VornaEngine_FieldIntRangeAttribute_t* self, int32_t min_,
+void VornaEngine_FieldIntRangeAttribute_ctor_Int32_Int32(VornaEngine::FieldIntRangeAttribute* self, int32_t min_,
                                                          int32_t max_, const ZentuMethod*)
 {
     Call_VornaEngine_EditorFieldAttribute_ctor(self);

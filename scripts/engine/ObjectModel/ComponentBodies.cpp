@@ -14,49 +14,47 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using GameObject = VornaEngine_GameObject_t;
-using Component = VornaEngine_Component_t;
-using Type = System_Type_t;
+using GameObject = VornaEngine::GameObject;
+using Component = VornaEngine::Component;
+using Type = System::Type;
 using List = System_Collections_Generic_List_1_Object_t;
 
 void VornaEngine_Component_ctor(Component* self, const ZentuMethod*) { Call_VornaEngine_Object_ctor(self); }
 
-VornaEngine_Transform_t* VornaEngine_Component_get_transform(Component* self, const ZentuMethod*)
+VornaEngine::Transform* VornaEngine_Component_get_transform(Component* self, const ZentuMethod*)
 {
-    return Call_VornaEngine_Component_InternalGetTransform(self);
+    return self->InternalGetTransform();
 }
 GameObject* VornaEngine_Component_get_gameObject(Component* self, const ZentuMethod*)
 {
-    return Call_VornaEngine_Component_InternalGetGameObject(self);
+    return self->InternalGetGameObject();
 }
 
 ManagedObject* VornaEngine_Component_GetComponent_Object(Component* self, const ZentuMethod* method)
 {
-    return AsTypeArgument(Call_VornaEngine_Component_GetComponent_System_Type(self, TypeArgument(method)), method);
+    return AsTypeArgument(self->GetComponent(TypeArgument(method)), method);
 }
 
 // The game object's search; a component without one raises NullReferenceException.
 Component* VornaEngine_Component_GetComponentInChildren_System_Type(Component* self, Type* t_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(
-        Call_VornaEngine_Component_InternalGetGameObject(self), t_);
+    return self->InternalGetGameObject()->GetComponentInChildren(t_);
 }
 ManagedObject* VornaEngine_Component_GetComponentInChildren_Object(Component* self, const ZentuMethod* method)
 {
-    return AsTypeArgument(Call_VornaEngine_Component_GetComponentInChildren_System_Type(self, TypeArgument(method)),
-                          method);
+    return AsTypeArgument(self->GetComponentInChildren(TypeArgument(method)), method);
 }
 
 ManagedArray* VornaEngine_Component_GetComponents_Object(Component* self, const ZentuMethod* method)
 {
-    return Call_VornaEngine_Component_GetComponentsWithCorrectReturnType_System_Type(self, TypeArgument(method));
+    return self->GetComponentsWithCorrectReturnType(TypeArgument(method));
 }
 void VornaEngine_Component_GetComponents_System_Type_System_Collections_Generic_List_1_VornaEngine_Component(
     Component* self, Type* type_, System_Collections_Generic_List_1_VornaEngine_Component_t* results_,
     const ZentuMethod*)
 {
-    Call_VornaEngine_Component_GetComponentsForListInternal_System_Type_System_Type_Boolean_Boolean_Object(
-        self, type_,
+    self->GetComponentsForListInternal(
+        type_,
         reinterpret_cast<Type*>(zentu::vm::ZentuReflectionGetTypeObject(
             zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Component)))),
         false, true, results_);
@@ -65,24 +63,21 @@ void VornaEngine_Component_GetComponents_System_Collections_Generic_List_1_T_Obj
                                                                                     const ZentuMethod* method)
 {
     Type* type = TypeArgument(method);
-    Call_VornaEngine_Component_GetComponentsForListInternal_System_Type_System_Type_Boolean_Boolean_Object(
-        self, type, type, false, true, results_);
+    self->GetComponentsForListInternal(type, type, false, true, results_);
 }
 
 // The searches in children: the game object's forms of the same name.
 namespace
 {
-GameObject* Owner(Component* self) { return Call_VornaEngine_Component_InternalGetGameObject(self); }
+GameObject* Owner(Component* self) { return self->InternalGetGameObject(); }
 void FillFromChildren(Component* self, bool includeInactive, ManagedObject* list, const ZentuMethod* method)
 {
     Type* type = TypeArgument(method);
-    Call_VornaEngine_GameObject_GetComponentsForListInternal_System_Type_System_Type_Boolean_Boolean_Boolean_Object(
-        Owner(self), type, type, true, includeInactive, false, list);
+    Owner(self)->GetComponentsForListInternal(type, type, true, includeInactive, false, list);
 }
 ManagedArray* ArrayFromChildren(Component* self, bool includeInactive, const ZentuMethod* method)
 {
-    return Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        Owner(self), TypeArgument(method), true, true, includeInactive, false);
+    return Owner(self)->GetComponentsInternal(TypeArgument(method), true, true, includeInactive, false);
 }
 } // namespace
 

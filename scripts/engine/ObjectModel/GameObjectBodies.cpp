@@ -10,47 +10,46 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using GameObject = VornaEngine_GameObject_t;
-using Component = VornaEngine_Component_t;
-using Type = System_Type_t;
+using GameObject = VornaEngine::GameObject;
+using Component = VornaEngine::Component;
+using Type = System::Type;
 using List = System_Collections_Generic_List_1_Object_t;
 
 void VornaEngine_GameObject_ctor_String(GameObject* self, ManagedString* name_, const ZentuMethod*)
 {
     Call_VornaEngine_Object_ctor(self);
-    Call_VornaEngine_GameObject_Internal_CreateGameObject_VornaEngine_GameObject_String(self, name_);
+    VornaEngine::GameObject::Internal_CreateGameObject(self, name_);
 }
 void VornaEngine_GameObject_ctor(GameObject* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_ctor(self);
-    Call_VornaEngine_GameObject_Internal_CreateGameObject_VornaEngine_GameObject_String(self, nullptr);
+    VornaEngine::GameObject::Internal_CreateGameObject(self, nullptr);
 }
 void VornaEngine_GameObject_ctor_String_System_TypeArray(GameObject* self, ManagedString* name_,
                                                          ManagedArray* components_, const ZentuMethod*)
 {
     Call_VornaEngine_Object_ctor(self);
-    Call_VornaEngine_GameObject_Internal_CreateGameObject_VornaEngine_GameObject_String(self, name_);
+    VornaEngine::GameObject::Internal_CreateGameObject(self, name_);
     // A null array raises NullReferenceException after the game object exists.
     ManagedArray* types = zentu::gen::NotNull(components_);
     const int32_t count = static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(types));
     for (int32_t i = 0; i < count; ++i)
-        Call_VornaEngine_GameObject_Internal_AddComponentWithType_System_Type(
-            self, *static_cast<Type**>(zentu::vm::ZentuArrayGetElementAddress(types, sizeof(Type*), i)));
+        self->Internal_AddComponentWithType(
+            *static_cast<Type**>(zentu::vm::ZentuArrayGetElementAddress(types, sizeof(Type*), i)));
 }
 
 Component* VornaEngine_GameObject_AddComponent_System_Type(GameObject* self, Type* componentType_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GameObject_Internal_AddComponentWithType_System_Type(self, componentType_);
+    return self->Internal_AddComponentWithType(componentType_);
 }
 ManagedObject* VornaEngine_GameObject_AddComponent_Object(GameObject* self, const ZentuMethod* method)
 {
-    return AsTypeArgument(
-        Call_VornaEngine_GameObject_Internal_AddComponentWithType_System_Type(self, TypeArgument(method)), method);
+    return AsTypeArgument(self->Internal_AddComponentWithType(TypeArgument(method)), method);
 }
 
 ManagedObject* VornaEngine_GameObject_GetComponent_Object(GameObject* self, const ZentuMethod* method)
 {
-    return AsTypeArgument(Call_VornaEngine_GameObject_GetComponent_System_Type(self, TypeArgument(method)), method);
+    return AsTypeArgument(self->GetComponent(TypeArgument(method)), method);
 }
 
 // The first match of the depth-first search in child order that skips game objects inactive in the
@@ -59,40 +58,34 @@ ManagedObject* VornaEngine_GameObject_GetComponent_Object(GameObject* self, cons
 Component* VornaEngine_GameObject_GetComponentInChildren_System_Type(GameObject* self, Type* type_, const ZentuMethod*)
 {
     // A null type meets the single search first, which refuses it, when the object is active.
-    if (type_ == nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self))
-        return Call_VornaEngine_GameObject_GetComponent_System_Type(self, type_);
-    ManagedArray* found = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        self, type_, false, true, false, false);
+    if (type_ == nullptr && self->activeInHierarchy())
+        return self->GetComponent(type_);
+    ManagedArray* found = self->GetComponentsInternal(type_, false, true, false, false);
     if (found == nullptr || zentu::vm::ZentuArrayGetLength(found) == 0)
         return nullptr;
     return *static_cast<Component**>(zentu::vm::ZentuArrayGetElementAddress(found, sizeof(Component*), 0));
 }
 ManagedObject* VornaEngine_GameObject_GetComponentInChildren_Object(GameObject* self, const ZentuMethod* method)
 {
-    return AsTypeArgument(Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(self, TypeArgument(method)),
-                          method);
+    return AsTypeArgument(self->GetComponentInChildren(TypeArgument(method)), method);
 }
 
 ManagedArray* VornaEngine_GameObject_GetComponents_System_Type(GameObject* self, Type* type_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        self, type_, false, false, true, false);
+    return self->GetComponentsInternal(type_, false, false, true, false);
 }
 ManagedArray* VornaEngine_GameObject_GetComponents_Object(GameObject* self, const ZentuMethod* method)
 {
-    return Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        self, TypeArgument(method), true, false, true, false);
+    return self->GetComponentsInternal(TypeArgument(method), true, false, true, false);
 }
 ManagedArray* VornaEngine_GameObject_GetComponentsInChildren_Boolean_Object(GameObject* self, bool includeInactive_,
                                                                             const ZentuMethod* method)
 {
-    return Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        self, TypeArgument(method), true, true, includeInactive_, false);
+    return self->GetComponentsInternal(TypeArgument(method), true, true, includeInactive_, false);
 }
 ManagedArray* VornaEngine_GameObject_GetComponentsInChildren_Object(GameObject* self, const ZentuMethod* method)
 {
-    return Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        self, TypeArgument(method), true, true, false, false);
+    return self->GetComponentsInternal(TypeArgument(method), true, true, false, false);
 }
 
 namespace
@@ -101,8 +94,7 @@ void FillList(GameObject* self, bool recursive, bool includeInactive, bool towar
               const ZentuMethod* method)
 {
     Type* type = TypeArgument(method);
-    Call_VornaEngine_GameObject_GetComponentsForListInternal_System_Type_System_Type_Boolean_Boolean_Boolean_Object(
-        self, type, type, recursive, includeInactive, towardParents, list);
+    self->GetComponentsForListInternal(type, type, recursive, includeInactive, towardParents, list);
 }
 } // namespace
 
@@ -126,7 +118,7 @@ GameObject* VornaEngine_GameObject_get_gameObject(GameObject* self, const ZentuM
 
 GameObject* VornaEngine_GameObject_FindWithTag_String(ManagedString* tag_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GameObject_FindGameObjectWithTag_String(tag_);
+    return VornaEngine::GameObject::FindGameObjectWithTag(tag_);
 }
 
 void VornaEngine_GameObject_SendMessage_String_Object(GameObject* self, ManagedString* methodName_,

@@ -10,9 +10,9 @@ namespace vorna_engine
 {
 
 // Context entry 0 of a generic member: `type T`.
-inline System_Type_t* TypeArgument(const zentu::vm::ZentuMethod* method)
+inline System::Type* TypeArgument(const zentu::vm::ZentuMethod* method)
 {
-    return reinterpret_cast<System_Type_t*>(
+    return reinterpret_cast<System::Type*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
 }
 // Context entry 1: `class T`.

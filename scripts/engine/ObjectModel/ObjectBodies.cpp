@@ -9,9 +9,9 @@
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using Object = VornaEngine_Object_t;
-using Vector3 = VornaEngine_Vector3_t;
-using Quaternion = VornaEngine_Quaternion_t;
+using Object = VornaEngine::Object;
+using Vector3 = VornaEngine::Vector3;
+using Quaternion = VornaEngine::Quaternion;
 
 namespace
 {
@@ -26,7 +26,7 @@ bool Compare(Object* lhs, Object* rhs)
         return true;
     if (CarriesNative(lhs) && CarriesNative(rhs))
         return lhs->instanceId == rhs->instanceId;
-    return Call_VornaEngine_Object_CompareBaseObjectsInternal_VornaEngine_Object_VornaEngine_Object(lhs, rhs);
+    return VornaEngine::Object::CompareBaseObjectsInternal(lhs, rhs);
 }
 
 [[noreturn]] void RaiseArgument(const char* message)
@@ -69,27 +69,25 @@ bool VornaEngine_Object_CompareBaseObjectsExternal_VornaEngine_Object_VornaEngin
 int32_t VornaEngine_Object_GetHashCode(Object* self, const ZentuMethod*) { return self->instanceId; }
 int32_t VornaEngine_Object_GetInstanceID(Object* self, const ZentuMethod*) { return self->instanceId; }
 
-VornaEngine_Object_t*
+VornaEngine::Object*
 VornaEngine_Object_Internal_InstantiateSingle_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
     Object* data_, Vector3 pos_, Quaternion rot_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Object_INTERNAL_CALL_Internal_InstantiateSingle_VornaEngine_Object_VornaEngine_Vector3Ref_VornaEngine_QuaternionRef(
-        data_, &pos_, &rot_);
+    return VornaEngine::Object::INTERNAL_CALL_Internal_InstantiateSingle(data_, &pos_, &rot_);
 }
 Object* VornaEngine_Object_Instantiate_VornaEngine_Object(Object* original_, const ZentuMethod*)
 {
     // A plain reference test: a destroyed but non-null object goes on to the engine.
     if (!original_)
         RaiseArgument("The thing you want to instantiate is null.");
-    return Call_VornaEngine_Object_Internal_CloneSingle_VornaEngine_Object(original_);
+    return VornaEngine::Object::Internal_CloneSingle(original_);
 }
 Object* VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
     Object* original_, Vector3 position_, Quaternion rotation_, const ZentuMethod*)
 {
     if (!original_)
         RaiseArgument("The prefab you want to instantiate is null.");
-    return Call_VornaEngine_Object_Internal_InstantiateSingle_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-        original_, position_, rotation_);
+    return VornaEngine::Object::Internal_InstantiateSingle(original_, position_, rotation_);
 }
 void VornaEngine_Object_Destroy_VornaEngine_Object(Object* obj_, const ZentuMethod*)
 {
@@ -99,10 +97,10 @@ void VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Object* obj_, const 
 {
     Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object_Boolean(obj_, false);
 }
-Object* VornaEngine_Object_FindObjectOfType_System_Type(System_Type_t* type_, const ZentuMethod*)
+Object* VornaEngine_Object_FindObjectOfType_System_Type(System::Type* type_, const ZentuMethod*)
 {
     // A type the search refuses (logged there) gives a null array: no object.
-    ManagedArray* objects = Call_VornaEngine_Object_FindObjectsOfType_System_Type(type_);
+    ManagedArray* objects = VornaEngine::Object::FindObjectsOfType(type_);
     if (objects == nullptr || zentu::vm::ZentuArrayGetLength(objects) < 1)
         return nullptr;
     return *static_cast<Object**>(zentu::vm::ZentuArrayGetElementAddress(objects, sizeof(Object*), 0));
@@ -111,13 +109,13 @@ Object* VornaEngine_Object_FindObjectOfType_System_Type(System_Type_t* type_, co
 // FindObjectOfType<T>(): the search by T's type object, the result cast to T (context: type T, class T).
 ManagedObject* VornaEngine_Object_FindObjectOfType_Object(const ZentuMethod* method)
 {
-    auto* type = reinterpret_cast<System_Type_t*>(
+    auto* type = reinterpret_cast<System::Type*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
-    Object* found = Call_VornaEngine_Object_FindObjectOfType_System_Type(type);
+    Object* found = VornaEngine::Object::FindObjectOfType(type);
     return zentu::gen::CastTo<ManagedObject>(found, zentu::vm::ZentuMethodGetRgctxClass(method, 1));
 }
 
-using Handle = VornaEngine_EngineHandleReference_t;
+using Handle = VornaEngine::EngineHandleReference;
 
 void VornaEngine_EngineHandleReference_ctor(Handle* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 bool VornaEngine_EngineHandleReference_op_Equality_VornaEngine_EngineHandleReference_VornaEngine_EngineHandleReference(

@@ -7,25 +7,25 @@
 
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using ScriptableObject = VornaEngine_ScriptableObject_t;
+using ScriptableObject = VornaEngine::ScriptableObject;
 
 void VornaEngine_ScriptableObject_ctor(ScriptableObject* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_ctor(self);
-    Call_VornaEngine_ScriptableObject_Internal_CreateScriptableObject_VornaEngine_ScriptableObject(self);
+    VornaEngine::ScriptableObject::Internal_CreateScriptableObject(self);
 }
 
-ScriptableObject* VornaEngine_ScriptableObject_CreateInstance_System_Type(System_Type_t* type_, const ZentuMethod*)
+ScriptableObject* VornaEngine_ScriptableObject_CreateInstance_System_Type(System::Type* type_, const ZentuMethod*)
 {
-    return Call_VornaEngine_ScriptableObject_CreateInstanceFromType_System_Type(type_);
+    return VornaEngine::ScriptableObject::CreateInstanceFromType(type_);
 }
 
 // CreateInstance<T>(): the instance made for T's type object; a result of another class is null (context:
 // type T, class T).
 ManagedObject* VornaEngine_ScriptableObject_CreateInstance_Object(const ZentuMethod* method)
 {
-    auto* type = reinterpret_cast<System_Type_t*>(
+    auto* type = reinterpret_cast<System::Type*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
-    ScriptableObject* made = Call_VornaEngine_ScriptableObject_CreateInstanceFromType_System_Type(type);
+    ScriptableObject* made = VornaEngine::ScriptableObject::CreateInstanceFromType(type);
     return zentu::gen::IsInstance<ManagedObject>(made, zentu::vm::ZentuMethodGetRgctxClass(method, 1));
 }

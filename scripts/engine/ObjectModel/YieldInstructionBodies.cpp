@@ -27,7 +27,7 @@ ManagedArray* ArgumentsOf(ManagedObject* argument)
     return arguments;
 }
 
-ManagedObject* Invoke(System_Type_t* type, ManagedString* name, int32_t flags, ManagedObject* target,
+ManagedObject* Invoke(System::Type* type, ManagedString* name, int32_t flags, ManagedObject* target,
                       ManagedObject* argument)
 {
     return Call_System_Type_InvokeMember_String_System_Reflection_BindingFlags_System_Reflection_Binder_Object_ObjectArray_System_Reflection_ParameterModifierArray_System_Globalization_CultureInfo_StringArray(
@@ -36,35 +36,35 @@ ManagedObject* Invoke(System_Type_t* type, ManagedString* name, int32_t flags, M
 
 } // namespace
 
-void VornaEngine_YieldInstructionBase_ctor(VornaEngine_YieldInstructionBase_t* self, const ZentuMethod*)
+void VornaEngine_YieldInstructionBase_ctor(VornaEngine::YieldInstructionBase* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
 
-void VornaEngine_WaitForSeconds_ctor_Single(VornaEngine_WaitForSeconds_t* self, float seconds_, const ZentuMethod*)
+void VornaEngine_WaitForSeconds_ctor_Single(VornaEngine::WaitForSeconds* self, float seconds_, const ZentuMethod*)
 {
     Call_VornaEngine_YieldInstructionBase_ctor(self);
     self->seconds = seconds_;
 }
-void VornaEngine_WaitForFixedUpdate_ctor(VornaEngine_WaitForFixedUpdate_t* self, const ZentuMethod*)
+void VornaEngine_WaitForFixedUpdate_ctor(VornaEngine::WaitForFixedUpdate* self, const ZentuMethod*)
 {
     Call_VornaEngine_YieldInstructionBase_ctor(self);
 }
-void VornaEngine_WaitForEndOfFrame_ctor(VornaEngine_WaitForEndOfFrame_t* self, const ZentuMethod*)
+void VornaEngine_WaitForEndOfFrame_ctor(VornaEngine::WaitForEndOfFrame* self, const ZentuMethod*)
 {
     Call_VornaEngine_YieldInstructionBase_ctor(self);
 }
 
-void VornaEngine_Coroutine_ctor(VornaEngine_Coroutine_t* self, const ZentuMethod*)
+void VornaEngine_Coroutine_ctor(VornaEngine::Coroutine* self, const ZentuMethod*)
 {
     Call_VornaEngine_YieldInstructionBase_ctor(self);
 }
-void VornaEngine_Coroutine_Finalize(VornaEngine_Coroutine_t* self, const ZentuMethod*)
+void VornaEngine_Coroutine_Finalize(VornaEngine::Coroutine* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_Coroutine_ReleaseCoroutine(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->ReleaseCoroutine(); });
 }
 
-void VornaEngine_SetupCoroutine_ctor(VornaEngine_SetupCoroutine_t* self, const ZentuMethod*)
+void VornaEngine_SetupCoroutine_ctor(VornaEngine::SetupCoroutine* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
@@ -74,11 +74,11 @@ ManagedObject* VornaEngine_SetupCoroutine_InvokeMember_Object_String_Object(Mana
                                                                             ManagedObject* variable_,
                                                                             const ZentuMethod*)
 {
-    return Invoke(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(behaviour_)), name_,
+    return Invoke(Call_System_Object_GetType(reinterpret_cast<System::Object*>(behaviour_)), name_,
                   kInvokeInstanceMethod, behaviour_, variable_);
 }
 
-ManagedObject* VornaEngine_SetupCoroutine_InvokeStatic_System_Type_String_Object(System_Type_t* klass_,
+ManagedObject* VornaEngine_SetupCoroutine_InvokeStatic_System_Type_String_Object(System::Type* klass_,
                                                                                  ManagedString* name_,
                                                                                  ManagedObject* variable_,
                                                                                  const ZentuMethod*)

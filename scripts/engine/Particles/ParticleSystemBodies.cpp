@@ -8,21 +8,21 @@
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using ParticleSystem = VornaEngine_ParticleSystem_t;
+using ParticleSystem = VornaEngine::ParticleSystem;
 using SystemList = System_Collections_Generic_List_1_VornaEngine_ParticleSystem_t;
-using Transform = VornaEngine_Transform_t;
+using Transform = VornaEngine::Transform;
 
 namespace
 {
 
-bool Alive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
+bool Alive(VornaEngine::Object* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
 
 // Runs the internal call on every system of the hierarchy in order; a destroyed root raises
 // NullReferenceException (no list), as does a null entry before its call.
 template <typename Call>
 void ForHierarchy(ParticleSystem* self, Call call)
 {
-    ManagedArray* systems = zentu::gen::NotNull(Call_VornaEngine_ParticleSystem_CollectParticleSystems_VornaEngine_ParticleSystem(self));
+    ManagedArray* systems = zentu::gen::NotNull(VornaEngine::ParticleSystem::CollectParticleSystems(self));
     const uint32_t count = zentu::vm::ZentuApiArrayLength(systems);
     for (uint32_t i = 0; i < count; ++i)
         call(zentu::gen::NotNull(*static_cast<ParticleSystem**>(
@@ -37,10 +37,10 @@ void DisposeIfDisposable(ManagedObject* enumerator)
 
 } // namespace
 
-void VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(ParticleSystem* self, VornaEngine_Color_t value_,
+void VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(ParticleSystem* self, VornaEngine::Color value_,
                                                                  const ZentuMethod*)
 {
-    Call_VornaEngine_ParticleSystem_INTERNAL_set_startColor_VornaEngine_ColorRef(self, &value_);
+    self->INTERNAL_set_startColor(&value_);
 }
 
 void VornaEngine_ParticleSystem_Play(ParticleSystem* self, const ZentuMethod*)
@@ -51,10 +51,10 @@ void VornaEngine_ParticleSystem_Play_Boolean(ParticleSystem* self, bool withChil
 {
     if (!withChildren_)
     {
-        Call_VornaEngine_ParticleSystem_Internal_Play(self);
+        self->Internal_Play();
         return;
     }
-    ForHierarchy(self, [](ParticleSystem* system) { Call_VornaEngine_ParticleSystem_Internal_Play(system); });
+    ForHierarchy(self, [](ParticleSystem* system) { system->Internal_Play(); });
 }
 void VornaEngine_ParticleSystem_Clear(ParticleSystem* self, const ZentuMethod*)
 {
@@ -64,21 +64,20 @@ void VornaEngine_ParticleSystem_Clear_Boolean(ParticleSystem* self, bool withChi
 {
     if (!withChildren_)
     {
-        Call_VornaEngine_ParticleSystem_Internal_Clear(self);
+        self->Internal_Clear();
         return;
     }
-    ForHierarchy(self, [](ParticleSystem* system) { Call_VornaEngine_ParticleSystem_Internal_Clear(system); });
+    ForHierarchy(self, [](ParticleSystem* system) { system->Internal_Clear(); });
 }
 
 ManagedArray* VornaEngine_ParticleSystem_CollectParticleSystems_VornaEngine_ParticleSystem(ParticleSystem* root_,
-                                                                                          const ZentuMethod*)
+                                                                                           const ZentuMethod*)
 {
     if (!Alive(root_))
         return nullptr;
     SystemList* systems = New_System_Collections_Generic_List_1_VornaEngine_ParticleSystem();
     Call_System_Collections_Generic_List_1_VornaEngine_ParticleSystem_Add_T(systems, root_);
-    Call_VornaEngine_ParticleSystem_CollectChildParticleSystems_VornaEngine_Transform_System_Collections_Generic_List_1_VornaEngine_ParticleSystem(
-        Call_VornaEngine_Component_get_transform(root_), systems);
+    VornaEngine::ParticleSystem::CollectChildParticleSystems(root_->transform(), systems);
     const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_ParticleSystem_get_Count(systems);
     ManagedArray* array = zentu::vm::ZentuArrayNewFromElementClass(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_ParticleSystem), count);
@@ -89,21 +88,20 @@ ManagedArray* VornaEngine_ParticleSystem_CollectParticleSystems_VornaEngine_Part
 void VornaEngine_ParticleSystem_CollectChildParticleSystems_VornaEngine_Transform_System_Collections_Generic_List_1_VornaEngine_ParticleSystem(
     Transform* transform_, SystemList* systems_, const ZentuMethod*)
 {
-    System_Type_t* systemType = reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(
+    System::Type* systemType = reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(
         zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_ParticleSystem))));
     ManagedObject* children = Call_VornaEngine_Transform_GetEnumerator(transform_);
     try
     {
         while (CallInterface_System_Collections_IEnumerator_MoveNext(children))
         {
-            Transform* child = Cast_VornaEngine_Transform(CallInterface_System_Collections_IEnumerator_get_Current(children));
-            ParticleSystem* system = IsInst_VornaEngine_ParticleSystem(Call_VornaEngine_GameObject_GetComponent_System_Type(
-                Call_VornaEngine_Component_get_gameObject(child), systemType));
+            Transform* child =
+                Cast_VornaEngine_Transform(CallInterface_System_Collections_IEnumerator_get_Current(children));
+            ParticleSystem* system = IsInst_VornaEngine_ParticleSystem(child->gameObject()->GetComponent(systemType));
             if (!Alive(system))
                 continue;
             Call_System_Collections_Generic_List_1_VornaEngine_ParticleSystem_Add_T(systems_, system);
-            Call_VornaEngine_ParticleSystem_CollectChildParticleSystems_VornaEngine_Transform_System_Collections_Generic_List_1_VornaEngine_ParticleSystem(
-                child, systems_);
+            VornaEngine::ParticleSystem::CollectChildParticleSystems(child, systems_);
         }
     }
     catch (...)

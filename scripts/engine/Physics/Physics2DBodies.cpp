@@ -7,19 +7,19 @@
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
-using Vector2 = VornaEngine_Vector2_t;
-using Ray = VornaEngine_Ray_t;
-using RaycastHit2D = VornaEngine_RaycastHit2D_t;
-using Rigidbody2D = VornaEngine_Rigidbody2D_t;
-using Collider2D = VornaEngine_Collider2D_t;
-using Transform = VornaEngine_Transform_t;
-using GameObject = VornaEngine_GameObject_t;
+using Vector2 = VornaEngine::Vector2;
+using Ray = VornaEngine::Ray;
+using RaycastHit2D = VornaEngine::RaycastHit2D;
+using Rigidbody2D = VornaEngine::Rigidbody2D;
+using Collider2D = VornaEngine::Collider2D;
+using Transform = VornaEngine::Transform;
+using GameObject = VornaEngine::GameObject;
 
 namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-bool Alive(VornaEngine_Object_t* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
+bool Alive(VornaEngine::Object* object) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(object); }
 void EnsureInitialized() { (void)Statics_VornaEngine_Physics2D(); }
 } // namespace
 
@@ -35,15 +35,15 @@ float VornaEngine_RaycastHit2D_get_fraction(RaycastHit2D* self, const ZentuMetho
 Collider2D* VornaEngine_RaycastHit2D_get_collider(RaycastHit2D* self, const ZentuMethod*) { return self->m_Collider; }
 Rigidbody2D* VornaEngine_RaycastHit2D_get_rigidbody(RaycastHit2D* self, const ZentuMethod*)
 {
-    return Alive(self->m_Collider) ? Call_VornaEngine_Collider2D_get_attachedRigidbody(self->m_Collider) : nullptr;
+    return Alive(self->m_Collider) ? self->m_Collider->attachedRigidbody() : nullptr;
 }
 Transform* VornaEngine_RaycastHit2D_get_transform(RaycastHit2D* self, const ZentuMethod*)
 {
-    Rigidbody2D* body = Call_VornaEngine_RaycastHit2D_get_rigidbody(self);
+    Rigidbody2D* body = self->rigidbody();
     if (Alive(body))
-        return Call_VornaEngine_Component_get_transform(body);
+        return body->transform();
     if (Alive(self->m_Collider))
-        return Call_VornaEngine_Component_get_transform(self->m_Collider);
+        return self->m_Collider->transform();
     return nullptr;
 }
 
@@ -60,8 +60,7 @@ RaycastHit2D VornaEngine_Physics2D_Raycast_VornaEngine_Vector2_VornaEngine_Vecto
 {
     EnsureInitialized();
     RaycastHit2D hit{};
-    Call_VornaEngine_Physics2D_Internal_Raycast_VornaEngine_Vector2_VornaEngine_Vector2_Single_Int32_Single_Single_VornaEngine_RaycastHit2DRef(
-        origin_, direction_, distance_, layerMask_, minDepth_, maxDepth_, &hit);
+    VornaEngine::Physics2D::Internal_Raycast(origin_, direction_, distance_, layerMask_, minDepth_, maxDepth_, &hit);
     return hit;
 }
 void VornaEngine_Physics2D_Internal_Raycast_VornaEngine_Vector2_VornaEngine_Vector2_Single_Int32_Single_Single_VornaEngine_RaycastHit2DRef(
@@ -69,29 +68,28 @@ void VornaEngine_Physics2D_Internal_Raycast_VornaEngine_Vector2_VornaEngine_Vect
     RaycastHit2D* raycastHit_, const ZentuMethod*)
 {
     EnsureInitialized();
-    Call_VornaEngine_Physics2D_INTERNAL_CALL_Internal_Raycast_VornaEngine_Vector2Ref_VornaEngine_Vector2Ref_Single_Int32_Single_Single_VornaEngine_RaycastHit2DRef(
-        &origin_, &direction_, distance_, layerMask_, minDepth_, maxDepth_, raycastHit_);
+    VornaEngine::Physics2D::INTERNAL_CALL_Internal_Raycast(&origin_, &direction_, distance_, layerMask_, minDepth_,
+                                                           maxDepth_, raycastHit_);
 }
 ManagedArray* VornaEngine_Physics2D_RaycastAll_VornaEngine_Vector2_VornaEngine_Vector2_Single_Int32(
     Vector2 origin_, Vector2 direction_, float distance_, int32_t layerMask_, const ZentuMethod*)
 {
     EnsureInitialized();
-    return Call_VornaEngine_Physics2D_INTERNAL_CALL_RaycastAll_VornaEngine_Vector2Ref_VornaEngine_Vector2Ref_Single_Int32_Single_Single(
-        &origin_, &direction_, distance_, layerMask_, -kInfinity, kInfinity);
+    return VornaEngine::Physics2D::INTERNAL_CALL_RaycastAll(&origin_, &direction_, distance_, layerMask_, -kInfinity,
+                                                            kInfinity);
 }
 int32_t VornaEngine_Physics2D_GetRayIntersectionNonAlloc_VornaEngine_Ray_VornaEngine_RaycastHit2DArray_Single_Int32(
     Ray ray_, ManagedArray* results_, float distance_, int32_t layerMask_, const ZentuMethod*)
 {
     EnsureInitialized();
-    return Call_VornaEngine_Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc_VornaEngine_RayRef_VornaEngine_RaycastHit2DArray_Single_Int32(
-        &ray_, results_, distance_, layerMask_);
+    return VornaEngine::Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc(&ray_, results_, distance_, layerMask_);
 }
 
-void VornaEngine_Collision2D_ctor(VornaEngine_Collision2D_t*, const ZentuMethod*) {}
+void VornaEngine_Collision2D_ctor(VornaEngine::Collision2D*, const ZentuMethod*) {}
 // The body's game object when the body is alive, else the collider's (a null collider raises).
-GameObject* VornaEngine_Collision2D_get_gameObject(VornaEngine_Collision2D_t* self, const ZentuMethod*)
+GameObject* VornaEngine_Collision2D_get_gameObject(VornaEngine::Collision2D* self, const ZentuMethod*)
 {
     if (Alive(self->m_Rigidbody))
-        return Call_VornaEngine_Component_get_gameObject(self->m_Rigidbody);
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->m_Collider));
+        return self->m_Rigidbody->gameObject();
+    return self->m_Collider->gameObject();
 }

@@ -4,8 +4,8 @@
 
 using zentu::vm::ZentuMethod;
 
-VornaEngine_AsyncOperation_t* VornaEngine_Application_LoadLevelAsync_String(zentu::vm::ManagedString* levelName_,
-                                                                            const ZentuMethod*)
+VornaEngine::AsyncOperation* VornaEngine_Application_LoadLevelAsync_String(zentu::vm::ManagedString* levelName_,
+                                                                           const ZentuMethod*)
 {
     return Call_VornaEngine_Application_LoadLevelAsync_String_Int32_Boolean_Boolean(levelName_, -1, false, true);
 }

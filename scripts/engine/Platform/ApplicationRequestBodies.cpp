@@ -7,7 +7,7 @@ using zentu::vm::ZentuMethod;
 
 bool VornaEngine_Application_CanStreamedLevelBeLoaded_String(ManagedString* levelName_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Application_CanStreamedLevelBeLoadedByName_String(levelName_);
+    return VornaEngine::Application::CanStreamedLevelBeLoadedByName(levelName_);
 }
 
 void VornaEngine_Application_ReplyToUserAuthorizationRequest_Boolean(bool reply_, const ZentuMethod*)
@@ -17,12 +17,12 @@ void VornaEngine_Application_ReplyToUserAuthorizationRequest_Boolean(bool reply_
 
 int32_t VornaEngine_Application_get_userAuthorizationRequestMode(const ZentuMethod*)
 {
-    return Call_VornaEngine_Application_GetUserAuthorizationRequestMode_Internal();
+    return VornaEngine::Application::GetUserAuthorizationRequestMode_Internal();
 }
 
 // The phone and tablet players: this device (8), Android (11) and the three later ones (21, 22, 23).
 bool VornaEngine_Application_get_isMobilePlatform(const ZentuMethod*)
 {
-    const int32_t platform = Call_VornaEngine_Application_get_platform();
+    const int32_t platform = VornaEngine::Application::platform();
     return platform == 8 || platform == 11 || platform == 21 || platform == 22 || platform == 23;
 }

@@ -8,7 +8,7 @@
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
-using Display = VornaEngine_Display_t;
+using Display = VornaEngine::Display;
 using DisplaysUpdated = VornaEngine_Display_DisplaysUpdatedDelegate_t;
 
 namespace
@@ -19,7 +19,7 @@ Display** DisplaySlot(ManagedArray* displays, int32_t index)
     return static_cast<Display**>(zentu::vm::ZentuArrayGetElementAddress(displays, sizeof(void*), index));
 }
 
-System_Delegate_t* AsDelegate(DisplaysUpdated* handler) { return reinterpret_cast<System_Delegate_t*>(handler); }
+System::Delegate* AsDelegate(DisplaysUpdated* handler) { return reinterpret_cast<System::Delegate*>(handler); }
 
 } // namespace
 
@@ -48,55 +48,53 @@ void VornaEngine_Display_ctor_IntPtr(Display* self, intptr_t nativeDisplay_, con
 int32_t VornaEngine_Display_get_renderingWidth(Display* self, const ZentuMethod*)
 {
     int32_t width = 0, height = 0;
-    Call_VornaEngine_Display_GetRenderingExtImpl_IntPtr_Int32Ref_Int32Ref(self->nativeDisplay, &width, &height);
+    VornaEngine::Display::GetRenderingExtImpl(self->nativeDisplay, &width, &height);
     return width;
 }
 
 int32_t VornaEngine_Display_get_renderingHeight(Display* self, const ZentuMethod*)
 {
     int32_t width = 0, height = 0;
-    Call_VornaEngine_Display_GetRenderingExtImpl_IntPtr_Int32Ref_Int32Ref(self->nativeDisplay, &width, &height);
+    VornaEngine::Display::GetRenderingExtImpl(self->nativeDisplay, &width, &height);
     return height;
 }
 
 int32_t VornaEngine_Display_get_systemWidth(Display* self, const ZentuMethod*)
 {
     int32_t width = 0, height = 0;
-    Call_VornaEngine_Display_GetSystemExtImpl_IntPtr_Int32Ref_Int32Ref(self->nativeDisplay, &width, &height);
+    VornaEngine::Display::GetSystemExtImpl(self->nativeDisplay, &width, &height);
     return width;
 }
 
 int32_t VornaEngine_Display_get_systemHeight(Display* self, const ZentuMethod*)
 {
     int32_t width = 0, height = 0;
-    Call_VornaEngine_Display_GetSystemExtImpl_IntPtr_Int32Ref_Int32Ref(self->nativeDisplay, &width, &height);
+    VornaEngine::Display::GetSystemExtImpl(self->nativeDisplay, &width, &height);
     return height;
 }
 
-VornaEngine_RenderBuffer_t VornaEngine_Display_get_colorBuffer(Display* self, const ZentuMethod*)
+VornaEngine::RenderBuffer VornaEngine_Display_get_colorBuffer(Display* self, const ZentuMethod*)
 {
-    VornaEngine_RenderBuffer_t color{}, depth{};
-    Call_VornaEngine_Display_GetRenderingBuffersImpl_IntPtr_VornaEngine_RenderBufferRef_VornaEngine_RenderBufferRef(
-        self->nativeDisplay, &color, &depth);
+    VornaEngine::RenderBuffer color{}, depth{};
+    VornaEngine::Display::GetRenderingBuffersImpl(self->nativeDisplay, &color, &depth);
     return color;
 }
 
-VornaEngine_RenderBuffer_t VornaEngine_Display_get_depthBuffer(Display* self, const ZentuMethod*)
+VornaEngine::RenderBuffer VornaEngine_Display_get_depthBuffer(Display* self, const ZentuMethod*)
 {
-    VornaEngine_RenderBuffer_t color{}, depth{};
-    Call_VornaEngine_Display_GetRenderingBuffersImpl_IntPtr_VornaEngine_RenderBufferRef_VornaEngine_RenderBufferRef(
-        self->nativeDisplay, &color, &depth);
+    VornaEngine::RenderBuffer color{}, depth{};
+    VornaEngine::Display::GetRenderingBuffersImpl(self->nativeDisplay, &color, &depth);
     return depth;
 }
 
 void VornaEngine_Display_Activate(Display* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Display_ActivateDisplayImpl_IntPtr(self->nativeDisplay);
+    VornaEngine::Display::ActivateDisplayImpl(self->nativeDisplay);
 }
 
 void VornaEngine_Display_SetRenderingResolution_Int32_Int32(Display* self, int32_t w_, int32_t h_, const ZentuMethod*)
 {
-    Call_VornaEngine_Display_SetRenderingResolutionImpl_IntPtr_Int32_Int32(self->nativeDisplay, w_, h_);
+    VornaEngine::Display::SetRenderingResolutionImpl(self->nativeDisplay, w_, h_);
 }
 
 Display* VornaEngine_Display_get_main(const ZentuMethod*) { return Statics_VornaEngine_Display()->_mainDisplay; }
@@ -106,8 +104,7 @@ void VornaEngine_Display_add_onDisplaysUpdated_VornaEngine_Display_DisplaysUpdat
 {
     auto* statics = Statics_VornaEngine_Display();
     statics->displaysUpdated = Cast_VornaEngine_Display_DisplaysUpdatedDelegate(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(AsDelegate(statics->displaysUpdated),
-                                                                     AsDelegate(value_)));
+        System::Delegate::Combine(AsDelegate(statics->displaysUpdated), AsDelegate(value_)));
 }
 
 void VornaEngine_Display_remove_onDisplaysUpdated_VornaEngine_Display_DisplaysUpdatedDelegate(DisplaysUpdated* value_,
@@ -115,8 +112,7 @@ void VornaEngine_Display_remove_onDisplaysUpdated_VornaEngine_Display_DisplaysUp
 {
     auto* statics = Statics_VornaEngine_Display();
     statics->displaysUpdated = Cast_VornaEngine_Display_DisplaysUpdatedDelegate(
-        Call_System_Delegate_Remove_System_Delegate_System_Delegate(AsDelegate(statics->displaysUpdated),
-                                                                    AsDelegate(value_)));
+        System::Delegate::Remove(AsDelegate(statics->displaysUpdated), AsDelegate(value_)));
 }
 
 // The new list is stored before the main display is taken from it, so an empty list is kept and the

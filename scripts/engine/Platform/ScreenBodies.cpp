@@ -2,10 +2,13 @@
 #include "VornaEngine.gen.h"
 
 using zentu::vm::ZentuMethod;
-using Resolution = VornaEngine_Resolution_t;
+using Resolution = VornaEngine::Resolution;
 
 int32_t VornaEngine_Resolution_get_width(Resolution* self, const ZentuMethod*) { return self->m_Width; }
-void VornaEngine_Resolution_set_width_Int32(Resolution* self, int32_t value_, const ZentuMethod*) { self->m_Width = value_; }
+void VornaEngine_Resolution_set_width_Int32(Resolution* self, int32_t value_, const ZentuMethod*)
+{
+    self->m_Width = value_;
+}
 int32_t VornaEngine_Resolution_get_height(Resolution* self, const ZentuMethod*) { return self->m_Height; }
 void VornaEngine_Resolution_set_height_Int32(Resolution* self, int32_t value_, const ZentuMethod*)
 {

@@ -14,7 +14,7 @@
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
 using HitInfo = VornaEngine_SendMouseEvents_HitInfo_t;
-using Camera = VornaEngine_Camera_t;
+using Camera = VornaEngine::Camera;
 
 namespace
 {
@@ -44,11 +44,14 @@ HitInfo& Slot(ManagedArray* hits, int32_t i)
     return *static_cast<HitInfo*>(zentu::vm::ZentuArrayGetElementAddress(hits, sizeof(HitInfo), i));
 }
 
-bool IsSet(HitInfo hit) { return Call_VornaEngine_SendMouseEvents_HitInfo_op_Implicit_VornaEngine_SendMouseEvents_HitInfo(hit); }
+bool IsSet(HitInfo hit)
+{
+    return Call_VornaEngine_SendMouseEvents_HitInfo_op_Implicit_VornaEngine_SendMouseEvents_HitInfo(hit);
+}
 
 bool Alive(void* object)
 {
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(object));
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine::Object*>(object));
 }
 
 template <class T>
@@ -57,10 +60,7 @@ T* ElementAt(ManagedArray* array, int32_t i)
     return *static_cast<T**>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(void*), i));
 }
 
-void Send(HitInfo& hit, const char* message)
-{
-    Call_VornaEngine_SendMouseEvents_HitInfo_SendMessage_String(&hit, zentu::vm::ZentuStringNewFromCString(message));
-}
+void Send(HitInfo& hit, const char* message) { hit.SendMessage(zentu::vm::ZentuStringNewFromCString(message)); }
 
 } // namespace
 
@@ -68,11 +68,11 @@ void VornaEngine_SendMouseEvents_HitInfo_SendMessage_String(HitInfo* self, zentu
                                                             const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(self->target, name_, nullptr,
-                                                                                       kDontRequireReceiver);
+                                                                                         kDontRequireReceiver);
 }
 
 bool VornaEngine_SendMouseEvents_HitInfo_op_Implicit_VornaEngine_SendMouseEvents_HitInfo(HitInfo exists_,
-                                                                                        const ZentuMethod*)
+                                                                                         const ZentuMethod*)
 {
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(exists_.target) &&
            Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(exists_.camera);
@@ -99,13 +99,13 @@ void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed
                                                                const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_SendMouseEvents();
-    const VornaEngine_Vector3_t mouse = Call_VornaEngine_Input_get_mousePosition();
-    const int32_t cameraCount = Call_VornaEngine_Camera_get_allCamerasCount();
+    const VornaEngine::Vector3 mouse = VornaEngine::Input::mousePosition();
+    const int32_t cameraCount = VornaEngine::Camera::allCamerasCount();
     if (statics->m_Cameras == nullptr ||
         zentu::vm::ZentuArrayGetLength(statics->m_Cameras) != static_cast<uint32_t>(std::max(cameraCount, 0)))
         statics->m_Cameras = zentu::vm::ZentuArrayNewFromElementClass(
             zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Camera), std::max(cameraCount, 0));
-    const int32_t filled = Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(statics->m_Cameras);
+    const int32_t filled = VornaEngine::Camera::GetAllCameras(statics->m_Cameras);
 
     for (int32_t slot = 0; slot < kSlots; ++slot)
         Slot(statics->m_CurrentHit, slot) = HitInfo{};
@@ -117,22 +117,22 @@ void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed
             Camera* camera = ElementAt<Camera>(statics->m_Cameras, i);
             if (!Alive(camera))
                 continue;
-            if (skipRTCameras_ != 0 && Alive(Call_VornaEngine_Camera_get_targetTexture(camera)))
+            if (skipRTCameras_ != 0 && Alive(camera->targetTexture()))
                 continue;
-            VornaEngine_Rect_t pixelRect = Call_VornaEngine_Camera_get_pixelRect(camera);
+            VornaEngine::Rect pixelRect = camera->pixelRect();
             if (!Call_VornaEngine_Rect_Contains_VornaEngine_Vector3(&pixelRect, mouse))
                 continue;
 
-            auto* layer = reinterpret_cast<VornaEngine_GUILayer_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
-                camera, reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(
-                            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GUILayer)->byvalType))));
+            auto* layer = reinterpret_cast<VornaEngine::GUILayer*>(
+                camera->GetComponent(reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(
+                    zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GUILayer)->byvalType))));
             if (Alive(layer))
             {
-                VornaEngine_GUIElement_t* element = Call_VornaEngine_GUILayer_HitTest_VornaEngine_Vector3(layer, mouse);
+                VornaEngine::GUIElement* element = layer->HitTest(mouse);
                 HitInfo& gui = Slot(statics->m_CurrentHit, kGUISlot);
                 if (Alive(element))
                 {
-                    gui.target = Call_VornaEngine_Component_get_gameObject(element);
+                    gui.target = element->gameObject();
                     gui.camera = camera;
                 }
                 else
@@ -141,31 +141,26 @@ void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed
                 }
             }
 
-            const int32_t eventMask = Call_VornaEngine_Camera_get_eventMask(camera);
+            const int32_t eventMask = camera->eventMask();
             if (eventMask == 0)
                 continue;
-            const VornaEngine_Ray_t ray = Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(camera, mouse);
+            const VornaEngine::Ray ray = camera->ScreenPointToRay(mouse);
             const float dirZ = ray.m_Direction.z;
-            const float distance =
-                Call_VornaEngine_Mathf_Approximately_Single_Single(0.0f, dirZ)
-                    ? INFINITY
-                    : std::fabs((Call_VornaEngine_Camera_get_farClipPlane(camera) -
-                                 Call_VornaEngine_Camera_get_nearClipPlane(camera)) /
-                                dirZ);
-            const int32_t mask = Call_VornaEngine_Camera_get_cullingMask(camera) & eventMask & ~kIgnoreRaycastLayerBit;
-            const int32_t clearFlags = Call_VornaEngine_Camera_get_clearFlags(camera);
+            const float distance = VornaEngine::Mathf::Approximately(0.0f, dirZ)
+                                       ? INFINITY
+                                       : std::fabs((camera->farClipPlane() - camera->nearClipPlane()) / dirZ);
+            const int32_t mask = camera->cullingMask() & eventMask & ~kIgnoreRaycastLayerBit;
+            const int32_t clearFlags = camera->clearFlags();
             const bool clears = clearFlags == kClearSkybox || clearFlags == kClearSolidColor;
 
-            VornaEngine_RaycastHit_t hit3D{};
+            VornaEngine::RaycastHit hit3D{};
             HitInfo& slot3D = Slot(statics->m_CurrentHit, k3DSlot);
             if (Call_VornaEngine_Physics_Raycast_VornaEngine_Ray_VornaEngine_RaycastHitRef_Single_Int32(
                     ray, &hit3D, distance + 1.0f, mask))
             {
                 slot3D.camera = camera;
-                VornaEngine_Rigidbody_t* body = Call_VornaEngine_RaycastHit_get_rigidbody(&hit3D);
-                slot3D.target = Alive(body) ? Call_VornaEngine_Component_get_gameObject(body)
-                                            : Call_VornaEngine_Component_get_gameObject(
-                                                  Call_VornaEngine_RaycastHit_get_collider(&hit3D));
+                VornaEngine::Rigidbody* body = hit3D.rigidbody();
+                slot3D.target = Alive(body) ? body->gameObject() : hit3D.collider()->gameObject();
             }
             else if (clears)
             {
@@ -173,16 +168,13 @@ void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed
             }
 
             HitInfo& slot2D = Slot(statics->m_CurrentHit, k2DSlot);
-            if (Call_VornaEngine_Physics2D_GetRayIntersectionNonAlloc_VornaEngine_Ray_VornaEngine_RaycastHit2DArray_Single_Int32(
-                    ray, statics->m_Hits2D, distance, mask) == 1)
+            if (VornaEngine::Physics2D::GetRayIntersectionNonAlloc(ray, statics->m_Hits2D, distance, mask) == 1)
             {
-                auto* hit2D = static_cast<VornaEngine_RaycastHit2D_t*>(
-                    zentu::vm::ZentuArrayGetElementAddress(statics->m_Hits2D, sizeof(VornaEngine_RaycastHit2D_t), 0));
+                auto* hit2D = static_cast<VornaEngine::RaycastHit2D*>(
+                    zentu::vm::ZentuArrayGetElementAddress(statics->m_Hits2D, sizeof(VornaEngine::RaycastHit2D), 0));
                 slot2D.camera = camera;
-                VornaEngine_Rigidbody2D_t* body = Call_VornaEngine_RaycastHit2D_get_rigidbody(hit2D);
-                slot2D.target = Alive(body) ? Call_VornaEngine_Component_get_gameObject(body)
-                                            : Call_VornaEngine_Component_get_gameObject(
-                                                  Call_VornaEngine_RaycastHit2D_get_collider(hit2D));
+                VornaEngine::Rigidbody2D* body = hit2D->rigidbody();
+                slot2D.target = Alive(body) ? body->gameObject() : hit2D->collider()->gameObject();
             }
             else if (clears)
             {
@@ -192,16 +184,15 @@ void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed
     }
 
     for (int32_t slot = 0; slot < kSlots; ++slot)
-        Call_VornaEngine_SendMouseEvents_SendEvents_Int32_VornaEngine_SendMouseEvents_HitInfo(
-            slot, Slot(statics->m_CurrentHit, slot));
+        VornaEngine::SendMouseEvents::SendEvents(slot, Slot(statics->m_CurrentHit, slot));
 }
 
 void VornaEngine_SendMouseEvents_SendEvents_Int32_VornaEngine_SendMouseEvents_HitInfo(int32_t i_, HitInfo hit_,
                                                                                       const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_SendMouseEvents();
-    const bool down = Call_VornaEngine_Input_GetMouseButtonDown_Int32(0);
-    const bool held = Call_VornaEngine_Input_GetMouseButton_Int32(0);
+    const bool down = VornaEngine::Input::GetMouseButtonDown(0);
+    const bool held = VornaEngine::Input::GetMouseButton(0);
     HitInfo& pressed = Slot(statics->m_MouseDownHit, i_);
     if (down)
     {
@@ -215,8 +206,7 @@ void VornaEngine_SendMouseEvents_SendEvents_Int32_VornaEngine_SendMouseEvents_Hi
     {
         if (IsSet(pressed))
         {
-            if (Call_VornaEngine_SendMouseEvents_HitInfo_Compare_VornaEngine_SendMouseEvents_HitInfo_VornaEngine_SendMouseEvents_HitInfo(
-                    hit_, pressed))
+            if (VornaEngine_SendMouseEvents_HitInfo_t::Compare(hit_, pressed))
                 Send(pressed, "OnMouseUpAsButton");
             Send(pressed, "OnMouseUp");
             pressed = HitInfo{};
@@ -228,8 +218,7 @@ void VornaEngine_SendMouseEvents_SendEvents_Int32_VornaEngine_SendMouseEvents_Hi
     }
 
     HitInfo& last = Slot(statics->m_LastHit, i_);
-    if (Call_VornaEngine_SendMouseEvents_HitInfo_Compare_VornaEngine_SendMouseEvents_HitInfo_VornaEngine_SendMouseEvents_HitInfo(
-            hit_, last))
+    if (VornaEngine_SendMouseEvents_HitInfo_t::Compare(hit_, last))
     {
         if (IsSet(hit_))
             Send(hit_, "OnMouseOver");

@@ -9,9 +9,9 @@
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Dialog = VornaEngine_UserAuthorizationDialog_t;
-using Style = VornaEngine_GUIStyle_t;
-using Color = VornaEngine_Color_t;
+using Dialog = VornaEngine::UserAuthorizationDialog;
+using Style = VornaEngine::GUIStyle;
+using Color = VornaEngine::Color;
 
 namespace authorizationdialog
 {
@@ -22,67 +22,67 @@ constexpr int32_t kWindowID = 0x41555448;
 
 ManagedString* Text(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
 
-System_Type_t* TextureType()
+System::Type* TextureType()
 {
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(
+    return reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(
         zentu::vm::ZentuApiClassGetType(engine::ClassOf(zentu::gen::kType_VornaEngine_Texture2D))));
 }
 // A built-in texture by name, or null.
 // A built-in texture by name when it is a 2D texture itself, else null.
-VornaEngine_Texture2D_t* BuiltinTexture(const char* name)
+VornaEngine::Texture2D* BuiltinTexture(const char* name)
 {
-    VornaEngine_Object_t* found = Call_VornaEngine_Resources_GetBuiltinResource_System_Type_String(TextureType(), Text(name));
-    if (found == nullptr || zentu::vm::ZentuObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(found)) !=
-                                engine::ClassOf(zentu::gen::kType_VornaEngine_Texture2D))
+    VornaEngine::Object* found = VornaEngine::Resources::GetBuiltinResource(TextureType(), Text(name));
+    if (found == nullptr ||
+        zentu::vm::ZentuObjectGetClass(found) != engine::ClassOf(zentu::gen::kType_VornaEngine_Texture2D))
         return nullptr;
-    return reinterpret_cast<VornaEngine_Texture2D_t*>(found);
+    return reinterpret_cast<VornaEngine::Texture2D*>(found);
 }
 
-void SetOffset(VornaEngine_RectOffset_t* offset, int32_t left, int32_t right, int32_t top, int32_t bottom)
+void SetOffset(VornaEngine::RectOffset* offset, int32_t left, int32_t right, int32_t top, int32_t bottom)
 {
-    Call_VornaEngine_RectOffset_set_left_Int32(offset, left);
-    Call_VornaEngine_RectOffset_set_right_Int32(offset, right);
-    Call_VornaEngine_RectOffset_set_top_Int32(offset, top);
-    Call_VornaEngine_RectOffset_set_bottom_Int32(offset, bottom);
+    offset->set_left(left);
+    offset->set_right(right);
+    offset->set_top(top);
+    offset->set_bottom(bottom);
 }
-void SetState(VornaEngine_GUIStyleState_t* state, const char* background, Color text)
+void SetState(VornaEngine::GUIStyleState* state, const char* background, Color text)
 {
     if (background != nullptr)
-        Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(state, BuiltinTexture(background));
-    Call_VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(state, text);
+        state->set_background(BuiltinTexture(background));
+    state->set_textColor(text);
 }
 
 constexpr Color kLight{0.9f, 0.9f, 0.9f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void Configure(VornaEngine_GUISkin_t* skin)
+void Configure(VornaEngine::GUISkin* skin)
 {
-    Style* box = Call_VornaEngine_GUISkin_get_box(skin);
-    SetState(Call_VornaEngine_GUIStyle_get_normal(box), "GameSkin/box.png", kLight);
-    SetOffset(Call_VornaEngine_GUIStyle_get_padding(box), 6, 6, 4, 4);
-    SetOffset(Call_VornaEngine_GUIStyle_get_border(box), 6, 6, 6, 6);
-    SetOffset(Call_VornaEngine_GUIStyle_get_margin(box), 4, 4, 4, 4);
+    Style* box = skin->box();
+    SetState(box->normal(), "GameSkin/box.png", kLight);
+    SetOffset(box->padding(), 6, 6, 4, 4);
+    SetOffset(box->border(), 6, 6, 6, 6);
+    SetOffset(box->margin(), 4, 4, 4, 4);
 
-    Style* button = Call_VornaEngine_GUISkin_get_button(skin);
-    SetState(Call_VornaEngine_GUIStyle_get_normal(button), "GameSkin/button.png", kLight);
-    SetState(Call_VornaEngine_GUIStyle_get_hover(button), "GameSkin/button hover.png", kWhite);
-    SetState(Call_VornaEngine_GUIStyle_get_active(button), "GameSkin/button active.png", kLight);
-    SetOffset(Call_VornaEngine_GUIStyle_get_padding(button), 8, 8, 4, 4);
-    SetOffset(Call_VornaEngine_GUIStyle_get_border(button), 6, 6, 6, 6);
-    SetOffset(Call_VornaEngine_GUIStyle_get_margin(button), 4, 4, 4, 4);
+    Style* button = skin->button();
+    SetState(button->normal(), "GameSkin/button.png", kLight);
+    SetState(button->hover(), "GameSkin/button hover.png", kWhite);
+    SetState(button->active(), "GameSkin/button active.png", kLight);
+    SetOffset(button->padding(), 8, 8, 4, 4);
+    SetOffset(button->border(), 6, 6, 6, 6);
+    SetOffset(button->margin(), 4, 4, 4, 4);
 
-    Style* label = Call_VornaEngine_GUISkin_get_label(skin);
-    SetState(Call_VornaEngine_GUIStyle_get_normal(label), nullptr, kLight);
-    SetOffset(Call_VornaEngine_GUIStyle_get_padding(label), 6, 6, 4, 4);
-    SetOffset(Call_VornaEngine_GUIStyle_get_margin(label), 4, 4, 4, 4);
-    Call_VornaEngine_GUIStyle_set_alignment_VornaEngine_TextAnchor(label, 0);
+    Style* label = skin->label();
+    SetState(label->normal(), nullptr, kLight);
+    SetOffset(label->padding(), 6, 6, 4, 4);
+    SetOffset(label->margin(), 4, 4, 4, 4);
+    label->set_alignment(0);
 
-    Style* window = Call_VornaEngine_GUISkin_get_window(skin);
-    SetState(Call_VornaEngine_GUIStyle_get_normal(window), "GameSkin/window.png", kWhite);
-    SetOffset(Call_VornaEngine_GUIStyle_get_padding(window), 8, 8, 20, 5);
-    SetOffset(Call_VornaEngine_GUIStyle_get_border(window), 8, 8, 18, 8);
-    Call_VornaEngine_GUIStyle_set_alignment_VornaEngine_TextAnchor(window, 1);
-    Call_VornaEngine_GUIStyle_set_contentOffset_VornaEngine_Vector2(window, VornaEngine_Vector2_t{0.0f, -18.0f});
+    Style* window = skin->window();
+    SetState(window->normal(), "GameSkin/window.png", kWhite);
+    SetOffset(window->padding(), 8, 8, 20, 5);
+    SetOffset(window->border(), 8, 8, 18, 8);
+    window->set_alignment(1);
+    window->set_contentOffset(VornaEngine::Vector2{0.0f, -18.0f});
 }
 
 // The text shown for a request mode; null for a mode without one.
@@ -101,21 +101,21 @@ const char* ModeText(int32_t mode)
     }
 }
 
-void FlexibleSpace() { Call_VornaEngine_GUILayout_FlexibleSpace(); }
-bool Button(const char* caption) { return Call_VornaEngine_GUILayout_Button_String_VornaEngine_LayoutOptionArray(Text(caption), nullptr); }
+void FlexibleSpace() { VornaEngine::GUILayout::FlexibleSpace(); }
+bool Button(const char* caption) { return VornaEngine::GUILayout::Button(Text(caption), nullptr); }
 } // namespace authorizationdialog
 
 using namespace authorizationdialog;
 
 void VornaEngine_UserAuthorizationDialog_Start(Dialog* self, const ZentuMethod*)
 {
-    if (VornaEngine_Texture2D_t* icon = BuiltinTexture("WarningSign.psd"))
+    if (VornaEngine::Texture2D* icon = BuiltinTexture("WarningSign.psd"))
         self->warningIcon = icon;
-    const int32_t width = Call_VornaEngine_Screen_get_width();
-    const int32_t height = Call_VornaEngine_Screen_get_height();
+    const int32_t width = VornaEngine::Screen::width();
+    const int32_t height = VornaEngine::Screen::height();
     if (width < kWidth || height < kHeight)
     {
-        Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<System_Object_t*>(
+        Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<System::Object*>(
             Text("The screen is too small to show the user authorization dialog; the request is denied.")));
         Call_VornaEngine_Application_ReplyToUserAuthorizationRequest_Boolean(false);
     }
@@ -131,53 +131,52 @@ void VornaEngine_UserAuthorizationDialog_OnGUI(Dialog* self, const ZentuMethod*)
     auto* statics = Statics_VornaEngine_UserAuthorizationDialog();
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(statics->s_Skin))
         // Exactly the skin class, or the pass fails on the null reference below.
-        statics->s_Skin = IsInst_VornaEngine_GUISkin(Call_VornaEngine_ScriptableObject_CreateInstance_String(Text("GUISkin")));
-    VornaEngine_GUISkin_t* skin = zentu::gen::NotNull(statics->s_Skin);
+        statics->s_Skin =
+            IsInst_VornaEngine_GUISkin(Call_VornaEngine_ScriptableObject_CreateInstance_String(Text("GUISkin")));
+    VornaEngine::GUISkin* skin = zentu::gen::NotNull(statics->s_Skin);
     Configure(skin);
-    VornaEngine_GUISkin_t* previous = Call_VornaEngine_GUI_get_skin();
-    Call_VornaEngine_GUI_set_skin_VornaEngine_GUISkin(skin);
+    VornaEngine::GUISkin* previous = VornaEngine::GUI::skin();
+    VornaEngine::GUI::set_skin(skin);
     auto* function = reinterpret_cast<VornaEngine_GUI_WindowFunction_t*>(
         zentu::vm::ZentuObjectNew(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GUI_WindowFunction)));
     Call_VornaEngine_GUI_WindowFunction_ctor_Object_IntPtr(
-        function, reinterpret_cast<zentu::vm::ManagedObject*>(self),
-        reinterpret_cast<intptr_t>(
-            zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_VornaEngine_UserAuthorizationDialog_DoUserAuthorizationDialog_Int32)));
-    self->windowRect = Call_VornaEngine_GUI_Window_Int32_VornaEngine_Rect_VornaEngine_GUI_WindowFunction_String(
-        kWindowID, self->windowRect, function, Text("Authorization request"));
-    Call_VornaEngine_GUI_set_skin_VornaEngine_GUISkin(previous);
+        function, self,
+        reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(
+            zentu::gen::kToken_VornaEngine_UserAuthorizationDialog_DoUserAuthorizationDialog_Int32)));
+    self->windowRect = VornaEngine::GUI::Window(kWindowID, self->windowRect, function, Text("Authorization request"));
+    VornaEngine::GUI::set_skin(previous);
 }
 
 void VornaEngine_UserAuthorizationDialog_DoUserAuthorizationDialog_Int32(Dialog* self, int32_t, const ZentuMethod*)
 {
-    const char* text = ModeText(Call_VornaEngine_Application_get_userAuthorizationRequestMode());
+    const char* text = ModeText(VornaEngine::Application::userAuthorizationRequestMode());
     FlexibleSpace();
-    Call_VornaEngine_GUI_set_backgroundColor_VornaEngine_Color(Color{0.9f, 0.9f, 0.9f, 0.7f});
+    VornaEngine::GUI::set_backgroundColor(Color{0.9f, 0.9f, 0.9f, 0.7f});
     Call_VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
-        Call_VornaEngine_GUISkin_GetStyle_String(zentu::gen::NotNull(Call_VornaEngine_GUI_get_skin()), Text("box")), nullptr);
+        zentu::gen::NotNull(VornaEngine::GUI::skin())->GetStyle(Text("box")), nullptr);
     FlexibleSpace();
     Call_VornaEngine_GUILayout_BeginVertical_VornaEngine_LayoutOptionArray(nullptr);
-    Call_VornaEngine_GUILayout_Label_VornaEngine_Texture_VornaEngine_LayoutOptionArray(
-        reinterpret_cast<VornaEngine_Texture_t*>(self->warningIcon), nullptr);
-    Call_VornaEngine_GUILayout_EndVertical();
+    Call_VornaEngine_GUILayout_Label_VornaEngine_Texture_VornaEngine_LayoutOptionArray(self->warningIcon, nullptr);
+    VornaEngine::GUILayout::EndVertical();
     FlexibleSpace();
     Call_VornaEngine_GUILayout_BeginVertical_VornaEngine_LayoutOptionArray(nullptr);
     if (text != nullptr)
         Call_VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(Text(text), nullptr);
-    Call_VornaEngine_GUILayout_EndVertical();
+    VornaEngine::GUILayout::EndVertical();
     FlexibleSpace();
-    Call_VornaEngine_GUILayout_EndHorizontal();
+    VornaEngine::GUILayout::EndHorizontal();
     if (text == nullptr)
         return;
-    Call_VornaEngine_GUI_set_backgroundColor_VornaEngine_Color(kWhite);
+    VornaEngine::GUI::set_backgroundColor(kWhite);
     Call_VornaEngine_GUILayout_BeginHorizontal_VornaEngine_LayoutOptionArray(nullptr);
     if (Button("Deny"))
         Call_VornaEngine_Application_ReplyToUserAuthorizationRequest_Boolean_Boolean(false, false);
     FlexibleSpace();
     if (Button("Always Allow"))
         Call_VornaEngine_Application_ReplyToUserAuthorizationRequest_Boolean_Boolean(true, true);
-    Call_VornaEngine_GUILayout_Space_Single(5);
+    VornaEngine::GUILayout::Space(5);
     if (Button("Allow"))
         Call_VornaEngine_Application_ReplyToUserAuthorizationRequest_Boolean_Boolean(true, false);
-    Call_VornaEngine_GUILayout_EndHorizontal();
+    VornaEngine::GUILayout::EndHorizontal();
     FlexibleSpace();
 }

@@ -3,25 +3,25 @@
 #include "VornaEngine.gen.h"
 
 using zentu::vm::ZentuMethod;
-using Vector3 = VornaEngine_Vector3_t;
-using Color = VornaEngine_Color_t;
+using Vector3 = VornaEngine::Vector3;
+using Color = VornaEngine::Color;
 
 void VornaEngine_Gizmos_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3(Vector3 from_, Vector3 to_, const ZentuMethod*)
 {
-    Call_VornaEngine_Gizmos_INTERNAL_CALL_DrawLine_VornaEngine_Vector3Ref_VornaEngine_Vector3Ref(&from_, &to_);
+    VornaEngine::Gizmos::INTERNAL_CALL_DrawLine(&from_, &to_);
 }
 void VornaEngine_Gizmos_DrawRay_VornaEngine_Vector3_VornaEngine_Vector3(Vector3 from_, Vector3 direction_,
                                                                         const ZentuMethod*)
 {
     const Vector3 to{from_.x + direction_.x, from_.y + direction_.y, from_.z + direction_.z};
-    Call_VornaEngine_Gizmos_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3(from_, to);
+    VornaEngine::Gizmos::DrawLine(from_, to);
 }
 void VornaEngine_Gizmos_DrawWireCube_VornaEngine_Vector3_VornaEngine_Vector3(Vector3 center_, Vector3 size_,
                                                                              const ZentuMethod*)
 {
-    Call_VornaEngine_Gizmos_INTERNAL_CALL_DrawWireCube_VornaEngine_Vector3Ref_VornaEngine_Vector3Ref(&center_, &size_);
+    VornaEngine::Gizmos::INTERNAL_CALL_DrawWireCube(&center_, &size_);
 }
 void VornaEngine_Gizmos_set_color_VornaEngine_Color(Color value_, const ZentuMethod*)
 {
-    Call_VornaEngine_Gizmos_INTERNAL_set_color_VornaEngine_ColorRef(&value_);
+    VornaEngine::Gizmos::INTERNAL_set_color(&value_);
 }

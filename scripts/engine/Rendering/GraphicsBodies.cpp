@@ -4,45 +4,43 @@
 #include "VornaEngine.gen.h"
 
 using zentu::vm::ZentuMethod;
-using Material = VornaEngine_Material_t;
-using RenderTexture = VornaEngine_RenderTexture_t;
-using Texture = VornaEngine_Texture_t;
+using Material = VornaEngine::Material;
+using RenderTexture = VornaEngine::RenderTexture;
+using Texture = VornaEngine::Texture;
 
 namespace
 {
 constexpr int32_t kEveryPass = -1;
 } // namespace
 
-void VornaEngine_Graphics_Blit_VornaEngine_Texture_VornaEngine_RenderTexture_VornaEngine_Material(
-    Texture* source_, RenderTexture* dest_, Material* mat_, const ZentuMethod*)
+void VornaEngine_Graphics_Blit_VornaEngine_Texture_VornaEngine_RenderTexture_VornaEngine_Material(Texture* source_,
+                                                                                                  RenderTexture* dest_,
+                                                                                                  Material* mat_,
+                                                                                                  const ZentuMethod*)
 {
-    Call_VornaEngine_Graphics_Internal_BlitMaterial_VornaEngine_Texture_VornaEngine_RenderTexture_VornaEngine_Material_Int32_Boolean(
-        source_, dest_, mat_, kEveryPass, true);
+    VornaEngine::Graphics::Internal_BlitMaterial(source_, dest_, mat_, kEveryPass, true);
 }
 void VornaEngine_Graphics_Blit_VornaEngine_Texture_VornaEngine_RenderTexture_VornaEngine_Material_Int32(
     Texture* source_, RenderTexture* dest_, Material* mat_, int32_t pass_, const ZentuMethod*)
 {
-    Call_VornaEngine_Graphics_Internal_BlitMaterial_VornaEngine_Texture_VornaEngine_RenderTexture_VornaEngine_Material_Int32_Boolean(
-        source_, dest_, mat_, pass_, true);
+    VornaEngine::Graphics::Internal_BlitMaterial(source_, dest_, mat_, pass_, true);
 }
 void VornaEngine_Graphics_Blit_VornaEngine_Texture_VornaEngine_Material(Texture* source_, Material* mat_,
-                                                                         const ZentuMethod*)
+                                                                        const ZentuMethod*)
 {
-    Call_VornaEngine_Graphics_Internal_BlitMaterial_VornaEngine_Texture_VornaEngine_RenderTexture_VornaEngine_Material_Int32_Boolean(
-        source_, nullptr, mat_, kEveryPass, false);
+    VornaEngine::Graphics::Internal_BlitMaterial(source_, nullptr, mat_, kEveryPass, false);
 }
 void VornaEngine_Graphics_Blit_VornaEngine_Texture_VornaEngine_Material_Int32(Texture* source_, Material* mat_,
-                                                                               int32_t pass_, const ZentuMethod*)
+                                                                              int32_t pass_, const ZentuMethod*)
 {
-    Call_VornaEngine_Graphics_Internal_BlitMaterial_VornaEngine_Texture_VornaEngine_RenderTexture_VornaEngine_Material_Int32_Boolean(
-        source_, nullptr, mat_, pass_, false);
+    VornaEngine::Graphics::Internal_BlitMaterial(source_, nullptr, mat_, pass_, false);
 }
 
-void VornaEngine_ImageEffectOpaque_ctor(VornaEngine_ImageEffectOpaque_t* self, const ZentuMethod*)
+void VornaEngine_ImageEffectOpaque_ctor(VornaEngine::ImageEffectOpaque* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_ImageEffectTransformsToLDR_ctor(VornaEngine_ImageEffectTransformsToLDR_t* self, const ZentuMethod*)
+void VornaEngine_ImageEffectTransformsToLDR_ctor(VornaEngine::ImageEffectTransformsToLDR* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }

@@ -6,9 +6,9 @@
 
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using BoneWeight = VornaEngine_BoneWeight_t;
-using CombineInstance = VornaEngine_CombineInstance_t;
-using Mesh = VornaEngine_Mesh_t;
+using BoneWeight = VornaEngine::BoneWeight;
+using CombineInstance = VornaEngine::CombineInstance;
+using Mesh = VornaEngine::Mesh;
 
 namespace
 {
@@ -25,7 +25,7 @@ bool SameIndices(const BoneWeight& a, const BoneWeight& b)
 void VornaEngine_Mesh_ctor(Mesh* self, const ZentuMethod*)
 {
     Call_VornaEngine_Object_ctor(self);
-    Call_VornaEngine_Mesh_Internal_Create_VornaEngine_Mesh(self);
+    VornaEngine::Mesh::Internal_Create(self);
 }
 void VornaEngine_Mesh_Clear(Mesh* self, const ZentuMethod*) { Call_VornaEngine_Mesh_Clear_Boolean(self, true); }
 
@@ -33,15 +33,15 @@ void VornaEngine_Mesh_Clear(Mesh* self, const ZentuMethod*) { Call_VornaEngine_M
 
 Mesh* VornaEngine_CombineInstance_get_mesh(CombineInstance* self, const ZentuMethod*)
 {
-    return Call_VornaEngine_CombineInstance_InternalGetMesh_Int32(self->m_MeshInstanceID);
+    return VornaEngine::CombineInstance::InternalGetMesh(self->m_MeshInstanceID);
 }
 void VornaEngine_CombineInstance_set_mesh_VornaEngine_Mesh(CombineInstance* self, Mesh* value_, const ZentuMethod*)
 {
     self->m_MeshInstanceID =
-        Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(value_) ? Call_VornaEngine_Object_GetInstanceID(value_) : 0;
+        Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(value_) ? value_->GetInstanceID() : 0;
 }
-void VornaEngine_CombineInstance_set_transform_VornaEngine_Matrix4x4(CombineInstance* self, VornaEngine_Matrix4x4_t value_,
-                                                                     const ZentuMethod*)
+void VornaEngine_CombineInstance_set_transform_VornaEngine_Matrix4x4(CombineInstance* self,
+                                                                     VornaEngine::Matrix4x4 value_, const ZentuMethod*)
 {
     self->m_Transform = value_;
 }
@@ -52,18 +52,42 @@ float VornaEngine_BoneWeight_get_weight0(BoneWeight* self, const ZentuMethod*) {
 float VornaEngine_BoneWeight_get_weight1(BoneWeight* self, const ZentuMethod*) { return self->m_Weight1; }
 float VornaEngine_BoneWeight_get_weight2(BoneWeight* self, const ZentuMethod*) { return self->m_Weight2; }
 float VornaEngine_BoneWeight_get_weight3(BoneWeight* self, const ZentuMethod*) { return self->m_Weight3; }
-void VornaEngine_BoneWeight_set_weight0_Single(BoneWeight* self, float value_, const ZentuMethod*) { self->m_Weight0 = value_; }
-void VornaEngine_BoneWeight_set_weight1_Single(BoneWeight* self, float value_, const ZentuMethod*) { self->m_Weight1 = value_; }
-void VornaEngine_BoneWeight_set_weight2_Single(BoneWeight* self, float value_, const ZentuMethod*) { self->m_Weight2 = value_; }
-void VornaEngine_BoneWeight_set_weight3_Single(BoneWeight* self, float value_, const ZentuMethod*) { self->m_Weight3 = value_; }
+void VornaEngine_BoneWeight_set_weight0_Single(BoneWeight* self, float value_, const ZentuMethod*)
+{
+    self->m_Weight0 = value_;
+}
+void VornaEngine_BoneWeight_set_weight1_Single(BoneWeight* self, float value_, const ZentuMethod*)
+{
+    self->m_Weight1 = value_;
+}
+void VornaEngine_BoneWeight_set_weight2_Single(BoneWeight* self, float value_, const ZentuMethod*)
+{
+    self->m_Weight2 = value_;
+}
+void VornaEngine_BoneWeight_set_weight3_Single(BoneWeight* self, float value_, const ZentuMethod*)
+{
+    self->m_Weight3 = value_;
+}
 int32_t VornaEngine_BoneWeight_get_boneIndex0(BoneWeight* self, const ZentuMethod*) { return self->m_BoneIndex0; }
 int32_t VornaEngine_BoneWeight_get_boneIndex1(BoneWeight* self, const ZentuMethod*) { return self->m_BoneIndex1; }
 int32_t VornaEngine_BoneWeight_get_boneIndex2(BoneWeight* self, const ZentuMethod*) { return self->m_BoneIndex2; }
 int32_t VornaEngine_BoneWeight_get_boneIndex3(BoneWeight* self, const ZentuMethod*) { return self->m_BoneIndex3; }
-void VornaEngine_BoneWeight_set_boneIndex0_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*) { self->m_BoneIndex0 = value_; }
-void VornaEngine_BoneWeight_set_boneIndex1_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*) { self->m_BoneIndex1 = value_; }
-void VornaEngine_BoneWeight_set_boneIndex2_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*) { self->m_BoneIndex2 = value_; }
-void VornaEngine_BoneWeight_set_boneIndex3_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*) { self->m_BoneIndex3 = value_; }
+void VornaEngine_BoneWeight_set_boneIndex0_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*)
+{
+    self->m_BoneIndex0 = value_;
+}
+void VornaEngine_BoneWeight_set_boneIndex1_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*)
+{
+    self->m_BoneIndex1 = value_;
+}
+void VornaEngine_BoneWeight_set_boneIndex2_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*)
+{
+    self->m_BoneIndex2 = value_;
+}
+void VornaEngine_BoneWeight_set_boneIndex3_Int32(BoneWeight* self, int32_t value_, const ZentuMethod*)
+{
+    self->m_BoneIndex3 = value_;
+}
 
 // Indices hash as their values, weights as their bit patterns; the shifts are arithmetic.
 int32_t VornaEngine_BoneWeight_GetHashCode(BoneWeight* self, const ZentuMethod*)
@@ -80,13 +104,13 @@ bool VornaEngine_BoneWeight_Equals_Object(BoneWeight* self, ManagedObject* other
     return other != nullptr && SameIndices(*self, *other) && engine::SameVector(Weights(*self), Weights(*other));
 }
 bool VornaEngine_BoneWeight_op_Equality_VornaEngine_BoneWeight_VornaEngine_BoneWeight(BoneWeight lhs_, BoneWeight rhs_,
-                                                                                     const ZentuMethod*)
+                                                                                      const ZentuMethod*)
 {
     return SameIndices(lhs_, rhs_) && engine::ApproximatelyEqual(Weights(lhs_), Weights(rhs_));
 }
 bool VornaEngine_BoneWeight_op_Inequality_VornaEngine_BoneWeight_VornaEngine_BoneWeight(BoneWeight lhs_,
-                                                                                       BoneWeight rhs_,
-                                                                                       const ZentuMethod*)
+                                                                                        BoneWeight rhs_,
+                                                                                        const ZentuMethod*)
 {
     return !VornaEngine_BoneWeight_op_Equality_VornaEngine_BoneWeight_VornaEngine_BoneWeight(lhs_, rhs_, nullptr);
 }

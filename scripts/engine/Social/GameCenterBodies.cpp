@@ -14,19 +14,19 @@
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Profile = VornaEngine_SocialPlatforms_SocialUserProfile_t;
-using LocalUser = VornaEngine_SocialPlatforms_SocialLocalUser_t;
-using Achievement = VornaEngine_SocialPlatforms_SocialAchievement_t;
-using Description = VornaEngine_SocialPlatforms_SocialAchievementDescription_t;
-using Score = VornaEngine_SocialPlatforms_SocialScore_t;
-using Leaderboard = VornaEngine_SocialPlatforms_SocialLeaderboard_t;
-using Range = VornaEngine_SocialPlatforms_SocialRange_t;
-using ProfileData = VornaEngine_SocialPlatforms_GameCenter_GcUserProfileData_t;
-using DescriptionData = VornaEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData_t;
-using AchievementData = VornaEngine_SocialPlatforms_GameCenter_GcAchievementData_t;
-using ScoreData = VornaEngine_SocialPlatforms_GameCenter_GcScoreData_t;
-using Platform = VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_t;
-using GcBoard = VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_t;
+using Profile = VornaEngine::SocialPlatforms::SocialUserProfile;
+using LocalUser = VornaEngine::SocialPlatforms::SocialLocalUser;
+using Achievement = VornaEngine::SocialPlatforms::SocialAchievement;
+using Description = VornaEngine::SocialPlatforms::SocialAchievementDescription;
+using Score = VornaEngine::SocialPlatforms::SocialScore;
+using Leaderboard = VornaEngine::SocialPlatforms::SocialLeaderboard;
+using Range = VornaEngine::SocialPlatforms::SocialRange;
+using ProfileData = VornaEngine::SocialPlatforms::GameCenter::GcUserProfileData;
+using DescriptionData = VornaEngine::SocialPlatforms::GameCenter::GcAchievementDescriptionData;
+using AchievementData = VornaEngine::SocialPlatforms::GameCenter::GcAchievementData;
+using ScoreData = VornaEngine::SocialPlatforms::GameCenter::GcScoreData;
+using Platform = VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
+using GcBoard = VornaEngine::SocialPlatforms::GameCenter::GcLeaderboard;
 using BoolCallback = System_Action_1_Boolean_t;
 
 namespace game_center_bodies
@@ -47,7 +47,7 @@ ManagedString* Concat(std::initializer_list<ManagedString*> parts)
 {
     ManagedString* text = Text("");
     for (ManagedString* part : parts)
-        text = Call_System_String_Concat_String_String(text, part);
+        text = System::String::Concat(text, part);
     return text;
 }
 
@@ -55,37 +55,37 @@ ManagedString* BoolText(bool value) { return Text(value ? "True" : "False"); }
 
 ManagedString* IntText(int32_t value)
 {
-    System_Int32_t boxed{value};
+    System::Int32 boxed{value};
     return Call_System_Int32_ToString(&boxed);
 }
 
 ManagedString* LongText(int64_t value)
 {
-    System_Int64_t boxed{value};
+    System::Int64 boxed{value};
     return Call_System_Int64_ToString(&boxed);
 }
 
 ManagedString* DoubleText(double value)
 {
-    System_Double_t boxed{value};
+    System::Double boxed{value};
     return Call_System_Double_ToString(&boxed);
 }
 
-ManagedString* DateText(System_DateTime_t date) { return Call_System_DateTime_ToString(&date); }
+ManagedString* DateText(System::DateTime date) { return Call_System_DateTime_ToString(&date); }
 
-ManagedString* ObjectText(System_Object_t* object)
+ManagedString* ObjectText(System::Object* object) { return object != nullptr ? object->ToString() : Text(""); }
+
+bool IsDefaultUserID(ManagedString* id)
 {
-    return object != nullptr ? CallVirtual_System_Object_ToString(object) : Text("");
+    return Call_System_String_op_Equality_String_String(id, Text(kDefaultUserID));
 }
 
-bool IsDefaultUserID(ManagedString* id) { return Call_System_String_op_Equality_String_String(id, Text(kDefaultUserID)); }
-
 // 1970-01-01 00:00:00 of no particular kind, plus the seconds.
-System_DateTime_t DateFromSeconds(int32_t seconds)
+System::DateTime DateFromSeconds(int32_t seconds)
 {
-    System_DateTime_t epoch{};
+    System::DateTime epoch{};
     Call_System_DateTime_ctor_Int32_Int32_Int32_Int32_Int32_Int32(&epoch, 1970, 1, 1, 0, 0, 0);
-    return Call_System_DateTime_AddSeconds_Double(&epoch, static_cast<double>(seconds));
+    return epoch.AddSeconds(static_cast<double>(seconds));
 }
 
 ManagedArray* NewArray(int32_t typeIndex, int32_t length)
@@ -105,11 +105,14 @@ Element& ValueSlot(ManagedArray* array, int32_t index)
     return *static_cast<Element*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(Element), index));
 }
 
-int32_t Length(ManagedArray* array) { return array != nullptr ? static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(array)) : 0; }
+int32_t Length(ManagedArray* array)
+{
+    return array != nullptr ? static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(array)) : 0;
+}
 
 bool InRange(ManagedArray* array, int32_t index) { return array != nullptr && index >= 0 && index < Length(array); }
 
-void Log(const char* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Text(text))); }
+void Log(const char* text) { VornaEngine::Debug::Log(reinterpret_cast<zentu::vm::ManagedObject*>(Text(text))); }
 
 auto* Statics() { return Statics_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform(); }
 
@@ -128,7 +131,7 @@ void AnswerIfSet(Callback* callback, Argument argument)
         Call_System_Action_1_Invoke_T(callback, argument);
 }
 
-bool Verify(Platform* self) { return Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_VerifyAuthentication(self); }
+bool Verify(Platform* self) { return self->VerifyAuthentication(); }
 
 } // namespace
 } // namespace game_center_bodies
@@ -148,8 +151,8 @@ void VornaEngine_SocialPlatforms_SocialUserProfile_ctor(Profile* self, const Zen
 }
 
 void VornaEngine_SocialPlatforms_SocialUserProfile_ctor_String_String_Boolean_Int32_VornaEngine_Texture2D(
-    Profile* self, ManagedString* name_, ManagedString* id_, bool friend_, int32_t state_, VornaEngine_Texture2D_t* image_,
-    const ZentuMethod*)
+    Profile* self, ManagedString* name_, ManagedString* id_, bool friend_, int32_t state_,
+    VornaEngine::Texture2D* image_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->m_UserName = name_;
@@ -159,15 +162,39 @@ void VornaEngine_SocialPlatforms_SocialUserProfile_ctor_String_String_Boolean_In
     self->m_Image = image_;
 }
 
-ManagedString* VornaEngine_SocialPlatforms_SocialUserProfile_get_userName(Profile* self, const ZentuMethod*) { return self->m_UserName; }
-ManagedString* VornaEngine_SocialPlatforms_SocialUserProfile_get_id(Profile* self, const ZentuMethod*) { return self->m_ID; }
-bool VornaEngine_SocialPlatforms_SocialUserProfile_get_isFriend(Profile* self, const ZentuMethod*) { return self->m_IsFriend; }
-int32_t VornaEngine_SocialPlatforms_SocialUserProfile_get_state(Profile* self, const ZentuMethod*) { return self->m_State; }
-VornaEngine_Texture2D_t* VornaEngine_SocialPlatforms_SocialUserProfile_get_image(Profile* self, const ZentuMethod*) { return self->m_Image; }
-void VornaEngine_SocialPlatforms_SocialUserProfile_SetUserName_String(Profile* self, ManagedString* name_, const ZentuMethod*) { self->m_UserName = name_; }
-void VornaEngine_SocialPlatforms_SocialUserProfile_SetUserID_String(Profile* self, ManagedString* id_, const ZentuMethod*) { self->m_ID = id_; }
+ManagedString* VornaEngine_SocialPlatforms_SocialUserProfile_get_userName(Profile* self, const ZentuMethod*)
+{
+    return self->m_UserName;
+}
+ManagedString* VornaEngine_SocialPlatforms_SocialUserProfile_get_id(Profile* self, const ZentuMethod*)
+{
+    return self->m_ID;
+}
+bool VornaEngine_SocialPlatforms_SocialUserProfile_get_isFriend(Profile* self, const ZentuMethod*)
+{
+    return self->m_IsFriend;
+}
+int32_t VornaEngine_SocialPlatforms_SocialUserProfile_get_state(Profile* self, const ZentuMethod*)
+{
+    return self->m_State;
+}
+VornaEngine::Texture2D* VornaEngine_SocialPlatforms_SocialUserProfile_get_image(Profile* self, const ZentuMethod*)
+{
+    return self->m_Image;
+}
+void VornaEngine_SocialPlatforms_SocialUserProfile_SetUserName_String(Profile* self, ManagedString* name_,
+                                                                      const ZentuMethod*)
+{
+    self->m_UserName = name_;
+}
+void VornaEngine_SocialPlatforms_SocialUserProfile_SetUserID_String(Profile* self, ManagedString* id_,
+                                                                    const ZentuMethod*)
+{
+    self->m_ID = id_;
+}
 
-void VornaEngine_SocialPlatforms_SocialUserProfile_SetImage_VornaEngine_Texture2D(Profile* self, VornaEngine_Texture2D_t* image_,
+void VornaEngine_SocialPlatforms_SocialUserProfile_SetImage_VornaEngine_Texture2D(Profile* self,
+                                                                                  VornaEngine::Texture2D* image_,
                                                                                   const ZentuMethod*)
 {
     self->m_Image = image_;
@@ -188,9 +215,18 @@ void VornaEngine_SocialPlatforms_SocialLocalUser_ctor(LocalUser* self, const Zen
     self->m_Underage = false;
 }
 
-ManagedArray* VornaEngine_SocialPlatforms_SocialLocalUser_get_friends(LocalUser* self, const ZentuMethod*) { return self->m_Friends; }
-bool VornaEngine_SocialPlatforms_SocialLocalUser_get_authenticated(LocalUser* self, const ZentuMethod*) { return self->m_Authenticated; }
-bool VornaEngine_SocialPlatforms_SocialLocalUser_get_underage(LocalUser* self, const ZentuMethod*) { return self->m_Underage; }
+ManagedArray* VornaEngine_SocialPlatforms_SocialLocalUser_get_friends(LocalUser* self, const ZentuMethod*)
+{
+    return self->m_Friends;
+}
+bool VornaEngine_SocialPlatforms_SocialLocalUser_get_authenticated(LocalUser* self, const ZentuMethod*)
+{
+    return self->m_Authenticated;
+}
+bool VornaEngine_SocialPlatforms_SocialLocalUser_get_underage(LocalUser* self, const ZentuMethod*)
+{
+    return self->m_Underage;
+}
 
 void VornaEngine_SocialPlatforms_SocialLocalUser_SetFriends_VornaEngine_SocialPlatforms_SocialUserProfileArray(
     LocalUser* self, ManagedArray* friends_, const ZentuMethod*)
@@ -198,32 +234,39 @@ void VornaEngine_SocialPlatforms_SocialLocalUser_SetFriends_VornaEngine_SocialPl
     self->m_Friends = friends_;
 }
 
-void VornaEngine_SocialPlatforms_SocialLocalUser_SetAuthenticated_Boolean(LocalUser* self, bool value_, const ZentuMethod*) { self->m_Authenticated = value_; }
-void VornaEngine_SocialPlatforms_SocialLocalUser_SetUnderage_Boolean(LocalUser* self, bool value_, const ZentuMethod*) { self->m_Underage = value_; }
+void VornaEngine_SocialPlatforms_SocialLocalUser_SetAuthenticated_Boolean(LocalUser* self, bool value_,
+                                                                          const ZentuMethod*)
+{
+    self->m_Authenticated = value_;
+}
+void VornaEngine_SocialPlatforms_SocialLocalUser_SetUnderage_Boolean(LocalUser* self, bool value_, const ZentuMethod*)
+{
+    self->m_Underage = value_;
+}
 
 // ---- SocialAchievement and SocialAchievementDescription ----
 
 void VornaEngine_SocialPlatforms_SocialAchievement_ctor_String_Double_Boolean_Boolean_System_DateTime(
     Achievement* self, ManagedString* id_, double percentCompleted_, bool completed_, bool hidden_,
-    System_DateTime_t lastReportedDate_, const ZentuMethod*)
+    System::DateTime lastReportedDate_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_SocialPlatforms_SocialAchievement_set_id_String(self, id_);
-    Call_VornaEngine_SocialPlatforms_SocialAchievement_set_percentCompleted_Double(self, percentCompleted_);
+    self->set_id(id_);
+    self->set_percentCompleted(percentCompleted_);
     self->m_Completed = completed_;
     self->m_Hidden = hidden_;
     self->m_LastReportedDate = lastReportedDate_;
 }
 
-void VornaEngine_SocialPlatforms_SocialAchievement_ctor_String_Double(Achievement* self, ManagedString* id_, double percentCompleted_,
-                                                                      const ZentuMethod*)
+void VornaEngine_SocialPlatforms_SocialAchievement_ctor_String_Double(Achievement* self, ManagedString* id_,
+                                                                      double percentCompleted_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_SocialPlatforms_SocialAchievement_set_id_String(self, id_);
-    Call_VornaEngine_SocialPlatforms_SocialAchievement_set_percentCompleted_Double(self, percentCompleted_);
+    self->set_id(id_);
+    self->set_percentCompleted(percentCompleted_);
     self->m_Completed = false;
     self->m_Hidden = false;
-    self->m_LastReportedDate = System_DateTime_t{};
+    self->m_LastReportedDate = System::DateTime{};
 }
 
 void VornaEngine_SocialPlatforms_SocialAchievement_ctor(Achievement* self, const ZentuMethod*)
@@ -231,18 +274,39 @@ void VornaEngine_SocialPlatforms_SocialAchievement_ctor(Achievement* self, const
     VornaEngine_SocialPlatforms_SocialAchievement_ctor_String_Double(self, Text(kDefaultAchievementID), 0.0, nullptr);
 }
 
-ManagedString* VornaEngine_SocialPlatforms_SocialAchievement_get_id(Achievement* self, const ZentuMethod*) { return self->m_Id; }
-void VornaEngine_SocialPlatforms_SocialAchievement_set_id_String(Achievement* self, ManagedString* value_, const ZentuMethod*) { self->m_Id = value_; }
-double VornaEngine_SocialPlatforms_SocialAchievement_get_percentCompleted(Achievement* self, const ZentuMethod*) { return self->m_PercentCompleted; }
+ManagedString* VornaEngine_SocialPlatforms_SocialAchievement_get_id(Achievement* self, const ZentuMethod*)
+{
+    return self->m_Id;
+}
+void VornaEngine_SocialPlatforms_SocialAchievement_set_id_String(Achievement* self, ManagedString* value_,
+                                                                 const ZentuMethod*)
+{
+    self->m_Id = value_;
+}
+double VornaEngine_SocialPlatforms_SocialAchievement_get_percentCompleted(Achievement* self, const ZentuMethod*)
+{
+    return self->m_PercentCompleted;
+}
 
-void VornaEngine_SocialPlatforms_SocialAchievement_set_percentCompleted_Double(Achievement* self, double value_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_SocialAchievement_set_percentCompleted_Double(Achievement* self, double value_,
+                                                                               const ZentuMethod*)
 {
     self->m_PercentCompleted = value_;
 }
 
-bool VornaEngine_SocialPlatforms_SocialAchievement_get_completed(Achievement* self, const ZentuMethod*) { return self->m_Completed; }
-bool VornaEngine_SocialPlatforms_SocialAchievement_get_hidden(Achievement* self, const ZentuMethod*) { return self->m_Hidden; }
-System_DateTime_t VornaEngine_SocialPlatforms_SocialAchievement_get_lastReportedDate(Achievement* self, const ZentuMethod*) { return self->m_LastReportedDate; }
+bool VornaEngine_SocialPlatforms_SocialAchievement_get_completed(Achievement* self, const ZentuMethod*)
+{
+    return self->m_Completed;
+}
+bool VornaEngine_SocialPlatforms_SocialAchievement_get_hidden(Achievement* self, const ZentuMethod*)
+{
+    return self->m_Hidden;
+}
+System::DateTime VornaEngine_SocialPlatforms_SocialAchievement_get_lastReportedDate(Achievement* self,
+                                                                                    const ZentuMethod*)
+{
+    return self->m_LastReportedDate;
+}
 
 ManagedString* VornaEngine_SocialPlatforms_SocialAchievement_ToString(Achievement* self, const ZentuMethod*)
 {
@@ -252,11 +316,12 @@ ManagedString* VornaEngine_SocialPlatforms_SocialAchievement_ToString(Achievemen
 }
 
 void VornaEngine_SocialPlatforms_SocialAchievementDescription_ctor_String_String_VornaEngine_Texture2D_String_String_Boolean_Int32(
-    Description* self, ManagedString* id_, ManagedString* title_, VornaEngine_Texture2D_t* image_,
-    ManagedString* achievedDescription_, ManagedString* unachievedDescription_, bool hidden_, int32_t points_, const ZentuMethod*)
+    Description* self, ManagedString* id_, ManagedString* title_, VornaEngine::Texture2D* image_,
+    ManagedString* achievedDescription_, ManagedString* unachievedDescription_, bool hidden_, int32_t points_,
+    const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_SocialPlatforms_SocialAchievementDescription_set_id_String(self, id_);
+    self->set_id(id_);
     self->m_Title = title_;
     self->m_Image = image_;
     self->m_AchievedDescription = achievedDescription_;
@@ -265,17 +330,45 @@ void VornaEngine_SocialPlatforms_SocialAchievementDescription_ctor_String_String
     self->m_Points = points_;
 }
 
-ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_id(Description* self, const ZentuMethod*) { return self->m_Id; }
-void VornaEngine_SocialPlatforms_SocialAchievementDescription_set_id_String(Description* self, ManagedString* value_, const ZentuMethod*) { self->m_Id = value_; }
-ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_title(Description* self, const ZentuMethod*) { return self->m_Title; }
-VornaEngine_Texture2D_t* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_image(Description* self, const ZentuMethod*) { return self->m_Image; }
-ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_achievedDescription(Description* self, const ZentuMethod*) { return self->m_AchievedDescription; }
-ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_unachievedDescription(Description* self, const ZentuMethod*) { return self->m_UnachievedDescription; }
-bool VornaEngine_SocialPlatforms_SocialAchievementDescription_get_hidden(Description* self, const ZentuMethod*) { return self->m_Hidden; }
-int32_t VornaEngine_SocialPlatforms_SocialAchievementDescription_get_points(Description* self, const ZentuMethod*) { return self->m_Points; }
+ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_id(Description* self, const ZentuMethod*)
+{
+    return self->m_Id;
+}
+void VornaEngine_SocialPlatforms_SocialAchievementDescription_set_id_String(Description* self, ManagedString* value_,
+                                                                            const ZentuMethod*)
+{
+    self->m_Id = value_;
+}
+ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_title(Description* self, const ZentuMethod*)
+{
+    return self->m_Title;
+}
+VornaEngine::Texture2D* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_image(Description* self,
+                                                                                           const ZentuMethod*)
+{
+    return self->m_Image;
+}
+ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_achievedDescription(Description* self,
+                                                                                                const ZentuMethod*)
+{
+    return self->m_AchievedDescription;
+}
+ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_get_unachievedDescription(Description* self,
+                                                                                                  const ZentuMethod*)
+{
+    return self->m_UnachievedDescription;
+}
+bool VornaEngine_SocialPlatforms_SocialAchievementDescription_get_hidden(Description* self, const ZentuMethod*)
+{
+    return self->m_Hidden;
+}
+int32_t VornaEngine_SocialPlatforms_SocialAchievementDescription_get_points(Description* self, const ZentuMethod*)
+{
+    return self->m_Points;
+}
 
-void VornaEngine_SocialPlatforms_SocialAchievementDescription_SetImage_VornaEngine_Texture2D(Description* self, VornaEngine_Texture2D_t* image_,
-                                                                                             const ZentuMethod*)
+void VornaEngine_SocialPlatforms_SocialAchievementDescription_SetImage_VornaEngine_Texture2D(
+    Description* self, VornaEngine::Texture2D* image_, const ZentuMethod*)
 {
     self->m_Image = image_;
 }
@@ -283,30 +376,31 @@ void VornaEngine_SocialPlatforms_SocialAchievementDescription_SetImage_VornaEngi
 ManagedString* VornaEngine_SocialPlatforms_SocialAchievementDescription_ToString(Description* self, const ZentuMethod*)
 {
     ManagedString* separator = Text(kSeparator);
-    return Concat({self->m_Id, separator, self->m_Title, separator,
-                   ObjectText(reinterpret_cast<System_Object_t*>(self->m_Image)), separator,
-                   self->m_AchievedDescription, separator, IntText(self->m_Points), separator, BoolText(self->m_Hidden)});
+    return Concat({self->m_Id, separator, self->m_Title, separator, ObjectText(self->m_Image), separator,
+                   self->m_AchievedDescription, separator, IntText(self->m_Points), separator,
+                   BoolText(self->m_Hidden)});
 }
 
 // ---- SocialScore, SocialRange and SocialLeaderboard ----
 
 void VornaEngine_SocialPlatforms_SocialScore_ctor_String_Int64_String_System_DateTime_String_Int32(
-    Score* self, ManagedString* leaderboardID_, int64_t value_, ManagedString* userID_, System_DateTime_t date_,
+    Score* self, ManagedString* leaderboardID_, int64_t value_, ManagedString* userID_, System::DateTime date_,
     ManagedString* formattedValue_, int32_t rank_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_SocialPlatforms_SocialScore_set_leaderboardID_String(self, leaderboardID_);
-    Call_VornaEngine_SocialPlatforms_SocialScore_set_value_Int64(self, value_);
+    self->set_leaderboardID(leaderboardID_);
+    self->set_value(value_);
     self->m_UserID = userID_;
     self->m_Date = date_;
     self->m_FormattedValue = formattedValue_;
     self->m_Rank = rank_;
 }
 
-void VornaEngine_SocialPlatforms_SocialScore_ctor_String_Int64(Score* self, ManagedString* leaderboardID_, int64_t value_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_SocialScore_ctor_String_Int64(Score* self, ManagedString* leaderboardID_,
+                                                               int64_t value_, const ZentuMethod*)
 {
     VornaEngine_SocialPlatforms_SocialScore_ctor_String_Int64_String_System_DateTime_String_Int32(
-        self, leaderboardID_, value_, Text(kDefaultUserID), Call_System_DateTime_get_Now(), Text(""), -1, nullptr);
+        self, leaderboardID_, value_, Text(kDefaultUserID), System::DateTime::Now(), Text(""), -1, nullptr);
 }
 
 void VornaEngine_SocialPlatforms_SocialScore_ctor(Score* self, const ZentuMethod*)
@@ -314,23 +408,43 @@ void VornaEngine_SocialPlatforms_SocialScore_ctor(Score* self, const ZentuMethod
     VornaEngine_SocialPlatforms_SocialScore_ctor_String_Int64(self, Text(kDefaultLeaderboardID), 0, nullptr);
 }
 
-ManagedString* VornaEngine_SocialPlatforms_SocialScore_get_leaderboardID(Score* self, const ZentuMethod*) { return self->m_LeaderboardID; }
-void VornaEngine_SocialPlatforms_SocialScore_set_leaderboardID_String(Score* self, ManagedString* value_, const ZentuMethod*) { self->m_LeaderboardID = value_; }
+ManagedString* VornaEngine_SocialPlatforms_SocialScore_get_leaderboardID(Score* self, const ZentuMethod*)
+{
+    return self->m_LeaderboardID;
+}
+void VornaEngine_SocialPlatforms_SocialScore_set_leaderboardID_String(Score* self, ManagedString* value_,
+                                                                      const ZentuMethod*)
+{
+    self->m_LeaderboardID = value_;
+}
 int64_t VornaEngine_SocialPlatforms_SocialScore_get_value(Score* self, const ZentuMethod*) { return self->m_Value; }
-void VornaEngine_SocialPlatforms_SocialScore_set_value_Int64(Score* self, int64_t value_, const ZentuMethod*) { self->m_Value = value_; }
-ManagedString* VornaEngine_SocialPlatforms_SocialScore_get_userID(Score* self, const ZentuMethod*) { return self->m_UserID; }
-System_DateTime_t VornaEngine_SocialPlatforms_SocialScore_get_date(Score* self, const ZentuMethod*) { return self->m_Date; }
-ManagedString* VornaEngine_SocialPlatforms_SocialScore_get_formattedValue(Score* self, const ZentuMethod*) { return self->m_FormattedValue; }
+void VornaEngine_SocialPlatforms_SocialScore_set_value_Int64(Score* self, int64_t value_, const ZentuMethod*)
+{
+    self->m_Value = value_;
+}
+ManagedString* VornaEngine_SocialPlatforms_SocialScore_get_userID(Score* self, const ZentuMethod*)
+{
+    return self->m_UserID;
+}
+System::DateTime VornaEngine_SocialPlatforms_SocialScore_get_date(Score* self, const ZentuMethod*)
+{
+    return self->m_Date;
+}
+ManagedString* VornaEngine_SocialPlatforms_SocialScore_get_formattedValue(Score* self, const ZentuMethod*)
+{
+    return self->m_FormattedValue;
+}
 int32_t VornaEngine_SocialPlatforms_SocialScore_get_rank(Score* self, const ZentuMethod*) { return self->m_Rank; }
 
 ManagedString* VornaEngine_SocialPlatforms_SocialScore_ToString(Score* self, const ZentuMethod*)
 {
-    return Concat({Text("Rank: '"), IntText(self->m_Rank), Text("' Value: '"), LongText(self->m_Value), Text("' Category: '"),
-                   self->m_LeaderboardID, Text("' PlayerID: '"), self->m_UserID, Text("' Date: '"), DateText(self->m_Date),
-                   Text("'")});
+    return Concat({Text("Rank: '"), IntText(self->m_Rank), Text("' Value: '"), LongText(self->m_Value),
+                   Text("' Category: '"), self->m_LeaderboardID, Text("' PlayerID: '"), self->m_UserID,
+                   Text("' Date: '"), DateText(self->m_Date), Text("'")});
 }
 
-void VornaEngine_SocialPlatforms_SocialRange_ctor_Int32_Int32(Range* self, int32_t fromValue_, int32_t valueCount_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_SocialRange_ctor_Int32_Int32(Range* self, int32_t fromValue_, int32_t valueCount_,
+                                                              const ZentuMethod*)
 {
     self->from = fromValue_;
     self->count = valueCount_;
@@ -351,35 +465,81 @@ void VornaEngine_SocialPlatforms_SocialLeaderboard_ctor(Leaderboard* self, const
     self->m_UserIDs = NewArray(zentu::gen::kType_System_String, 0);
 }
 
-bool VornaEngine_SocialPlatforms_SocialLeaderboard_get_loading(Leaderboard* self, const ZentuMethod*) { return self->m_Loading; }
-Score* VornaEngine_SocialPlatforms_SocialLeaderboard_get_localUserScore(Leaderboard* self, const ZentuMethod*) { return self->m_LocalUserScore; }
-uint32_t VornaEngine_SocialPlatforms_SocialLeaderboard_get_maxRange(Leaderboard* self, const ZentuMethod*) { return self->m_MaxRange; }
-ManagedArray* VornaEngine_SocialPlatforms_SocialLeaderboard_get_scores(Leaderboard* self, const ZentuMethod*) { return self->m_Scores; }
-ManagedString* VornaEngine_SocialPlatforms_SocialLeaderboard_get_title(Leaderboard* self, const ZentuMethod*) { return self->m_Title; }
-void VornaEngine_SocialPlatforms_SocialLeaderboard_SetUserFilter_StringArray(Leaderboard* self, ManagedArray* userIDs_, const ZentuMethod*) { self->m_UserIDs = userIDs_; }
-ManagedArray* VornaEngine_SocialPlatforms_SocialLeaderboard_GetUserFilter(Leaderboard* self, const ZentuMethod*) { return self->m_UserIDs; }
-void VornaEngine_SocialPlatforms_SocialLeaderboard_SetMaxRange_UInt32(Leaderboard* self, uint32_t maxRange_, const ZentuMethod*) { self->m_MaxRange = maxRange_; }
-void VornaEngine_SocialPlatforms_SocialLeaderboard_SetTitle_String(Leaderboard* self, ManagedString* title_, const ZentuMethod*) { self->m_Title = title_; }
+bool VornaEngine_SocialPlatforms_SocialLeaderboard_get_loading(Leaderboard* self, const ZentuMethod*)
+{
+    return self->m_Loading;
+}
+Score* VornaEngine_SocialPlatforms_SocialLeaderboard_get_localUserScore(Leaderboard* self, const ZentuMethod*)
+{
+    return self->m_LocalUserScore;
+}
+uint32_t VornaEngine_SocialPlatforms_SocialLeaderboard_get_maxRange(Leaderboard* self, const ZentuMethod*)
+{
+    return self->m_MaxRange;
+}
+ManagedArray* VornaEngine_SocialPlatforms_SocialLeaderboard_get_scores(Leaderboard* self, const ZentuMethod*)
+{
+    return self->m_Scores;
+}
+ManagedString* VornaEngine_SocialPlatforms_SocialLeaderboard_get_title(Leaderboard* self, const ZentuMethod*)
+{
+    return self->m_Title;
+}
+void VornaEngine_SocialPlatforms_SocialLeaderboard_SetUserFilter_StringArray(Leaderboard* self, ManagedArray* userIDs_,
+                                                                             const ZentuMethod*)
+{
+    self->m_UserIDs = userIDs_;
+}
+ManagedArray* VornaEngine_SocialPlatforms_SocialLeaderboard_GetUserFilter(Leaderboard* self, const ZentuMethod*)
+{
+    return self->m_UserIDs;
+}
+void VornaEngine_SocialPlatforms_SocialLeaderboard_SetMaxRange_UInt32(Leaderboard* self, uint32_t maxRange_,
+                                                                      const ZentuMethod*)
+{
+    self->m_MaxRange = maxRange_;
+}
+void VornaEngine_SocialPlatforms_SocialLeaderboard_SetTitle_String(Leaderboard* self, ManagedString* title_,
+                                                                   const ZentuMethod*)
+{
+    self->m_Title = title_;
+}
 
-void VornaEngine_SocialPlatforms_SocialLeaderboard_SetLocalUserScore_VornaEngine_SocialPlatforms_SocialScore(Leaderboard* self, Score* score_,
-                                                                                                             const ZentuMethod*)
+void VornaEngine_SocialPlatforms_SocialLeaderboard_SetLocalUserScore_VornaEngine_SocialPlatforms_SocialScore(
+    Leaderboard* self, Score* score_, const ZentuMethod*)
 {
     self->m_LocalUserScore = score_;
 }
 
-void VornaEngine_SocialPlatforms_SocialLeaderboard_SetScores_VornaEngine_SocialPlatforms_SocialScoreArray(Leaderboard* self, ManagedArray* scores_,
-                                                                                                          const ZentuMethod*)
+void VornaEngine_SocialPlatforms_SocialLeaderboard_SetScores_VornaEngine_SocialPlatforms_SocialScoreArray(
+    Leaderboard* self, ManagedArray* scores_, const ZentuMethod*)
 {
     self->m_Scores = scores_;
 }
 
 ManagedString* VornaEngine_SocialPlatforms_SocialLeaderboard_ToString(Leaderboard* self, const ZentuMethod*)
 {
-    return Concat({Text("ID: '"), self->id, Text("' Title: '"), self->m_Title, Text("' Loading: '"), BoolText(self->m_Loading),
-                   Text("' Range: ["), IntText(self->range.from), Text(","), IntText(self->range.count),
-                   Text("] MaxRange: '"), LongText(self->m_MaxRange), Text("' Scores: '"), IntText(Length(self->m_Scores)),
-                   Text("' UserScope: '"), IntText(self->userScope), Text("' TimeScope: '"), IntText(self->timeScope),
-                   Text("' UserFilter: '"), IntText(Length(self->m_UserIDs)), Text("'")});
+    return Concat({Text("ID: '"),
+                   self->id,
+                   Text("' Title: '"),
+                   self->m_Title,
+                   Text("' Loading: '"),
+                   BoolText(self->m_Loading),
+                   Text("' Range: ["),
+                   IntText(self->range.from),
+                   Text(","),
+                   IntText(self->range.count),
+                   Text("] MaxRange: '"),
+                   LongText(self->m_MaxRange),
+                   Text("' Scores: '"),
+                   IntText(Length(self->m_Scores)),
+                   Text("' UserScope: '"),
+                   IntText(self->userScope),
+                   Text("' TimeScope: '"),
+                   IntText(self->timeScope),
+                   Text("' UserFilter: '"),
+                   IntText(Length(self->m_UserIDs)),
+                   Text("'")});
 }
 
 // ---- The records ----
@@ -398,18 +558,20 @@ void VornaEngine_SocialPlatforms_GameCenter_GcUserProfileData_AddToArray_VornaEn
         Log("AddToArray is out of bounds: the profile is not stored.");
         return;
     }
-    Slot<Profile>(*array_, number_) = Call_VornaEngine_SocialPlatforms_GameCenter_GcUserProfileData_ToUserProfile(self);
+    Slot<Profile>(*array_, number_) = self->ToUserProfile();
 }
 
-Description* VornaEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData_ToAchievementDescription(DescriptionData* self,
-                                                                                                         const ZentuMethod*)
+Description*
+VornaEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData_ToAchievementDescription(DescriptionData* self,
+                                                                                             const ZentuMethod*)
 {
     return New_VornaEngine_SocialPlatforms_SocialAchievementDescription_String_String_VornaEngine_Texture2D_String_String_Boolean_Int32(
         self->m_Identifier, self->m_Title, self->m_Image, self->m_AchievedDescription, self->m_UnachievedDescription,
         self->m_Hidden != 0, self->m_Points);
 }
 
-Achievement* VornaEngine_SocialPlatforms_GameCenter_GcAchievementData_ToAchievement(AchievementData* self, const ZentuMethod*)
+Achievement* VornaEngine_SocialPlatforms_GameCenter_GcAchievementData_ToAchievement(AchievementData* self,
+                                                                                    const ZentuMethod*)
 {
     return New_VornaEngine_SocialPlatforms_SocialAchievement_String_Double_Boolean_Boolean_System_DateTime(
         self->m_Identifier, self->m_PercentCompleted, self->m_Completed != 0, self->m_Hidden != 0,
@@ -436,12 +598,14 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_cctor(const Zentu
     statics->m_GcBoards = New_System_Collections_Generic_List_1_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard();
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ctor(Platform* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ctor(Platform* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+}
 
 bool VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_VerifyAuthentication(Platform* self, const ZentuMethod*)
 {
-    if (Call_VornaEngine_SocialPlatforms_SocialLocalUser_get_authenticated(
-            Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(self)))
+    if (self->localUser()->authenticated())
         return true;
     Log("Not authenticated to Game Center: authenticate the local user first.");
     return false;
@@ -451,18 +615,19 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Authenticate_Vorn
     Platform*, LocalUser*, BoolCallback* callback_, const ZentuMethod*)
 {
     Statics()->s_AuthenticateCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticate();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_Authenticate();
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadFriends_VornaEngine_SocialPlatforms_SocialLocalUser_System_Action_1_Boolean(
     Platform*, LocalUser*, BoolCallback* callback_, const ZentuMethod*)
 {
     Statics()->s_FriendsCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadFriends();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_LoadFriends();
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadAchievementDescriptions_System_Action_1_VornaEngine_SocialPlatforms_SocialAchievementDescriptionArray(
-    Platform* self, System_Action_1_VornaEngine_SocialPlatforms_SocialAchievementDescriptionArray_t* callback_, const ZentuMethod*)
+    Platform* self, System_Action_1_VornaEngine_SocialPlatforms_SocialAchievementDescriptionArray_t* callback_,
+    const ZentuMethod*)
 {
     if (!Verify(self))
     {
@@ -470,7 +635,7 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadAchievementDe
         return;
     }
     Statics()->s_AchievementDescriptionLoaderCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievementDescriptions();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_LoadAchievementDescriptions();
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ReportProgress_String_Double_System_Action_1_Boolean(
@@ -482,7 +647,7 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ReportProgress_St
         return;
     }
     Statics()->s_ProgressCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportProgress_String_Double(id_, progress_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_ReportProgress(id_, progress_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadAchievements_System_Action_1_VornaEngine_SocialPlatforms_SocialAchievementArray(
@@ -494,7 +659,7 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadAchievements_
         return;
     }
     Statics()->s_AchievementLoaderCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadAchievements();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_LoadAchievements();
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ReportScore_Int64_String_System_Action_1_Boolean(
@@ -506,7 +671,7 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ReportScore_Int64
         return;
     }
     Statics()->s_ScoreCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ReportScore_Int64_String(score_, board_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_ReportScore(score_, board_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadScores_String_System_Action_1_VornaEngine_SocialPlatforms_SocialScoreArray(
@@ -519,7 +684,7 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadScores_String
         return;
     }
     Statics()->s_ScoreLoaderCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadScores_String(category_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_LoadScores(category_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadScores_VornaEngine_SocialPlatforms_SocialLeaderboard_System_Action_1_Boolean(
@@ -532,15 +697,15 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadScores_VornaE
     }
     Statics()->s_LeaderboardCallback = callback_;
     Leaderboard* board = zentu::gen::NotNull(board_);
-    GcBoard* request = New_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_VornaEngine_SocialPlatforms_SocialLeaderboard(board);
+    GcBoard* request =
+        New_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_VornaEngine_SocialPlatforms_SocialLeaderboard(board);
     Call_System_Collections_Generic_List_1_Add_T(Statics()->m_GcBoards, request);
-    ManagedArray* filter = Call_VornaEngine_SocialPlatforms_SocialLeaderboard_GetUserFilter(board);
+    ManagedArray* filter = board->GetUserFilter();
     if (Length(filter) > 0)
-        Call_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScoresWithUsers_String_Int32_StringArray(
-            request, board->id, board->timeScope, filter);
+        request->Internal_LoadScoresWithUsers(board->id, board->timeScope, filter);
     else
-        Call_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Internal_LoadScores_String_Int32_Int32_Int32_Int32(
-            request, board->id, board->range.from, board->range.count, board->userScope, board->timeScope);
+        request->Internal_LoadScores(board->id, board->range.from, board->range.count, board->userScope,
+                                     board->timeScope);
 }
 
 bool VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_GetLoading_VornaEngine_SocialPlatforms_SocialLeaderboard(
@@ -553,15 +718,15 @@ bool VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_GetLoading_VornaE
     for (int32_t i = 0; i < count; ++i)
     {
         GcBoard* request = Call_System_Collections_Generic_List_1_get_Item_Int32(boards, i);
-        if (Call_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Contains_VornaEngine_SocialPlatforms_SocialLeaderboard(request, board_))
-            return Call_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Loading(request);
+        if (request->Contains(board_))
+            return request->Loading();
     }
     return false;
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadUsers_StringArray_System_Action_1_VornaEngine_SocialPlatforms_SocialUserProfileArray(
-    Platform* self, ManagedArray* userIds_, System_Action_1_VornaEngine_SocialPlatforms_SocialUserProfileArray_t* callback_,
-    const ZentuMethod*)
+    Platform* self, ManagedArray* userIds_,
+    System_Action_1_VornaEngine_SocialPlatforms_SocialUserProfileArray_t* callback_, const ZentuMethod*)
 {
     if (!Verify(self))
     {
@@ -569,35 +734,37 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LoadUsers_StringA
         return;
     }
     Statics()->s_UsersCallback = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_LoadUsers_StringArray(userIds_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_LoadUsers(userIds_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ShowAchievementsUI(Platform*, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowAchievementsUI();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_ShowAchievementsUI();
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ShowLeaderboardUI(Platform*, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowLeaderboardUI();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_ShowLeaderboardUI();
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ShowLeaderboardUI_String_Int32(ManagedString* leaderboardID_, int32_t timeScope_,
-                                                                                              const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ShowLeaderboardUI_String_Int32(
+    ManagedString* leaderboardID_, int32_t timeScope_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowSpecificLeaderboardUI_String_Int32(leaderboardID_, timeScope_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(leaderboardID_,
+                                                                                                     timeScope_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ResetAllAchievements_System_Action_1_Boolean(BoolCallback* callback_,
-                                                                                                             const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ResetAllAchievements_System_Action_1_Boolean(
+    BoolCallback* callback_, const ZentuMethod*)
 {
     Statics()->s_ResetAchievements = callback_;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ResetAllAchievements();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_ResetAllAchievements();
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ShowDefaultAchievementCompletionBanner_Boolean(bool value_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ShowDefaultAchievementCompletionBanner_Boolean(
+    bool value_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_ShowDefaultAchievementBanner_Boolean(value_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_ShowDefaultAchievementBanner(value_);
 }
 
 Leaderboard* VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_CreateLeaderboard(Platform*, const ZentuMethod*)
@@ -615,9 +782,9 @@ LocalUser* VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUs
     auto* statics = Statics();
     if (statics->m_LocalUser == nullptr)
         statics->m_LocalUser = New_VornaEngine_SocialPlatforms_SocialLocalUser();
-    if (Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticated() &&
+    if (VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_Authenticated() &&
         IsDefaultUserID(statics->m_LocalUser->m_ID))
-        Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_PopulateLocalUser();
+        VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::PopulateLocalUser();
     return statics->m_LocalUser;
 }
 
@@ -627,25 +794,21 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_PopulateLocalUser
     if (statics->m_LocalUser == nullptr)
         statics->m_LocalUser = New_VornaEngine_SocialPlatforms_SocialLocalUser();
     LocalUser* user = statics->m_LocalUser;
-    Call_VornaEngine_SocialPlatforms_SocialLocalUser_SetAuthenticated_Boolean(
-        user, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Authenticated());
-    Call_VornaEngine_SocialPlatforms_SocialUserProfile_SetUserName_String(
-        user, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserName());
-    Call_VornaEngine_SocialPlatforms_SocialUserProfile_SetUserID_String(
-        user, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserID());
-    Call_VornaEngine_SocialPlatforms_SocialLocalUser_SetUnderage_Boolean(
-        user, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_Underage());
-    Call_VornaEngine_SocialPlatforms_SocialUserProfile_SetImage_VornaEngine_Texture2D(
-        user, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserImage());
+    user->SetAuthenticated(VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_Authenticated());
+    user->SetUserName(VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_UserName());
+    user->SetUserID(VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_UserID());
+    user->SetUnderage(VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_Underage());
+    user->SetImage(VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::Internal_UserImage());
 }
 
 // ---- GameCenterPlatform: what the shell calls by name ----
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_AuthenticateCallbackWrapper_Int32(int32_t result_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_AuthenticateCallbackWrapper_Int32(int32_t result_,
+                                                                                                 const ZentuMethod*)
 {
     if (Statics()->s_AuthenticateCallback == nullptr)
         return;
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_PopulateLocalUser();
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::PopulateLocalUser();
     Call_System_Action_1_Invoke_T(Statics()->s_AuthenticateCallback, result_ == 1);
 }
 
@@ -657,7 +820,7 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SafeClearArray_Vo
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SafeSetUserImage_VornaEngine_SocialPlatforms_SocialUserProfileArrayRef_VornaEngine_Texture2D_Int32(
-    ManagedArray** array_, VornaEngine_Texture2D_t* texture_, int32_t number_, const ZentuMethod*)
+    ManagedArray** array_, VornaEngine::Texture2D* texture_, int32_t number_, const ZentuMethod*)
 {
     if (!InRange(*array_, number_))
     {
@@ -665,65 +828,62 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SafeSetUserImage_
         Log("The user image is not stored.");
         return;
     }
-    Call_VornaEngine_SocialPlatforms_SocialUserProfile_SetImage_VornaEngine_Texture2D(Slot<Profile>(*array_, number_), texture_);
+    Slot<Profile>(*array_, number_)->SetImage(texture_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ClearFriends_Int32(int32_t size_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SafeClearArray_VornaEngine_SocialPlatforms_SocialUserProfileArrayRef_Int32(
-        &Statics()->s_friends, size_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::SafeClearArray(&Statics()->s_friends, size_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ClearUsers_Int32(int32_t size_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SafeClearArray_VornaEngine_SocialPlatforms_SocialUserProfileArrayRef_Int32(
-        &Statics()->s_users, size_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::SafeClearArray(&Statics()->s_users, size_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetFriends_VornaEngine_SocialPlatforms_GameCenter_GcUserProfileData_Int32(
     ProfileData data_, int32_t number_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GcUserProfileData_AddToArray_VornaEngine_SocialPlatforms_SocialUserProfileArrayRef_Int32(
-        &data_, &Statics()->s_friends, number_);
+    data_.AddToArray(&Statics()->s_friends, number_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetUser_VornaEngine_SocialPlatforms_GameCenter_GcUserProfileData_Int32(
     ProfileData data_, int32_t number_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GcUserProfileData_AddToArray_VornaEngine_SocialPlatforms_SocialUserProfileArrayRef_Int32(
-        &data_, &Statics()->s_users, number_);
+    data_.AddToArray(&Statics()->s_users, number_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetFriendImage_VornaEngine_Texture2D_Int32(VornaEngine_Texture2D_t* texture_,
-                                                                                                           int32_t number_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetFriendImage_VornaEngine_Texture2D_Int32(
+    VornaEngine::Texture2D* texture_, int32_t number_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SafeSetUserImage_VornaEngine_SocialPlatforms_SocialUserProfileArrayRef_VornaEngine_Texture2D_Int32(
-        &Statics()->s_friends, texture_, number_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::SafeSetUserImage(&Statics()->s_friends, texture_,
+                                                                                   number_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetUserImage_VornaEngine_Texture2D_Int32(VornaEngine_Texture2D_t* texture_,
-                                                                                                         int32_t number_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetUserImage_VornaEngine_Texture2D_Int32(
+    VornaEngine::Texture2D* texture_, int32_t number_, const ZentuMethod*)
 {
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SafeSetUserImage_VornaEngine_SocialPlatforms_SocialUserProfileArrayRef_VornaEngine_Texture2D_Int32(
-        &Statics()->s_users, texture_, number_);
+    VornaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::SafeSetUserImage(&Statics()->s_users, texture_,
+                                                                                   number_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_TriggerFriendsCallbackWrapper_Int32(int32_t result_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_TriggerFriendsCallbackWrapper_Int32(int32_t result_,
+                                                                                                   const ZentuMethod*)
 {
     auto* statics = Statics();
     if (statics->s_friends != nullptr)
     {
         if (statics->m_LocalUser == nullptr)
             statics->m_LocalUser = New_VornaEngine_SocialPlatforms_SocialLocalUser();
-        Call_VornaEngine_SocialPlatforms_SocialLocalUser_SetFriends_VornaEngine_SocialPlatforms_SocialUserProfileArray(statics->m_LocalUser,
-                                                                                                                      statics->s_friends);
+        statics->m_LocalUser->SetFriends(statics->s_friends);
     }
     AnswerIfSet(statics->s_FriendsCallback, result_ == 1);
 }
 
 // The shell ends a friends request without an authenticated player under this name: the script's
 // callback learns of it as a failure.
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_FriendsCallbackWrapper_Int32(int32_t result_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_FriendsCallbackWrapper_Int32(int32_t result_,
+                                                                                            const ZentuMethod*)
 {
     AnswerIfSet(Statics()->s_FriendsCallback, result_ == 1);
 }
@@ -733,11 +893,13 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_TriggerUsersCallb
     AnswerIfSet(Statics()->s_UsersCallback, Statics()->s_users);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ClearAchievementDescriptions_Int32(int32_t size_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ClearAchievementDescriptions_Int32(int32_t size_,
+                                                                                                  const ZentuMethod*)
 {
     auto* statics = Statics();
     if (statics->s_adCache == nullptr || Length(statics->s_adCache) != size_)
-        statics->s_adCache = NewArray(zentu::gen::kType_VornaEngine_SocialPlatforms_SocialAchievementDescription, size_);
+        statics->s_adCache =
+            NewArray(zentu::gen::kType_VornaEngine_SocialPlatforms_SocialAchievementDescription, size_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetAchievementDescription_VornaEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData_Int32(
@@ -746,12 +908,11 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetAchievementDes
     ManagedArray* cache = zentu::gen::NotNull(Statics()->s_adCache);
     if (!InRange(cache, number_))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    Slot<Description>(cache, number_) =
-        Call_VornaEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData_ToAchievementDescription(&data_);
+    Slot<Description>(cache, number_) = data_.ToAchievementDescription();
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetAchievementDescriptionImage_VornaEngine_Texture2D_Int32(
-    VornaEngine_Texture2D_t* texture_, int32_t number_, const ZentuMethod*)
+    VornaEngine::Texture2D* texture_, int32_t number_, const ZentuMethod*)
 {
     ManagedArray* cache = Statics()->s_adCache;
     if (!InRange(cache, number_))
@@ -759,8 +920,7 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_SetAchievementDes
         Log("Failed to set an achievement description image: the index lies outside the description list.");
         return;
     }
-    Call_VornaEngine_SocialPlatforms_SocialAchievementDescription_SetImage_VornaEngine_Texture2D(
-        zentu::gen::NotNull(Slot<Description>(cache, number_)), texture_);
+    Slot<Description>(cache, number_)->SetImage(texture_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_TriggerAchievementDescriptionCallback(const ZentuMethod*)
@@ -784,27 +944,30 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_AchievementCallba
         Log("No achievements were returned.");
     ManagedArray* achievements = NewArray(zentu::gen::kType_VornaEngine_SocialPlatforms_SocialAchievement, count);
     for (int32_t i = 0; i < count; ++i)
-        Slot<Achievement>(achievements, i) =
-            Call_VornaEngine_SocialPlatforms_GameCenter_GcAchievementData_ToAchievement(&ValueSlot<AchievementData>(result_, i));
+        Slot<Achievement>(achievements, i) = ValueSlot<AchievementData>(result_, i).ToAchievement();
     Call_System_Action_1_Invoke_T(callback, achievements);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ProgressCallbackWrapper_Boolean(bool success_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ProgressCallbackWrapper_Boolean(bool success_,
+                                                                                               const ZentuMethod*)
 {
     AnswerIfSet(Statics()->s_ProgressCallback, success_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ScoreCallbackWrapper_Boolean(bool success_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ScoreCallbackWrapper_Boolean(bool success_,
+                                                                                            const ZentuMethod*)
 {
     AnswerIfSet(Statics()->s_ScoreCallback, success_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_TriggerResetAchievementCallback_Boolean(bool result_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_TriggerResetAchievementCallback_Boolean(
+    bool result_, const ZentuMethod*)
 {
     AnswerIfSet(Statics()->s_ResetAchievements, result_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LeaderboardCallbackWrapper_Boolean(bool success_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_LeaderboardCallbackWrapper_Boolean(bool success_,
+                                                                                                  const ZentuMethod*)
 {
     AnswerIfSet(Statics()->s_LeaderboardCallback, success_);
 }
@@ -818,7 +981,7 @@ ManagedArray* ToScores(ManagedArray* records)
     const int32_t count = Length(records);
     ManagedArray* scores = NewArray(zentu::gen::kType_VornaEngine_SocialPlatforms_SocialScore, count);
     for (int32_t i = 0; i < count; ++i)
-        Slot<Score>(scores, i) = Call_VornaEngine_SocialPlatforms_GameCenter_GcScoreData_ToScore(&ValueSlot<ScoreData>(records, i));
+        Slot<Score>(scores, i) = ValueSlot<ScoreData>(records, i).ToScore();
     return scores;
 }
 } // namespace
@@ -834,51 +997,49 @@ void VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_ScoreLoaderCallba
 
 // ---- GcLeaderboard ----
 
-void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_ctor_VornaEngine_SocialPlatforms_SocialLeaderboard(GcBoard* self, Leaderboard* board_,
-                                                                                                             const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_ctor_VornaEngine_SocialPlatforms_SocialLeaderboard(
+    GcBoard* self, Leaderboard* board_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->m_InternalLeaderboard = 0;
     self->m_GenericLeaderboard = board_;
 }
 
-bool VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Contains_VornaEngine_SocialPlatforms_SocialLeaderboard(GcBoard* self, Leaderboard* board_,
-                                                                                                                 const ZentuMethod*)
+bool VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Contains_VornaEngine_SocialPlatforms_SocialLeaderboard(
+    GcBoard* self, Leaderboard* board_, const ZentuMethod*)
 {
     return self->m_GenericLeaderboard == board_;
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetScores_VornaEngine_SocialPlatforms_GameCenter_GcScoreDataArray(GcBoard* self,
-                                                                                                                            ManagedArray* scoreDatas_,
-                                                                                                                            const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetScores_VornaEngine_SocialPlatforms_GameCenter_GcScoreDataArray(
+    GcBoard* self, ManagedArray* scoreDatas_, const ZentuMethod*)
 {
     if (self->m_GenericLeaderboard != nullptr)
-        Call_VornaEngine_SocialPlatforms_SocialLeaderboard_SetScores_VornaEngine_SocialPlatforms_SocialScoreArray(self->m_GenericLeaderboard,
-                                                                                                                  ToScores(scoreDatas_));
+        self->m_GenericLeaderboard->SetScores(ToScores(scoreDatas_));
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetLocalScore_VornaEngine_SocialPlatforms_GameCenter_GcScoreData(GcBoard* self,
-                                                                                                                           ScoreData scoreData_,
-                                                                                                                           const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetLocalScore_VornaEngine_SocialPlatforms_GameCenter_GcScoreData(
+    GcBoard* self, ScoreData scoreData_, const ZentuMethod*)
 {
     if (self->m_GenericLeaderboard != nullptr)
-        Call_VornaEngine_SocialPlatforms_SocialLeaderboard_SetLocalUserScore_VornaEngine_SocialPlatforms_SocialScore(
-            self->m_GenericLeaderboard, Call_VornaEngine_SocialPlatforms_GameCenter_GcScoreData_ToScore(&scoreData_));
+        self->m_GenericLeaderboard->SetLocalUserScore(scoreData_.ToScore());
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetMaxRange_UInt32(GcBoard* self, uint32_t maxRange_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetMaxRange_UInt32(GcBoard* self, uint32_t maxRange_,
+                                                                             const ZentuMethod*)
 {
     if (self->m_GenericLeaderboard != nullptr)
-        Call_VornaEngine_SocialPlatforms_SocialLeaderboard_SetMaxRange_UInt32(self->m_GenericLeaderboard, maxRange_);
+        self->m_GenericLeaderboard->SetMaxRange(maxRange_);
 }
 
-void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetTitle_String(GcBoard* self, ManagedString* title_, const ZentuMethod*)
+void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_SetTitle_String(GcBoard* self, ManagedString* title_,
+                                                                          const ZentuMethod*)
 {
     if (self->m_GenericLeaderboard != nullptr)
-        Call_VornaEngine_SocialPlatforms_SocialLeaderboard_SetTitle_String(self->m_GenericLeaderboard, title_);
+        self->m_GenericLeaderboard->SetTitle(title_);
 }
 
 void VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Finalize(GcBoard* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_SocialPlatforms_GameCenter_GcLeaderboard_Dispose(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->Dispose(); });
 }

@@ -16,7 +16,7 @@ namespace
 }
 } // namespace
 
-void VornaEngine_PlayerPrefsException_ctor_String(VornaEngine_PlayerPrefsException_t* self, ManagedString* error_,
+void VornaEngine_PlayerPrefsException_ctor_String(VornaEngine::PlayerPrefsException* self, ManagedString* error_,
                                                   const ZentuMethod*)
 {
     System_Exception_ctor(self, nullptr);
@@ -25,17 +25,17 @@ void VornaEngine_PlayerPrefsException_ctor_String(VornaEngine_PlayerPrefsExcepti
 
 void VornaEngine_PlayerPrefs_SetInt_String_Int32(ManagedString* key_, int32_t value_, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_PlayerPrefs_TrySetInt_String_Int32(key_, value_))
+    if (!VornaEngine::PlayerPrefs::TrySetInt(key_, value_))
         RaiseRefused();
 }
 void VornaEngine_PlayerPrefs_SetFloat_String_Single(ManagedString* key_, float value_, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_PlayerPrefs_TrySetFloat_String_Single(key_, value_))
+    if (!VornaEngine::PlayerPrefs::TrySetFloat(key_, value_))
         RaiseRefused();
 }
 void VornaEngine_PlayerPrefs_SetString_String_String(ManagedString* key_, ManagedString* value_, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_PlayerPrefs_TrySetSetString_String_String(key_, value_))
+    if (!VornaEngine::PlayerPrefs::TrySetSetString(key_, value_))
         RaiseRefused();
 }
 int32_t VornaEngine_PlayerPrefs_GetInt_String(ManagedString* key_, const ZentuMethod*)

@@ -4,7 +4,7 @@
 #include "scripts/corlib/DelegateBodies.h"
 
 using zentu::vm::ZentuMethod;
-using Font = VornaEngine_Font_t;
+using Font = VornaEngine::Font;
 using FontAction = System_Action_1_VornaEngine_Font_t;
 using RebuildCallback = VornaEngine_Font_FontTextureRebuildCallback_t;
 
@@ -16,7 +16,7 @@ void VornaEngine_Font_FontTextureRebuildCallback_Invoke(RebuildCallback* self, c
 
 namespace
 {
-System_Delegate_t* AsDelegate(void* d) { return reinterpret_cast<System_Delegate_t*>(d); }
+System::Delegate* AsDelegate(void* d) { return reinterpret_cast<System::Delegate*>(d); }
 } // namespace
 
 // The combined handlers must still be an Action<Font>: anything else raises InvalidCastException.
@@ -24,15 +24,13 @@ void VornaEngine_Font_add_textureRebuilt_System_Action_1_VornaEngine_Font(FontAc
 {
     auto* statics = Statics_VornaEngine_Font();
     statics->s_TextureRebuilt = Cast_System_Action_1_VornaEngine_Font(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(AsDelegate(statics->s_TextureRebuilt),
-                                                                     AsDelegate(value_)));
+        System::Delegate::Combine(AsDelegate(statics->s_TextureRebuilt), AsDelegate(value_)));
 }
 void VornaEngine_Font_remove_textureRebuilt_System_Action_1_VornaEngine_Font(FontAction* value_, const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_Font();
     statics->s_TextureRebuilt = Cast_System_Action_1_VornaEngine_Font(
-        Call_System_Delegate_Remove_System_Delegate_System_Delegate(AsDelegate(statics->s_TextureRebuilt),
-                                                                    AsDelegate(value_)));
+        System::Delegate::Remove(AsDelegate(statics->s_TextureRebuilt), AsDelegate(value_)));
 }
 
 RebuildCallback* VornaEngine_Font_get_textureRebuildCallback(Font* self, const ZentuMethod*)

@@ -10,8 +10,8 @@
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Generator = VornaEngine_TextGenerator_t;
-using Settings = VornaEngine_TextGenerationSettings_t;
+using Generator = VornaEngine::TextGenerator;
+using Settings = VornaEngine::TextGenerationSettings;
 using VertexList = System_Collections_Generic_List_1_VornaEngine_UIVertex_t;
 using CharacterList = System_Collections_Generic_List_1_VornaEngine_UICharInfo_t;
 using LineList = System_Collections_Generic_List_1_VornaEngine_UILineInfo_t;
@@ -24,36 +24,41 @@ bool SameText(ManagedString* a, ManagedString* b)
         return a == b;
     return a->length == b->length && std::equal(a->chars, a->chars + a->length, b->chars);
 }
-bool Near(float a, float b) { return Call_VornaEngine_Mathf_Approximately_Single_Single(a, b); }
-bool SameColor(VornaEngine_Color_t a, VornaEngine_Color_t b)
+bool Near(float a, float b) { return VornaEngine::Mathf::Approximately(a, b); }
+bool SameColor(VornaEngine::Color a, VornaEngine::Color b)
 {
-    const VornaEngine_Color32_t x = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(a);
-    const VornaEngine_Color32_t y = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(b);
+    const VornaEngine::Color32 x = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(a);
+    const VornaEngine::Color32 y = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(b);
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
 void Warn(const char* text)
 {
-    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System_Object_t*>(zentu::vm::ZentuStringNewFromCString(text)));
+    Call_VornaEngine_Debug_LogWarning_Object(
+        reinterpret_cast<System::Object*>(zentu::vm::ZentuStringNewFromCString(text)));
 }
 } // namespace textgenerator
 
 using namespace textgenerator;
 
-bool VornaEngine_TextGenerationSettings_Equals_VornaEngine_TextGenerationSettings(Settings* self, Settings other_, const ZentuMethod*)
+bool VornaEngine_TextGenerationSettings_Equals_VornaEngine_TextGenerationSettings(Settings* self, Settings other_,
+                                                                                  const ZentuMethod*)
 {
     const Settings& a = *self;
     const Settings& b = other_;
     return SameColor(a.color, b.color) && a.fontSize == b.fontSize && Near(a.scaleFactor, b.scaleFactor) &&
            a.bestFitMinSize == b.bestFitMinSize && a.bestFitMaxSize == b.bestFitMaxSize &&
            Near(a.lineSpacing, b.lineSpacing) && a.fontStyle == b.fontStyle && a.richText == b.richText &&
-           a.textAnchor == b.textAnchor && a.bestFit == b.bestFit &&
-           a.updateBounds == b.updateBounds && a.horizontalOverflow == b.horizontalOverflow &&
-           a.verticalOverflow == b.verticalOverflow && Near(a.generationExtents.x, b.generationExtents.x) &&
-           Near(a.generationExtents.y, b.generationExtents.y) && Near(a.pivot.x, b.pivot.x) && Near(a.pivot.y, b.pivot.y) &&
+           a.textAnchor == b.textAnchor && a.bestFit == b.bestFit && a.updateBounds == b.updateBounds &&
+           a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
+           Near(a.generationExtents.x, b.generationExtents.x) && Near(a.generationExtents.y, b.generationExtents.y) &&
+           Near(a.pivot.x, b.pivot.x) && Near(a.pivot.y, b.pivot.y) &&
            Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(a.font, b.font);
 }
 
-void VornaEngine_TextGenerator_ctor(Generator* self, const ZentuMethod*) { Call_VornaEngine_TextGenerator_ctor_Int32(self, 50); }
+void VornaEngine_TextGenerator_ctor(Generator* self, const ZentuMethod*)
+{
+    Call_VornaEngine_TextGenerator_ctor_Int32(self, 50);
+}
 
 // Room for the expected characters from the start: four vertices and one record a character, one more for
 // the caret, and twenty lines. The sums wrap as the managed arithmetic does; a negative capacity raises.
@@ -64,7 +69,7 @@ void VornaEngine_TextGenerator_ctor_Int32(Generator* self, int32_t initialCapaci
     self->m_Verts = New_System_Collections_Generic_List_1_VornaEngine_UIVertex_Int32(int32_t(characters * 4u));
     self->m_Characters = New_System_Collections_Generic_List_1_VornaEngine_UICharInfo_Int32(int32_t(characters));
     self->m_Lines = New_System_Collections_Generic_List_1_VornaEngine_UILineInfo_Int32(20);
-    Call_VornaEngine_TextGenerator_Init(self);
+    self->Init();
 }
 
 void VornaEngine_TextGenerator_Finalize(Generator* self, const ZentuMethod*)
@@ -72,39 +77,41 @@ void VornaEngine_TextGenerator_Finalize(Generator* self, const ZentuMethod*)
     FinalizeAfterRelease(self, [](Generator* generator) { Call_VornaEngine_TextGenerator_Dispose(generator); });
 }
 
-void VornaEngine_TextGenerator_Dispose(Generator* self, const ZentuMethod*) { Call_VornaEngine_TextGenerator_Dispose_cpp(self); }
+void VornaEngine_TextGenerator_Dispose(Generator* self, const ZentuMethod*) { self->Dispose_cpp(); }
 
 void VornaEngine_TextGenerator_Invalidate(Generator* self, const ZentuMethod*) { self->hasGenerated = false; }
 
 bool VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
-                                                                                 Settings settings_, const ZentuMethod*)
+                                                                                  Settings settings_,
+                                                                                  const ZentuMethod*)
 {
-    if (self->hasGenerated && SameText(str_, self->lastString) &&
-        Call_VornaEngine_TextGenerationSettings_Equals_VornaEngine_TextGenerationSettings(&settings_, self->lastSettings))
+    if (self->hasGenerated && SameText(str_, self->lastString) && settings_.Equals(self->lastSettings))
         return self->lastValid;
-    return Call_VornaEngine_TextGenerator_PopulateAlways_String_VornaEngine_TextGenerationSettings(self, str_, settings_);
+    return self->PopulateAlways(str_, settings_);
 }
 
-bool VornaEngine_TextGenerator_PopulateAlways_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
-                                                                                       Settings settings_, const ZentuMethod*)
+bool VornaEngine_TextGenerator_PopulateAlways_String_VornaEngine_TextGenerationSettings(Generator* self,
+                                                                                        ManagedString* str_,
+                                                                                        Settings settings_,
+                                                                                        const ZentuMethod*)
 {
     self->lastString = str_;
     self->hasGenerated = true;
     self->m_CachedVerts = self->m_CachedCharacters = self->m_CachedLines = false;
     self->lastSettings = settings_;
-    Settings s = Call_VornaEngine_TextGenerator_ValidatedSettings_VornaEngine_TextGenerationSettings(self, settings_);
-    self->lastValid =
-        Call_VornaEngine_TextGenerator_INTERNAL_CALL_Populate_Internal_cpp_VornaEngine_TextGenerator_String_VornaEngine_Font_VornaEngine_ColorRef_Int32_Single_Single_VornaEngine_FontStyle_Boolean_Boolean_Int32_Int32_Int32_Int32_Boolean_VornaEngine_TextAnchor_Single_Single_Single_Single_Boolean(
-            self, str_, s.font, &s.color, s.fontSize, s.scaleFactor, s.lineSpacing, s.fontStyle, s.richText, s.bestFit,
-            s.bestFitMinSize, s.bestFitMaxSize, s.verticalOverflow, s.horizontalOverflow, s.updateBounds, s.textAnchor,
-            s.generationExtents.x, s.generationExtents.y, s.pivot.x, s.pivot.y, s.generateOutOfBounds);
+    Settings s = self->ValidatedSettings(settings_);
+    self->lastValid = VornaEngine::TextGenerator::INTERNAL_CALL_Populate_Internal_cpp(
+        self, str_, s.font, &s.color, s.fontSize, s.scaleFactor, s.lineSpacing, s.fontStyle, s.richText, s.bestFit,
+        s.bestFitMinSize, s.bestFitMaxSize, s.verticalOverflow, s.horizontalOverflow, s.updateBounds, s.textAnchor,
+        s.generationExtents.x, s.generationExtents.y, s.pivot.x, s.pivot.y, s.generateOutOfBounds);
     return self->lastValid;
 }
 
-Settings VornaEngine_TextGenerator_ValidatedSettings_VornaEngine_TextGenerationSettings(Generator*, Settings settings_, const ZentuMethod*)
+Settings VornaEngine_TextGenerator_ValidatedSettings_VornaEngine_TextGenerationSettings(Generator*, Settings settings_,
+                                                                                        const ZentuMethod*)
 {
     if (!Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(settings_.font, nullptr) &&
-        Call_VornaEngine_Font_get_dynamic(settings_.font))
+        settings_.font->dynamic())
         return settings_;
     if (settings_.fontSize != 0 || settings_.fontStyle != 0)
     {
@@ -120,30 +127,34 @@ Settings VornaEngine_TextGenerator_ValidatedSettings_VornaEngine_TextGenerationS
     return settings_;
 }
 
-float VornaEngine_TextGenerator_GetPreferredWidth_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
-                                                                                           Settings settings_, const ZentuMethod*)
+float VornaEngine_TextGenerator_GetPreferredWidth_String_VornaEngine_TextGenerationSettings(Generator* self,
+                                                                                            ManagedString* str_,
+                                                                                            Settings settings_,
+                                                                                            const ZentuMethod*)
 {
     settings_.horizontalOverflow = 1;
     settings_.verticalOverflow = 1;
     settings_.updateBounds = true;
-    Call_VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(self, str_, settings_);
-    return Call_VornaEngine_TextGenerator_get_rectExtents(self).m_Width;
+    self->Populate(str_, settings_);
+    return self->rectExtents().m_Width;
 }
 
-float VornaEngine_TextGenerator_GetPreferredHeight_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
-                                                                                            Settings settings_, const ZentuMethod*)
+float VornaEngine_TextGenerator_GetPreferredHeight_String_VornaEngine_TextGenerationSettings(Generator* self,
+                                                                                             ManagedString* str_,
+                                                                                             Settings settings_,
+                                                                                             const ZentuMethod*)
 {
     settings_.verticalOverflow = 1;
     settings_.updateBounds = true;
-    Call_VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(self, str_, settings_);
-    return Call_VornaEngine_TextGenerator_get_rectExtents(self).m_Height;
+    self->Populate(str_, settings_);
+    return self->rectExtents().m_Height;
 }
 
 VertexList* VornaEngine_TextGenerator_get_verts(Generator* self, const ZentuMethod*)
 {
     if (!self->m_CachedVerts)
     {
-        Call_VornaEngine_TextGenerator_GetVerticesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(self->m_Verts));
+        self->GetVerticesInternal(self->m_Verts);
         self->m_CachedVerts = true;
     }
     return self->m_Verts;
@@ -152,7 +163,7 @@ CharacterList* VornaEngine_TextGenerator_get_characters(Generator* self, const Z
 {
     if (!self->m_CachedCharacters)
     {
-        Call_VornaEngine_TextGenerator_GetCharactersInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(self->m_Characters));
+        self->GetCharactersInternal(self->m_Characters);
         self->m_CachedCharacters = true;
     }
     return self->m_Characters;
@@ -161,33 +172,34 @@ LineList* VornaEngine_TextGenerator_get_lines(Generator* self, const ZentuMethod
 {
     if (!self->m_CachedLines)
     {
-        Call_VornaEngine_TextGenerator_GetLinesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(self->m_Lines));
+        self->GetLinesInternal(self->m_Lines);
         self->m_CachedLines = true;
     }
     return self->m_Lines;
 }
 
-void VornaEngine_TextGenerator_GetVertices_System_Collections_Generic_List_1_VornaEngine_UIVertex(Generator* self, VertexList* vertices_,
-                                                                                                const ZentuMethod*)
+void VornaEngine_TextGenerator_GetVertices_System_Collections_Generic_List_1_VornaEngine_UIVertex(Generator* self,
+                                                                                                  VertexList* vertices_,
+                                                                                                  const ZentuMethod*)
 {
-    Call_VornaEngine_TextGenerator_GetVerticesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(vertices_));
+    self->GetVerticesInternal(vertices_);
 }
-void VornaEngine_TextGenerator_GetCharacters_System_Collections_Generic_List_1_VornaEngine_UICharInfo(Generator* self,
-                                                                                                    CharacterList* characters_,
-                                                                                                    const ZentuMethod*)
+void VornaEngine_TextGenerator_GetCharacters_System_Collections_Generic_List_1_VornaEngine_UICharInfo(
+    Generator* self, CharacterList* characters_, const ZentuMethod*)
 {
-    Call_VornaEngine_TextGenerator_GetCharactersInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(characters_));
+    self->GetCharactersInternal(characters_);
 }
-void VornaEngine_TextGenerator_GetLines_System_Collections_Generic_List_1_VornaEngine_UILineInfo(Generator* self, LineList* lines_,
-                                                                                               const ZentuMethod*)
+void VornaEngine_TextGenerator_GetLines_System_Collections_Generic_List_1_VornaEngine_UILineInfo(Generator* self,
+                                                                                                 LineList* lines_,
+                                                                                                 const ZentuMethod*)
 {
-    Call_VornaEngine_TextGenerator_GetLinesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(lines_));
+    self->GetLinesInternal(lines_);
 }
 
-VornaEngine_Rect_t VornaEngine_TextGenerator_get_rectExtents(Generator* self, const ZentuMethod*)
+VornaEngine::Rect VornaEngine_TextGenerator_get_rectExtents(Generator* self, const ZentuMethod*)
 {
-    VornaEngine_Rect_t extents{};
-    Call_VornaEngine_TextGenerator_INTERNAL_get_rectExtents_VornaEngine_RectRef(self, &extents);
+    VornaEngine::Rect extents{};
+    self->INTERNAL_get_rectExtents(&extents);
     return extents;
 }
 
@@ -196,7 +208,7 @@ int32_t VornaEngine_TextGenerator_get_characterCountVisible(Generator* self, con
     const int32_t length = self->lastString != nullptr ? self->lastString->length : 0;
     if (length == 0)
         return 0;
-    return std::min(length, std::max(0, (Call_VornaEngine_TextGenerator_get_vertexCount(self) - 4) / 4));
+    return std::min(length, std::max(0, (self->vertexCount() - 4) / 4));
 }
 
 // ---- UIVertex's defaults ----
@@ -204,14 +216,14 @@ int32_t VornaEngine_TextGenerator_get_characterCountVisible(Generator* self, con
 void VornaEngine_UIVertex_cctor(const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_UIVertex();
-    statics->s_DefaultColor = VornaEngine_Color32_t{255, 255, 255, 255};
-    statics->s_DefaultTangent = VornaEngine_Vector4_t{1.0f, 0.0f, 0.0f, -1.0f};
-    VornaEngine_UIVertex_t vertex{};
-    vertex.position = VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f};
-    vertex.normal = VornaEngine_Vector3_t{0.0f, 0.0f, -1.0f};
+    statics->s_DefaultColor = VornaEngine::Color32{255, 255, 255, 255};
+    statics->s_DefaultTangent = VornaEngine::Vector4{1.0f, 0.0f, 0.0f, -1.0f};
+    VornaEngine::UIVertex vertex{};
+    vertex.position = VornaEngine::Vector3{0.0f, 0.0f, 0.0f};
+    vertex.normal = VornaEngine::Vector3{0.0f, 0.0f, -1.0f};
     vertex.color = statics->s_DefaultColor;
-    vertex.uv0 = VornaEngine_Vector2_t{0.0f, 0.0f};
-    vertex.uv1 = VornaEngine_Vector2_t{0.0f, 0.0f};
+    vertex.uv0 = VornaEngine::Vector2{0.0f, 0.0f};
+    vertex.uv1 = VornaEngine::Vector2{0.0f, 0.0f};
     vertex.tangent = statics->s_DefaultTangent;
     statics->simpleVert = vertex;
 }

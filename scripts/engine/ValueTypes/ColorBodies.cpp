@@ -7,8 +7,8 @@ using namespace engine;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Color = VornaEngine_Color_t;
-using Color32 = VornaEngine_Color32_t;
+using Color = VornaEngine::Color;
+using Color32 = VornaEngine::Color32;
 
 namespace
 {
@@ -107,25 +107,25 @@ Color VornaEngine_Color32_op_Implicit_VornaEngine_Color32(Color32 c_, const Zent
     return Color{c_.r / 255.0f, c_.g / 255.0f, c_.b / 255.0f, c_.a / 255.0f};
 }
 
-void VornaEngine_GradientColorKey_ctor_VornaEngine_Color_Single(VornaEngine_GradientColorKey_t* self, Color col_,
+void VornaEngine_GradientColorKey_ctor_VornaEngine_Color_Single(VornaEngine::GradientColorKey* self, Color col_,
                                                                 float time_, const ZentuMethod*)
 {
     self->color = col_;
     self->time = time_;
 }
-void VornaEngine_GradientAlphaKey_ctor_Single_Single(VornaEngine_GradientAlphaKey_t* self, float alpha_, float time_,
+void VornaEngine_GradientAlphaKey_ctor_Single_Single(VornaEngine::GradientAlphaKey* self, float alpha_, float time_,
                                                      const ZentuMethod*)
 {
     self->alpha = alpha_;
     self->time = time_;
 }
 
-void VornaEngine_Gradient_ctor(VornaEngine_Gradient_t* self, const ZentuMethod*)
+void VornaEngine_Gradient_ctor(VornaEngine::Gradient* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_Gradient_Init(self);
+    self->Init();
 }
-void VornaEngine_Gradient_Finalize(VornaEngine_Gradient_t* self, const ZentuMethod*)
+void VornaEngine_Gradient_Finalize(VornaEngine::Gradient* self, const ZentuMethod*)
 {
-    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_Gradient_Cleanup(owner); });
+    FinalizeAfterRelease(self, [](auto* owner) { owner->Cleanup(); });
 }

@@ -6,10 +6,10 @@ using namespace engine;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Rect = VornaEngine_Rect_t;
-using Bounds = VornaEngine_Bounds_t;
-using Ray = VornaEngine_Ray_t;
-using Plane = VornaEngine_Plane_t;
+using Rect = VornaEngine::Rect;
+using Bounds = VornaEngine::Bounds;
+using Ray = VornaEngine::Ray;
+using Plane = VornaEngine::Plane;
 
 namespace
 {
@@ -203,44 +203,39 @@ bool VornaEngine_Bounds_Intersects_VornaEngine_Bounds(Bounds* self, Bounds bound
 bool VornaEngine_Bounds_Internal_Contains_VornaEngine_Bounds_VornaEngine_Vector3(Bounds m_, Vector3 point_,
                                                                                  const ZentuMethod*)
 {
-    return Call_VornaEngine_Bounds_INTERNAL_CALL_Internal_Contains_VornaEngine_BoundsRef_VornaEngine_Vector3Ref(
-        &m_, &point_);
+    return VornaEngine::Bounds::INTERNAL_CALL_Internal_Contains(&m_, &point_);
 }
 bool VornaEngine_Bounds_Contains_VornaEngine_Vector3(Bounds* self, Vector3 point_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Bounds_Internal_Contains_VornaEngine_Bounds_VornaEngine_Vector3(*self, point_);
+    return VornaEngine::Bounds::Internal_Contains(*self, point_);
 }
 float VornaEngine_Bounds_Internal_SqrDistance_VornaEngine_Bounds_VornaEngine_Vector3(Bounds m_, Vector3 point_,
                                                                                      const ZentuMethod*)
 {
-    return Call_VornaEngine_Bounds_INTERNAL_CALL_Internal_SqrDistance_VornaEngine_BoundsRef_VornaEngine_Vector3Ref(
-        &m_, &point_);
+    return VornaEngine::Bounds::INTERNAL_CALL_Internal_SqrDistance(&m_, &point_);
 }
 float VornaEngine_Bounds_SqrDistance_VornaEngine_Vector3(Bounds* self, Vector3 point_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Bounds_Internal_SqrDistance_VornaEngine_Bounds_VornaEngine_Vector3(*self, point_);
+    return VornaEngine::Bounds::Internal_SqrDistance(*self, point_);
 }
 bool VornaEngine_Bounds_Internal_IntersectRay_VornaEngine_RayRef_VornaEngine_BoundsRef_SingleRef(Ray* ray_,
                                                                                                  Bounds* bounds_,
                                                                                                  float* distance_,
                                                                                                  const ZentuMethod*)
 {
-    return Call_VornaEngine_Bounds_INTERNAL_CALL_Internal_IntersectRay_VornaEngine_RayRef_VornaEngine_BoundsRef_SingleRef(
-        ray_, bounds_, distance_);
+    return VornaEngine::Bounds::INTERNAL_CALL_Internal_IntersectRay(ray_, bounds_, distance_);
 }
 bool VornaEngine_Bounds_IntersectRay_VornaEngine_Ray(Bounds* self, Ray ray_, const ZentuMethod*)
 {
     float distance = 0.0f;
     Bounds box = *self;
-    return Call_VornaEngine_Bounds_Internal_IntersectRay_VornaEngine_RayRef_VornaEngine_BoundsRef_SingleRef(&ray_, &box,
-                                                                                                            &distance);
+    return VornaEngine::Bounds::Internal_IntersectRay(&ray_, &box, &distance);
 }
 bool VornaEngine_Bounds_IntersectRay_VornaEngine_Ray_SingleRef(Bounds* self, Ray ray_, float* distance_,
                                                                const ZentuMethod*)
 {
     Bounds box = *self;
-    return Call_VornaEngine_Bounds_Internal_IntersectRay_VornaEngine_RayRef_VornaEngine_BoundsRef_SingleRef(&ray_, &box,
-                                                                                                            distance_);
+    return VornaEngine::Bounds::Internal_IntersectRay(&ray_, &box, distance_);
 }
 ManagedString* VornaEngine_Bounds_ToString(Bounds* self, const ZentuMethod*)
 {
@@ -248,8 +243,8 @@ ManagedString* VornaEngine_Bounds_ToString(Bounds* self, const ZentuMethod*)
 }
 ManagedString* VornaEngine_Bounds_ToString_String(Bounds* self, ManagedString* format_, const ZentuMethod*)
 {
-    ManagedString* center = Call_VornaEngine_Vector3_ToString_String(&self->m_Center, format_);
-    ManagedString* extents = Call_VornaEngine_Vector3_ToString_String(&self->m_Extents, format_);
+    ManagedString* center = self->m_Center.ToString(format_);
+    ManagedString* extents = self->m_Extents.ToString(format_);
     return FormatBoxed(kBoundsFormat,
                        {reinterpret_cast<ManagedObject*>(center), reinterpret_cast<ManagedObject*>(extents)});
 }
@@ -304,7 +299,7 @@ bool VornaEngine_Plane_Raycast_VornaEngine_Ray_SingleRef(Plane* self, Ray ray_, 
 {
     float vdot = Dot(ray_.m_Direction, self->m_Normal);
     float ndot = -Dot(ray_.m_Origin, self->m_Normal) - self->m_Distance;
-    if (Call_VornaEngine_Mathf_Approximately_Single_Single(vdot, 0.0f))
+    if (VornaEngine::Mathf::Approximately(vdot, 0.0f))
     {
         *enter_ = 0.0f;
         return false;

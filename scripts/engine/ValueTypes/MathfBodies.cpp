@@ -159,7 +159,7 @@ float VornaEngine_Mathf_SmoothDamp_Single_Single_SingleRef_Single(float current_
                                                                   float* currentVelocity_, float smoothTime_,
                                                                   const ZentuMethod*)
 {
-    float deltaTime = Call_VornaEngine_Time_get_deltaTime();
+    float deltaTime = VornaEngine::Time::deltaTime();
     return SmoothDamp(current_, target_, currentVelocity_, smoothTime_, std::numeric_limits<float>::infinity(),
                       deltaTime);
 }
@@ -174,7 +174,7 @@ float VornaEngine_Mathf_SmoothDampAngle_Single_Single_SingleRef_Single(float cur
                                                                        float* currentVelocity_, float smoothTime_,
                                                                        const ZentuMethod*)
 {
-    float deltaTime = Call_VornaEngine_Time_get_deltaTime();
+    float deltaTime = VornaEngine::Time::deltaTime();
     return SmoothDamp(current_, current_ + DeltaAngle(current_, target_), currentVelocity_, smoothTime_,
                       std::numeric_limits<float>::infinity(), deltaTime);
 }

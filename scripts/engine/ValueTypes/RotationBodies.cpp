@@ -39,10 +39,7 @@ Matrix4x4 Zero()
     return m;
 }
 
-Quaternion FromEulerRad(Vector3 euler)
-{
-    return Call_VornaEngine_Quaternion_INTERNAL_CALL_Internal_FromEulerRad_VornaEngine_Vector3Ref(&euler);
-}
+Quaternion FromEulerRad(Vector3 euler) { return VornaEngine::Quaternion::INTERNAL_CALL_Internal_FromEulerRad(&euler); }
 
 } // namespace
 
@@ -61,31 +58,28 @@ float VornaEngine_Quaternion_Dot_VornaEngine_Quaternion_VornaEngine_Quaternion(Q
 }
 Quaternion VornaEngine_Quaternion_AngleAxis_Single_VornaEngine_Vector3(float angle_, Vector3 axis_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Quaternion_INTERNAL_CALL_AngleAxis_Single_VornaEngine_Vector3Ref(angle_, &axis_);
+    return VornaEngine::Quaternion::INTERNAL_CALL_AngleAxis(angle_, &axis_);
 }
 Quaternion VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3_VornaEngine_Vector3(Vector3 forward_,
                                                                                        Vector3 upwards_,
                                                                                        const ZentuMethod*)
 {
-    return Call_VornaEngine_Quaternion_INTERNAL_CALL_LookRotation_VornaEngine_Vector3Ref_VornaEngine_Vector3Ref(
-        &forward_, &upwards_);
+    return VornaEngine::Quaternion::INTERNAL_CALL_LookRotation(&forward_, &upwards_);
 }
 Quaternion VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3(Vector3 forward_, const ZentuMethod*)
 {
     Vector3 up = V3(0.0f, 1.0f, 0.0f);
-    return Call_VornaEngine_Quaternion_INTERNAL_CALL_LookRotation_VornaEngine_Vector3Ref_VornaEngine_Vector3Ref(
-        &forward_, &up);
+    return VornaEngine::Quaternion::INTERNAL_CALL_LookRotation(&forward_, &up);
 }
 Quaternion VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(Quaternion from_,
                                                                                              Quaternion to_, float t_,
                                                                                              const ZentuMethod*)
 {
-    return Call_VornaEngine_Quaternion_INTERNAL_CALL_Slerp_VornaEngine_QuaternionRef_VornaEngine_QuaternionRef_Single(
-        &from_, &to_, t_);
+    return VornaEngine::Quaternion::INTERNAL_CALL_Slerp(&from_, &to_, t_);
 }
 Quaternion VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(Quaternion rotation_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Quaternion_INTERNAL_CALL_Inverse_VornaEngine_QuaternionRef(&rotation_);
+    return VornaEngine::Quaternion::INTERNAL_CALL_Inverse(&rotation_);
 }
 ManagedString* VornaEngine_Quaternion_ToString(Quaternion* self, const ZentuMethod*)
 {
@@ -94,8 +88,7 @@ ManagedString* VornaEngine_Quaternion_ToString(Quaternion* self, const ZentuMeth
 Vector3 VornaEngine_Quaternion_get_eulerAngles(Quaternion* self, const ZentuMethod*)
 {
     Quaternion rotation = *self;
-    Vector3 radians =
-        Call_VornaEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad_VornaEngine_QuaternionRef(&rotation);
+    Vector3 radians = VornaEngine::Quaternion::INTERNAL_CALL_Internal_ToEulerRad(&rotation);
     return Mul(radians, kRadiansToDegrees);
 }
 Quaternion VornaEngine_Quaternion_Euler_Single_Single_Single(float x_, float y_, float z_, const ZentuMethod*)
@@ -108,7 +101,7 @@ Quaternion VornaEngine_Quaternion_Euler_VornaEngine_Vector3(Vector3 euler_, cons
 }
 Vector3 VornaEngine_Quaternion_Internal_ToEulerRad_VornaEngine_Quaternion(Quaternion rotation_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad_VornaEngine_QuaternionRef(&rotation_);
+    return VornaEngine::Quaternion::INTERNAL_CALL_Internal_ToEulerRad(&rotation_);
 }
 Quaternion VornaEngine_Quaternion_Internal_FromEulerRad_VornaEngine_Vector3(Vector3 euler_, const ZentuMethod*)
 {
@@ -149,7 +142,7 @@ bool VornaEngine_Quaternion_op_Inequality_VornaEngine_Quaternion_VornaEngine_Qua
                                                                                         Quaternion rhs_,
                                                                                         const ZentuMethod*)
 {
-    return Call_VornaEngine_Quaternion_Dot_VornaEngine_Quaternion_VornaEngine_Quaternion(lhs_, rhs_) <= 0.999999f;
+    return VornaEngine::Quaternion::Dot(lhs_, rhs_) <= 0.999999f;
 }
 
 // ---- Matrix4x4 ----
@@ -188,27 +181,26 @@ bool VornaEngine_Matrix4x4_Equals_Object(Matrix4x4* self, ManagedObject* other_,
 }
 Matrix4x4 VornaEngine_Matrix4x4_Inverse_VornaEngine_Matrix4x4(Matrix4x4 m_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Matrix4x4_INTERNAL_CALL_Inverse_VornaEngine_Matrix4x4Ref(&m_);
+    return VornaEngine::Matrix4x4::INTERNAL_CALL_Inverse(&m_);
 }
 Matrix4x4 VornaEngine_Matrix4x4_get_inverse(Matrix4x4* self, const ZentuMethod*)
 {
     Matrix4x4 copy = *self;
-    return Call_VornaEngine_Matrix4x4_INTERNAL_CALL_Inverse_VornaEngine_Matrix4x4Ref(&copy);
+    return VornaEngine::Matrix4x4::INTERNAL_CALL_Inverse(&copy);
 }
 Matrix4x4 VornaEngine_Matrix4x4_Transpose_VornaEngine_Matrix4x4(Matrix4x4 m_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Matrix4x4_INTERNAL_CALL_Transpose_VornaEngine_Matrix4x4Ref(&m_);
+    return VornaEngine::Matrix4x4::INTERNAL_CALL_Transpose(&m_);
 }
 Matrix4x4 VornaEngine_Matrix4x4_get_transpose(Matrix4x4* self, const ZentuMethod*)
 {
     Matrix4x4 copy = *self;
-    return Call_VornaEngine_Matrix4x4_INTERNAL_CALL_Transpose_VornaEngine_Matrix4x4Ref(&copy);
+    return VornaEngine::Matrix4x4::INTERNAL_CALL_Transpose(&copy);
 }
 bool VornaEngine_Matrix4x4_Invert_VornaEngine_Matrix4x4_VornaEngine_Matrix4x4Ref(Matrix4x4 inMatrix_, Matrix4x4* dest_,
                                                                                  const ZentuMethod*)
 {
-    return Call_VornaEngine_Matrix4x4_INTERNAL_CALL_Invert_VornaEngine_Matrix4x4Ref_VornaEngine_Matrix4x4Ref(&inMatrix_,
-                                                                                                             dest_);
+    return VornaEngine::Matrix4x4::INTERNAL_CALL_Invert(&inMatrix_, dest_);
 }
 Vector4 VornaEngine_Matrix4x4_GetColumn_Int32(Matrix4x4* self, int32_t i_, const ZentuMethod*)
 {
@@ -277,15 +269,12 @@ Matrix4x4 VornaEngine_Matrix4x4_TRS_VornaEngine_Vector3_VornaEngine_Quaternion_V
                                                                                                    Vector3 s_,
                                                                                                    const ZentuMethod*)
 {
-    return Call_VornaEngine_Matrix4x4_INTERNAL_CALL_TRS_VornaEngine_Vector3Ref_VornaEngine_QuaternionRef_VornaEngine_Vector3Ref(
-        &pos_, &q_, &s_);
+    return VornaEngine::Matrix4x4::INTERNAL_CALL_TRS(&pos_, &q_, &s_);
 }
 void VornaEngine_Matrix4x4_SetTRS_VornaEngine_Vector3_VornaEngine_Quaternion_VornaEngine_Vector3(
     Matrix4x4* self, Vector3 pos_, Quaternion q_, Vector3 s_, const ZentuMethod*)
 {
-    *self =
-        Call_VornaEngine_Matrix4x4_INTERNAL_CALL_TRS_VornaEngine_Vector3Ref_VornaEngine_QuaternionRef_VornaEngine_Vector3Ref(
-            &pos_, &q_, &s_);
+    *self = VornaEngine::Matrix4x4::INTERNAL_CALL_TRS(&pos_, &q_, &s_);
 }
 ManagedString* VornaEngine_Matrix4x4_ToString(Matrix4x4* self, const ZentuMethod*)
 {

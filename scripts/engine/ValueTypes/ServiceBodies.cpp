@@ -9,16 +9,16 @@ using namespace engine;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using LayerMask = VornaEngine_LayerMask_t;
+using LayerMask = VornaEngine::LayerMask;
 
 int32_t VornaEngine_Random_Range_Int32_Int32(int32_t min_, int32_t max_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Random_RandomRangeInt_Int32_Int32(min_, max_);
+    return VornaEngine::Random::RandomRangeInt(min_, max_);
 }
 Vector3 VornaEngine_Random_get_insideUnitSphere(const ZentuMethod*)
 {
     Vector3 value = V3(0.0f, 0.0f, 0.0f);
-    Call_VornaEngine_Random_INTERNAL_get_insideUnitSphere_VornaEngine_Vector3Ref(&value);
+    VornaEngine::Random::INTERNAL_get_insideUnitSphere(&value);
     return value;
 }
 
@@ -35,7 +35,7 @@ int32_t VornaEngine_LayerMask_GetMask_StringArray(ManagedArray* layerNames_, con
     {
         auto* name = *static_cast<ManagedString**>(
             zentu::vm::ZentuArrayGetElementAddress(layerNames_, sizeof(ManagedString*), static_cast<int32_t>(i)));
-        int32_t layer = Call_VornaEngine_LayerMask_NameToLayer_String(name);
+        int32_t layer = VornaEngine::LayerMask::NameToLayer(name);
         // Layer 0 is a layer like the others; a name that no layer has (-1) adds nothing.
         if (layer >= 0 && layer < 32)
             mask |= Shl(1, layer);

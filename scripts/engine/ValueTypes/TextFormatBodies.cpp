@@ -25,7 +25,7 @@ ManagedString* FormatBoxed(const char* format, std::initializer_list<ManagedObje
     for (ManagedObject* argument : arguments)
         *static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(args, sizeof(ManagedObject*), i++)) =
             argument;
-    return Call_VornaEngine_TextFormat_Format_String_ObjectArray(zentu::vm::ZentuStringNewFromCString(format), args);
+    return VornaEngine::TextFormat::Format(zentu::vm::ZentuStringNewFromCString(format), args);
 }
 
 ManagedString* FormatFloats(const char* format, std::initializer_list<float> values)
@@ -39,7 +39,7 @@ ManagedString* FormatFloats(const char* format, std::initializer_list<float> val
         *static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(args, sizeof(ManagedObject*), i++)) =
             boxed;
     }
-    return Call_VornaEngine_TextFormat_Format_String_ObjectArray(zentu::vm::ZentuStringNewFromCString(format), args);
+    return VornaEngine::TextFormat::Format(zentu::vm::ZentuStringNewFromCString(format), args);
 }
 
 ManagedString* FormatFloatsAs(const char* format, ManagedString* elementFormat, std::initializer_list<float> values)
@@ -49,12 +49,12 @@ ManagedString* FormatFloatsAs(const char* format, ManagedString* elementFormat, 
     int32_t i = 0;
     for (float value : values)
     {
-        System_Single_t single{value};
+        System::Single single{value};
         ManagedString* text = Call_System_Single_ToString_String(&single, elementFormat);
         *static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(args, sizeof(ManagedObject*), i++)) =
             reinterpret_cast<ManagedObject*>(text);
     }
-    return Call_VornaEngine_TextFormat_Format_String_ObjectArray(zentu::vm::ZentuStringNewFromCString(format), args);
+    return VornaEngine::TextFormat::Format(zentu::vm::ZentuStringNewFromCString(format), args);
 }
 
 } // namespace engine

@@ -21,11 +21,11 @@
 namespace engine
 {
 
-using Vector2 = VornaEngine_Vector2_t;
-using Vector3 = VornaEngine_Vector3_t;
-using Vector4 = VornaEngine_Vector4_t;
-using Quaternion = VornaEngine_Quaternion_t;
-using Matrix4x4 = VornaEngine_Matrix4x4_t;
+using Vector2 = VornaEngine::Vector2;
+using Vector3 = VornaEngine::Vector3;
+using Vector4 = VornaEngine::Vector4;
+using Quaternion = VornaEngine::Quaternion;
+using Matrix4x4 = VornaEngine::Matrix4x4;
 
 // Squared distances below this count as equal vectors.
 constexpr float kVectorEqualityThreshold = 9.99999944e-11f;

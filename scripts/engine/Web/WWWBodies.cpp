@@ -13,7 +13,7 @@
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using WWW = VornaEngine_WWW_t;
+using WWW = VornaEngine::WWW;
 using ObjectTable = System_Collections_Generic_Dictionary_2_Object_Object_t;
 using ObjectTableEnumerator = System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_t;
 using TextTable = System_Collections_Generic_Dictionary_2_String_String_t;
@@ -32,7 +32,7 @@ std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s
 
 [[noreturn]] void RaiseEngineException(const char* message)
 {
-    auto* exception = zentu::gen::Allocate<VornaEngine_VornaException_t>(
+    auto* exception = zentu::gen::Allocate<VornaEngine::VornaException>(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_VornaException));
     System_Exception_ctor(exception, nullptr);
     exception->message = zentu::vm::ZentuApiStringNew(message);
@@ -71,8 +71,7 @@ ManagedArray* FlattenTable(ObjectTable* table)
                 Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
             for (zentu::vm::ManagedObject* item : {entry.key, entry.value})
             {
-                ManagedString* text =
-                    CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(item)));
+                ManagedString* text = reinterpret_cast<System::Object*>(zentu::gen::NotNull(item))->ToString();
                 *static_cast<ManagedString**>(
                     zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), index++)) = text;
             }
@@ -116,28 +115,28 @@ ManagedString* FindText(TextTable* table, const char* key)
     return reinterpret_cast<ManagedString*>(value);
 }
 
-System_String_t* AsString(ManagedString* text) { return reinterpret_cast<System_String_t*>(text); }
+System::String* AsString(ManagedString* text) { return reinterpret_cast<System::String*>(text); }
 
 ManagedString* Substring(ManagedString* text, int32_t start, int32_t length)
 {
-    return Call_System_String_Substring_Int32_Int32(AsString(text), start, length);
+    return AsString(text)->Substring(start, length);
 }
 } // namespace
 
 void VornaEngine_WWW_ctor_String(WWW* self, ManagedString* url_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, nullptr, nullptr);
+    self->InitWWW(url_, nullptr, nullptr);
 }
 
-void VornaEngine_WWW_Dispose(WWW* self, const ZentuMethod*) { Call_VornaEngine_WWW_DestroyWWW_Boolean(self, true); }
+void VornaEngine_WWW_Dispose(WWW* self, const ZentuMethod*) { self->DestroyWWW(true); }
 
 void VornaEngine_WWW_Finalize(WWW* self, const ZentuMethod*)
 {
     // The base finalizer runs whether the release returns or raises; a raised exception goes on afterwards.
     try
     {
-        Call_VornaEngine_WWW_DestroyWWW_Boolean(self, false);
+        self->DestroyWWW(false);
     }
     catch (...)
     {
@@ -149,49 +148,49 @@ void VornaEngine_WWW_Finalize(WWW* self, const ZentuMethod*)
 
 ManagedString* VornaEngine_WWW_get_text(WWW* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_WWW_get_isDone(self))
+    if (!self->isDone())
         RaiseEngineException("WWW is not ready downloading yet");
-    System_Text_Encoding_t* encoding = Call_VornaEngine_WWW_GetTextEncoding(self);
-    ManagedArray* bytes = zentu::gen::NotNull(Call_VornaEngine_WWW_get_bytes(self));
+    System::Text::Encoding* encoding = self->GetTextEncoding();
+    ManagedArray* bytes = zentu::gen::NotNull(self->bytes());
     return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
         encoding, bytes, 0, static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(bytes)));
 }
 
 // A new texture of the downloaded picture, read by the texture loader (bytes that are no PNG or JPEG give
 // its 8 x 8 placeholder picture); null while the request runs, after an error and for no bytes.
-VornaEngine_Texture2D_t* VornaEngine_WWW_get_texture(WWW* self, const ZentuMethod*)
+VornaEngine::Texture2D* VornaEngine_WWW_get_texture(WWW* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_WWW_get_isDone(self) || Call_VornaEngine_WWW_get_error(self) != nullptr)
+    if (!self->isDone() || self->error() != nullptr)
         return nullptr;
-    ManagedArray* bytes = Call_VornaEngine_WWW_get_bytes(self);
+    ManagedArray* bytes = self->bytes();
     if (bytes == nullptr || zentu::vm::ZentuArrayGetLength(bytes) == 0)
         return nullptr;
-    VornaEngine_Texture2D_t* texture = New_VornaEngine_Texture2D_Int32_Int32(2, 2);
-    if (Call_VornaEngine_Texture2D_LoadImage_ByteArray(texture, bytes))
+    VornaEngine::Texture2D* texture = New_VornaEngine_Texture2D_Int32_Int32(2, 2);
+    if (texture->LoadImage(bytes))
         return texture;
-    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(texture));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(texture);
     return nullptr;
 }
 
-System_Text_Encoding_t* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
+System::Text::Encoding* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
 {
-    return Call_System_Text_Encoding_get_ASCII();
+    return System::Text::Encoding::ASCII();
 }
 
 // The charset parameter of the content type; UTF-8 when there is none, and UTF-8 after a log line when it
 // names no encoding the class library has.
-System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMethod*)
+System::Text::Encoding* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMethod*)
 {
-    ManagedString* contentType = FindText(Call_VornaEngine_WWW_get_responseHeaders(self), kContentTypeKey);
+    ManagedString* contentType = FindText(self->responseHeaders(), kContentTypeKey);
     if (contentType == nullptr)
-        return Call_System_Text_Encoding_get_UTF8();
+        return System::Text::Encoding::UTF8();
     const std::string value = Utf8(contentType);
     const size_t charset = UpperAscii(value).find(kCharsetName);
     if (charset == std::string::npos)
-        return Call_System_Text_Encoding_get_UTF8();
+        return System::Text::Encoding::UTF8();
     const size_t equals = value.find('=', charset);
     if (equals == std::string::npos)
-        return Call_System_Text_Encoding_get_UTF8();
+        return System::Text::Encoding::UTF8();
     std::string name = Trim(Trim(Trim(value.substr(equals + 1), " \t\r\n"), "'\""), " \t\r\n");
     if (const size_t semicolon = name.find(';'); semicolon != std::string::npos)
         name = name.substr(0, semicolon);
@@ -203,16 +202,15 @@ System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMe
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
         const std::string line = kUnsupportedBefore + name + kUnsupportedAfter;
-        Call_VornaEngine_Debug_Log_Object(
-            reinterpret_cast<zentu::vm::ManagedObject*>(
-                zentu::vm::ZentuApiStringNewLen(line.data(), static_cast<uint32_t>(line.size()))));
-        return Call_System_Text_Encoding_get_UTF8();
+        VornaEngine::Debug::Log(reinterpret_cast<zentu::vm::ManagedObject*>(
+            zentu::vm::ZentuApiStringNewLen(line.data(), static_cast<uint32_t>(line.size()))));
+        return System::Text::Encoding::UTF8();
     }
 }
 
 // Key, value, key, value in the table's order, each through ToString; null for no table. A null key or
 // value raises NullReferenceException. The enumerator is disposed in every case.
-ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(System_Collections_Hashtable_t* headers_,
+ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(System::Collections::Hashtable* headers_,
                                                                           const ZentuMethod*)
 {
     return headers_ == nullptr ? nullptr : FlattenTable(headers_->table);
@@ -221,9 +219,9 @@ ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(System
 // Not before the request is done. Every read parses the raw header text again.
 TextTable* VornaEngine_WWW_get_responseHeaders(WWW* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_WWW_get_isDone(self))
+    if (!self->isDone())
         RaiseEngineException("WWW is not finished downloading yet");
-    return Call_VornaEngine_WWW_ParseResponseHeaders_String(Call_VornaEngine_WWW_get_responseHeadersString(self));
+    return VornaEngine::WWW::ParseResponseHeaders(self->responseHeadersString());
 }
 
 // Line by line (CR LF, LF or CR ends a line): a first line that starts with the HTTP version prefix is
@@ -243,7 +241,7 @@ TextTable* VornaEngine_WWW_ParseResponseHeaders_String(ManagedString* text_, con
             ++end;
         ManagedString* line = Substring(text_, at, end - at);
         at = end + (end + 1 < length && text_->chars[end] == u'\r' && text_->chars[end + 1] == u'\n' ? 2 : 1);
-        if (first && Call_System_String_StartsWith_String(AsString(line), zentu::vm::ZentuApiStringNew(kStatusPrefix)))
+        if (first && AsString(line)->StartsWith(zentu::vm::ZentuApiStringNew(kStatusPrefix)))
         {
             SetText(headers, zentu::vm::ZentuApiStringNew(kStatusKey), line);
             continue;
@@ -254,7 +252,7 @@ TextTable* VornaEngine_WWW_ParseResponseHeaders_String(ManagedString* text_, con
                 separator = i;
         if (separator < 0)
             continue;
-        ManagedString* name = Call_System_String_ToUpperInvariant(AsString(Substring(line, 0, separator)));
+        ManagedString* name = AsString(Substring(line, 0, separator))->ToUpperInvariant();
         ManagedString* value = Substring(line, separator + 2, line->length - separator - 2);
         SetText(headers, name, value);
     }
@@ -263,7 +261,7 @@ TextTable* VornaEngine_WWW_ParseResponseHeaders_String(ManagedString* text_, con
 
 // Key, value, key, value in the table's order, each through ToString; null for no table.
 ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(TextTable* headers_,
-                                                                                                    const ZentuMethod*)
+                                                                                                   const ZentuMethod*)
 {
     return FlattenTable(AsObjectTable(headers_));
 }
@@ -274,27 +272,26 @@ void VornaEngine_WWW_ctor_String_ByteArray_System_Collections_Generic_Dictionary
     Call_System_Object_ctor(self);
     ManagedArray* headers =
         Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(headers_);
-    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, postData_, headers);
+    self->InitWWW(url_, postData_, headers);
 }
 
 // The form's headers are taken before its body.
-void VornaEngine_WWW_ctor_String_VornaEngine_WWWForm(WWW* self, ManagedString* url_, VornaEngine_WWWForm_t* form_,
+void VornaEngine_WWW_ctor_String_VornaEngine_WWWForm(WWW* self, ManagedString* url_, VornaEngine::WWWForm* form_,
                                                      const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     zentu::gen::NotNull(form_);
-    ManagedArray* headers =
-        Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(Call_VornaEngine_WWWForm_get_headers(form_));
-    ManagedArray* body = Call_VornaEngine_WWWForm_get_data(form_);
-    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, body, headers);
+    ManagedArray* headers = Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(form_->headers());
+    ManagedArray* body = form_->data();
+    self->InitWWW(url_, body, headers);
 }
 
 ManagedString* VornaEngine_WWW_EscapeURL_String(ManagedString* s_, const ZentuMethod*)
 {
-    return Call_VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(s_, Call_System_Text_Encoding_get_UTF8());
+    return Call_VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(s_, System::Text::Encoding::UTF8());
 }
 
-ManagedString* VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(ManagedString* s_, System_Text_Encoding_t* e_,
+ManagedString* VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(ManagedString* s_, System::Text::Encoding* e_,
                                                                      const ZentuMethod*)
 {
     if (s_ == nullptr || e_ == nullptr)
@@ -306,11 +303,11 @@ ManagedString* VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(ManagedStri
 
 ManagedString* VornaEngine_WWW_UnEscapeURL_String(ManagedString* s_, const ZentuMethod*)
 {
-    return Call_VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(s_, Call_System_Text_Encoding_get_UTF8());
+    return Call_VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(s_, System::Text::Encoding::UTF8());
 }
 
 // A text without '%' and '+' is the same string object.
-ManagedString* VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(ManagedString* s_, System_Text_Encoding_t* e_,
+ManagedString* VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(ManagedString* s_, System::Text::Encoding* e_,
                                                                        const ZentuMethod*)
 {
     if (s_ == nullptr)
@@ -320,5 +317,5 @@ ManagedString* VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(ManagedSt
         escaped = s_->chars[i] == u'%' || s_->chars[i] == u'+';
     if (!escaped)
         return s_;
-    return Call_VornaEngine_WWWCodec_URLDecode_String_System_Text_Encoding(s_, e_);
+    return VornaEngine::WWWCodec::URLDecode(s_, e_);
 }

@@ -15,8 +15,8 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using Form = VornaEngine_WWWForm_t;
-using Encoding = System_Text_Encoding_t;
+using Form = VornaEngine::WWWForm;
+using Encoding = System::Text::Encoding;
 using Bytes = std::vector<uint8_t>;
 
 namespace
@@ -49,7 +49,7 @@ ManagedArray* NewBytes(const char* text) { return NewBytes(reinterpret_cast<cons
 
 ManagedString* Ascii(ManagedArray* bytes)
 {
-    return CallVirtual_System_Text_Encoding_GetString_ByteArray(Call_System_Text_Encoding_get_ASCII(), bytes);
+    return CallVirtual_System_Text_Encoding_GetString_ByteArray(System::Text::Encoding::ASCII(), bytes);
 }
 std::string Utf8(ManagedString* s) { return zentu::utils::ZentuUtf16ToUtf8(zentu::gen::NotNull(s)->chars, s->length); }
 ManagedString* Managed(const std::string& text)
@@ -64,13 +64,11 @@ void Append(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes.begin(
 // mistaken for one.
 std::string HeaderName(ManagedString* name)
 {
-    System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
+    System::Text::Encoding* utf8 = System::Text::Encoding::UTF8();
     const std::string text = Utf8(name);
-    if (Call_VornaEngine_WWWCodec_SevenBitClean_String_System_Text_Encoding(name, utf8) &&
-        text.find("=?") == std::string::npos)
+    if (VornaEngine::WWWCodec::SevenBitClean(name, utf8) && text.find("=?") == std::string::npos)
         return text;
-    return "=?" + Utf8(CallVirtual_System_Text_Encoding_get_WebName(utf8)) + "?Q?" +
-           Utf8(Call_VornaEngine_WWWCodec_QPEncode_String_System_Text_Encoding(name, utf8)) + "?=";
+    return "=?" + Utf8(utf8->WebName()) + "?Q?" + Utf8(VornaEngine::WWWCodec::QPEncode(name, utf8)) + "?=";
 }
 
 auto* Item(System_Collections_Generic_List_1_Object_t* list, int32_t i)
@@ -97,8 +95,8 @@ void VornaEngine_WWWCodec_cctor(const ZentuMethod*)
 ManagedArray* VornaEngine_WWWCodec_URLEncode_ByteArray(ManagedArray* toEncode_, const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_WWWCodec();
-    return Call_VornaEngine_WWWCodec_Encode_ByteArray_Byte_Byte_ByteArray_Boolean(
-        toEncode_, statics->urlEscapeChar, statics->urlSpace, statics->urlForbidden, false);
+    return VornaEngine::WWWCodec::Encode(toEncode_, statics->urlEscapeChar, statics->urlSpace, statics->urlForbidden,
+                                         false);
 }
 
 ManagedString* VornaEngine_WWWCodec_URLEncode_String_System_Text_Encoding(ManagedString* toEncode_, Encoding* e_,
@@ -113,18 +111,16 @@ ManagedString* VornaEngine_WWWCodec_QPEncode_String_System_Text_Encoding(Managed
 {
     auto* statics = Statics_VornaEngine_WWWCodec();
     ManagedArray* bytes = CallVirtual_System_Text_Encoding_GetBytes_String(zentu::gen::NotNull(e_), toEncode_);
-    return Ascii(Call_VornaEngine_WWWCodec_Encode_ByteArray_Byte_Byte_ByteArray_Boolean(
-        bytes, statics->qpEscapeChar, statics->qpSpace, statics->qpForbidden, true));
+    return Ascii(
+        VornaEngine::WWWCodec::Encode(bytes, statics->qpEscapeChar, statics->qpSpace, statics->qpForbidden, true));
 }
 
 ManagedString* VornaEngine_WWWCodec_URLDecode_String_System_Text_Encoding(ManagedString* toDecode_, Encoding* e_,
                                                                           const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_WWWCodec();
-    ManagedArray* ascii =
-        CallVirtual_System_Text_Encoding_GetBytes_String(Call_System_Text_Encoding_get_ASCII(), toDecode_);
-    ManagedArray* decoded =
-        Call_VornaEngine_WWWCodec_Decode_ByteArray_Byte_Byte(ascii, statics->urlEscapeChar, statics->urlSpace);
+    ManagedArray* ascii = CallVirtual_System_Text_Encoding_GetBytes_String(System::Text::Encoding::ASCII(), toDecode_);
+    ManagedArray* decoded = VornaEngine::WWWCodec::Decode(ascii, statics->urlEscapeChar, statics->urlSpace);
     return CallVirtual_System_Text_Encoding_GetString_ByteArray(zentu::gen::NotNull(e_), decoded);
 }
 
@@ -150,12 +146,12 @@ ManagedArray* VornaEngine_WWWCodec_Encode_ByteArray_Byte_Byte_ByteArray_Boolean(
     {
         if (b == 32)
             out.push_back(space_);
-        else if (b >= 33 && b <= 126 && !Call_VornaEngine_WWWCodec_ContainsByte_ByteArray_Byte(forbidden_, b))
+        else if (b >= 33 && b <= 126 && !VornaEngine::WWWCodec::ContainsByte(forbidden_, b))
             out.push_back(b);
         else
         {
             out.push_back(escapeChar_);
-            Append(out, ToBytes(Call_VornaEngine_WWWCodec_ByteToHex_Byte_ByteArray(b, digits)));
+            Append(out, ToBytes(VornaEngine::WWWCodec::ByteToHex(b, digits)));
         }
     }
     return NewBytes(out);
@@ -175,7 +171,7 @@ ManagedArray* VornaEngine_WWWCodec_Decode_ByteArray_Byte_Byte(ManagedArray* inpu
             out.push_back(32);
         else if (input[i] == escapeChar_ && i + 2 < length)
         {
-            out.push_back(Call_VornaEngine_WWWCodec_HexToByte_ByteArray_Int32(input_, static_cast<int32_t>(i + 1)));
+            out.push_back(VornaEngine::WWWCodec::HexToByte(input_, static_cast<int32_t>(i + 1)));
             i += 2;
         }
         else
@@ -248,7 +244,7 @@ void VornaEngine_WWWForm_AddField_String_String(Form* self, ManagedString* field
                                                 const ZentuMethod*)
 {
     Call_VornaEngine_WWWForm_AddField_String_String_System_Text_Encoding(self, fieldName_, value_,
-                                                                         Call_System_Text_Encoding_get_UTF8());
+                                                                         System::Text::Encoding::UTF8());
 }
 
 void VornaEngine_WWWForm_AddField_String_String_System_Text_Encoding(Form* self, ManagedString* fieldName_,
@@ -256,7 +252,7 @@ void VornaEngine_WWWForm_AddField_String_String_System_Text_Encoding(Form* self,
                                                                      const ZentuMethod*)
 {
     ManagedArray* bytes = CallVirtual_System_Text_Encoding_GetBytes_String(zentu::gen::NotNull(e_), value_);
-    const std::string type = "text/plain; charset=\"" + Utf8(CallVirtual_System_Text_Encoding_get_WebName(e_)) + "\"";
+    const std::string type = "text/plain; charset=\"" + Utf8(e_->WebName()) + "\"";
     Call_System_Collections_Generic_List_1_Object_Add_T(self->fieldNames, reinterpret_cast<ManagedObject*>(fieldName_));
     Call_System_Collections_Generic_List_1_Object_Add_T(self->fileNames, nullptr);
     Call_System_Collections_Generic_List_1_Object_Add_T(self->formData, reinterpret_cast<ManagedObject*>(bytes));
@@ -291,9 +287,9 @@ void VornaEngine_WWWForm_AddBinaryData_String_ByteArray_String_String(Form* self
     Call_System_Collections_Generic_List_1_Object_Add_T(self->types, reinterpret_cast<ManagedObject*>(mimeType_));
 }
 
-System_Collections_Hashtable_t* VornaEngine_WWWForm_get_headers(Form* self, const ZentuMethod*)
+System::Collections::Hashtable* VornaEngine_WWWForm_get_headers(Form* self, const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* headers = New_System_Collections_Hashtable();
+    System::Collections::Hashtable* headers = New_System_Collections_Hashtable();
     const std::string type = self->containsFiles
                                  ? "multipart/form-data; boundary=\"" +
                                        std::string(reinterpret_cast<const char*>(
@@ -301,9 +297,8 @@ System_Collections_Hashtable_t* VornaEngine_WWWForm_get_headers(Form* self, cons
                                                    kBoundaryLength) +
                                        "\""
                                  : std::string("application/x-www-form-urlencoded");
-    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(
-        headers, reinterpret_cast<ManagedObject*>(zentu::vm::ZentuApiStringNew("Content-Type")),
-        reinterpret_cast<ManagedObject*>(Managed(type)));
+    headers->set_Item(reinterpret_cast<ManagedObject*>(zentu::vm::ZentuApiStringNew("Content-Type")),
+                      reinterpret_cast<ManagedObject*>(Managed(type)));
     return headers;
 }
 

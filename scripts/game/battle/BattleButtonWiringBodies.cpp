@@ -9,16 +9,15 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Screen = Game_BattleScreenController_t;
-using Handler = Game_VCButtonHandler_t;
+using Screen = Game::BattleScreenController;
+using Handler = Game::VCButtonHandler;
 
 void Join(Handler*& event, Screen* screen, uint32_t token)
 {
     Handler* added = New_Game_VCButtonHandler_Object_IntPtr(game::AsObject(screen), game::MethodOfToken(token));
-    event = Cast_Game_VCButtonHandler(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(game::AsDelegate(event), game::AsDelegate(added)));
+    event = Cast_Game_VCButtonHandler(System::Delegate::Combine(game::AsDelegate(event), game::AsDelegate(added)));
 }
-void OnPress(Game_VCButtonBase_t* button, Screen* screen, uint32_t token)
+void OnPress(Game::VCButtonBase* button, Screen* screen, uint32_t token)
 {
     if (button != nullptr)
         Join(button->onPress, screen, token);
@@ -28,7 +27,7 @@ void OnPress(Game_VCButtonBase_t* button, Screen* screen, uint32_t token)
 void Game_BattleScreenController_SubscribeButtons(Screen* self, const ZentuMethod*)
 {
     using namespace zentu::gen;
-    if (Game_VCButtonBase_t* attack = self->attackButton; attack != nullptr)
+    if (Game::VCButtonBase* attack = self->attackButton; attack != nullptr)
     {
         Join(attack->onHold, self, kToken_Game_BattleScreenController_OnAttackHold_Game_VCButtonBase);
         Join(attack->onPress, self, kToken_Game_BattleScreenController_OnAttackPress_Game_VCButtonBase);

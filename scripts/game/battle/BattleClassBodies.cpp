@@ -7,20 +7,20 @@
 using zentu::vm::ZentuMethod;
 
 ZENTU_DELEGATE_CTOR(Game_VCJoystickHandler)
-void Game_VCJoystickHandler_Invoke_Game_VCAnalogJoystickBase(Game_VCJoystickHandler_t* self,
-                                                             Game_VCAnalogJoystickBase_t* joystick_, const ZentuMethod*)
+void Game_VCJoystickHandler_Invoke_Game_VCAnalogJoystickBase(Game::VCJoystickHandler* self,
+                                                             Game::VCAnalogJoystickBase* joystick_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), joystick_);
 }
 ZENTU_DELEGATE_CTOR(Game_VCButtonHandler)
-void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game_VCButtonHandler_t* self, Game_VCButtonBase_t* button_,
+void Game_VCButtonHandler_Invoke_Game_VCButtonBase(Game::VCButtonHandler* self, Game::VCButtonBase* button_,
                                                    const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), button_);
 }
 // The radar: empty lists of the last refresh, an empty marker pool, at most 30 markers, 3 radar units per
 // world unit.
-void Game_BattleRadar_ctor(Game_BattleRadar_t* self, const ZentuMethod*)
+void Game_BattleRadar_ctor(Game::BattleRadar* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->trackedPositions = zentu::vm::ZentuArrayNewFromElementClass(
@@ -35,20 +35,20 @@ void Game_BattleRadar_ctor(Game_BattleRadar_t* self, const ZentuMethod*)
     self->radarScale = 3.0f;
 }
 // A pooled flying object: no direction yet, 4 units a second.
-void Game_PoolProjectile_ctor(Game_PoolProjectile_t* self, const ZentuMethod*)
+void Game_PoolProjectile_ctor(Game::PoolProjectile* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 4.0f;
 }
-void Game_WeaponRainEffect_ctor(Game_WeaponRainEffect_t* self, const ZentuMethod*)
+void Game_WeaponRainEffect_ctor(Game::WeaponRainEffect* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_SlashSequenceEffect_ctor(Game_SlashSequenceEffect_t* self, const ZentuMethod*)
+void Game_SlashSequenceEffect_ctor(Game::SlashSequenceEffect* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_WeaponStrikeEffect_ctor(Game_WeaponStrikeEffect_t* self, const ZentuMethod*)
+void Game_WeaponStrikeEffect_ctor(Game::WeaponStrikeEffect* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }

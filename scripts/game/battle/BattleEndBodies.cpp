@@ -18,7 +18,7 @@ using zentu::vm::ZentuMethod;
 
 namespace battle_end
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the log line of a lost battle's end.
 constexpr const char* kLostBattleLog = "BattleScreenController: the battle is lost (";
@@ -33,17 +33,17 @@ void FadeIn(GameObject* panel)
     SetShown(panel, true);
     Fade(panel, 0.3f, 1.0f);
 }
-Game_HeroHealth_t* HealthOf(Screen* self)
+Game::HeroHealth* HealthOf(Screen* self)
 {
-    return self->playerObject == nullptr ? nullptr : ComponentIfAny<Game_HeroHealth_t>(self->playerObject);
+    return self->playerObject == nullptr ? nullptr : ComponentIfAny<Game::HeroHealth>(self->playerObject);
 }
 
 // A fall in a normal battle (not a time-up, not in the game-over slot) before any revive: the revive is
 // offered, as at a time-up.
 bool FallOffersRevive(Screen* self)
 {
-    return !self->timeUp && !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagB() &&
-           !Call_Game_GameState_get_FlagC() && Call_Game_GameState_get_ModeSlot() != 1 && self->revivesUsed <= 0;
+    return !self->timeUp && !Game::GameState::FlagA() && !Game::GameState::FlagB() && !Game::GameState::FlagC() &&
+           Game::GameState::ModeSlot() != 1 && self->revivesUsed <= 0;
 }
 
 // The camera's move to the fallen hero: x to the player's, y to -0.4, in local space over 1.5 s.
@@ -51,8 +51,7 @@ void MoveCameraToPlayer(Screen* self)
 {
     if (self->battleCamera == nullptr || self->playerObject == nullptr)
         return;
-    const float x =
-        Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(self->playerObject)).x;
+    const float x = self->playerObject->transform()->localPosition().x;
     zentu::vm::ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
     At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
     At<ManagedObject*>(pairs, 1) = BoxFloat(x);
@@ -63,7 +62,7 @@ void MoveCameraToPlayer(Screen* self)
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(1.5f);
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        self->battleCamera, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        self->battleCamera, Game::TweenDriver::MakeTweenArgs(pairs));
 }
 
 // One tick of the countdown: the number n popped in from 1.4 times its size and faded in over 0.3 s.
@@ -71,11 +70,10 @@ void CountdownTick(Screen* self, int32_t n)
 {
     GameObject* count =
         zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->revivePanel), roles::kReviveCountdownChild));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(count),
-                                                                  V3{1.4f, 1.4f, 1.0f});
+    count->transform()->set_localScale(V3{1.4f, 1.4f, 1.0f});
     SetPanelAlpha(count, 0.0f);
-    SetLabelIfAny(zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(count)), Decimal(n));
-    Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(count, 0.3f, V3{1.0f, 1.0f, 1.0f});
+    SetLabelIfAny(zentu::gen::NotNull(ComponentIfAny<Game::UILabel>(count)), Decimal(n));
+    Game::TweenScale::Begin(count, 0.3f, V3{1.0f, 1.0f, 1.0f});
     Fade(count, 0.3f, 1.0f);
     Click();
 }
@@ -96,66 +94,60 @@ int32_t StageRating(int32_t potionsUsed, float elapsed, float target)
 bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
-    const bool challenge = Call_Game_GameState_get_FlagA();
-    const bool timed = Call_Game_GameState_get_FlagC();
-    const bool event = Call_Game_GameState_get_FlagB();
-    switch (it->m_State)
+    Game::BattleScreenController* self = it->m_This;
+    const bool challenge = Game::GameState::FlagA();
+    const bool timed = Game::GameState::FlagC();
+    const bool event = Game::GameState::FlagB();
+    ZENTU_ITERATOR(it);
+    if (self->battleOver)
+        ZENTU_YIELD_BREAK();
+    if (!challenge && !timed && self->warningClockLabel != nullptr)
+        SetShown(GameObjectOf(self->warningClockLabel), false);
+    self->battleOver = true;
+    if (self->hero != nullptr)
+        self->hero->StopForBattleEnd(2);
+    if (Game::GameState::AllStagesFlag() == 1)
+        Game::GameState::set_UnlockedStage(Statics_Game_GameState()->LastStageId);
+    self->clockRunning = false;
+    battle_end::MoveCameraToPlayer(self);
+    VornaEngine::Time::set_timeScale(0.02f);
+    if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr;
+        touch != nullptr && touch->activeInHierarchy())
+        SetShown(touch, false);
+    ShowIfAny(self->hudPanel, false);
+    if (battle_end::FallOffersRevive(self))
+        game::StartCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
+    ZENTU_YIELD(Wait(3.0f));
+    if (Game::GameState::ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
     {
-    case 0:
-        if (self->battleOver)
-            return zentu::gen::Finish(it);
-        if (!challenge && !timed && self->warningClockLabel != nullptr)
-            SetShown(GameObjectOf(self->warningClockLabel), false);
-        self->battleOver = true;
-        if (self->hero != nullptr)
-            Call_Game_HeroBase_StopForBattleEnd_Int32(self->hero, 2);
-        if (Call_Game_GameState_get_AllStagesFlag() == 1)
-            Call_Game_GameState_set_UnlockedStage_Int32(Statics_Game_GameState()->LastStageId);
-        self->clockRunning = false;
-        battle_end::MoveCameraToPlayer(self);
-        Call_VornaEngine_Time_set_timeScale_Single(0.02f);
-        if (GameObject* touch = Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr;
-            touch != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
-            SetShown(touch, false);
-        ShowIfAny(self->hudPanel, false);
-        if (battle_end::FallOffersRevive(self))
-            game::StartCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
-        return zentu::gen::Yield(it, 1, Wait(3.0f));
-    case 1:
-        if (Call_Game_GameState_get_ModeSlot() == 1 && !self->timeUp && !challenge && !timed && !event)
-        {
-            Call_Game_GameState_set_IntC_Int32(1);
-            battle_end::FadeIn(FindChild(self->uiRoot, roles::kGameOverPanelChild));
-            Call_Game_GameCenterLink_CheckLevelAchievements();
-            return zentu::gen::Finish(it);
-        }
-        if (event)
-        {
-            Call_Game_BattleScreenController_ShowRewardOffer_Boolean(self, false);
-            return zentu::gen::Finish(it);
-        }
-        battle_end::FadeIn(self->bannerPanel);
-        if (self->timeUp || timed)
-        {
-            if (self->revivesUsed >= 1 && self->timeUp)
-                game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
-        }
-        else if (!battle_end::FallOffersRevive(self))
-            game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(1));
-        if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
-            ShowIfAny(FindChild(self->bannerPanel, roles::kRecordMarkChild), true);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        Game::GameState::set_IntC(1);
+        battle_end::FadeIn(FindChild(self->uiRoot, roles::kGameOverPanelChild));
+        Game::GameCenterLink::CheckLevelAchievements();
+        ZENTU_YIELD_BREAK();
     }
+    if (event)
+    {
+        self->ShowRewardOffer(false);
+        ZENTU_YIELD_BREAK();
+    }
+    battle_end::FadeIn(self->bannerPanel);
+    if (self->timeUp || timed)
+    {
+        if (self->revivesUsed >= 1 && self->timeUp)
+            game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+    }
+    else if (!battle_end::FallOffersRevive(self))
+        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(1));
+    if (self->stageDirector != nullptr && self->stageDirector->recordFlag && challenge)
+        ShowIfAny(FindChild(self->bannerPanel, roles::kRecordMarkChild), true);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the 3 s wait, 1 the panel in, 100 + n the tick showing n (9 down to 0), 2 the fade out, 3 the end.
 bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
+    Game::BattleScreenController* self = it->m_This;
     const int32_t state = it->m_State;
     if (state == 0)
     {
@@ -196,88 +188,77 @@ bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(
 bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    Game::BattleScreenController* self = it->m_This;
+    ZENTU_ITERATOR(it);
     {
         // Only while the offer is open, and once: a tap during the panel's fade spends nothing.
         if (!self->reviveOfferOpen)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         Click();
         ManagedString* shortText = Localised(roles::kNotEnoughGemsKey);
-        if (Call_Game_GameState_get_Gems() <= 0)
+        if (Game::GameState::Gems() <= 0)
         {
             Call_VornaEngine_GameObject_SendMessage_String_Object(
                 zentu::gen::NotNull(self->messageReceiver), Text(roles::kShowMessageMessage), AsObject(shortText));
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         self->reviveOfferOpen = false;
-        Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - 1);
+        Game::GameState::set_Gems(Game::GameState::Gems() - 1);
         self->revivesUsed += 1;
-        Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+        Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
         hero->skillInvincible = true;
         self->battleOver = false;
         self->timeUp = false;
         // The fallen hero stands up with its health, and the lock of the hit that felled it lets go.
-        if (Game_HeroHealth_t* health = battle_end::HealthOf(self); health != nullptr && health->hp <= 0)
-            Call_Game_HeroHealth_Revive(health);
-        Call_Game_HeroBase_ReturnToIdle(hero);
+        if (Game::HeroHealth* health = battle_end::HealthOf(self); health != nullptr && health->hp <= 0)
+            health->Revive();
+        hero->ReturnToIdle();
         ShowIfAny(Alive(self->touchControls) ? GameObjectOf(self->touchControls) : nullptr, true);
         ShowIfAny(self->hudPanel, true);
         Fade(self->bannerPanel, 0.3f, 0.0f);
         game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
         Fade(self->revivePanel, 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
-    case 1:
-        ShowIfAny(self->revivePanel, false);
-        ShowIfAny(self->bannerPanel, false);
-        self->clockRefreshTimer = 0.0f;
-        self->remainingTime = 32.0f;
-        self->clockRunning = true;
-        return zentu::gen::Yield(it, 2, Wait(2.0f));
-    case 2:
+    ZENTU_YIELD(Wait(0.5f));
+    ShowIfAny(self->revivePanel, false);
+    ShowIfAny(self->bannerPanel, false);
+    self->clockRefreshTimer = 0.0f;
+    self->remainingTime = 32.0f;
+    self->clockRunning = true;
+    ZENTU_YIELD(Wait(2.0f));
     {
         // A running guard (the invincibility buff) keeps the hero unhittable and clears it itself when it ends.
-        Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+        Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
         const bool guarded = hero->skillSpawner != nullptr && hero->skillSpawner->holdInvincible;
         if (!guarded)
             hero->skillInvincible = false;
-        return zentu::gen::Yield(it, 3, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CDeclineReviveU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        if (!self->reviveOfferOpen)
-            return zentu::gen::Finish(it);
-        self->reviveOfferOpen = false;
-        game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
-        Click();
-        Fade(self->revivePanel, 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        ShowIfAny(self->revivePanel, false);
-        game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    Game::BattleScreenController* self = it->m_This;
+    ZENTU_ITERATOR(it);
+    if (!self->reviveOfferOpen)
+        ZENTU_YIELD_BREAK();
+    self->reviveOfferOpen = false;
+    game::StopCoroutineNamed(self, roles::kRevivalCountdownCoroutine);
+    Click();
+    Fade(self->revivePanel, 0.5f, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    ShowIfAny(self->revivePanel, false);
+    game::StartCoroutineNamed(self, roles::kEndOfBattleCoroutine, BoxInt(2));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
+    Game::BattleScreenController* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     if (self->warningClockLabel != nullptr)
@@ -285,7 +266,7 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(
     self->clockRunning = false;
     self->battleEnded = true;
     const int32_t rating = battle_end::StageRating(self->potionsUsed, self->elapsedTime, self->targetTime);
-    Call_Game_GameState_RecordStageBest_Int32_Int32(Call_Game_GameState_get_CurrentStage(), rating);
+    Game::GameState::RecordStageBest(Game::GameState::CurrentStage(), rating);
     battle_end::FadeIn(self->resultPanel);
     if (self->stageDirector != nullptr && self->stageDirector->recordFlag)
         ShowIfAny(FindChild(self->resultPanel, roles::kRecordMarkChild), true);
@@ -303,40 +284,34 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(
 bool Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CEndLostBattleU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        game::StartCoroutineNamed(self, roles::kExitToMenuCoroutine);
-        self->battleEnded = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    Game::BattleScreenController* self = it->m_This;
+    ZENTU_ITERATOR(it);
+    Log(Concat({Text(battle_end::kLostBattleLog), Decimal(it->outcome), Text(battle_end::kLostBattleLogEnd)}));
+    ZENTU_YIELD(Wait(2.0f));
+    game::StartCoroutineNamed(self, roles::kExitToMenuCoroutine);
+    self->battleEnded = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // One offer a battle: the event's clear that comes after the hero's fall (its last enemy falling in the
 // defeat's slow motion) neither turns the loss's open panel into a win's nor offers the gems again after the
 // gold was claimed; the first offer stands.
-void Game_BattleScreenController_ShowRewardOffer_Boolean(Game_BattleScreenController_t* self, bool won_,
+void Game_BattleScreenController_ShowRewardOffer_Boolean(Game::BattleScreenController* self, bool won_,
                                                          const ZentuMethod*)
 {
-    if (self->rewardClaimed ||
-        (self->rewardPanel != nullptr && Call_VornaEngine_GameObject_get_activeSelf(self->rewardPanel)))
+    if (self->rewardClaimed || (self->rewardPanel != nullptr && self->rewardPanel->activeSelf()))
         return;
     self->rewardWon = won_;
     if (won_)
     {
-        Call_Game_BattleScreenController_SetRewardTextsWon(self);
-        Call_Game_BattleScreenController_SetRewardIconWon(self);
+        self->SetRewardTextsWon();
+        self->SetRewardIconWon();
     }
     else
     {
-        Call_Game_BattleScreenController_SetRewardTextsLost(self);
-        Call_Game_BattleScreenController_SetRewardIconLost(self);
+        self->SetRewardTextsLost();
+        self->SetRewardIconLost();
     }
     battle_end::FadeIn(zentu::gen::NotNull(self->rewardPanel));
 }

@@ -13,11 +13,11 @@ using zentu::vm::ZentuMethod;
 
 namespace battle_screen
 {
-void ReportLeaving(Game_BattleScreenController_t* self)
+void ReportLeaving(Game::BattleScreenController* self)
 {
-    Call_Game_GameCenterLink_ReportValueProgress_Int32(zentu::gen::NotNull(self->stageDirector)->progressValue);
+    Game::GameCenterLink::ReportValueProgress(zentu::gen::NotNull(self->stageDirector)->progressValue);
 }
-void SendToReceiver(Game_BattleScreenController_t* self, const char* message, ManagedObject* argument)
+void SendToReceiver(Game::BattleScreenController* self, const char* message, ManagedObject* argument)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->messageReceiver), Text(message),
                                                           argument);
@@ -30,7 +30,7 @@ ManagedString* LocalisedFormat(const char* key, ManagedString* argument)
 
 namespace
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // The retry's price in energy, and the text its notice fills in.
 constexpr int32_t kRetryEnergy = 1;
@@ -45,33 +45,33 @@ void LoadScene(const char* scene) { Call_VornaEngine_Application_LoadLevelAsync_
 // The menu instead of a battle: the story's next step is due (the mark reached) on the first tier.
 bool StoryStepDue()
 {
-    return Call_Game_StageProgressChecks_FindStageForModeValueACopy() >= 1 && Call_Game_GameState_get_TierLimit() == 1;
+    return Game::StageProgressChecks::FindStageForModeValueACopy() >= 1 && Game::GameState::TierLimit() == 1;
 }
 
 void OpenOutOfEnergyPopup()
 {
-    GameObject* popup = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject)));
+    GameObject* popup = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kMenuPopupObject)));
     Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(roles::kShortageMessage),
                                                           BoxInt(kOutOfEnergyPopup));
 }
 void PayRetryEnergy()
 {
-    Call_Game_RegenTimer_RestartNow();
-    Call_Game_GameState_set_Energy_Int32(Call_Game_GameState_get_Energy() - kRetryEnergy);
+    Game::RegenTimer::RestartNow();
+    Game::GameState::set_Energy(Game::GameState::Energy() - kRetryEnergy);
 }
 // The next stage is open: every stage is, or it is not above the highest unlocked one.
 bool NextStageOpen(int32_t stage)
 {
-    return Call_Game_GameState_get_AllStagesFlag() == 1 || stage <= Call_Game_GameState_get_UnlockedStage();
+    return Game::GameState::AllStagesFlag() == 1 || stage <= Game::GameState::UnlockedStage();
 }
 // A stage's start: free while the second entitlement has a second or more left, else one unit of energy;
 // false (nothing paid) without energy.
 bool PayStageStart()
 {
-    System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining2();
-    if (Call_System_TimeSpan_get_TotalSeconds(&left) >= 1.0)
+    System::TimeSpan left = Game::ExpiryTimers::GetRemaining2();
+    if (left.TotalSeconds() >= 1.0)
         return true;
-    if (Call_Game_GameState_get_Energy() <= 0)
+    if (Game::GameState::Energy() <= 0)
         return false;
     PayRetryEnergy();
     return true;
@@ -86,7 +86,7 @@ void LoadRetryScene(bool toMenu)
 {
     if (toMenu)
     {
-        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+        Game::SoundManager::SetKeepMusic(false);
         LoadScene(roles::kMenuScene);
     }
     else
@@ -94,20 +94,20 @@ void LoadRetryScene(bool toMenu)
 }
 } // namespace
 
-ManagedObject* Game_BattleScreenController_ExitToMenu(Game_BattleScreenController_t* self, const ZentuMethod*)
+ManagedObject* Game_BattleScreenController_ExitToMenu(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    return Call_Game_BattleResultSequences_ExitToMenu_Game_BattleScreenController(self);
+    return Game::BattleResultSequences::ExitToMenu(self);
 }
-ManagedObject* Game_BattleScreenController_RetryStage(Game_BattleScreenController_t* self, const ZentuMethod*)
+ManagedObject* Game_BattleScreenController_RetryStage(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    return Call_Game_BattleResultSequences_RetryStage_Game_BattleScreenController(self);
+    return Game::BattleResultSequences::RetryStage(self);
 }
-ManagedObject* Game_BattleScreenController_GoToNextStage(Game_BattleScreenController_t* self, const ZentuMethod*)
+ManagedObject* Game_BattleScreenController_GoToNextStage(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    return Call_Game_BattleResultSequences_GoToNextStage_Game_BattleScreenController(self);
+    return Game::BattleResultSequences::GoToNextStage(self);
 }
 
-void Game_BattleResultSequences_ctor(Game_BattleResultSequences_t*, const ZentuMethod*) {}
+void Game_BattleResultSequences_ctor(Game::BattleResultSequences*, const ZentuMethod*) {}
 
 // States: 0 the click and full speed (and the pre-exit sequence awaited), 1 the menu's load, 2 the end.
 bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(
@@ -118,8 +118,8 @@ bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(
     {
     case 0:
         Click();
-        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+        VornaEngine::Time::set_timeScale(1.0f);
+        Game::SoundManager::SetKeepMusic(false);
         if (!self->battleEnded)
             return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, roles::kPreExitCoroutine));
         [[fallthrough]];
@@ -141,12 +141,12 @@ bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(
     int32_t state = it->m_State;
     if (state == 0)
     {
-        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        VornaEngine::Time::set_timeScale(1.0f);
         Click();
-        const bool challenge = Call_Game_GameState_get_FlagA();
-        System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining2();
-        const bool runOut = Call_System_TimeSpan_get_TotalSeconds(&left) < 0.0;
-        const bool energyShort = runOut && Call_Game_GameState_get_Energy() < kRetryEnergy;
+        const bool challenge = Game::GameState::FlagA();
+        System::TimeSpan left = Game::ExpiryTimers::GetRemaining2();
+        const bool runOut = left.TotalSeconds() < 0.0;
+        const bool energyShort = runOut && Game::GameState::Energy() < kRetryEnergy;
         if (challenge)
         {
             // A challenge run goes back to its own scene at once.
@@ -197,7 +197,7 @@ bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(
     switch (it->m_State)
     {
     case 0:
-        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        VornaEngine::Time::set_timeScale(1.0f);
         Click();
         if (!self->battleEnded)
             return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, roles::kPreExitCoroutine));
@@ -207,7 +207,7 @@ bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(
         const char* scene = roles::kMenuScene;
         if (!StoryStepDue())
         {
-            const int32_t stage = Call_Game_GameState_get_CurrentStage();
+            const int32_t stage = Game::GameState::CurrentStage();
             const int32_t next = stage == Statics_Game_GameState()->LastStageId ? kFirstStage : stage + 1;
             // A stage not open yet is not played: the menu instead, the current stage kept. An open one costs
             // what a start from the stage screen costs; without the energy only the out-of-energy popup shows.
@@ -218,12 +218,12 @@ bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(
                     OpenOutOfEnergyPopup();
                     return zentu::gen::Yield(it, 2, nullptr);
                 }
-                Call_Game_GameState_set_CurrentStage_Int32(next);
-                Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
+                Game::GameState::set_CurrentStage(next);
+                Game::GameState::set_StageTier(Game::GameState::TierLimit());
                 scene = roles::kBattleScene;
             }
         }
-        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+        Game::SoundManager::SetKeepMusic(false);
         LoadScene(scene);
         ReportLeaving(self);
         return zentu::gen::Yield(it, 2, nullptr);

@@ -9,59 +9,53 @@ using zentu::vm::ZentuMethod;
 
 namespace battle_screen_clock
 {
-using Screen = Game_BattleScreenController_t;
-using GameObject = VornaEngine_GameObject_t;
+using Screen = Game::BattleScreenController;
+using GameObject = VornaEngine::GameObject;
 
 // Game data: the HUD child put back at the panel's middle when the HUD goes.
 constexpr const char* kHudResetChild = "Centre/Clock";
 
-void PlaceAtMiddle(GameObject* o)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(o)), VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f});
-}
+void PlaceAtMiddle(GameObject* o) { o->transform()->set_localPosition(VornaEngine::Vector3{0.0f, 0.0f, 0.0f}); }
 GameObject* ControlsRoot(Screen* self)
 {
     GameObject* root =
-        self->uiRoot != nullptr ? self->uiRoot : Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+        self->uiRoot != nullptr ? self->uiRoot : VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
     return root == nullptr ? nullptr : FindChild(root, roles::kControlsRootChild);
 }
 } // namespace battle_screen_clock
 
 using namespace battle_screen_clock;
 
-void Game_BattleScreenController_HideControls(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_HideControls(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    if (self->hudPanel != nullptr && Call_VornaEngine_GameObject_get_activeSelf(self->hudPanel))
+    if (self->hudPanel != nullptr && self->hudPanel->activeSelf())
         SetShown(self->hudPanel, false);
     // A new player's guide, when the clear comes while it is open, closes unread (the tutorial is not recorded
     // as done, so the next battle opens it again): its pages would lie over the clear's banner and panels, and
     // its last page would give back the controls the clear has taken.
-    if (self->guidePopup != nullptr && Call_VornaEngine_GameObject_get_activeSelf(self->guidePopup))
+    if (self->guidePopup != nullptr && self->guidePopup->activeSelf())
         SetShown(self->guidePopup, false);
     GameObject* controls = ControlsRoot(self);
     if (controls == nullptr)
         return;
-    GameObject* knob =
-        FindChild(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot)), roles::kJoystickKnobChild);
+    GameObject* knob = FindChild(VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot)), roles::kJoystickKnobChild);
     SetShown(controls, false);
     if (knob != nullptr)
     {
-        Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(
-            Call_VornaEngine_GameObject_get_transform(knob), Call_VornaEngine_GameObject_get_transform(controls),
-            false);
+        Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(knob->transform(), controls->transform(),
+                                                                           false);
         PlaceAtMiddle(knob);
     }
 }
 
-void Game_BattleScreenController_StopCountdown(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_StopCountdown(Game::BattleScreenController* self, const ZentuMethod*)
 {
     self->clockRunning = false;
     if (self->warningClockLabel != nullptr)
-        SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), false);
+        SetShown(self->warningClockLabel->gameObject(), false);
 }
 
-void Game_BattleScreenController_ShowResultControls_Boolean(Game_BattleScreenController_t* self, bool shown_,
+void Game_BattleScreenController_ShowResultControls_Boolean(Game::BattleScreenController* self, bool shown_,
                                                             const ZentuMethod*)
 {
     self->resultControlsShown = shown_;
@@ -69,23 +63,23 @@ void Game_BattleScreenController_ShowResultControls_Boolean(Game_BattleScreenCon
         return;
     SetShown(self->resultPanel, shown_);
     if (shown_)
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->resultPanel, 0.3f, 1.0f);
+        Game::TweenAlpha::Begin(self->resultPanel, 0.3f, 1.0f);
 }
 
-void Game_BattleScreenController_StopClock(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_StopClock(Game::BattleScreenController* self, const ZentuMethod*)
 {
     if (self->warningClockLabel != nullptr)
-        SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), false);
+        SetShown(self->warningClockLabel->gameObject(), false);
     self->clockRunning = false;
     self->battleEnded = true;
 }
 
-void Game_BattleScreenController_HideHud(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_HideHud(Game::BattleScreenController* self, const ZentuMethod*)
 {
     if (self->touchControls != nullptr)
     {
-        GameObject* touch = Call_VornaEngine_Component_get_gameObject(self->touchControls);
-        if (Call_VornaEngine_GameObject_get_activeInHierarchy(touch))
+        GameObject* touch = self->touchControls->gameObject();
+        if (touch->activeInHierarchy())
             SetShown(touch, false);
     }
     if (self->hudPanel == nullptr)

@@ -9,12 +9,12 @@
 
 namespace controls
 {
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
-using Record = Game_VCTouchRecord_t;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
+using Record = Game::VCTouchRecord;
 using RecordList = System_Collections_Generic_List_1_Game_VCTouchRecord_t;
-using V2 = VornaEngine_Vector2_t;
-using V3 = VornaEngine_Vector3_t;
+using V2 = VornaEngine::Vector2;
+using V3 = VornaEngine::Vector3;
 using zentu::vm::ManagedObject;
 using namespace game::objects;
 
@@ -69,8 +69,7 @@ inline constexpr const char* kPlaceholderMarker = "kitPlaceholder";
 
 inline ManagedObject* ComponentOf(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
+    return reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(o)->GetComponent(game::TypeObjectOf(type)));
 }
 inline void LogError(const char* text) { Call_VornaEngine_Debug_LogError_Object(game::AsObject(game::Text(text))); }
 inline void LogWarning(const char* text) { Call_VornaEngine_Debug_LogWarning_Object(game::AsObject(game::Text(text))); }
@@ -86,16 +85,16 @@ inline Record* RecordAt(RecordList* list, int32_t i)
 // The tracker's five records, or none while the scene has no tracker.
 inline RecordList* TrackerRecords()
 {
-    Game_VCTouchTracker_t* tracker = Call_Game_VCTouchTracker_get_Instance();
+    Game::VCTouchTracker* tracker = Game::VCTouchTracker::Instance();
     return tracker != nullptr && Alive(tracker) ? tracker->touches : nullptr;
 }
 // The control's start: no immediate-mode layout pass; a tracker added when the scene has none.
-void PrepareControl(VornaEngine_MonoBehaviour_t* control);
+void PrepareControl(VornaEngine::MonoBehaviour* control);
 
 // Registers the control under its name (an empty name is not registered): a destroyed holder of the name
 // gives it up, a live one makes this control take the name with the suffix appended, warned.
-void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::ManagedString*& name,
+void RegisterControlName(System::Collections::Hashtable*& registry, zentu::vm::ManagedString*& name,
                          ManagedObject* control);
 // The control registered under the name, or null.
-ManagedObject* RegisteredControl(System_Collections_Hashtable_t* registry, zentu::vm::ManagedString* name);
+ManagedObject* RegisteredControl(System::Collections::Hashtable* registry, zentu::vm::ManagedString* name);
 } // namespace controls

@@ -22,13 +22,13 @@ ManagedString* Seconds(float t)
 }
 
 // The coroutine started by name on the battle manager's screen once its time has come.
-void StartWhenDue(Game_CutInTestHook_t* self, const char* key, const char* coroutine, bool& started)
+void StartWhenDue(Game::CutInTestHook* self, const char* key, const char* coroutine, bool& started)
 {
     const int32_t at = SavedSeconds(key);
     if (started || at <= 0 || self->elapsed < static_cast<float>(at))
         return;
-    VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    auto* screen = manager == nullptr ? nullptr : Component<Game_BattleScreenController_t>(manager);
+    VornaEngine::GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
+    auto* screen = manager == nullptr ? nullptr : Component<Game::BattleScreenController>(manager);
     if (screen == nullptr)
         return;
     started = true;
@@ -40,8 +40,8 @@ void StartWhenDue(Game_CutInTestHook_t* self, const char* key, const char* corou
 // The save's drops as the battle's drop list (ids apart by commas; anything else is passed by).
 void PutSavedDrops()
 {
-    System_Collections_ArrayList_t* drops = Statics_Game_DropRoller()->History;
-    CallVirtual_System_Collections_ArrayList_Clear(drops);
+    System::Collections::ArrayList* drops = Statics_Game_DropRoller()->History;
+    drops->Clear();
     const std::string text = Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(Text("test.DropItems")));
     size_t at = 0;
     while (at < text.size())
@@ -50,28 +50,28 @@ void PutSavedDrops()
         const std::string item = text.substr(at, comma - at);
         int32_t id = 0;
         if (!item.empty() && std::from_chars(item.data(), item.data() + item.size(), id).ec == std::errc())
-            CallVirtual_System_Collections_ArrayList_Add_Object(drops, BoxInt(id));
+            drops->Add(BoxInt(id));
         at = comma + 1;
     }
 }
 } // namespace cut_in_test_hook
 
-void Game_CutInTestHook_ctor(Game_CutInTestHook_t* self, const ZentuMethod*)
+void Game_CutInTestHook_ctor(Game::CutInTestHook* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
+void Game_CutInTestHook_Update(Game::CutInTestHook* self, const ZentuMethod*)
 {
     namespace h = cut_in_test_hook;
-    self->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    self->elapsed += VornaEngine::Time::deltaTime();
     h::StartWhenDue(self, "test.DialogueAt", "ShowStageDialogue", self->dialogueStarted);
     h::StartWhenDue(self, "test.PanAt", "PanToFocus", self->panStarted);
     const int32_t dropsAt = h::SavedSeconds("test.DropsAt");
     if (!self->dropsStarted && dropsAt > 0 && self->elapsed >= static_cast<float>(dropsAt))
     {
-        VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-        auto* screen = manager == nullptr ? nullptr : Component<Game_BattleScreenController_t>(manager);
+        VornaEngine::GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
+        auto* screen = manager == nullptr ? nullptr : Component<Game::BattleScreenController>(manager);
         if (screen != nullptr && screen->resultPanel != nullptr)
         {
             h::PutSavedDrops();
@@ -81,9 +81,9 @@ void Game_CutInTestHook_Update(Game_CutInTestHook_t* self, const ZentuMethod*)
                 screen->stageDirector->stage103Flag = true;
             // As a stage clear leaves the battle: the HUD and its buttons go and the clock stops before the
             // result panel shows.
-            Call_Game_BattleScreenController_HideHud(screen);
-            Call_Game_BattleScreenController_StopClock(screen);
-            Call_VornaEngine_GameObject_SetActive_Boolean(screen->resultPanel, true);
+            screen->HideHud();
+            screen->StopClock();
+            screen->resultPanel->SetActive(true);
             self->dropsStarted = true;
             Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, Text("RevealItemDrops"));
             if (self->logStarts == 1)

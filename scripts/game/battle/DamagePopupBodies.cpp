@@ -10,35 +10,32 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Spawner = Game_DamagePopupSpawner_t;
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
-using V3 = VornaEngine_Vector3_t;
+using Spawner = Game::DamagePopupSpawner;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
+using V3 = VornaEngine::Vector3;
 
 constexpr const char* kSpawnerMissingText = "DamagePopupSpawner: the spawner could not be created";
 constexpr int32_t kCriticalFontSize = 24;
 constexpr float kSpawnerPopupScale = 0.015f;
 
 // Item k of the argument list, cast to the class it must be: a wrong type raises the runtime's cast error.
-ManagedObject* ArgumentAt(System_Collections_ArrayList_t* args, int32_t k)
-{
-    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), k);
-}
+ManagedObject* ArgumentAt(System::Collections::ArrayList* args, int32_t k) { return args->get_Item(k); }
 zentu::vm::ManagedClass* ClassOfType(int32_t type) { return zentu::vm::ZentuTypeFromIndex(type); }
 // A boxed value of the list: one of another type raises the runtime's cast error.
 template <typename T>
-T UnboxedArgument(System_Collections_ArrayList_t* args, int32_t k, int32_t type)
+T UnboxedArgument(System::Collections::ArrayList* args, int32_t k, int32_t type)
 {
     ManagedObject* boxed =
         zentu::gen::CastTo<ManagedObject>(zentu::gen::NotNull(ArgumentAt(args, k)), ClassOfType(type));
     return *static_cast<T*>(zentu::vm::ZentuUnbox(boxed));
 }
-Transform* TransformArgument(System_Collections_ArrayList_t* args, int32_t k)
+Transform* TransformArgument(System::Collections::ArrayList* args, int32_t k)
 {
     ManagedObject* item = ArgumentAt(args, k);
     return item == nullptr ? nullptr : Cast<Transform>(item);
 }
-V3 PointArgument(System_Collections_ArrayList_t* args, int32_t k)
+V3 PointArgument(System::Collections::ArrayList* args, int32_t k)
 {
     return UnboxedArgument<V3>(args, k, zentu::gen::kType_VornaEngine_Vector3);
 }
@@ -50,10 +47,10 @@ void FindPools(Spawner* self)
 {
     if (self->stageDirector != nullptr)
         return;
-    GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
-    self->stageDirector = Component<Game_StageDirector_t>(manager);
+    self->stageDirector = Component<Game::StageDirector>(manager);
     if (self->stageDirector == nullptr)
         return;
     self->popupSlots = self->stageDirector->sharedSlotsA;
@@ -72,20 +69,19 @@ int32_t ShowPopup(Spawner* self, Transform* parent, V3 at, ManagedString* text, 
     GameObject* popup = popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
     if (popup == nullptr)
         return -1;
-    Call_VornaEngine_GameObject_SetActive_Boolean(popup, true);
+    popup->SetActive(true);
     Transform* t = TransformOf(popup);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
-        t, V3{kSpawnerPopupScale, kSpawnerPopupScale, kSpawnerPopupScale});
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, V3{at.x, at.y + 1.4f, -10.0f});
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent);
-    Game_UILabel_t* label = zentu::gen::NotNull(popups::PopupLabel(popup));
-    Call_Game_UILabel_set_text_String(label, text);
-    Call_Game_UILabel_set_fontSize_Int32(label, size);
+    t->set_localScale(V3{kSpawnerPopupScale, kSpawnerPopupScale, kSpawnerPopupScale});
+    t->set_position(V3{at.x, at.y + 1.4f, -10.0f});
+    t->set_parent(parent);
+    Game::UILabel* label = zentu::gen::NotNull(popups::PopupLabel(popup));
+    label->set_text(text);
+    label->set_fontSize(size);
     // The digits a pixel tighter than the font's own advance: the popup's number is tightened for its style,
     // and a tightening of 14 (as wide as a digit of this font at the popups' sizes) folded every number into
     // one unreadable glyph.
-    Call_Game_UILabel_set_spacingX_Int32(label, -1);
-    Call_Game_Widget_set_depth_Int32(label, 10);
+    label->set_spacingX(-1);
+    label->set_depth(10);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLowerLabelDepthCoroutine),
                                                                 AsObject(label));
     popups::ShowChild(popup, roles::kPopupCriticalChild, size == kCriticalFontSize);
@@ -101,16 +97,16 @@ enum class PopupForm
     AtPoint,
     Plain,
 };
-bool PopupStep(Spawner* self, System_Collections_ArrayList_t* args, PopupForm form)
+bool PopupStep(Spawner* self, System::Collections::ArrayList* args, PopupForm form)
 {
     Transform* parent = TransformArgument(args, 0);
     V3 at{};
     if (form == PopupForm::AtPoint)
     {
         at = PointArgument(args, 1);
-        System_Collections_ArrayList_t* sparkArgs = New_System_Collections_ArrayList();
-        CallVirtual_System_Collections_ArrayList_Add_Object(sparkArgs, AsObject(parent));
-        CallVirtual_System_Collections_ArrayList_Add_Object(sparkArgs, ArgumentAt(args, 1));
+        System::Collections::ArrayList* sparkArgs = New_System_Collections_ArrayList();
+        sparkArgs->Add(AsObject(parent));
+        sparkArgs->Add(ArgumentAt(args, 1));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkAtPointCoroutine),
                                                                     AsObject(sparkArgs));
     }
@@ -120,7 +116,7 @@ bool PopupStep(Spawner* self, System_Collections_ArrayList_t* args, PopupForm fo
         if (form == PopupForm::AtTransform)
             Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kSparkOnTransformCoroutine),
                                                                         AsObject(anchor));
-        at = Call_VornaEngine_Transform_get_position(anchor);
+        at = anchor->position();
     }
     ManagedObject* textItem = ArgumentAt(args, 2);
     ManagedString* text =
@@ -129,8 +125,7 @@ bool PopupStep(Spawner* self, System_Collections_ArrayList_t* args, PopupForm fo
     const int32_t size = UnboxedArgument<int32_t>(args, 3, zentu::gen::kType_System_Int32);
     const int32_t slot = ShowPopup(self, parent, at, text, size);
     if (slot >= 0)
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-            self, Call_Game_DamagePopupSpawner_ReturnPopup_Int32(self, slot));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->ReturnPopup(slot));
     return false;
 }
 
@@ -148,16 +143,15 @@ bool TakeSpark(Spawner* self, Transform* target, const V3* point)
     Transform* t = TransformOf(spark);
     if (point != nullptr)
     {
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, *point);
+        t->set_parent(nullptr);
+        t->set_position(*point);
     }
     else
     {
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, target);
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, self->sparkOffset);
+        t->set_parent(target);
+        t->set_localPosition(self->sparkOffset);
     }
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_DamagePopupSpawner_ReleaseSpark_Int32(self, slot));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->ReleaseSpark(slot));
     return true;
 }
 } // namespace
@@ -170,7 +164,7 @@ Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
     if (!game::Alive(s->s_Instance))
     {
         GameObject* holder = New_VornaEngine_GameObject_String(Text(roles::kPopupSpawnerObject));
-        s->s_Instance = AddComponent<Game_DamagePopupSpawner_t>(holder);
+        s->s_Instance = AddComponent<Game::DamagePopupSpawner>(holder);
         if (!game::Alive(s->s_Instance))
             Log(Text(kSpawnerMissingText));
     }
@@ -179,9 +173,8 @@ Spawner* Game_DamagePopupSpawner_get_Instance(const ZentuMethod*)
 
 void Game_DamagePopupSpawner_Start(Spawner* self, const ZentuMethod*)
 {
-    GameObject* manager =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = Component<Game_StageDirector_t>(manager);
+    GameObject* manager = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
+    self->stageDirector = Component<Game::StageDirector>(manager);
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     self->sparkSlots = self->stageDirector->sharedSlotsB;
 }
@@ -237,25 +230,18 @@ bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(
     GameObject* spark = self->sparkSlots != nullptr && it->slot < static_cast<int32_t>(self->sparkSlots->length)
                             ? At<GameObject*>(self->sparkSlots, it->slot)
                             : nullptr;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.06f));
+    if (game::Alive(spark))
+        Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(TransformOf(spark), nullptr, true);
+    ZENTU_YIELD(Wait(0.3f));
+    if (game::Alive(spark))
     {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.06f));
-    case 1:
-        if (game::Alive(spark))
-            Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(TransformOf(spark), nullptr, true);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
-    case 2:
-        if (game::Alive(spark))
-        {
-            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(
-                zentu::gen::NotNull(self->stageDirector)->sharedPoolB, spark);
-            At<GameObject*>(self->sparkSlots, it->slot) = nullptr;
-        }
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        zentu::gen::NotNull(self->stageDirector)->sharedPoolB->Return(spark);
+        At<GameObject*>(self->sparkSlots, it->slot) = nullptr;
     }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_DamagePopupSpawner_U3CReturnPopupU3Ec_Iterator_MoveNext(
@@ -278,6 +264,6 @@ bool Game_DamagePopupSpawner_U3CLowerLabelDepthU3Ec_Iterator_MoveNext(
         return zentu::gen::Finish(it);
     const int32_t depth = state == 0 ? 10 : state - 1;
     if (game::Alive(it->label))
-        Call_Game_Widget_set_depth_Int32(it->label, depth);
+        it->label->set_depth(depth);
     return zentu::gen::Yield(it, depth, Wait(0.1f));
 }

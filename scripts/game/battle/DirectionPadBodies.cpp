@@ -10,16 +10,16 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Pad = Game_VCDirectionPad_t;
-using ButtonPad = Game_VCDirectionPadButtons_t;
-using Button = Game_VCButtonBase_t;
+using Pad = Game::VCDirectionPad;
+using ButtonPad = Game::VCDirectionPadButtons;
+using Button = Game::VCButtonBase;
 
 constexpr int32_t kNone = 0, kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
 
-Button* ButtonOf(Game_VCButtonBase_t*& slot, VornaEngine_GameObject_t* holder)
+Button* ButtonOf(Game::VCButtonBase*& slot, VornaEngine::GameObject* holder)
 {
     if (holder != nullptr && game::Alive(holder))
-        slot = Component<Game_VCButtonBase_t>(holder);
+        slot = Component<Game::VCButtonBase>(holder);
     return slot;
 }
 // A linked pad's buttons only show: each that takes touches is set to ignore them, warned.
@@ -78,10 +78,10 @@ void Game_VCDirectionPad_SetPressedSilently_Game_VCDirection_Boolean(Pad* self, 
 void Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(Pad* self, int32_t direction_, bool pressed_,
                                                              const ZentuMethod*)
 {
-    if (Call_Game_VCDirectionPad_IsPressed_Game_VCDirection(self, direction_) == pressed_)
+    if (self->IsPressed(direction_) == pressed_)
         return;
-    Call_Game_VCDirectionPad_SetPressedSilently_Game_VCDirection_Boolean(self, direction_, pressed_);
-    CallVirtual_Game_VCDirectionPad_OnDirectionChanged_Game_VCDirection_Boolean(self, direction_, pressed_);
+    self->SetPressedSilently(direction_, pressed_);
+    self->OnDirectionChanged(direction_, pressed_);
 }
 
 int32_t Game_VCDirectionPad_Opposite_Game_VCDirection(int32_t direction_, const ZentuMethod*)
@@ -103,30 +103,30 @@ int32_t Game_VCDirectionPad_Opposite_Game_VCDirection(int32_t direction_, const 
 
 void Game_VCDirectionPad_OnDirectionChanged_Game_VCDirection_Boolean(Pad*, int32_t, bool, const ZentuMethod*) {}
 
-void Game_VCDirectionPad_Start(Pad* self, const ZentuMethod*) { CallVirtual_Game_VCDirectionPad_Init(self); }
+void Game_VCDirectionPad_Start(Pad* self, const ZentuMethod*) { self->Init(); }
 
 bool Game_VCDirectionPad_Init(Pad* self, const ZentuMethod*)
 {
     cs::PrepareControl(self);
-    if (Call_Game_VCDirectionPad_get_IsJoystickLinked(self) && !self->joystick->measureFromCenter)
+    if (self->IsJoystickLinked() && !self->joystick->measureFromCenter)
         cs::LogWarning(cs::kPadJoystickNotCenteredWarning);
-    Call_Game_VCDirectionPad_RegisterName(self);
+    self->RegisterName();
     return true;
 }
 
 void Game_VCDirectionPad_Update(Pad* self, const ZentuMethod*)
 {
-    if (Call_Game_VCDirectionPad_get_IsJoystickLinked(self))
-        CallVirtual_Game_VCDirectionPad_UpdateFromJoystick(self);
+    if (self->IsJoystickLinked())
+        self->UpdateFromJoystick();
     else
-        CallVirtual_Game_VCDirectionPad_UpdateFromControls(self);
+        self->UpdateFromControls();
 }
 
 void Game_VCDirectionPad_UpdateFromJoystick(Pad* self, const ZentuMethod*)
 {
-    Game_VCAnalogJoystickBase_t* stick = self->joystick;
-    const float x = Call_Game_VCAnalogJoystickBase_get_AxisX(stick);
-    const float y = Call_Game_VCAnalogJoystickBase_get_AxisY(stick);
+    Game::VCAnalogJoystickBase* stick = self->joystick;
+    const float x = stick->AxisX();
+    const float y = stick->AxisY();
     CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kRight,
                                                                         x > 0.0f && self->horizontalEnabled);
     CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kLeft,
@@ -167,11 +167,11 @@ bool Game_VCDirectionPadButtons_Init(ButtonPad* self, const ZentuMethod*)
     ButtonOf(self->rightButton, self->rightObject);
     ButtonOf(self->upButton, self->upObject);
     ButtonOf(self->downButton, self->downObject);
-    CallVirtual_Game_VCDirectionPad_OnDirectionChanged_Game_VCDirection_Boolean(self, kLeft, false);
-    CallVirtual_Game_VCDirectionPad_OnDirectionChanged_Game_VCDirection_Boolean(self, kRight, false);
-    CallVirtual_Game_VCDirectionPad_OnDirectionChanged_Game_VCDirection_Boolean(self, kUp, false);
-    CallVirtual_Game_VCDirectionPad_OnDirectionChanged_Game_VCDirection_Boolean(self, kDown, false);
-    if (Call_Game_VCDirectionPad_get_IsJoystickLinked(self))
+    self->OnDirectionChanged(kLeft, false);
+    self->OnDirectionChanged(kRight, false);
+    self->OnDirectionChanged(kUp, false);
+    self->OnDirectionChanged(kDown, false);
+    if (self->IsJoystickLinked())
     {
         IgnoreTouches(self->leftButton, cs::kPadLeftIgnoresWarning);
         IgnoreTouches(self->rightButton, cs::kPadRightIgnoresWarning);
@@ -184,7 +184,7 @@ bool Game_VCDirectionPadButtons_Init(ButtonPad* self, const ZentuMethod*)
 void Game_VCDirectionPadButtons_OnDirectionChanged_Game_VCDirection_Boolean(ButtonPad* self, int32_t direction_,
                                                                             bool pressed_, const ZentuMethod*)
 {
-    if (!Call_Game_VCDirectionPad_get_IsJoystickLinked(self))
+    if (!self->IsJoystickLinked())
         return;
     Button* button = direction_ == kUp      ? self->upButton
                      : direction_ == kDown  ? self->downButton
@@ -192,21 +192,20 @@ void Game_VCDirectionPadButtons_OnDirectionChanged_Game_VCDirection_Boolean(Butt
                      : direction_ == kRight ? self->rightButton
                                             : nullptr;
     if (button != nullptr && game::Alive(button))
-        Call_Game_VCButtonBase_SetForcePressed_Boolean(button, pressed_);
+        button->SetForcePressed(pressed_);
 }
 
 void Game_VCDirectionPadButtons_UpdateFromControls(ButtonPad* self, const ZentuMethod*)
 {
     if (self->horizontalEnabled)
     {
-        CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kLeft, ButtonHeld(self->leftButton));
-        CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kRight,
-                                                                            ButtonHeld(self->rightButton));
+        self->SetPressed(kLeft, ButtonHeld(self->leftButton));
+        self->SetPressed(kRight, ButtonHeld(self->rightButton));
     }
     if (self->verticalEnabled)
     {
-        CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kUp, ButtonHeld(self->upButton));
-        CallVirtual_Game_VCDirectionPad_SetPressed_Game_VCDirection_Boolean(self, kDown, ButtonHeld(self->downButton));
+        self->SetPressed(kUp, ButtonHeld(self->upButton));
+        self->SetPressed(kDown, ButtonHeld(self->downButton));
     }
 }
 
@@ -223,42 +222,41 @@ T* MonitorSource(void* monitor, T*& source, int32_t type, const char* error)
     if (source == nullptr || !game::Alive(source))
     {
         source = nullptr;
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(monitor),
-                                                                               Text(error));
+        Game::VCControlUtil::DestroyWithError(game::GameObjectOf(monitor), Text(error));
     }
     return source;
 }
 } // namespace
 
-void Game_VCJoystickMonitor_ctor(Game_VCJoystickMonitor_t* self, const ZentuMethod*)
+void Game_VCJoystickMonitor_ctor(Game::VCJoystickMonitor* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_VCJoystickMonitor_Start(Game_VCJoystickMonitor_t* self, const ZentuMethod*)
+void Game_VCJoystickMonitor_Start(Game::VCJoystickMonitor* self, const ZentuMethod*)
 {
     MonitorSource(self, self->joystick, zentu::gen::kType_Game_VCAnalogJoystickBase, cs::kJoystickMonitorError);
 }
-void Game_VCJoystickMonitor_Update(Game_VCJoystickMonitor_t* self, const ZentuMethod*)
+void Game_VCJoystickMonitor_Update(Game::VCJoystickMonitor* self, const ZentuMethod*)
 {
-    Game_VCAnalogJoystickBase_t* stick = self->joystick;
+    Game::VCAnalogJoystickBase* stick = self->joystick;
     if (stick == nullptr || !game::Alive(stick))
         return;
-    self->AxisX = Call_Game_VCAnalogJoystickBase_get_AxisX(stick);
-    self->AxisY = Call_Game_VCAnalogJoystickBase_get_AxisY(stick);
-    self->RawAxisX = Call_Game_VCAnalogJoystickBase_get_RawAxisX(stick);
-    self->RawAxisY = Call_Game_VCAnalogJoystickBase_get_RawAxisY(stick);
-    self->tapCount = Call_Game_VCAnalogJoystickBase_get_TapCount(stick);
+    self->AxisX = stick->AxisX();
+    self->AxisY = stick->AxisY();
+    self->RawAxisX = stick->RawAxisX();
+    self->RawAxisY = stick->RawAxisY();
+    self->tapCount = stick->TapCount();
 }
 
-void Game_VCButtonMonitor_ctor(Game_VCButtonMonitor_t* self, const ZentuMethod*)
+void Game_VCButtonMonitor_ctor(Game::VCButtonMonitor* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_VCButtonMonitor_Start(Game_VCButtonMonitor_t* self, const ZentuMethod*)
+void Game_VCButtonMonitor_Start(Game::VCButtonMonitor* self, const ZentuMethod*)
 {
     MonitorSource(self, self->button, zentu::gen::kType_Game_VCButtonBase, cs::kButtonMonitorError);
 }
-void Game_VCButtonMonitor_Update(Game_VCButtonMonitor_t* self, const ZentuMethod*)
+void Game_VCButtonMonitor_Update(Game::VCButtonMonitor* self, const ZentuMethod*)
 {
     Button* button = self->button;
     if (button == nullptr || !game::Alive(button))
@@ -268,21 +266,21 @@ void Game_VCButtonMonitor_Update(Game_VCButtonMonitor_t* self, const ZentuMethod
     self->holdTime = button->holdTime;
 }
 
-void Game_VCDirectionPadMonitor_ctor(Game_VCDirectionPadMonitor_t* self, const ZentuMethod*)
+void Game_VCDirectionPadMonitor_ctor(Game::VCDirectionPadMonitor* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_VCDirectionPadMonitor_Start(Game_VCDirectionPadMonitor_t* self, const ZentuMethod*)
+void Game_VCDirectionPadMonitor_Start(Game::VCDirectionPadMonitor* self, const ZentuMethod*)
 {
     MonitorSource(self, self->pad, zentu::gen::kType_Game_VCDirectionPad, cs::kPadMonitorError);
 }
-void Game_VCDirectionPadMonitor_Update(Game_VCDirectionPadMonitor_t* self, const ZentuMethod*)
+void Game_VCDirectionPadMonitor_Update(Game::VCDirectionPadMonitor* self, const ZentuMethod*)
 {
     Pad* pad = self->pad;
     if (pad == nullptr || !game::Alive(pad))
         return;
-    self->up = Call_Game_VCDirectionPad_get_Up(pad);
-    self->down = Call_Game_VCDirectionPad_get_Down(pad);
-    self->left = Call_Game_VCDirectionPad_get_Left(pad);
-    self->right = Call_Game_VCDirectionPad_get_Right(pad);
+    self->up = pad->Up();
+    self->down = pad->Down();
+    self->left = pad->Left();
+    self->right = pad->Right();
 }

@@ -14,7 +14,7 @@ using zentu::vm::ZentuMethod;
 
 namespace drop_slots
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the texts' keys, the material name key prefix, the sale's message pieces.
 constexpr const char* kNoDropKey = "battle.drops.none";
@@ -27,12 +27,12 @@ constexpr const char* kSaleFailedLog = "BattleScreenController: the sale of the 
 constexpr const char* kExtraDropLog = "BattleScreenController: drop ";
 constexpr const char* kExtraDropLogEnd = " is kept in the inventory without a slot (the panel has five)";
 
-constexpr VornaEngine_Color_t kGrey{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr VornaEngine_Color_t kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr VornaEngine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr VornaEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
-System_Collections_ArrayList_t* Drops() { return zentu::gen::NotNull(Statics_Game_DropRoller()->History); }
-int32_t DropCount() { return CallVirtual_System_Collections_ArrayList_get_Count(Drops()); }
-int32_t DropAt(System_Collections_ArrayList_t* drops, int32_t d) { return IntAt(drops, d); }
+System::Collections::ArrayList* Drops() { return zentu::gen::NotNull(Statics_Game_DropRoller()->History); }
+int32_t DropCount() { return Drops()->Count(); }
+int32_t DropAt(System::Collections::ArrayList* drops, int32_t d) { return IntAt(drops, d); }
 bool IsMaterialId(int32_t id) { return id >= 101 && id <= 199; }
 
 GameObject* ButtonOf(Screen* self, const char* path) { return PartOf(zentu::gen::NotNull(self->itemSlotsRoot), path); }
@@ -41,8 +41,7 @@ GameObject* ButtonOf(Screen* self, const char* path) { return PartOf(zentu::gen:
 void RevealDrop(Screen* self, int32_t d)
 {
     self->dropItemId = DropAt(self->drops, d);
-    self->dropRowKey = Call_Game_GameState_AddItem_Int32_Boolean_Int32(
-        zentu::gen::NotNull(Call_Game_GameState_get_Instance()), self->dropItemId, false, 1);
+    self->dropRowKey = Game::GameState::Instance()->AddItem(self->dropItemId, false, 1);
     // A sixth drop and later ones are kept, but the panel has no slot to show them.
     if (d >= kResultSlotCount)
     {
@@ -53,7 +52,7 @@ void RevealDrop(Screen* self, int32_t d)
     GameObject* slot = zentu::gen::NotNull(ElementsOf<GameObject*>(zentu::gen::NotNull(self->dropSlots))[d]);
     if (self->dropRowKey < 1)
     {
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(slot, 0.3f, 0.9f);
+        Game::TweenAlpha::Begin(slot, 0.3f, 0.9f);
         SetLabelAt(slot, roles::kDropSlotNameChild, Text(""));
         SetLabelAt(slot, roles::kDropSlotSecondChild, Localized(kInventoryFullKey));
         SetTint(PartOf(slot, roles::kDropSlotFrameChild), kRed);
@@ -62,30 +61,30 @@ void RevealDrop(Screen* self, int32_t d)
     PlayEffectSound(roles::kRewardSound);
     self->dropRecord = RecordOf(self->dropItemId);
     SetSpriteName(slot, self->dropRecord.icon);
-    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(slot, 0.3f, 0.9f);
+    Game::TweenAlpha::Begin(slot, 0.3f, 0.9f);
     self->dropColour = kGrey;
-    if (Call_Game_BattleScreenController_IsEquipmentId_Int32(self, self->dropItemId))
+    if (self->IsEquipmentId(self->dropItemId))
     {
-        self->dropColour = Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), self->dropItemId);
+        self->dropColour = Stats()->GetItemGradeColor(self->dropItemId);
         SetLabelAt(slot, roles::kDropSlotNameChild, self->dropRecord.name);
         self->sellableDropped = true;
     }
     else if (IsMaterialId(self->dropItemId))
     {
-        self->dropColour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), self->dropItemId);
+        self->dropColour = Stats()->GetColorByCode(self->dropItemId);
         SetTint(PartOf(slot, roles::kDropSlotFrameChild), self->dropColour);
         SetLabelAt(slot, roles::kDropSlotNameChild, MaterialName(self->dropItemId));
     }
     SetTint(PartOf(slot, roles::kDropSlotNameChild), self->dropColour);
-    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kDropEffectPrefab));
+    VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kDropEffectPrefab));
     GameObject* effect = prefab == nullptr ? nullptr
                                            : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
                                                  Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
-    VornaEngine_Transform_t* at = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(effect));
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, Call_VornaEngine_GameObject_get_transform(slot));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, V3{0.0f, 0.0f, 0.0f});
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(effect), 2.0f);
-    Game_ListEntryData_t* entry = EntryOf(slot);
+    VornaEngine::Transform* at = effect->transform();
+    at->set_parent(slot->transform());
+    at->set_localPosition(V3{0.0f, 0.0f, 0.0f});
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(effect), 2.0f);
+    Game::ListEntryData* entry = EntryOf(slot);
     entry->rowKey = self->dropRowKey;
     entry->itemValue = self->dropItemId;
 }
@@ -93,7 +92,7 @@ void RevealDrop(Screen* self, int32_t d)
 // After the last drop: the slots made tappable (in the guided pick only the best one), then the buttons.
 void FinishReveal(Screen* self)
 {
-    const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(self->drops);
+    const int32_t count = self->drops->Count();
     const int32_t shown = count < kResultSlotCount ? count : kResultSlotCount;
     GameObject** slots = ElementsOf<GameObject*>(self->dropSlots);
     GameObject* ok = ButtonOf(self, roles::kDropOkButtonChild);
@@ -123,15 +122,14 @@ void FinishReveal(Screen* self)
         // that went into the inventory (a refused drop's slot holds no item) does.
         self->sellableDropped = false;
         for (int32_t i = 0; i < shown; ++i)
-            if (i != self->bestIndex &&
-                Call_Game_BattleScreenController_IsEquipmentId_Int32(self, EntryOf(slots[i])->itemValue))
+            if (i != self->bestIndex && self->IsEquipmentId(EntryOf(slots[i])->itemValue))
                 self->sellableDropped = true;
         GameObject* best = slots[self->bestIndex];
         SetWidgetAlpha(best, 0.9f);
         SetTappable(best, true);
         LockDropButton(ok, true);
         LockDropButton(sell, true);
-        const float x = Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(best)).x;
+        const float x = best->transform()->localPosition().x;
         GameObject* marker = PartOf(self->itemSlotsRoot, roles::kDropPickMarkerChild);
         SetShown(marker, true);
         Place(marker, V3{x, 0.0f, 0.0f});
@@ -152,13 +150,13 @@ void FinishReveal(Screen* self)
 }
 
 // One marked slot sold: its level read before its row goes, the row removed, the slot emptied; the value.
-int32_t SellSlot(Game_ListEntryData_t* entry, GameObject* slot)
+int32_t SellSlot(Game::ListEntryData* entry, GameObject* slot)
 {
     const int32_t id = entry->itemValue;
-    const int32_t level = Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(entry->rowKey, id);
-    Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(entry->rowKey, id);
+    const int32_t level = Game::TableQuery::GetOwnedItemIntB(entry->rowKey, id);
+    Game::TableQuery::RemoveOwnedItemRow(entry->rowKey, id);
     EmptySlot(slot);
-    return Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), id, level);
+    return Stats()->ComputeItemValue(id, level);
 }
 
 } // namespace drop_slots
@@ -173,14 +171,11 @@ constexpr const char* kSoldKey = "battle.drops.sold";
 constexpr const char* kSoldSeparator = ": ";
 constexpr const char* kGoldUnit = " G";
 
-Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
-Game_ItemRecord_t RecordOf(int32_t itemId)
+Game::PlayerStats* Stats() { return zentu::gen::NotNull(Game::PlayerStats::Instance()); }
+Game::ItemRecord RecordOf(int32_t itemId) { return Game::ItemTable::Instance()->GetRecord(itemId); }
+int32_t IntAt(System::Collections::ArrayList* list, int32_t k)
 {
-    return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-}
-int32_t IntAt(System_Collections_ArrayList_t* list, int32_t k)
-{
-    ManagedObject* boxed = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), k);
+    ManagedObject* boxed = list->get_Item(k);
     boxed = zentu::gen::CastTo<ManagedObject>(zentu::gen::NotNull(boxed),
                                               zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32));
     return *static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed));
@@ -194,7 +189,7 @@ ManagedString* SoldText(int32_t gold)
     return Concat({Localized(kSoldKey), Text(kSoldSeparator), Decimal(gold), Text(kGoldUnit)});
 }
 
-void FindItemPanels(Game_BattleScreenController_t* self)
+void FindItemPanels(Game::BattleScreenController* self)
 {
     if (self->itemSlotsRoot == nullptr)
         self->itemSlotsRoot = FindChild(self->resultPanel, roles::kDropItemSlotsChild);
@@ -210,66 +205,63 @@ void FindItemPanels(Game_BattleScreenController_t* self)
         self->itemToast = FindChild(self->itemPanel, roles::kItemToastChild);
     if (self->itemToastCountLabel == nullptr)
         self->itemToastCountLabel =
-            ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastCountChild));
+            ComponentIfAny<Game::UILabel>(FindChild(self->itemPanel, roles::kItemToastCountChild));
     if (self->itemToastMessageLabel == nullptr)
         self->itemToastMessageLabel =
-            ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastMessageChild));
+            ComponentIfAny<Game::UILabel>(FindChild(self->itemPanel, roles::kItemToastMessageChild));
     if (self->itemToastExtraLabel == nullptr)
         self->itemToastExtraLabel =
-            ComponentIfAny<Game_UILabel_t>(FindChild(self->itemPanel, roles::kItemToastExtraChild));
+            ComponentIfAny<Game::UILabel>(FindChild(self->itemPanel, roles::kItemToastExtraChild));
 }
 
-GameObject* DropSlot(Game_BattleScreenController_t* self, int32_t index)
+GameObject* DropSlot(Game::BattleScreenController* self, int32_t index)
 {
     return PartOf(zentu::gen::NotNull(self->itemSlotsRoot),
                   (std::string(roles::kDropSlotPrefix) + std::to_string(index + 1)).c_str());
 }
-Game_ListEntryData_t* EntryOf(GameObject* slot) { return zentu::gen::NotNull(Component<Game_ListEntryData_t>(slot)); }
+Game::ListEntryData* EntryOf(GameObject* slot) { return zentu::gen::NotNull(Component<Game::ListEntryData>(slot)); }
 GameObject* PartOf(GameObject* parent, const char* path)
 {
     return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(parent), path));
 }
-Game_UILabel_t* LabelOf(GameObject* holder) { return zentu::gen::NotNull(Component<Game_UILabel_t>(holder)); }
+Game::UILabel* LabelOf(GameObject* holder) { return zentu::gen::NotNull(Component<Game::UILabel>(holder)); }
 void SetLabelAt(GameObject* parent, const char* path, ManagedString* text)
 {
-    Call_Game_UILabel_set_text_String(LabelOf(PartOf(parent, path)), text);
+    LabelOf(PartOf(parent, path))->set_text(text);
 }
 void SetSpriteName(GameObject* holder, ManagedString* name)
 {
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(Component<Game_AtlasSprite_t>(holder)), name);
+    Component<Game::AtlasSprite>(holder)->set_spriteName(name);
 }
 void SetWidgetAlpha(GameObject* holder, float alpha)
 {
     ManagedObject* rect = ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_Game_RectBase);
-    Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(rect)), alpha);
+    reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(rect))->set_alpha(alpha);
 }
-void SetTint(GameObject* holder, VornaEngine_Color_t colour)
-{
-    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(Component<Game_Widget_t>(holder)), colour);
-}
+void SetTint(GameObject* holder, VornaEngine::Color colour) { Component<Game::Widget>(holder)->set_color(colour); }
 void SetTappable(GameObject* holder, bool tappable)
 {
-    auto* collider = Component<VornaEngine_Collider_t>(holder);
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), tappable);
+    auto* collider = Component<VornaEngine::Collider>(holder);
+    collider->set_enabled(tappable);
 }
 void EmptySlot(GameObject* slot)
 {
     SetLabelAt(slot, roles::kDropSlotNameChild, Text(""));
     SetSpriteName(slot, Text(roles::kDropEmptySlotSprite));
-    Game_ListEntryData_t* entry = EntryOf(slot);
+    Game::ListEntryData* entry = EntryOf(slot);
     entry->rowKey = 0;
     entry->itemValue = 0;
     SetWidgetAlpha(slot, 0.3f);
     SetTappable(slot, false);
 }
-bool AnySellableSlot(Game_BattleScreenController_t* self)
+bool AnySellableSlot(Game::BattleScreenController* self)
 {
-    ManagedString* sellable = Call_Game_GameState_get_UnequippedState();
+    ManagedString* sellable = Game::GameState::UnequippedState();
     for (int32_t i = 0; i < kResultSlotCount; ++i)
     {
-        Game_ListEntryData_t* entry = EntryOf(DropSlot(self, i));
-        if (Call_Game_BattleScreenController_IsEquipmentId_Int32(self, entry->itemValue) &&
-            SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(entry->rowKey, entry->itemValue), sellable))
+        Game::ListEntryData* entry = EntryOf(DropSlot(self, i));
+        if (self->IsEquipmentId(entry->itemValue) &&
+            SameText(Game::TableQuery::GetOwnedItemText(entry->rowKey, entry->itemValue), sellable))
             return true;
     }
     return false;
@@ -287,12 +279,12 @@ void PlayEffectSound(const char* name)
 }
 ManagedString* FailureText(const zentu::vm::ZentuExceptionWrapper& raised)
 {
-    ManagedString* message = reinterpret_cast<System_Exception_t*>(raised.ex)->message;
+    ManagedString* message = reinterpret_cast<System::Exception*>(raised.ex)->message;
     return IsNullOrEmpty(message) ? Text("(no message)") : message;
 }
 } // namespace battle_screen
 
-bool Game_BattleScreenController_IsEquipmentId_Int32(Game_BattleScreenController_t*, int32_t id_, const ZentuMethod*)
+bool Game_BattleScreenController_IsEquipmentId_Int32(Game::BattleScreenController*, int32_t id_, const ZentuMethod*)
 {
     return id_ > 1000 || (id_ >= 501 && id_ <= 999);
 }
@@ -301,7 +293,7 @@ bool Game_BattleScreenController_IsEquipmentId_Int32(Game_BattleScreenController
 bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
+    Game::BattleScreenController* self = it->m_This;
     const int32_t state = it->m_State;
     if (state == 0)
     {
@@ -316,7 +308,7 @@ bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
         SetShown(zentu::gen::NotNull(self->itemSlotsRoot), true);
         SetShown(drop_slots::ButtonOf(self, roles::kDropOkButtonChild), false);
         SetShown(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), false);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->itemSlotsRoot, 0.4f, 1.0f);
+        Game::TweenAlpha::Begin(self->itemSlotsRoot, 0.4f, 1.0f);
         MoveLocal(zentu::gen::NotNull(self->resultPanel), roles::kTweenYKey, 26.0f, 0.4f, roles::kDropResultEase);
         self->dropSlots = NewArray(zentu::gen::kType_VornaEngine_GameObject, kResultSlotCount);
         for (int32_t i = 0; i < kResultSlotCount; ++i)
@@ -344,7 +336,7 @@ bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
     {
         drop_slots::RevealDrop(self, self->revealIndex);
         self->revealIndex += 1;
-        if (self->revealIndex < CallVirtual_System_Collections_ArrayList_get_Count(self->drops))
+        if (self->revealIndex < self->drops->Count())
             return zentu::gen::Yield(it, 2 + self->revealIndex, Wait(0.6f));
         drop_slots::FinishReveal(self);
         return zentu::gen::Yield(it, 1000, nullptr);
@@ -353,13 +345,13 @@ bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
 }
 
 // A slot emptied by the sale whose mark is still shown, or null.
-GameObject* NextSoldMark(Game_BattleScreenController_t* self)
+GameObject* NextSoldMark(Game::BattleScreenController* self)
 {
     for (int32_t i = 0; i < kResultSlotCount; ++i)
     {
         GameObject* slot = DropSlot(self, i);
         GameObject* mark = PartOf(slot, roles::kDropSlotMarkChild);
-        if (EntryOf(slot)->itemValue == 0 && Call_VornaEngine_GameObject_get_activeInHierarchy(mark))
+        if (EntryOf(slot)->itemValue == 0 && mark->activeInHierarchy())
             return mark;
     }
     return nullptr;
@@ -373,7 +365,7 @@ GameObject* NextSoldMark(Game_BattleScreenController_t* self)
 bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
+    Game::BattleScreenController* self = it->m_This;
     if (it->m_State == 0)
     {
         Click();
@@ -390,7 +382,7 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
             for (int32_t i = 0; i < kResultSlotCount; ++i)
             {
                 GameObject* slot = DropSlot(self, i);
-                if (!Call_VornaEngine_GameObject_get_activeInHierarchy(PartOf(slot, roles::kDropSlotMarkChild)))
+                if (!PartOf(slot, roles::kDropSlotMarkChild)->activeInHierarchy())
                     continue;
                 // A slot emptied since it was marked has nothing to sell (item 0 is worth -500).
                 if (EntryOf(slot)->rowKey < 1)
@@ -405,8 +397,8 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
             failure = FailureText(raised);
         }
         if (sold)
-            Call_Game_GameState_set_Gold_Int32(static_cast<int32_t>(
-                static_cast<uint32_t>(Call_Game_GameState_get_Gold()) + static_cast<uint32_t>(total)));
+            Game::GameState::set_Gold(
+                static_cast<int32_t>(static_cast<uint32_t>(Game::GameState::Gold()) + static_cast<uint32_t>(total)));
         self->dropSaleTotal = total;
         if (failure != nullptr)
         {
@@ -444,25 +436,19 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
 bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FindItemPanels(self);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->itemSlotsRoot), 0.5f,
-                                                                        0.0f);
-        SetShown(drop_slots::ButtonOf(self, roles::kDropOkButtonChild), false);
-        SetShown(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), false);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kDropRewardChoicesCoroutine),
-                                                                    BoxInt(3));
-        MoveLocal(zentu::gen::NotNull(self->resultPanel), roles::kTweenYKey, 100.0f, 0.6f, roles::kDropResultEase);
-        SetShown(zentu::gen::NotNull(self->resultRewardGroup), true);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->resultRewardGroup, 0.6f, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        SetShown(PartOf(self->resultPanel, roles::kDropClosingChild), false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    Game::BattleScreenController* self = it->m_This;
+    ZENTU_ITERATOR(it);
+    FindItemPanels(self);
+    Game::TweenAlpha::Begin(zentu::gen::NotNull(self->itemSlotsRoot), 0.5f, 0.0f);
+    SetShown(drop_slots::ButtonOf(self, roles::kDropOkButtonChild), false);
+    SetShown(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), false);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kDropRewardChoicesCoroutine),
+                                                                BoxInt(3));
+    MoveLocal(zentu::gen::NotNull(self->resultPanel), roles::kTweenYKey, 100.0f, 0.6f, roles::kDropResultEase);
+    SetShown(zentu::gen::NotNull(self->resultRewardGroup), true);
+    Game::TweenAlpha::Begin(self->resultRewardGroup, 0.6f, 1.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    SetShown(PartOf(self->resultPanel, roles::kDropClosingChild), false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

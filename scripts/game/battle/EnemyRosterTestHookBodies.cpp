@@ -16,8 +16,8 @@ using zentu::vm::ZentuMethod;
 namespace enemy_roster_test_hook
 {
 using namespace game;
-using GameObject = VornaEngine_GameObject_t;
-using V3 = VornaEngine_Vector3_t;
+using GameObject = VornaEngine::GameObject;
+using V3 = VornaEngine::Vector3;
 
 enum Phase : int32_t
 {
@@ -97,43 +97,43 @@ ManagedString* Fixed(float value)
     return Text((hundredths < 0 ? "-" : "") + std::to_string(whole / 100) + "." + (frac.size() < 2 ? "0" : "") + frac);
 }
 
-float LocalX(GameObject* o) { return Call_VornaEngine_Transform_get_localPosition(TransformOf(o)).x; }
+float LocalX(GameObject* o) { return TransformOf(o)->localPosition().x; }
 void SetLocalX(GameObject* o, float x)
 {
-    V3 at = Call_VornaEngine_Transform_get_localPosition(TransformOf(o));
+    V3 at = TransformOf(o)->localPosition();
     at.x = x;
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(o), at);
+    TransformOf(o)->set_localPosition(at);
 }
 
-Game_BattleScreenController_t* Screen()
+Game::BattleScreenController* Screen()
 {
-    GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    return manager == nullptr ? nullptr : Component<Game_BattleScreenController_t>(manager);
+    GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
+    return manager == nullptr ? nullptr : Component<Game::BattleScreenController>(manager);
 }
-Game_StageDirector_t* Director()
+Game::StageDirector* Director()
 {
-    GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    return manager == nullptr ? nullptr : Component<Game_StageDirector_t>(manager);
+    GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
+    return manager == nullptr ? nullptr : Component<Game::StageDirector>(manager);
 }
-Game_HeroHealth_t* HeroHealthOf(Game_BattleScreenController_t* screen)
+Game::HeroHealth* HeroHealthOf(Game::BattleScreenController* screen)
 {
     return screen == nullptr || screen->playerObject == nullptr ? nullptr
-                                                                : Component<Game_HeroHealth_t>(screen->playerObject);
+                                                                : Component<Game::HeroHealth>(screen->playerObject);
 }
 
 // The two families' common state, read from whichever base the enemy's behaviour has.
 struct EnemyView
 {
-    Game_EnemyBase_t* a = nullptr;
-    Game_MinorEnemyBase_t* b = nullptr;
+    Game::EnemyBase* a = nullptr;
+    Game::MinorEnemyBase* b = nullptr;
     bool Found() const { return a != nullptr || b != nullptr; }
     bool Attacking() const { return a != nullptr ? a->isAttacking : b->isAttacking; }
     bool Chasing() const { return a != nullptr ? a->isChasing : b->isChasing; }
     bool Dead() const { return a != nullptr ? a->isDead : b->isDead; }
     int64_t Hp() const { return a != nullptr ? a->hp : b->hp; }
     int64_t MaxHp() const { return a != nullptr ? a->maxHp : b->maxHp; }
-    VornaEngine_Animator_t* Animator() const { return a != nullptr ? a->animator : b->animator; }
-    Game_AtlasSprite_t* Fill() const { return a != nullptr ? a->hpBarFill : b->hpBarFill; }
+    VornaEngine::Animator* Animator() const { return a != nullptr ? a->animator : b->animator; }
+    Game::AtlasSprite* Fill() const { return a != nullptr ? a->hpBarFill : b->hpBarFill; }
     ManagedString* Kind() const { return b != nullptr ? b->kindName : nullptr; }
     void SetStrike(int64_t damage) const
     {
@@ -148,9 +148,9 @@ EnemyView ViewOf(GameObject* enemy)
     EnemyView view;
     if (!Alive(enemy))
         return view;
-    view.a = Component<Game_EnemyBase_t>(enemy);
+    view.a = Component<Game::EnemyBase>(enemy);
     if (view.a == nullptr)
-        view.b = Component<Game_MinorEnemyBase_t>(enemy);
+        view.b = Component<Game::MinorEnemyBase>(enemy);
     return view;
 }
 
@@ -159,7 +159,7 @@ EnemyView ViewOf(GameObject* enemy)
 // cross-fade is through ("Close", "Close2").
 std::string BoolsOn(const EnemyView& view)
 {
-    VornaEngine_Animator_t* animator = view.Animator();
+    VornaEngine::Animator* animator = view.Animator();
     if (!Alive(animator))
         return "";
     std::string on;
@@ -169,18 +169,16 @@ std::string BoolsOn(const EnemyView& view)
     for (const char* name : {roles::kFirstAttackParameter, roles::kSecondAttackParameter, roles::kThirdAttackParameter,
                              roles::kEnemyType18FirstParameter, roles::kEnemyType18SecondParameter})
         if ((ownPair || (name != roles::kEnemyType18FirstParameter && name != roles::kEnemyType18SecondParameter)) &&
-            Call_VornaEngine_Animator_GetBool_String(animator, Text(name)))
+            animator->GetBool(Text(name)))
             on += std::string(on.empty() ? "" : " ") + name;
-    if (view.Kind() != nullptr &&
-        Call_VornaEngine_Animator_GetBool_String(animator, Concat({Text(roles::kKindAttackPrefix), view.Kind()})))
+    if (view.Kind() != nullptr && animator->GetBool(Concat({Text(roles::kKindAttackPrefix), view.Kind()})))
         on += std::string(on.empty() ? "" : " ") + "Kind";
     if (on.empty())
     {
-        VornaEngine_AnimatorStateInfo_t state =
-            Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(animator, 0);
-        if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, Text(roles::kEnemyCloseAttackState)))
+        VornaEngine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+        if (state.IsName(Text(roles::kEnemyCloseAttackState)))
             on = "Close";
-        else if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, Text(roles::kEnemySecondCloseAttackState)))
+        else if (state.IsName(Text(roles::kEnemySecondCloseAttackState)))
             on = "Close2";
     }
     return on;
@@ -190,17 +188,16 @@ std::string BoolsOn(const EnemyView& view)
 GameObject* ItemDropFound()
 {
     const std::string path = roles::kItemDropPrefab;
-    return Call_VornaEngine_GameObject_Find_String(Text(path.substr(path.rfind('/') + 1) + "(Clone)"));
+    return VornaEngine::GameObject::Find(Text(path.substr(path.rfind('/') + 1) + "(Clone)"));
 }
 void DestroyTagged(const char* tag)
 {
-    ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(tag));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(found, i)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(At<GameObject*>(found, i));
 }
 
-using Hook = Game_EnemyRosterTestHook_t;
+using Hook = Game::EnemyRosterTestHook;
 
 ManagedString* PathOf(Hook* self, const std::vector<RosterEntry>& plan) { return Text(plan[self->entry].path); }
 // "EnemyRoster: <path> <what>".
@@ -214,7 +211,7 @@ void Note(Hook* self, const std::vector<RosterEntry>& plan, ManagedString* what)
 GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
 {
     if (Alive(self->enemy))
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->enemy));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->enemy);
     GameObject* prefab = IsInst_VornaEngine_GameObject(
         reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
     self->enemy =
@@ -222,8 +219,7 @@ GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
             ? nullptr
             : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
                   Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                      reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX, 0.0f, 0.0f},
-                      Call_VornaEngine_Quaternion_get_identity())));
+                      prefab, V3{self->enemyX, 0.0f, 0.0f}, VornaEngine::Quaternion::identity())));
     if (self->enemy == nullptr)
         Note(self, plan, Concat({Text("cannot spawn")}));
     self->phaseTime = 0.0f;
@@ -235,7 +231,7 @@ GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
 void NextEntry(Hook* self, const std::vector<RosterEntry>& plan)
 {
     if (Alive(self->enemy) && !self->wasBoss)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->enemy));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->enemy);
     self->enemy = nullptr;
     ++self->entry;
     self->band = 0;
@@ -250,13 +246,13 @@ void NextEntry(Hook* self, const std::vector<RosterEntry>& plan)
     }
     self->phase = Chase;
     // Each type meets a fresh hero: full health, no hit lock left by the type before.
-    if (Game_HeroHealth_t* health = HeroHealthOf(Screen()))
-        Call_Game_HeroHealth_Revive(health);
+    if (Game::HeroHealth* health = HeroHealthOf(Screen()))
+        health->Revive();
     SpawnEntry(self, plan);
 }
 
 // The stage's own waves stopped and their enemies gone, so that only the roster's enemy stands.
-void HoldTheStage(Game_StageDirector_t* director)
+void HoldTheStage(Game::StageDirector* director)
 {
     for (const char* name : {roles::kSpawnWaveCoroutine, roles::kPrepareWaveCoroutine, roles::kFlankPairsCoroutine})
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(director, Text(name));
@@ -274,33 +270,33 @@ void ShowStep(Hook* self, const std::vector<RosterEntry>& plan)
         NextEntry(self, plan);
         return;
     }
-    VornaEngine_Transform_t* box = TransformOf(self->strikeBox);
+    VornaEngine::Transform* box = TransformOf(self->strikeBox);
     if (self->strikes == 0 && self->phaseTime > 0.1f)
     {
-        Call_VornaEngine_GameObject_set_tag_String(self->shown, Text("Untagged"));
+        self->shown->set_tag(Text("Untagged"));
         view.SetStrike(view.MaxHp() / 2 + 1);
-        V3 at = Call_VornaEngine_Transform_get_position(TransformOf(self->shown));
+        V3 at = TransformOf(self->shown)->position();
         at.y += 0.6f;
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, at);
+        box->set_position(at);
         self->strikes = 1;
         self->phaseTime = 0.0f;
         return;
     }
     if (self->strikes == 1 && self->phaseTime >= kStrikeContact)
     {
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
+        box->set_position(kAway);
         self->strikes = 2;
         self->phaseTime = 0.0f;
         return;
     }
     if (self->strikes == 2 && self->phaseTime >= 0.6f)
     {
-        auto* behaviour = reinterpret_cast<VornaEngine_Behaviour_t*>(view.a != nullptr ? static_cast<void*>(view.a)
-                                                                                       : static_cast<void*>(view.b));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, false);
+        auto* behaviour = reinterpret_cast<VornaEngine::Behaviour*>(view.a != nullptr ? static_cast<void*>(view.a)
+                                                                                      : static_cast<void*>(view.b));
+        behaviour->set_enabled(false);
         Log(Concat({Text("EnemyRoster: shown "), PathOf(self, plan), Text(" at x "), Fixed(LocalX(self->shown)),
                     Text(": hp "), Decimal(view.Hp()), Text(" of "), Decimal(view.MaxHp()), Text(", bar "),
-                    Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
+                    Fixed(view.Fill()->fillAmount())}));
         self->strikes = 0;
         self->entry = -1;
         NextEntry(self, plan);
@@ -320,24 +316,23 @@ void UpdateHook(Hook* self)
     if (self->phase == Done)
     {
         // The camera's rest after the roster, once a second for ten seconds.
-        self->phaseTime += Call_VornaEngine_Time_get_deltaTime();
-        GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+        self->phaseTime += VornaEngine::Time::deltaTime();
+        GameObject* camera = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
         if (self->plan != nullptr && !Utf8(self->plan).empty() && camera != nullptr && self->restLogs < 10 &&
             self->phaseTime >= 1.0f)
         {
             ++self->restLogs;
             self->phaseTime = 0.0f;
-            Log(Concat({Text("EnemyRoster: camera at x "),
-                        Fixed(Call_VornaEngine_Transform_get_position(TransformOf(camera)).x)}));
+            Log(Concat({Text("EnemyRoster: camera at x "), Fixed(TransformOf(camera)->position().x)}));
         }
         return;
     }
-    Game_BattleScreenController_t* screen = Screen();
-    Game_StageDirector_t* director = Director();
-    Game_HeroHealth_t* health = HeroHealthOf(screen);
+    Game::BattleScreenController* screen = Screen();
+    Game::StageDirector* director = Director();
+    Game::HeroHealth* health = HeroHealthOf(screen);
     if (screen == nullptr || director == nullptr || health == nullptr)
         return;
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     self->elapsed += dt;
     self->phaseTime += dt;
     static std::vector<RosterEntry> plan;
@@ -356,15 +351,14 @@ void UpdateHook(Hook* self)
         HoldTheStage(director);
         DestroyTagged(roles::kRegularEnemyTag);
         DestroyTagged(roles::kBossTag);
-        Call_Game_RandomSources_SeedAll_Int32(35210);
+        Game::RandomSources::SeedAll(35210);
         health->evadePermille = 0;
         health->maxHp = self->heroHitPoints;
-        Call_Game_HeroHealth_Revive(health);
-        VornaEngine_Transform_t* box = Call_VornaEngine_Transform_Find_String(
-            Call_VornaEngine_Component_get_transform(self), Text(roles::kPlainHit));
-        self->strikeBox = box == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(box);
+        health->Revive();
+        VornaEngine::Transform* box = self->transform()->Find(Text(roles::kPlainHit));
+        self->strikeBox = box == nullptr ? nullptr : box->gameObject();
         if (self->strikeBox != nullptr)
-            Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
+            box->set_position(kAway);
         Log(Concat({Text("EnemyRoster: "), Decimal(static_cast<int64_t>(plan.size())), Text(" types")}));
         self->entry = 0;
         self->phase = Show;
@@ -377,8 +371,7 @@ void UpdateHook(Hook* self)
                 ? nullptr
                 : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
                       Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                          reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{self->enemyX + kShownOffset, 0.0f, 0.0f},
-                          Call_VornaEngine_Quaternion_get_identity())));
+                          prefab, V3{self->enemyX + kShownOffset, 0.0f, 0.0f}, VornaEngine::Quaternion::identity())));
         return;
     }
     if (self->phase == Show)
@@ -479,15 +472,14 @@ void UpdateHook(Hook* self)
             NextEntry(self, plan);
             return;
         }
-        VornaEngine_Transform_t* box = TransformOf(self->strikeBox);
-        const bool touching = Call_VornaEngine_Transform_get_position(box).y > -50.0f;
+        VornaEngine::Transform* box = TransformOf(self->strikeBox);
+        const bool touching = box->position().y > -50.0f;
         if (touching && (self->phaseTime >= kStrikeContact || view.Dead()))
         {
-            Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kAway);
+            box->set_position(kAway);
             Note(self, plan,
                  Concat({Text("takes "), Decimal(view.MaxHp() / 2 + 1), Text(": hp "), Decimal(view.Hp()), Text(" of "),
-                         Decimal(view.MaxHp()), Text(", bar "),
-                         Fixed(Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(view.Fill())))}));
+                         Decimal(view.MaxHp()), Text(", bar "), Fixed(view.Fill()->fillAmount())}));
             self->phaseTime = 0.0f;
             return;
         }
@@ -514,21 +506,19 @@ void UpdateHook(Hook* self)
             }
             if (self->strikes == 0)
             {
-                self->wasBoss = Call_VornaEngine_Component_CompareTag_String(
-                    reinterpret_cast<VornaEngine_Component_t*>(TransformOf(self->enemy)), Text(roles::kBossTag));
+                self->wasBoss = TransformOf(self->enemy)->CompareTag(Text(roles::kBossTag));
                 self->coinsBefore = screen->goldEarned;
                 // An earlier kill's item drop taken away, so that one found after the death is this one's.
                 for (GameObject* left = ItemDropFound(); left != nullptr; left = ItemDropFound())
-                    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
-                        reinterpret_cast<VornaEngine_Object_t*>(left));
+                    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(left);
                 self->itemDropSeen = 0;
             }
             // Two strikes fell it: each takes half its maximum and one more.
             view.SetStrike(view.MaxHp() / 2 + 1);
             ++self->strikes;
-            V3 at = Call_VornaEngine_Transform_get_position(TransformOf(self->enemy));
+            V3 at = TransformOf(self->enemy)->position();
             at.y += 0.6f;
-            Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, at);
+            box->set_position(at);
             self->phaseTime = 0.0f;
         }
         return;
@@ -570,12 +560,12 @@ void UpdateHook(Hook* self)
 }
 } // namespace enemy_roster_test_hook
 
-void Game_EnemyRosterTestHook_ctor(Game_EnemyRosterTestHook_t* self, const ZentuMethod*)
+void Game_EnemyRosterTestHook_ctor(Game::EnemyRosterTestHook* self, const ZentuMethod*)
 {
     enemy_roster_test_hook::Construct(self);
 }
 
-void Game_EnemyRosterTestHook_Update(Game_EnemyRosterTestHook_t* self, const ZentuMethod*)
+void Game_EnemyRosterTestHook_Update(Game::EnemyRosterTestHook* self, const ZentuMethod*)
 {
     enemy_roster_test_hook::UpdateHook(self);
 }

@@ -17,7 +17,7 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the panels' fixed texts (a win's title and amounts, a loss's title and amount, the exit
 // panel's title), their localisation keys and the bonus notice's argument.
@@ -40,29 +40,28 @@ constexpr const char* kBonusNoticeText = "1";
 constexpr int32_t kDoubleGemEvent = 7;
 constexpr int32_t kLostGold = 10000;
 
-Game_UILabel_t* FoundLabel(GameObject* panel, const char* path) { return LabelAt(panel, path); }
-Game_AtlasSprite_t* FoundSprite(GameObject* holder)
+Game::UILabel* FoundLabel(GameObject* panel, const char* path) { return LabelAt(panel, path); }
+Game::AtlasSprite* FoundSprite(GameObject* holder)
 {
-    return ComponentIfAny<Game_AtlasSprite_t>(FindChild(holder, roles::kRewardIconPath));
+    return ComponentIfAny<Game::AtlasSprite>(FindChild(holder, roles::kRewardIconPath));
 }
-void SetSpriteName(Game_AtlasSprite_t* sprite, const char* name)
+void SetSpriteName(Game::AtlasSprite* sprite, const char* name)
 {
     if (sprite != nullptr)
-        Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(name));
+        sprite->set_spriteName(Text(name));
 }
-VornaEngine_Collider_t* ColliderOf(GameObject* o) { return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(o)); }
+VornaEngine::Collider* ColliderOf(GameObject* o) { return zentu::gen::NotNull(Component<VornaEngine::Collider>(o)); }
 // The claim stamp: month, day of the month and the event number, unpadded, without separators.
 ManagedString* ClaimStamp()
 {
-    System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
-    return Concat({Decimal(Call_System_DateTime_get_Month(&now)), Decimal(Call_System_DateTime_get_Day(&now)),
-                   Decimal(Call_Game_GameState_get_IntB())});
+    System::DateTime now = Game::ClockService::Instance()->Now();
+    return Concat({Decimal(now.Month()), Decimal(now.Day()), Decimal(Game::GameState::IntB())});
 }
 } // namespace
 
-void Game_BattleScreenController_FindRewardPanels(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_FindRewardPanels(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    if (!Call_Game_GameState_get_FlagB())
+    if (!Game::GameState::FlagB())
         return;
     self->rewardPanel = FindChild(self->uiRoot, roles::kRewardPanelChild);
     self->rewardIconGroup = FindChild(self->rewardPanel, roles::kRewardIconGroupChild);
@@ -75,9 +74,9 @@ void Game_BattleScreenController_FindRewardPanels(Game_BattleScreenController_t*
     self->rewardExitIconSprite = FoundSprite(self->rewardExitButtonA);
 }
 
-void Game_BattleScreenController_FindRewardLabels(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_FindRewardLabels(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    if (!Call_Game_GameState_get_FlagB())
+    if (!Game::GameState::FlagB())
         return;
     self->rewardTitleLabel = FoundLabel(self->rewardPanel, roles::kRewardLabelPath);
     self->rewardMessageLabel = FoundLabel(self->rewardPanel, roles::kRewardMessagePath);
@@ -88,10 +87,10 @@ void Game_BattleScreenController_FindRewardLabels(Game_BattleScreenController_t*
     self->rewardExitButtonALabel = FoundLabel(self->rewardExitButtonA, roles::kRewardLabelPath);
     self->rewardExitButtonBLabel = FoundLabel(self->rewardExitButtonB, roles::kRewardLabelPath);
     self->rewardExitFooterLabel = FoundLabel(self->rewardExitFooter, roles::kRewardLabelPath);
-    Call_Game_BattleScreenController_SetRewardExitTexts(self);
+    self->SetRewardExitTexts();
 }
 
-void Game_BattleScreenController_SetRewardExitTexts(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_SetRewardExitTexts(Game::BattleScreenController* self, const ZentuMethod*)
 {
     SetLabelIfAny(self->rewardExitTitleLabel, Text(kExitTitle));
     SetLabelIfAny(self->rewardExitButtonALabel, Localised(kExitButtonAKey));
@@ -100,67 +99,64 @@ void Game_BattleScreenController_SetRewardExitTexts(Game_BattleScreenController_
     SetLabelIfAny(self->rewardExitFooterLabel, Text(kOneGemText));
 }
 
-void Game_BattleScreenController_SetRewardTextsWon(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_SetRewardTextsWon(Game::BattleScreenController* self, const ZentuMethod*)
 {
     SetLabelIfAny(self->rewardTitleLabel, Text(kWonTitle));
     SetLabelIfAny(self->rewardMessageLabel, Localised(kWonMessageKey));
     SetLabelIfAny(self->rewardFooterLabel, Localised(kEventRewardConfirmKey));
     SetLabelIfAny(self->rewardAmountLabel,
-                  Text(Call_Game_GameState_get_IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
+                  Text(Game::GameState::IntB() == kDoubleGemEvent ? kTwoGemsText : kOneGemText));
 }
 
-void Game_BattleScreenController_SetRewardTextsLost(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_SetRewardTextsLost(Game::BattleScreenController* self, const ZentuMethod*)
 {
     SetLabelIfAny(self->rewardTitleLabel, Text(kLostTitle));
     if (self->rewardTitleLabel != nullptr)
     {
-        Call_Game_UILabel_set_effectTint_VornaEngine_Color(self->rewardTitleLabel,
-                                                           VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
-        Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(self->rewardTitleLabel,
-                                                                    VornaEngine_Color_t{0.0f, 0.0f, 0.0f, 1.0f});
+        self->rewardTitleLabel->set_effectTint(VornaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f});
+        self->rewardTitleLabel->set_gradientBottomColor(VornaEngine::Color{0.0f, 0.0f, 0.0f, 1.0f});
     }
     SetLabelIfAny(self->rewardMessageLabel, Localised(kLostMessageKey));
     SetLabelIfAny(self->rewardFooterLabel, Localised(kEventRewardConfirmKey));
     SetLabelIfAny(self->rewardAmountLabel, Text(kGoldText));
 }
 
-void Game_BattleScreenController_SetRewardIconWon(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_SetRewardIconWon(Game::BattleScreenController* self, const ZentuMethod*)
 {
     SetSpriteName(self->rewardIconSprite, roles::kGemsIconSprite);
 }
-void Game_BattleScreenController_SetRewardIconLost(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_SetRewardIconLost(Game::BattleScreenController* self, const ZentuMethod*)
 {
     SetSpriteName(self->rewardIconSprite, roles::kGoldIconSprite);
 }
 
-ManagedObject* Game_BattleScreenController_ClaimReward(Game_BattleScreenController_t* self, const ZentuMethod*)
+ManagedObject* Game_BattleScreenController_ClaimReward(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    return Call_Game_BattleResultSequences_ClaimReward_Game_BattleScreenController(self);
+    return Game::BattleResultSequences::ClaimReward(self);
 }
-ManagedObject* Game_BattleScreenController_LeaveAfterReward(Game_BattleScreenController_t* self, const ZentuMethod*)
+ManagedObject* Game_BattleScreenController_LeaveAfterReward(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    return Call_Game_BattleResultSequences_LeaveAfterReward_Game_BattleScreenController(self);
+    return Game::BattleResultSequences::LeaveAfterReward(self);
 }
 
 // The exit panel's "Events" button leads out of the battle to the hub, where the event window and its
 // button are, and asks the hub to open that window on arrival: the wish is a memory-only value of the game
 // state, which the hub takes (and clears) at its set-up. The popup host answers popup requests only in the
 // menu scenes, so the way out is the one "Continue" takes: both buttons off, the panel's fade, the hub's load.
-void Game_BattleScreenController_LeaveForEvents(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_LeaveForEvents(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    Call_Game_GameState_set_EventWindowOnArrival_Boolean(true);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_BattleScreenController_LeaveAfterReward(self));
+    Game::GameState::set_EventWindowOnArrival(true);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->LeaveAfterReward());
 }
 
 // The bonus gem, once per battle: the first tap pays it, closes its button (the footer) and shows the
 // granted mark; later taps (a message by name reaches the screen whatever the button shows) do nothing.
-void Game_BattleScreenController_GrantBonusGem(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_GrantBonusGem(Game::BattleScreenController* self, const ZentuMethod*)
 {
     if (self->bonusGemGranted)
         return;
     self->bonusGemGranted = true;
-    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 1);
+    Game::GameState::set_Gems(Game::GameState::Gems() + 1);
     SendToReceiver(self, roles::kShowMessageMessage,
                    AsObject(LocalisedFormat(kBonusNoticeKey, Text(kBonusNoticeText))));
     GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
@@ -173,35 +169,28 @@ bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
-        // One claim per battle: a tap during the panel's fade claims nothing again.
-        if (self->rewardClaimed)
-            return zentu::gen::Finish(it);
-        self->rewardClaimed = true;
-        Click();
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kEventClaimStampKey), ClaimStamp());
-        if (self->rewardWon)
-            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() +
-                                               (Call_Game_GameState_get_IntB() == kDoubleGemEvent ? 2 : 1));
-        else
-            Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() + kLostGold);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardPanel), 0.3f,
-                                                                        0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    // One claim per battle: a tap during the panel's fade claims nothing again.
+    if (self->rewardClaimed)
+        ZENTU_YIELD_BREAK();
+    self->rewardClaimed = true;
+    Click();
+    VornaEngine::PlayerPrefs::SetString(Text(roles::kEventClaimStampKey), ClaimStamp());
+    if (self->rewardWon)
+        Game::GameState::set_Gems(Game::GameState::Gems() + (Game::GameState::IntB() == kDoubleGemEvent ? 2 : 1));
+    else
+        Game::GameState::set_Gold(Game::GameState::Gold() + kLostGold);
+    Game::TweenAlpha::Begin(zentu::gen::NotNull(self->rewardPanel), 0.3f, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
     {
         SetShown(zentu::gen::NotNull(self->rewardPanel), false);
         GameObject* exitPanel = zentu::gen::NotNull(self->rewardExitPanel);
         SetPanelAlpha(exitPanel, 0.0f);
         SetShown(exitPanel, true);
         Fade(exitPanel, 0.3f, 1.0f);
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the buttons off and the exit panel's fade, 1 the menu's load.
@@ -209,20 +198,13 @@ bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        Call_VornaEngine_Collider_set_enabled_Boolean(ColliderOf(self->rewardExitButtonB), false);
-        Call_VornaEngine_Collider_set_enabled_Boolean(ColliderOf(self->rewardExitButtonA), false);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(zentu::gen::NotNull(self->rewardExitPanel),
-                                                                        0.5f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        Call_Game_SoundManager_SetKeepMusic_Boolean(false);
-        Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    ColliderOf(self->rewardExitButtonB)->set_enabled(false);
+    ColliderOf(self->rewardExitButtonA)->set_enabled(false);
+    Game::TweenAlpha::Begin(zentu::gen::NotNull(self->rewardExitPanel), 0.5f, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    Game::SoundManager::SetKeepMusic(false);
+    Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
+    ZENTU_ITERATOR_END();
 }

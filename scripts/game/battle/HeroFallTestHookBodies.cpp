@@ -15,15 +15,15 @@ int32_t SavedSeconds(int step)
     return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kScheduleKeys[step]), 0);
 }
 
-Game_HeroHealth_t* PlayerHealth()
+Game::HeroHealth* PlayerHealth()
 {
-    VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    VornaEngine::GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return nullptr;
-    auto* screen = Component<Game_BattleScreenController_t>(manager);
+    auto* screen = Component<Game::BattleScreenController>(manager);
     if (screen == nullptr || screen->playerObject == nullptr)
         return nullptr;
-    return Component<Game_HeroHealth_t>(screen->playerObject);
+    return Component<Game::HeroHealth>(screen->playerObject);
 }
 
 ManagedString* Seconds(float t)
@@ -33,18 +33,18 @@ ManagedString* Seconds(float t)
 }
 } // namespace hero_fall_test_hook
 
-void Game_HeroFallTestHook_ctor(Game_HeroFallTestHook_t* self, const ZentuMethod*)
+void Game_HeroFallTestHook_ctor(Game::HeroFallTestHook* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->maxHealth = 1000;
 }
 
-void Game_HeroFallTestHook_Update(Game_HeroFallTestHook_t* self, const ZentuMethod*)
+void Game_HeroFallTestHook_Update(Game::HeroFallTestHook* self, const ZentuMethod*)
 {
     namespace h = hero_fall_test_hook;
     if (h::SavedSeconds(0) <= 0 && h::SavedSeconds(1) <= 0)
         return;
-    Game_HeroHealth_t* health = h::PlayerHealth();
+    Game::HeroHealth* health = h::PlayerHealth();
     if (health == nullptr)
         return;
     if (!self->prepared)
@@ -53,7 +53,7 @@ void Game_HeroFallTestHook_Update(Game_HeroFallTestHook_t* self, const ZentuMeth
         health->maxHp = self->maxHealth;
         health->hp = self->maxHealth;
     }
-    self->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    self->elapsed += VornaEngine::Time::deltaTime();
     while (self->step < 3)
     {
         const int32_t at = h::SavedSeconds(self->step);
@@ -67,8 +67,7 @@ void Game_HeroFallTestHook_Update(Game_HeroFallTestHook_t* self, const ZentuMeth
             health->hp = 0;
             health->hitLocked = true;
             Call_VornaEngine_GameObject_SendMessage_String(
-                Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)),
-                Text(roles::kDefeatCoroutine));
+                VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)), Text(roles::kDefeatCoroutine));
         }
         self->step += 1;
     }
@@ -79,6 +78,6 @@ void Game_HeroFallTestHook_Update(Game_HeroFallTestHook_t* self, const ZentuMeth
         self->loggedLock = health->hitLocked;
         Log(Concat({Text("HeroFallTestHook: health "), Decimal(health->hp), Text(" of "), Decimal(health->maxHp),
                     Text(", hit lock "), Text(health->hitLocked ? "on" : "off"), Text(" at "),
-                    h::Seconds(Call_VornaEngine_Time_get_time()), Text(" s")}));
+                    h::Seconds(VornaEngine::Time::time()), Text(" s")}));
     }
 }

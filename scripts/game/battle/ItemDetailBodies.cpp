@@ -16,7 +16,7 @@ using zentu::vm::ZentuMethod;
 
 namespace item_detail
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the texts' keys and key prefixes, and the fixed pieces of the panels' texts.
 constexpr const char* kMaterialCaptionKey = "battle.item.material";
@@ -69,21 +69,21 @@ ManagedString* NumberText(ManagedObject* value)
         zentu::gen::CastTo<ManagedObject>(value, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32));
     return Decimal(*static_cast<int32_t*>(zentu::vm::ZentuUnbox(boxed)));
 }
-int32_t UpgradeCost(const Game_ItemRecord_t& record, int32_t level)
+int32_t UpgradeCost(const Game::ItemRecord& record, int32_t level)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(record.valuePerLevel) * (1u + static_cast<uint32_t>(level)));
 }
 
-void ShowMaterial(Screen* self, int32_t itemId, const Game_ItemRecord_t& record)
+void ShowMaterial(Screen* self, int32_t itemId, const Game::ItemRecord& record)
 {
     GameObject* panel = zentu::gen::NotNull(self->secondItemPanel);
     SetShown(panel, true);
     SetLabelAt(panel, roles::kItemCaptionChild, Localized(kMaterialCaptionKey));
     SetLabelAt(panel, roles::kItemNameChild, MaterialName(itemId));
     SetSpriteName(PartOf(panel, roles::kItemIconChild), record.icon);
-    SetLabelAt(panel, roles::kItemCountChild, Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(itemId)));
+    SetLabelAt(panel, roles::kItemCountChild, Decimal(Game::TableQuery::FindTableKind9Int(itemId)));
     SetLabelAt(panel, roles::kItemDescriptionChild, LocalisedNumbered(kMaterialDescriptionPrefix, itemId));
-    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), itemId);
+    const VornaEngine::Color colour = Stats()->GetColorByCode(itemId);
     SetTint(PartOf(panel, roles::kItemNameChild), colour);
     SetTint(PartOf(panel, roles::kItemFrameChild), colour);
 }
@@ -91,46 +91,42 @@ void ShowMaterial(Screen* self, int32_t itemId, const Game_ItemRecord_t& record)
 // The four skill icons of the owned copy; a skill the table lacks (no icon) counts as none.
 void ShowSkills(GameObject* panel, int32_t rowKey, int32_t itemId)
 {
-    zentu::vm::ManagedArray* ids =
-        zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowKey));
+    zentu::vm::ManagedArray* ids = zentu::gen::NotNull(Game::TableQuery::FindTableKind1Row(itemId, rowKey));
     if (ids->length < 4)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
+    Game::SkillTable* table = zentu::gen::NotNull(Game::SkillTable::Instance());
     for (int32_t i = 0; i < 4; ++i)
     {
-        const Game_SkillRecord_t skill = Call_Game_SkillTable_GetRecord_Int32(table, ElementsOf<int32_t>(ids)[i]);
+        const Game::SkillRecord skill = table->GetRecord(ElementsOf<int32_t>(ids)[i]);
         const std::string path = std::string(roles::kItemSkillPrefix) + std::to_string(i + 1) + roles::kItemSkillSuffix;
         GameObject* icon = PartOf(panel, path.c_str());
-        GameObject* slot = Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(
-            Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(icon))));
+        GameObject* slot = icon->transform()->parent()->gameObject();
         if (IsNullOrEmpty(skill.icon) || SameText(skill.icon, Text(roles::kItemNoSkillSprite)))
         {
             SetShown(slot, false);
             continue;
         }
         SetShown(slot, true);
-        zentu::gen::NotNull(ComponentIfAny<Game_SkillSlotData_t>(slot))->skillId = skill.skillId;
+        zentu::gen::NotNull(ComponentIfAny<Game::SkillSlotData>(slot))->skillId = skill.skillId;
         SetSpriteName(icon, skill.icon);
     }
     SetShown(PartOf(panel, roles::kItemSkillListChild), ElementsOf<int32_t>(ids)[0] != 0);
 }
 
-void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game_ItemRecord_t& record)
+void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game::ItemRecord& record)
 {
     GameObject* panel = zentu::gen::NotNull(self->itemPanel);
     SetShown(panel, true);
     self->selectedItemRow = rowKey;
     self->selectedItemId = itemId;
-    self->selectedItemLevel = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 1);
-    self->selectedItemValue2 = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 2);
+    self->selectedItemLevel = Game::TableQuery::GetOwnedItemInt(rowKey, itemId, 1);
+    self->selectedItemValue2 = Game::TableQuery::GetOwnedItemInt(rowKey, itemId, 2);
     self->selectedItemUpgradeCost = UpgradeCost(record, self->selectedItemLevel);
-    SetLabelAt(panel, roles::kItemOptionChild,
-               Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(rowKey), itemId));
+    SetLabelAt(panel, roles::kItemOptionChild, Game::RewardRoller::BuildResultText(Decimal(rowKey), itemId));
     GameObject* icon = PartOf(panel, roles::kItemIconChild);
     SetSpriteName(icon, record.icon);
-    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), rowKey, itemId);
-    SetLabelAt(panel, roles::kItemStatValueChild,
-               NumberText(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(stats), 0)));
+    System::Collections::ArrayList* stats = Stats()->GetItemStatList(rowKey, itemId);
+    SetLabelAt(panel, roles::kItemStatValueChild, NumberText(stats->get_Item(0)));
     GameObject* subIcon = PartOf(panel, roles::kItemSubIconChild);
     const char* captionKey = nullptr;
     switch (record.categoryCode)
@@ -156,18 +152,16 @@ void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game_Item
         SetSpriteName(subIcon, Concat({Text(roles::kItemSubIconPrefix), Decimal(record.spriteNumber)}));
     ShowSkills(panel, rowKey, itemId);
 
-    self->selectedItemLevel = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey, itemId, 1);
+    self->selectedItemLevel = Game::TableQuery::GetOwnedItemInt(rowKey, itemId, 1);
     self->selectedItemUpgradeCost = UpgradeCost(record, self->selectedItemLevel);
     const bool guided = zentu::gen::NotNull(self->stageDirector)->stage103Flag;
     SetLabelAt(panel, roles::kItemCostChild,
                guided ? Localized(kFreeUpgradeKey)
                       : Concat({Text(kCostPrefix), Decimal(self->selectedItemUpgradeCost), Text(kClosingText)}));
     SetTappable(PartOf(panel, roles::kItemUpgradeButtonChild), true);
-    SetLabelAt(
-        panel, roles::kItemValueChild,
-        Concat({Text(kValuePrefix),
-                Decimal(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), itemId, self->selectedItemLevel)),
-                Text(kClosingText)}));
+    SetLabelAt(panel, roles::kItemValueChild,
+               Concat({Text(kValuePrefix), Decimal(Stats()->ComputeItemValue(itemId, self->selectedItemLevel)),
+                       Text(kClosingText)}));
     SetLabelAt(panel, roles::kItemLevelChild,
                Concat({Localized(kRequiredLevelKey), Text(kCaptionSeparator), Decimal(record.panelNumber)}));
     SetLabelAt(
@@ -175,20 +169,18 @@ void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game_Item
         Concat({Localized(kGradeKey), Text(kCaptionSeparator), LocalisedNumbered(kGradeNamePrefix, record.grade)}));
     self->pendingItemActive = false;
     SetLabelAt(panel, roles::kItemLimitChild, Localized(kLimitKey));
-    const int32_t limit = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(record.grade, rowKey, itemId);
+    const int32_t limit = Game::TableQuery::GetOwnedItemScore(record.grade, rowKey, itemId);
     if (self->selectedItemLevel >= limit)
     {
         SetLabelAt(panel, roles::kItemCostChild, Localized(kMaximumKey));
         SetLabelAt(panel, roles::kItemLimitChild, Localized(kLimitReachedKey));
         self->pendingItemActive = true;
     }
-    SetLabelAt(
-        panel, roles::kItemNameChild,
-        Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
-    SetTint(PartOf(panel, roles::kItemNameChild), Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
+    SetLabelAt(panel, roles::kItemNameChild,
+               Concat({record.name, Game::TableQuery::PrefixPositiveNumber(BoxInt(self->selectedItemLevel))}));
+    SetTint(PartOf(panel, roles::kItemNameChild), Stats()->GetItemGradeColor(itemId));
     SetShown(PartOf(panel, roles::kItemEquippedChild),
-             SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowKey, itemId),
-                      Call_Game_GameState_get_EquippedState()));
+             SameText(Game::TableQuery::GetOwnedItemText(rowKey, itemId), Game::GameState::EquippedState()));
     if (guided)
     {
         SetShown(PartOf(panel, roles::kDropGuideBoxChild), true);
@@ -202,8 +194,7 @@ void EndGuidedPick(Screen* self)
 {
     SetShown(PartOf(zentu::gen::NotNull(self->itemPanel), roles::kDropGuideBoxChild), false);
     self->selectedItemUpgradeCost = 0;
-    const int32_t drops =
-        CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(Statics_Game_DropRoller()->History));
+    const int32_t drops = Statics_Game_DropRoller()->History->Count();
     for (int32_t i = 0; i < drops && i < kResultSlotCount; ++i)
     {
         GameObject* slot = DropSlot(self, i);
@@ -220,11 +211,11 @@ void EndGuidedPick(Screen* self)
 
 } // namespace item_detail
 
-void Game_BattleScreenController_SelectItem_Int32_Int32(Game_BattleScreenController_t* self, int32_t rowKey_,
+void Game_BattleScreenController_SelectItem_Int32_Int32(Game::BattleScreenController* self, int32_t rowKey_,
                                                         int32_t itemId_, const ZentuMethod*)
 {
     FindItemPanels(self);
-    const Game_ItemRecord_t record = RecordOf(itemId_);
+    const Game::ItemRecord record = RecordOf(itemId_);
     if (itemId_ >= 101 && itemId_ <= 199)
         item_detail::ShowMaterial(self, itemId_, record);
     else
@@ -232,7 +223,7 @@ void Game_BattleScreenController_SelectItem_Int32_Int32(Game_BattleScreenControl
 }
 
 void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_ArrayList(
-    Game_BattleScreenController_t* self, System_Collections_ArrayList_t* item_, const ZentuMethod*)
+    Game::BattleScreenController* self, System::Collections::ArrayList* item_, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
@@ -241,7 +232,7 @@ void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_Arr
     const int32_t level = IntAt(item_, 2);
     const int32_t value = IntAt(item_, 3);
     const int32_t material = RecordOf(id).spriteNumber;
-    const bool enough = Call_Game_TableQuery_FindTableKind9Int_Int32(material) >= item_detail::kMaterialPieces;
+    const bool enough = Game::TableQuery::FindTableKind9Int(material) >= item_detail::kMaterialPieces;
     ManagedString* shortName = item_detail::LocalisedNumbered(item_detail::kMaterialShortPrefix, material);
     // The pieces asked for as the language counts stones ("5 x Dark Stone"): the count before the stone's
     // name, not glued to its short text ("Dark5 x Dark Stone").
@@ -271,7 +262,7 @@ void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_Arr
 bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
+    Game::BattleScreenController* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -284,17 +275,17 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
             item_detail::EndGuidedPick(self);
         if (self->pendingItemActive)
         {
-            System_Collections_ArrayList_t* item = New_System_Collections_ArrayList();
+            System::Collections::ArrayList* item = New_System_Collections_ArrayList();
             for (int32_t v :
                  {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue2})
-                CallVirtual_System_Collections_ArrayList_Add_Object(item, BoxInt(v));
-            Call_Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_ArrayList(self, item);
+                item->Add(BoxInt(v));
+            self->OpenMaterialUpgradePopup(item);
             return zentu::gen::Yield(it, 2, nullptr);
         }
-        if (Call_Game_GameState_get_Gold() < self->selectedItemUpgradeCost)
+        if (Game::GameState::Gold() < self->selectedItemUpgradeCost)
         {
             Call_VornaEngine_GameObject_SendMessage_String_Object(
-                zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject))),
+                zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kMenuPopupObject))),
                 Text(roles::kOpenPopupMessage), BoxInt(0));
             return zentu::gen::Finish(it);
         }
@@ -304,7 +295,7 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
         SendToReceiver(self, roles::kBusyMessage, BoxBool(true));
         try
         {
-            Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedItemRow, self->selectedItemId);
+            Game::TableQuery::IncrementOwnedItemColumn(self->selectedItemRow, self->selectedItemId);
         }
         catch (const zentu::vm::ZentuExceptionWrapper& raised)
         {
@@ -315,11 +306,11 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
             self->itemUpgradeRunning = false;
             return zentu::gen::Finish(it);
         }
-        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->selectedItemUpgradeCost);
+        Game::GameState::set_Gold(Game::GameState::Gold() - self->selectedItemUpgradeCost);
         SendToReceiver(self, roles::kShowMessageMessage,
                        AsObject(Concat({Localized(item_detail::kUpgradedKey), Text(item_detail::kUpgradeSeparator),
                                         Decimal(self->selectedItemLevel + 1)})));
-        Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
+        self->SelectItem(self->selectedItemRow, self->selectedItemId);
         return zentu::gen::Yield(it, 1, Wait(0.3f));
     }
     case 1:
@@ -335,24 +326,21 @@ bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
 bool Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowSkillInfoToastU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_BattleScreenController_t* self = it->m_This;
+    Game::BattleScreenController* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     FindItemPanels(self);
-    const int32_t skill = IntAt(Cast<System_Collections_ArrayList_t>(zentu::gen::NotNull(it->args)), 1);
+    const int32_t skill = IntAt(Cast<System::Collections::ArrayList>(zentu::gen::NotNull(it->args)), 1);
     if (skill < 1)
         return zentu::gen::Finish(it);
     SetShown(zentu::gen::NotNull(self->itemToast), true);
     self->itemToastShown = true;
     self->itemToastTimer = 0.0f;
-    zentu::vm::ManagedArray* texts = zentu::gen::NotNull(Call_Game_SkillTextBuilder_BuildDescription_Int32(skill));
+    zentu::vm::ManagedArray* texts = zentu::gen::NotNull(Game::SkillTextBuilder::BuildDescription(skill));
     if (texts->length < 3)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastCountLabel),
-                                      ElementsOf<ManagedString*>(texts)[0]);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastMessageLabel),
-                                      ElementsOf<ManagedString*>(texts)[1]);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->itemToastExtraLabel),
-                                      ElementsOf<ManagedString*>(texts)[2]);
+    zentu::gen::NotNull(self->itemToastCountLabel)->set_text(ElementsOf<ManagedString*>(texts)[0]);
+    zentu::gen::NotNull(self->itemToastMessageLabel)->set_text(ElementsOf<ManagedString*>(texts)[1]);
+    zentu::gen::NotNull(self->itemToastExtraLabel)->set_text(ElementsOf<ManagedString*>(texts)[2]);
     return zentu::gen::Yield(it, 1, nullptr);
 }

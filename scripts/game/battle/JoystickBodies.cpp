@@ -14,28 +14,27 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using StickJoystick = Game_VCAnalogJoystickBase_t;
-using StickWidgetJoystick = Game_VCAnalogJoystickWidget_t;
+using StickJoystick = Game::VCAnalogJoystickBase;
+using StickWidgetJoystick = Game::VCAnalogJoystickWidget;
 
-bool StickRecordActive(cs::Record* record) { return record != nullptr && Call_Game_VCTouchRecord_IsActive(record); }
-System_Collections_ArrayList_t* StickHeldTouches() { return Statics_Game_VCAnalogJoystickBase()->heldTouches; }
-float StickScreenWidth() { return static_cast<float>(Call_VornaEngine_Screen_get_width()); }
-float StickScreenHeight() { return static_cast<float>(Call_VornaEngine_Screen_get_height()); }
+bool StickRecordActive(cs::Record* record) { return record != nullptr && record->IsActive(); }
+System::Collections::ArrayList* StickHeldTouches() { return Statics_Game_VCAnalogJoystickBase()->heldTouches; }
+float StickScreenWidth() { return static_cast<float>(VornaEngine::Screen::width()); }
+float StickScreenHeight() { return static_cast<float>(VornaEngine::Screen::height()); }
 
 // The widgets below the object and on it, inactive objects and what lies below them passed by.
-void StickCollectWidgets(cs::GameObject* o, System_Collections_ArrayList_t* into)
+void StickCollectWidgets(cs::GameObject* o, System::Collections::ArrayList* into)
 {
-    if (!Call_VornaEngine_GameObject_get_activeSelf(o))
+    if (!o->activeSelf())
         return;
     zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(TransformOf(o)), game::TypeObjectOf(zentu::gen::kType_Game_Widget));
+        TransformOf(o), game::TypeObjectOf(zentu::gen::kType_Game_Widget));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
         Call_System_Collections_ArrayList_Add_Object(into,
                                                      game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
     cs::Transform* t = TransformOf(o);
-    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
-        StickCollectWidgets(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)),
-                            into);
+    for (int32_t i = 0; i < t->childCount(); ++i)
+        StickCollectWidgets(t->GetChild(i)->gameObject(), into);
 }
 } // namespace
 
@@ -60,11 +59,11 @@ void Game_VCAnalogJoystickWidget_ctor(StickWidgetJoystick* self, const ZentuMeth
 {
     Call_Game_VCAnalogJoystickBase_ctor(self);
 }
-void Game_VCAnalogJoystickSpriteKit_ctor(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*)
+void Game_VCAnalogJoystickSpriteKit_ctor(Game::VCAnalogJoystickSpriteKit* self, const ZentuMethod*)
 {
     Call_Game_VCAnalogJoystickBase_ctor(self);
 }
-void Game_VCAnalogJoystickGuiTexture_ctor(Game_VCAnalogJoystickGuiTexture_t* self, const ZentuMethod*)
+void Game_VCAnalogJoystickGuiTexture_ctor(Game::VCAnalogJoystickGuiTexture* self, const ZentuMethod*)
 {
     Call_Game_VCAnalogJoystickBase_ctor(self);
     self->hitRectScale = cs::V2{1.0f, 1.0f};
@@ -93,13 +92,11 @@ float Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(float value_, fl
 }
 float Game_VCAnalogJoystickBase_get_AxisX(StickJoystick* self, const ZentuMethod*)
 {
-    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.x / self->range,
-                                                                          self->deadZone.x, self->fullZone.x);
+    return Game::VCAnalogJoystickBase::ApplyZones(self->rawOffset.x / self->range, self->deadZone.x, self->fullZone.x);
 }
 float Game_VCAnalogJoystickBase_get_AxisY(StickJoystick* self, const ZentuMethod*)
 {
-    return Call_Game_VCAnalogJoystickBase_ApplyZones_Single_Single_Single(self->rawOffset.y / self->range,
-                                                                          self->deadZone.y, self->fullZone.y);
+    return Game::VCAnalogJoystickBase::ApplyZones(self->rawOffset.y / self->range, self->deadZone.y, self->fullZone.y);
 }
 float Game_VCAnalogJoystickBase_get_RawAxisX(StickJoystick* self, const ZentuMethod*)
 {
@@ -111,16 +108,16 @@ float Game_VCAnalogJoystickBase_get_RawAxisY(StickJoystick* self, const ZentuMet
 }
 float Game_VCAnalogJoystickBase_get_MagnitudeSqr(StickJoystick* self, const ZentuMethod*)
 {
-    const float x = Call_Game_VCAnalogJoystickBase_get_AxisX(self), y = Call_Game_VCAnalogJoystickBase_get_AxisY(self);
+    const float x = self->AxisX(), y = self->AxisY();
     return x * x + y * y;
 }
 float Game_VCAnalogJoystickBase_get_AngleRadians(StickJoystick* self, const ZentuMethod*)
 {
-    return std::atan2(Call_Game_VCAnalogJoystickBase_get_AxisY(self), Call_Game_VCAnalogJoystickBase_get_AxisX(self));
+    return std::atan2(self->AxisY(), self->AxisX());
 }
 float Game_VCAnalogJoystickBase_get_AngleDegrees(StickJoystick* self, const ZentuMethod*)
 {
-    return Call_Game_VCAnalogJoystickBase_get_AngleRadians(self) * 57.29578f;
+    return self->AngleRadians() * 57.29578f;
 }
 bool Game_VCAnalogJoystickBase_get_IsTouching(StickJoystick* self, const ZentuMethod*)
 {
@@ -146,25 +143,19 @@ float Game_VCAnalogJoystickBase_get_ZoneSpanY(StickJoystick* self, const ZentuMe
 
 // ---- Start ----
 
-void Game_VCAnalogJoystickBase_Start(StickJoystick* self, const ZentuMethod*)
-{
-    CallVirtual_Game_VCAnalogJoystickBase_Init(self);
-}
+void Game_VCAnalogJoystickBase_Start(StickJoystick* self, const ZentuMethod*) { self->Init(); }
 
 bool Game_VCAnalogJoystickBase_Init(StickJoystick* self, const ZentuMethod*)
 {
     cs::PrepareControl(self);
     if (self->knob == nullptr || !game::Alive(self->knob))
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
-                                                                               Text(cs::kNoKnobError));
+        Game::VCControlUtil::DestroyWithError(game::GameObjectOf(self), Text(cs::kNoKnobError));
         return false;
     }
-    if (Call_Game_VCAnalogJoystickBase_get_ZoneSpanX(self) <= 0.0f ||
-        Call_Game_VCAnalogJoystickBase_get_ZoneSpanY(self) <= 0.0f)
+    if (self->ZoneSpanX() <= 0.0f || self->ZoneSpanY() <= 0.0f)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
-                                                                               Text(cs::kZonesError));
+        Game::VCControlUtil::DestroyWithError(game::GameObjectOf(self), Text(cs::kZonesError));
         return false;
     }
     if (self->basePart == nullptr)
@@ -173,10 +164,10 @@ bool Game_VCAnalogJoystickBase_Init(StickJoystick* self, const ZentuMethod*)
         self->colliderObject = self->knob;
     self->rawOffset = cs::V2{0.0f, 0.0f};
     self->rangeSqr = self->range * self->range;
-    Call_Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(self, self->colliderObject);
-    CallVirtual_Game_VCAnalogJoystickBase_InitOriginValues(self);
+    self->SetColliderObject(self->colliderObject);
+    self->InitOriginValues();
     self->tapCount = 0;
-    Call_Game_VCAnalogJoystickBase_RegisterName(self);
+    self->RegisterName();
     return true;
 }
 
@@ -185,47 +176,45 @@ bool Game_VCAnalogJoystickBase_Init(StickJoystick* self, const ZentuMethod*)
 void Game_VCAnalogJoystickBase_Update(StickJoystick* self, const ZentuMethod*)
 {
     if (!self->useLateUpdate)
-        Call_Game_VCAnalogJoystickBase_UpdateJoystick(self);
+        self->UpdateJoystick();
 }
 void Game_VCAnalogJoystickBase_LateUpdate(StickJoystick* self, const ZentuMethod*)
 {
     if (self->useLateUpdate)
-        Call_Game_VCAnalogJoystickBase_UpdateJoystick(self);
+        self->UpdateJoystick();
 }
 
 void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMethod*)
 {
-    if (Call_VornaEngine_Time_get_time() - self->firstTapTime >= self->doubleTapWindow)
+    if (VornaEngine::Time::time() - self->firstTapTime >= self->doubleTapWindow)
         self->tapCount = 0;
     if (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch))
     {
-        CallVirtual_Game_VCAnalogJoystickBase_UpdateDelta(self);
+        self->UpdateDelta();
         // The knob moves sideways only. The kinds that place it in its parent's space keep it at local
         // height 0; the GUI-texture kind places it in viewport units, where 0 is the screen's bottom edge,
         // so it keeps its rest height.
         const cs::V3 knobAt = WorldPosition(self->knob);
         const float knobY =
             IsInst_Game_VCAnalogJoystickGuiTexture(game::AsObject(self)) != nullptr ? self->knobOrigin.y : 0.0f;
-        CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(
-            self, self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, knobY, knobAt.z});
-        if (self->releaseWhenOutside &&
-            !CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, self->capturedTouch))
+        self->SetPosition(self->knob, cs::V3{self->knobOrigin.x + self->knobOffset.x, knobY, knobAt.z});
+        if (self->releaseWhenOutside && !self->Colliding(self->capturedTouch))
         {
-            Call_Game_VCAnalogJoystickBase_ReleaseTouch(self);
+            self->ReleaseTouch();
             return;
         }
     }
     else
     {
         if (self->touching)
-            Call_Game_VCAnalogJoystickBase_ReleaseTouch(self);
+            self->ReleaseTouch();
         cs::RecordList* records = cs::TrackerRecords();
         for (int32_t i = 0; records != nullptr && i < cs::RecordCount(records); ++i)
         {
             cs::Record* record = cs::RecordAt(records, i);
             if (record->phase != cs::kPhaseBegan)
                 continue;
-            if (self->captureAnyTouch && Call_Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(self, record))
+            if (self->captureAnyTouch && self->CaptureTouch(record))
                 break;
             if (self->floating)
             {
@@ -233,26 +222,24 @@ void Game_VCAnalogJoystickBase_UpdateJoystick(StickJoystick* self, const ZentuMe
                 if (fx < self->activationZoneMin.x || fx > self->activationZoneMax.x ||
                     fy < self->activationZoneMin.y || fy > self->activationZoneMax.y)
                     continue;
-                if (Call_Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(self, record))
+                if (self->CaptureTouch(record))
                     break;
             }
-            if (CallVirtual_Game_VCAnalogJoystickBase_Colliding_Game_VCTouchRecord(self, record) &&
-                Call_Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(self, record))
+            if (self->Colliding(record) && self->CaptureTouch(record))
                 break;
         }
         if (self->capturedTouch != nullptr)
-            CallVirtual_Game_VCAnalogJoystickBase_OnTouchBegan_Game_VCTouchRecord(self, self->capturedTouch);
+            self->OnTouchBegan(self->capturedTouch);
     }
     const bool visible =
         self->alwaysVisible || (self->capturedTouch != nullptr && StickRecordActive(self->capturedTouch));
-    CallVirtual_Game_VCAnalogJoystickBase_SetVisible_Boolean_Boolean(self, visible,
-                                                                     self->hideKnob == self->knobVisible);
+    self->SetVisible(visible, self->hideKnob == self->knobVisible);
 }
 
 bool Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(StickJoystick* self, cs::Record* record_,
                                                                const ZentuMethod*)
 {
-    System_Collections_ArrayList_t* held = StickHeldTouches();
+    System::Collections::ArrayList* held = StickHeldTouches();
     if (self->exclusiveTouches)
         for (int32_t i = 0; i < Call_System_Collections_ArrayList_get_Count(held); ++i)
         {
@@ -264,7 +251,7 @@ bool Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(StickJoystick* se
     const int32_t old = self->tapCount;
     self->tapCount = old + 1;
     if (old == 0)
-        self->firstTapTime = Call_VornaEngine_Time_get_time();
+        self->firstTapTime = VornaEngine::Time::time();
     else if (self->tapCount % 2 == 0 && self->onDoubleTap != nullptr)
         Call_Game_VCJoystickHandler_Invoke_Game_VCAnalogJoystickBase(self->onDoubleTap, self);
     Call_System_Collections_ArrayList_Add_Object(held, game::AsObject(record_));
@@ -274,8 +261,7 @@ bool Game_VCAnalogJoystickBase_CaptureTouch_Game_VCTouchRecord(StickJoystick* se
 
 void Game_VCAnalogJoystickBase_ReleaseTouch(StickJoystick* self, const ZentuMethod*)
 {
-    CallVirtual_Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Vector3(self, self->knob,
-                                                                                                 self->knobOrigin);
+    self->SetPosition(self->knob, self->knobOrigin);
     self->rawOffset = cs::V2{0.0f, 0.0f};
     self->touching = false;
     Call_System_Collections_ArrayList_Remove_Object(StickHeldTouches(), game::AsObject(self->capturedTouch));
@@ -318,20 +304,17 @@ void Game_VCAnalogJoystickBase_SetPosition_VornaEngine_GameObject_VornaEngine_Ve
 
 bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMethod*)
 {
-    if (!Call_Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(self) ||
-        !Call_Game_VCAnalogJoystickBase_Init(self))
+    if (!Game::VCKitCheck::WidgetKitPresent(self) || !Call_Game_VCAnalogJoystickBase_Init(self))
         return false;
     if (self->touchCollider == nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
-                                                                               Text(cs::kWidgetJoystickColliderError));
+        Game::VCControlUtil::DestroyWithError(game::GameObjectOf(self), Text(cs::kWidgetJoystickColliderError));
         return false;
     }
-    self->knobWidget = Component<Game_Widget_t>(self->knob);
+    self->knobWidget = Component<Game::Widget>(self->knob);
     if (self->knobWidget == nullptr)
-        self->knobWidget = IsInst_Game_Widget(
-            reinterpret_cast<cs::ManagedObject*>(Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(
-                self->knob, game::TypeObjectOf(zentu::gen::kType_Game_Widget))));
+        self->knobWidget = IsInst_Game_Widget(reinterpret_cast<cs::ManagedObject*>(
+            self->knob->GetComponentInChildren(game::TypeObjectOf(zentu::gen::kType_Game_Widget))));
     return true;
 }
 
@@ -340,8 +323,8 @@ void Game_VCAnalogJoystickWidget_InitOriginValues(StickWidgetJoystick* self, con
     const cs::V3 knobAt = WorldPosition(self->knob);
     if (self->touchCamera != nullptr)
     {
-        self->originPoint = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
-        const cs::V3 screen = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, knobAt);
+        self->originPoint = self->touchCamera->WorldToViewportPoint(knobAt);
+        const cs::V3 screen = self->touchCamera->WorldToScreenPoint(knobAt);
         self->screenOrigin = cs::V2{screen.x, screen.y};
     }
     self->knobOrigin = LocalPosition(self->knob);
@@ -350,8 +333,7 @@ void Game_VCAnalogJoystickWidget_InitOriginValues(StickWidgetJoystick* self, con
 bool Game_VCAnalogJoystickWidget_Colliding_Game_VCTouchRecord(StickWidgetJoystick* self, cs::Record* touch_,
                                                               const ZentuMethod*)
 {
-    return StickRecordActive(touch_) &&
-           Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, touch_->position.x, touch_->position.y);
+    return StickRecordActive(touch_) && self->HitTestScreenPoint(touch_->position.x, touch_->position.y);
 }
 
 // The origin: the knob's rest place (measured from the centre) or the touch-down point; a floating
@@ -364,14 +346,12 @@ void Game_VCAnalogJoystickWidget_OnTouchBegan_Game_VCTouchRecord(StickWidgetJoys
     if (self->measureFromCenter)
     {
         self->originPoint = WorldPosition(self->knob);
-        const cs::V3 screen =
-            Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->touchCamera, self->originPoint);
+        const cs::V3 screen = self->touchCamera->WorldToScreenPoint(self->originPoint);
         self->screenOrigin = cs::V2{screen.x, screen.y};
     }
     else
     {
-        const cs::V3 p = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(
-            self->touchCamera, cs::V3{touch_->position.x, touch_->position.y, 0.0f});
+        const cs::V3 p = self->touchCamera->ScreenToWorldPoint(cs::V3{touch_->position.x, touch_->position.y, 0.0f});
         self->originPoint = cs::V3{p.x, p.y, WorldPosition(self->basePart).z};
         self->screenOrigin = touch_->position;
     }
@@ -392,8 +372,7 @@ void Game_VCAnalogJoystickWidget_SetPosition_VornaEngine_GameObject_VornaEngine_
                                                                                         const ZentuMethod*)
 {
     const cs::V3 local = LocalPosition(target_);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(target_),
-                                                                     cs::V3{position_.x, position_.y, local.z});
+    TransformOf(target_)->set_localPosition(cs::V3{position_.x, position_.y, local.z});
 }
 
 void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick* self, bool visible_, bool force_,
@@ -410,19 +389,19 @@ void Game_VCAnalogJoystickWidget_SetVisible_Boolean_Boolean(StickWidgetJoystick*
     {
         auto* widget = IsInst_Game_Widget(Call_System_Collections_ArrayList_get_Item_Int32(self->visualsCache, i));
         if (widget != nullptr && game::Alive(widget))
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(widget, visible_);
+            widget->set_enabled(visible_);
     }
     self->knobVisible = visible_ && !self->hideKnob;
     if (self->knobWidget != nullptr && game::Alive(self->knobWidget))
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(self->knobWidget, self->knobVisible);
+        self->knobWidget->set_enabled(self->knobVisible);
     self->lastVisible = visible_;
 }
 
 // ---- The sprite kit's kind ----
 
-bool Game_VCAnalogJoystickSpriteKit_Init(Game_VCAnalogJoystickSpriteKit_t* self, const ZentuMethod*)
+bool Game_VCAnalogJoystickSpriteKit_Init(Game::VCAnalogJoystickSpriteKit* self, const ZentuMethod*)
 {
-    if (!Call_Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(self))
+    if (!Game::VCKitCheck::SpriteKitPresent(self))
         return false;
     return Call_Game_VCAnalogJoystickBase_Init(self);
 }
@@ -433,32 +412,30 @@ bool Game_VCAnalogJoystickSpriteKit_Init(Game_VCAnalogJoystickSpriteKit_t* self,
 
 namespace
 {
-using StickGuiJoystick = Game_VCAnalogJoystickGuiTexture_t;
+using StickGuiJoystick = Game::VCAnalogJoystickGuiTexture;
 
-VornaEngine_GUITexture_t* StickGuiTextureOf(cs::GameObject* o)
+VornaEngine::GUITexture* StickGuiTextureOf(cs::GameObject* o)
 {
     return IsInst_VornaEngine_GUITexture(cs::ComponentOf(o, zentu::gen::kType_VornaEngine_GUITexture));
 }
-void StickEnable(VornaEngine_GUITexture_t* texture, bool enabled)
+void StickEnable(VornaEngine::GUITexture* texture, bool enabled)
 {
     if (texture != nullptr && Alive(texture))
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(texture, enabled);
+        texture->set_enabled(enabled);
 }
 // The GUI textures on the object and below it, inactive objects and what lies below them passed by.
-void StickCollectGuiTextures(cs::GameObject* o, System_Collections_ArrayList_t* into)
+void StickCollectGuiTextures(cs::GameObject* o, System::Collections::ArrayList* into)
 {
-    if (!Call_VornaEngine_GameObject_get_activeSelf(o))
+    if (!o->activeSelf())
         return;
     zentu::vm::ManagedArray* found = Call_VornaEngine_Component_GetComponents_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(TransformOf(o)),
-        game::TypeObjectOf(zentu::gen::kType_VornaEngine_GUITexture));
+        TransformOf(o), game::TypeObjectOf(zentu::gen::kType_VornaEngine_GUITexture));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
         Call_System_Collections_ArrayList_Add_Object(into,
                                                      game::At<cs::ManagedObject*>(found, static_cast<int32_t>(i)));
     cs::Transform* t = TransformOf(o);
-    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
-        StickCollectGuiTextures(
-            Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), into);
+    for (int32_t i = 0; i < t->childCount(); ++i)
+        StickCollectGuiTextures(t->GetChild(i)->gameObject(), into);
 }
 } // namespace
 
@@ -485,12 +462,11 @@ bool Game_VCAnalogJoystickGuiTexture_Colliding_Game_VCTouchRecord(StickGuiJoysti
     if (!StickRecordActive(touch_))
         return false;
     if (self->touchCollider != nullptr && Alive(self->touchCollider))
-        return Call_Game_VCControlBase_HitTestScreenPoint_Single_Single(self, touch_->position.x, touch_->position.y);
+        return self->HitTestScreenPoint(touch_->position.x, touch_->position.y);
     if (self->knobTexture == nullptr || !Alive(self->knobTexture))
         return false;
-    VornaEngine_Rect_t rect = Call_VornaEngine_GUIElement_GetScreenRect(self->knobTexture);
-    Call_Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(&rect, self->hitRectScale.x,
-                                                                        self->hitRectScale.y);
+    VornaEngine::Rect rect = Call_VornaEngine_GUIElement_GetScreenRect(self->knobTexture);
+    Game::VCControlUtil::ScaleRect(&rect, self->hitRectScale.x, self->hitRectScale.y);
     const float x = touch_->position.x, y = touch_->position.y;
     return x >= rect.m_XMin && x < rect.m_XMin + rect.m_Width && y >= rect.m_YMin && y < rect.m_YMin + rect.m_Height;
 }

@@ -17,7 +17,7 @@ using zentu::vm::ZentuMethod;
 
 namespace pick_box
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the confirmation's label, its text and the grant's notice, the popup host's (the menu popup's)
 // two messages, the result reward group's part hidden once a box is opened, the boxes' label and icon, and
@@ -34,14 +34,8 @@ constexpr const char* kServiceMessage = "OpenServicePage";
 constexpr const char* kBadPriceLog = "BattleScreenController: the pick box ";
 constexpr const char* kBadPriceLogEnd = " has no readable price; nothing is taken";
 
-Game_RandomPickRecord_t PickRecordOf(int32_t id)
-{
-    return Call_Game_RandomPickTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_RandomPickTable_get_Instance()), id);
-}
-GameObject* PopupHost()
-{
-    return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMenuPopupObject)));
-}
+Game::RandomPickRecord PickRecordOf(int32_t id) { return Game::RandomPickTable::Instance()->GetRecord(id); }
+GameObject* PopupHost() { return zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kMenuPopupObject))); }
 // The tapped part of box n (1-3) when the box holds the record id, else null.
 GameObject* BoxButtonOf(Screen* self, int32_t n, int32_t id)
 {
@@ -50,7 +44,7 @@ GameObject* BoxButtonOf(Screen* self, int32_t n, int32_t id)
     if (box == nullptr)
         return nullptr;
     GameObject* button = FindChild(box, roles::kPickBoxButton);
-    auto* entry = ComponentIfAny<Game_ListEntryData_t>(button);
+    auto* entry = ComponentIfAny<Game::ListEntryData>(button);
     return entry != nullptr && entry->rowKey == id ? button : nullptr;
 }
 // True while a box holding the record id still takes taps: not yet opened (an opened free box is greyed and
@@ -60,8 +54,8 @@ bool UnopenedBoxHolds(Screen* self, int32_t id)
     for (int32_t n = 1; n <= 3; ++n)
     {
         GameObject* button = BoxButtonOf(self, n, id);
-        auto* collider = button == nullptr ? nullptr : ComponentIfAny<VornaEngine_Collider_t>(button);
-        if (collider != nullptr && Call_VornaEngine_Collider_get_enabled(collider))
+        auto* collider = button == nullptr ? nullptr : ComponentIfAny<VornaEngine::Collider>(button);
+        if (collider != nullptr && collider->enabled())
             return true;
     }
     return false;
@@ -95,16 +89,15 @@ int32_t AddHeld(int32_t a, int32_t b)
 
 using namespace pick_box;
 
-void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Game_BattleScreenController_t* self,
-                                                                              System_Collections_ArrayList_t* args_,
+void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Game::BattleScreenController* self,
+                                                                              System::Collections::ArrayList* args_,
                                                                               const ZentuMethod*)
 {
-    self->pickedBoxId = game::rules::ObjectToInt(
-        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args_), 1));
+    self->pickedBoxId = game::rules::ObjectToInt(args_->get_Item(1));
     Click();
     if (self->pickedBoxId < 1)
         return;
-    const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
+    const Game::RandomPickRecord record = PickRecordOf(self->pickedBoxId);
     if (record.payload8 != 0)
     {
         SetLabelIfAny(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(self->pickConfirmPanel), kConfirmLabel)),
@@ -119,16 +112,16 @@ void Game_BattleScreenController_OnPickBoxTapped_System_Collections_ArrayList(Ga
     self->pickConfirmOpen = false;
     ShowIfAny(self->pickConfirmPanel, false);
     if (UnopenedBoxHolds(self, self->pickedBoxId))
-        Call_Game_BattleScreenController_OpenPickBox(self);
+        self->OpenPickBox();
 }
 
-void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_ConfirmPickBox(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Click();
     // One payment per confirmation: the box's tap opened it, and the first answer closes it.
     if (!self->pickConfirmOpen)
         return;
-    const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
+    const Game::RandomPickRecord record = PickRecordOf(self->pickedBoxId);
     int32_t price = 0;
     if (!ReadPrice(record.payload9, &price))
     {
@@ -138,24 +131,24 @@ void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* s
     int32_t shopCode = 0;
     if (record.payload8 == 2)
     {
-        const int32_t gems = Call_Game_GameState_get_Gems();
+        const int32_t gems = Game::GameState::Gems();
         if (gems >= price)
         {
             self->pickConfirmOpen = false;
-            Call_Game_GameState_set_Gems_Int32(gems - price);
-            Call_Game_BattleScreenController_OpenPickBox(self);
+            Game::GameState::set_Gems(gems - price);
+            self->OpenPickBox();
             return;
         }
         shopCode = 1;
     }
     else if (record.payload8 == 1)
     {
-        const int32_t gold = Call_Game_GameState_get_Gold();
+        const int32_t gold = Game::GameState::Gold();
         if (gold >= price)
         {
             self->pickConfirmOpen = false;
-            Call_Game_GameState_set_Gold_Int32(gold - price);
-            Call_Game_BattleScreenController_OpenPickBox(self);
+            Game::GameState::set_Gold(gold - price);
+            self->OpenPickBox();
             return;
         }
         shopCode = 0;
@@ -167,38 +160,37 @@ void Game_BattleScreenController_ConfirmPickBox(Game_BattleScreenController_t* s
     SetShown(zentu::gen::NotNull(self->pickConfirmPanel), false);
 }
 
-void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_OpenPickBox(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    const Game_RandomPickRecord_t record = PickRecordOf(self->pickedBoxId);
+    const Game::RandomPickRecord record = PickRecordOf(self->pickedBoxId);
     const int32_t code = record.value5;
     int32_t amount = record.payload7;
     const bool free = record.payload8 == 0;
     if (free && SameText(record.payload6, Text(roles::kTieredRewardIcon)))
-        amount = AddHeld(amount, 1000 * (Call_Game_GameState_get_TierLimit() - 1));
+        amount = AddHeld(amount, 1000 * (Game::GameState::TierLimit() - 1));
     switch (code)
     {
     case 1:
-        Call_Game_GameState_set_Gold_Int32(AddHeld(Call_Game_GameState_get_Gold(), amount));
+        Game::GameState::set_Gold(AddHeld(Game::GameState::Gold(), amount));
         break;
     case 10:
-        Call_Game_GameState_set_RewardType10Count_Int32(AddHeld(Call_Game_GameState_get_RewardType10Count(), amount));
+        Game::GameState::set_RewardType10Count(AddHeld(Game::GameState::RewardType10Count(), amount));
         break;
     case 20:
-        Call_Game_GameState_set_Energy_Int32(AddHeld(Call_Game_GameState_get_Energy(), amount));
+        Game::GameState::set_Energy(AddHeld(Game::GameState::Energy(), amount));
         break;
     case 24:
-        Call_Game_ExpiryTimers_ExtendTimer2_Int32(amount);
+        Game::ExpiryTimers::ExtendTimer2(amount);
         break;
     case 30:
-        Call_Game_ExpiryTimers_ExtendTimer3_Int32(amount);
+        Game::ExpiryTimers::ExtendTimer3(amount);
         break;
     case 40:
-        Call_Game_ExpiryTimers_ExtendTimer1_Int32(amount);
+        Game::ExpiryTimers::ExtendTimer1(amount);
         break;
     default:
         if (code > 100)
-            Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
-                                                            code, false, 1);
+            Game::GameState::Instance()->AddItem(code, false, 1);
         break;
     }
     Call_VornaEngine_GameObject_SendMessage_String_Object(
@@ -211,34 +203,33 @@ void Game_BattleScreenController_OpenPickBox(Game_BattleScreenController_t* self
                 continue;
             GameObject* box = FindChild(zentu::gen::NotNull(self->pickBoxPanel),
                                         (std::string(roles::kPickBoxPrefix) + std::to_string(i)).c_str());
-            auto* collider = ComponentIfAny<VornaEngine_Collider_t>(button);
-            Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), false);
-            Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(LabelAt(box, kBoxName)),
-                                                         VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f});
+            auto* collider = ComponentIfAny<VornaEngine::Collider>(button);
+            collider->set_enabled(false);
+            LabelAt(box, kBoxName)->set_color(VornaEngine::Color{0.5f, 0.5f, 0.5f, 1.0f});
             Call_Game_Widget_set_alpha_Single(
-                zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(box, kBoxIcon))), 0.4f);
+                zentu::gen::NotNull(ComponentIfAny<Game::AtlasSprite>(FindChild(box, kBoxIcon))), 0.4f);
         }
     ShowIfAny(self->pickConfirmPanel, false);
-    if (!Call_Game_GameState_get_FlagA())
+    if (!Game::GameState::FlagA())
         ShowIfAny(FindChild(self->resultRewardGroup, kRewardGroupChild), false);
 }
 
-void Game_BattleScreenController_ClosePickConfirm(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_ClosePickConfirm(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Click();
     self->pickConfirmOpen = false;
     SetShown(zentu::gen::NotNull(self->pickConfirmPanel), false);
 }
 
-void Game_BattleScreenController_ClosePickBoxPanel(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_ClosePickBoxPanel(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Click();
     SetShown(zentu::gen::NotNull(self->pickBoxPanel), false);
 }
 
-void Game_BattleScreenController_SendServiceMessage(Game_BattleScreenController_t*, const ZentuMethod*)
+void Game_BattleScreenController_SendServiceMessage(Game::BattleScreenController*, const ZentuMethod*)
 {
     Click();
     Call_VornaEngine_GameObject_SendMessage_String(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kServiceObject))), Text(kServiceMessage));
+        zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(kServiceObject))), Text(kServiceMessage));
 }

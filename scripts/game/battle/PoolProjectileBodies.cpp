@@ -10,8 +10,8 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Projectile = Game_PoolProjectile_t;
-using GameObject = VornaEngine_GameObject_t;
+using Projectile = Game::PoolProjectile;
+using GameObject = VornaEngine::GameObject;
 
 // The slot first (a slot index outside the slots raises the index error here, so the object stays
 // active), then the trail (none raises the null-reference error after the slot was emptied), then the
@@ -23,28 +23,26 @@ void StopProjectileFlight(Projectile* self)
     {
         GameObject*& slot = At<GameObject*>(self->slots, self->slotIndex);
         if (Alive(self->stageDirector))
-            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(
-                zentu::gen::NotNull(self->stageDirector->sharedPoolD), slot);
+            self->stageDirector->sharedPoolD->Return(slot);
         slot = nullptr;
     }
-    Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(self->trail), false);
-    Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(self), false);
+    self->trail->set_enableEmission(false);
+    self->gameObject()->SetActive(false);
 }
 } // namespace
 
 void Game_PoolProjectile_Start(Projectile* self, const ZentuMethod*)
 {
-    GameObject* manager =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = Component<Game_StageDirector_t>(manager);
+    GameObject* manager = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
+    self->stageDirector = Component<Game::StageDirector>(manager);
 }
 
 void Game_PoolProjectile_Update(Projectile* self, const ZentuMethod*)
 {
-    VornaEngine_Transform_t* t = Call_VornaEngine_Component_get_transform(self);
-    if (Call_VornaEngine_Transform_get_position(t).y > -1.0f)
+    VornaEngine::Transform* t = self->transform();
+    if (t->position().y > -1.0f)
     {
-        const float dt = Call_VornaEngine_Time_get_deltaTime();
+        const float dt = VornaEngine::Time::deltaTime();
         Call_VornaEngine_Transform_Translate_Single_Single_Single(t, dt * self->direction.x * self->speed,
                                                                   dt * self->direction.y * self->speed, 0.0f);
     }

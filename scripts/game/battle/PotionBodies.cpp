@@ -17,12 +17,12 @@ namespace
 constexpr const char* kPotionAchievementId = "vorna.potion";
 } // namespace
 
-void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_SetupPotions(Game::BattleScreenController* self, const ZentuMethod*)
 {
     self->potionButton = FindChild(self->hudPanel, roles::kPotionButtonChild);
-    self->potionCountLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kPotionCountChild));
-    const int32_t stock = Call_Game_GameState_get_RewardType10Count();
-    const int32_t cap = Call_Game_GameState_get_RewardType10Cap();
+    self->potionCountLabel = ComponentIfAny<Game::UILabel>(FindChild(self->hudPanel, roles::kPotionCountChild));
+    const int32_t stock = Game::GameState::RewardType10Count();
+    const int32_t cap = Game::GameState::RewardType10Cap();
     if (stock < 1)
         ShowIfAny(self->potionButton, false);
     else
@@ -31,8 +31,8 @@ void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* sel
         self->potionsLeft = std::min(stock, cap);
         SetLabelIfAny(self->potionCountLabel, Decimal(self->potionsLeft));
     }
-    System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining3();
-    if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0 && !Call_Game_GameState_get_FlagA())
+    System::TimeSpan left = Game::ExpiryTimers::GetRemaining3();
+    if (left.TotalSeconds() > 0.0 && !Game::GameState::FlagA())
     {
         self->unlimitedTime = true;
         SetLabelIfAny(self->clockLabel, Localised(roles::kUnlimitedTimeKey));
@@ -40,27 +40,27 @@ void Game_BattleScreenController_SetupPotions(Game_BattleScreenController_t* sel
 }
 
 // The potion button: one potion on the hurt hero; at full health nothing is spent.
-void Game_BattleScreenController_UsePotion(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_UsePotion(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Click();
     if (self->potionsLeft <= 0)
         return;
-    Game_HeroHealth_t* health = zentu::gen::NotNull(Component<Game_HeroHealth_t>(self->playerObject));
+    Game::HeroHealth* health = zentu::gen::NotNull(Component<Game::HeroHealth>(self->playerObject));
     if (health->hp >= health->maxHp)
         return;
     self->potionsLeft -= 1;
     if (self->potionsLeft == 0)
         ShowIfAny(FindChild(self->potionButton, roles::kPotionActiveChild), false);
-    Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() - 1);
+    Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() - 1);
     SetLabelIfAny(self->potionCountLabel, Decimal(self->potionsLeft));
-    Call_Game_HeroHealth_UsePotion(health);
+    health->UsePotion();
     self->potionsUsed += 1;
-    Call_Game_GameCenterLink_ReportPotionAchievement();
+    Game::GameCenterLink::ReportPotionAchievement();
 }
 
 void Game_GameCenterLink_ReportPotionAchievement(const ZentuMethod*)
 {
     ManagedString* id = Text(kPotionAchievementId);
-    if (Call_Game_NativeGameCenter_GetAchievementProgress_String(id) < 100.0f)
-        Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(id, 100.5f, true);
+    if (Game::NativeGameCenter::GetAchievementProgress(id) < 100.0f)
+        Game::NativeGameCenter::SubmitAchievementProgress(id, 100.5f, true);
 }

@@ -11,9 +11,9 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 
-System_Random_t* SeededGenerator(int32_t number)
+System::Random* SeededGenerator(int32_t number)
 {
-    return New_System_Random_Int32(Call_Game_RandomSources_DerivedSeed_Int32(number));
+    return New_System_Random_Int32(Game::RandomSources::DerivedSeed(number));
 }
 
 // The generators' numbers: fixed, so a seed gives every generator the same sequence in every run.
@@ -32,7 +32,7 @@ enum RandomSourceNumber : int32_t
     kFirstHandedOutSource = 100,
 };
 
-int32_t PermilleOf(System_Random_t* generator)
+int32_t PermilleOf(System::Random* generator)
 {
     return CallVirtual_System_Random_Next_Int32_Int32(zentu::gen::NotNull(generator), 1, 1001);
 }
@@ -41,7 +41,7 @@ int32_t PermilleOf(System_Random_t* generator)
 
 void Game_RandomSources_cctor(const ZentuMethod*)
 {
-    Statics_Game_RandomSources()->seed = Call_System_Environment_get_TickCount();
+    Statics_Game_RandomSources()->seed = System::Environment::TickCount();
     Statics_Game_RandomSources()->shuffleRandom = New_System_Random();
 }
 
@@ -55,12 +55,12 @@ void Game_RandomSources_SeedAll_Int32(int32_t seed_, const ZentuMethod*)
 {
     Statics_Game_RandomSources()->seed = seed_;
     Statics_Game_RandomSources()->handedOut = 0;
-    Call_VornaEngine_Random_set_seed_Int32(Call_Game_RandomSources_DerivedSeed_Int32(kEngineSource));
-    Call_Game_EnemyPicker_Reseed_Int32(Call_Game_RandomSources_DerivedSeed_Int32(kPickerSource));
-    Call_Game_DropRoller_Reseed_Int32(Call_Game_RandomSources_DerivedSeed_Int32(kDropSource));
-    Call_Game_RewardRoller_Reseed_Int32(Call_Game_RandomSources_DerivedSeed_Int32(kRewardSource));
-    Call_Game_RandomPicker_Reseed_Int32(Call_Game_RandomSources_DerivedSeed_Int32(kWeightedPickSource));
-    Call_Game_RandomDropRoller_Reseed_Int32(Call_Game_RandomSources_DerivedSeed_Int32(kFlowDropSource));
+    VornaEngine::Random::set_seed(Game::RandomSources::DerivedSeed(kEngineSource));
+    Game::EnemyPicker::Reseed(Game::RandomSources::DerivedSeed(kPickerSource));
+    Game::DropRoller::Reseed(Game::RandomSources::DerivedSeed(kDropSource));
+    Game::RewardRoller::Reseed(Game::RandomSources::DerivedSeed(kRewardSource));
+    Game::RandomPicker::Reseed(Game::RandomSources::DerivedSeed(kWeightedPickSource));
+    Game::RandomDropRoller::Reseed(Game::RandomSources::DerivedSeed(kFlowDropSource));
     Statics_Game_RandomSources()->shuffleRandom = SeededGenerator(kShuffleSource);
     // The shared generators' classes are set up first, so a later first use does not replace them.
     zentu::gen::EnsureClassConstructor(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_EnemyBase));
@@ -71,7 +71,7 @@ void Game_RandomSources_SeedAll_Int32(int32_t seed_, const ZentuMethod*)
     Statics_Game_HeroHealth()->sharedRandom = SeededGenerator(kHeroHealthSource);
 }
 
-System_Random_t* Game_RandomSources_NewGenerator(const ZentuMethod*)
+System::Random* Game_RandomSources_NewGenerator(const ZentuMethod*)
 {
     const int32_t number = kFirstHandedOutSource + Statics_Game_RandomSources()->handedOut++;
     return SeededGenerator(number);

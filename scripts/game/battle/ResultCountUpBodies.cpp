@@ -13,22 +13,22 @@ using zentu::vm::ZentuMethod;
 
 namespace result_count_up
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the blank between a caption and its number, the experience's text before its count.
 constexpr const char* kSeparator = " ";
 constexpr const char* kExperienceSuffix = " -";
 
-Game_UILabel_t* PanelLabel(Screen* self, const char* path)
+Game::UILabel* PanelLabel(Screen* self, const char* path)
 {
-    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
+    return zentu::gen::NotNull(ComponentIfAny<Game::UILabel>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
 }
 // "m:ss".
 ManagedString* TimeText(int32_t minutes, int32_t seconds)
 {
     return Text(std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds));
 }
-void ShowCount(Game_UILabel_t* label, ManagedString* caption, ManagedString* number)
+void ShowCount(Game::UILabel* label, ManagedString* caption, ManagedString* number)
 {
     SetLabelIfAny(label, Concat({caption, Text(kSeparator), number}));
 }
@@ -60,15 +60,15 @@ bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    Game_UILabel_t* label = PanelLabel(self, roles::kResultTimeLabel);
+    Game::UILabel* label = PanelLabel(self, roles::kResultTimeLabel);
     ManagedString* caption = Localised(roles::kResultTimeCaptionKey);
     switch (it->m_State)
     {
     case 0:
     {
-        System_TimeSpan_t span = Call_System_TimeSpan_FromSeconds_Double(static_cast<double>(self->elapsedTime));
-        self->clearMinutes = Call_System_TimeSpan_get_Minutes(&span);
-        self->clearSeconds = Call_System_TimeSpan_get_Seconds(&span);
+        System::TimeSpan span = System::TimeSpan::FromSeconds(static_cast<double>(self->elapsedTime));
+        self->clearMinutes = span.Minutes();
+        self->clearSeconds = span.Seconds();
         self->clearCount = 0;
         [[fallthrough]];
     }
@@ -99,7 +99,7 @@ bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    Game_UILabel_t* label = PanelLabel(self, roles::kResultGoldLabel);
+    Game::UILabel* label = PanelLabel(self, roles::kResultGoldLabel);
     ManagedString* caption = Localised(roles::kResultGoldCaptionKey);
     switch (it->m_State)
     {
@@ -107,7 +107,7 @@ bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(
     {
         const int32_t amount = self->goldEarned;
         self->goldCountAmount = amount;
-        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() + amount);
+        Game::GameState::set_Gold(Game::GameState::Gold() + amount);
         self->goldCountStep = amount <= 99 ? 5 : amount <= 499 ? 10 : amount <= 999 ? 20 : 100;
         ShowCount(label, caption, Decimal(amount));
         self->goldCountShown = self->goldCountStep;
@@ -133,16 +133,15 @@ bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNex
     Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    Game_UILabel_t* label = PanelLabel(self, roles::kResultExperienceLabel);
+    Game::UILabel* label = PanelLabel(self, roles::kResultExperienceLabel);
     ManagedString* caption = Localised(roles::kResultExperienceCaptionKey);
     switch (it->m_State)
     {
     case 0:
     {
-        const int32_t total = Call_Game_BattleExpGain_GetTotal();
+        const int32_t total = Game::BattleExpGain::GetTotal();
         self->experienceCountTotal = total;
-        self->experienceCountLow =
-            total - 100 * Call_VornaEngine_Mathf_FloorToInt_Single(static_cast<float>(total) * 0.01f);
+        self->experienceCountLow = total - 100 * VornaEngine::Mathf::FloorToInt(static_cast<float>(total) * 0.01f);
         SetLabelIfAny(label, Concat({caption, Text(kExperienceSuffix)}));
         self->experienceCountShown = 0;
         [[fallthrough]];

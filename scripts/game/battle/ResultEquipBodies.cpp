@@ -19,7 +19,7 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the item panel guide's six steps (hidden, hidden, hidden, shown, hidden, shown after an equip
 // during the guided pick) and the upgrade notice's text: a format of the stones used and the new limit.
@@ -35,11 +35,7 @@ constexpr int32_t kLimitStep = 5;
 bool IsEquipment(int32_t id) { return id > 1000 || (id >= 501 && id <= 999); }
 
 // Column 5 of the item table: the item's attribute code, also the item id of its material.
-int32_t MaterialOf(int32_t itemId)
-{
-    return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId)
-        .spriteNumber;
-}
+int32_t MaterialOf(int32_t itemId) { return Game::ItemTable::Instance()->GetRecord(itemId).spriteNumber; }
 
 // Every tested slot (equipment only) holds an item whose row is flagged as equipped.
 bool AllSlotsEquipped(GameObject* slotsRoot)
@@ -49,12 +45,11 @@ bool AllSlotsEquipped(GameObject* slotsRoot)
     {
         GameObject* slot = zentu::gen::NotNull(
             FindChild(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
-        auto* entry = zentu::gen::NotNull(ComponentIfAny<Game_ListEntryData_t>(slot));
+        auto* entry = zentu::gen::NotNull(ComponentIfAny<Game::ListEntryData>(slot));
         const int32_t id = entry->itemValue;
         if (!IsEquipment(id))
             continue;
-        if (SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(entry->rowKey, id),
-                     Call_Game_GameState_get_UnequippedState()))
+        if (SameText(Game::TableQuery::GetOwnedItemText(entry->rowKey, id), Game::GameState::UnequippedState()))
             unmarked = true;
     }
     return !unmarked;
@@ -64,30 +59,29 @@ bool AllSlotsEquipped(GameObject* slotsRoot)
 // table's row order.
 ManagedString* StackTextAfterUpgrade(int32_t material)
 {
-    System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind9();
-    ManagedString* text = Call_Game_GameState_get_SavedTableHeader();
+    System::Collections::Hashtable* rows = Game::GameState::GetCachedTableKind9();
+    ManagedString* text = Game::GameState::SavedTableHeader();
     for (int32_t i = 0; i < rules::RowCount(rows); ++i)
     {
-        Game_TableRecord_t* row = rules::RowAt(rows, i);
+        Game::TableRecord* row = rules::RowAt(rows, i);
         ManagedString* count = row->Count;
         if (rules::ParseInt(row->Column3) == material)
-            count =
-                Decimal(static_cast<int64_t>(rules::ParseInt(count)) - Call_Game_PlayerStats_GetUpgradeMaterialCost());
+            count = Decimal(static_cast<int64_t>(rules::ParseInt(count)) - Game::PlayerStats::GetUpgradeMaterialCost());
         text = Concat({text, records::RowText({{records::kColumnNames[0], row->Column1},
                                                {records::kColumnNames[2], row->Column3},
                                                {records::kCountName, count}})});
     }
-    return Concat({text, Call_Game_GameState_get_SavedTableFooter()});
+    return Concat({text, Game::GameState::SavedTableFooter()});
 }
 } // namespace
 
-ManagedObject* Game_BattleScreenController_EquipSelectedItem(Game_BattleScreenController_t* self, const ZentuMethod*)
+ManagedObject* Game_BattleScreenController_EquipSelectedItem(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    return Call_Game_BattleResultSequences_EquipSelectedItem_Game_BattleScreenController(self);
+    return Game::BattleResultSequences::EquipSelectedItem(self);
 }
-ManagedObject* Game_BattleScreenController_UpgradePendingItem(Game_BattleScreenController_t* self, const ZentuMethod*)
+ManagedObject* Game_BattleScreenController_UpgradePendingItem(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    return Call_Game_BattleResultSequences_UpgradePendingItem_Game_BattleScreenController(self);
+    return Game::BattleResultSequences::UpgradePendingItem(self);
 }
 
 // States: 0 the level check and the equip (a refusal ends here), 1 the end.
@@ -98,23 +92,19 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     Click();
-    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(
-        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->selectedItemId);
+    const Game::ItemRecord record = Game::ItemTable::Instance()->GetRecord(self->selectedItemId);
     // Column 24 of the item table: the player level the item requires.
     const int32_t required = record.panelNumber;
-    const int32_t level =
-        Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
+    const int32_t level = Stats()->LevelFromExperience(Game::GameState::Experience());
     if (level < required)
     {
         SendToReceiver(self, roles::kShowMessageMessage,
                        AsObject(LocalisedFormat(roles::kLevelRequiredKey, Decimal(required))));
         return zentu::gen::Finish(it);
     }
-    const int32_t steps =
-        Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId, 2);
-    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId,
-                                                                self->selectedItemLevel, steps);
-    Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
+    const int32_t steps = Game::TableQuery::GetOwnedItemInt(self->selectedItemRow, self->selectedItemId, 2);
+    Game::GameState::UpdateOwnedItem(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, steps);
+    self->SelectItem(self->selectedItemRow, self->selectedItemId);
     SendToReceiver(self, roles::kShowMessageMessage, AsObject(Localised(roles::kEquippedKey)));
     if (zentu::gen::NotNull(self->stageDirector)->guidedPickFlag)
     {
@@ -123,13 +113,12 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(
         for (int32_t k = 0; k < 6; ++k)
             SetShown(zentu::gen::NotNull(FindChild(guide, kGuideSteps[k])), kGuideStepShown[k]);
     }
-    Call_Game_PlayerStats_UpdateSetBonusFlag();
+    Game::PlayerStats::UpdateSetBonusFlag();
     GameObject* slotsRoot = zentu::gen::NotNull(self->itemSlotsRoot);
     if (AllSlotsEquipped(slotsRoot))
     {
         GameObject* button = zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionButtonPath));
-        Call_VornaEngine_Collider_set_enabled_Boolean(
-            zentu::gen::NotNull(ComponentIfAny<VornaEngine_Collider_t>(button)), false);
+        ComponentIfAny<VornaEngine::Collider>(button)->set_enabled(false);
         SetShown(zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionDonePath)), true);
     }
     return zentu::gen::Yield(it, 1, nullptr);
@@ -141,21 +130,18 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         Click();
         SendToReceiver(self, roles::kBusyMessage, BoxBool(true));
         SetShown(zentu::gen::NotNull(self->pendingItemPanel), false);
-        Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(self->pendingItemRow, self->pendingItemId);
-        Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
-                                                         StackTextAfterUpgrade(MaterialOf(self->pendingItemId)), 9);
-        return zentu::gen::Yield(it, 1, Wait(0.6f));
+        Game::TableQuery::IncrementOwnedItemColumnB(self->pendingItemRow, self->pendingItemId);
+        zentu::gen::NotNull(Game::GameState::Instance())
+            ->StoreSavedTable(StackTextAfterUpgrade(MaterialOf(self->pendingItemId)), 9);
     }
-    case 1:
+    ZENTU_YIELD(Wait(0.6f));
     {
-        Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, self->selectedItemRow, self->selectedItemId);
+        self->SelectItem(self->selectedItemRow, self->selectedItemId);
         // In the game's language, English or German alike ("5 x Dark Stone used: the level limit is now 45").
         ManagedString* used = StoneCountText(kUpgradePieces, MaterialOf(self->pendingItemId));
         SendToReceiver(self, roles::kShowMessageMessage,
@@ -168,16 +154,14 @@ bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
         self->pendingItemValue = 0;
         self->pendingItemActive = false;
         SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_PlayerStats_UpdateSetBonusFlag(const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
+    System::Collections::Hashtable* rows = Game::GameState::GetCachedTableKind4();
     // Every equipped item is of the set: its ids are the set's first and then every hundred up to 9xx.
     auto wholeSet = [rows](int32_t first)
     {

@@ -20,7 +20,7 @@ using zentu::vm::ZentuMethod;
 
 namespace result_experience
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the result panel's widgets, the star markers, the level-up panel and its stat rows
 // ("LevelUp/Name<n>", "Before<n>", "After<n>"), the texts around the numbers and the effect's place.
@@ -35,15 +35,12 @@ constexpr const char* kGoldSuffix = " -";
 constexpr const char* kTimeSuffix = " -";
 constexpr const char* kStatNamePrefix = "battle.stat.";
 
-Game_UILabel_t* ResultLabel(Screen* self, const char* path)
+Game::UILabel* ResultLabel(Screen* self, const char* path)
 {
-    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
+    return zentu::gen::NotNull(ComponentIfAny<Game::UILabel>(FindChild(zentu::gen::NotNull(self->resultPanel), path)));
 }
-int32_t LevelSpan(int32_t level)
-{
-    return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).value2;
-}
-Game_PlayerStats_t* ResultStats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
+int32_t LevelSpan(int32_t level) { return Game::LevelTable::Instance()->GetRecord(level).value2; }
+Game::PlayerStats* ResultStats() { return zentu::gen::NotNull(Game::PlayerStats::Instance()); }
 
 // The bar's part of a level, 0 once it is full (the next level's start).
 float FractionOf(int64_t into, int32_t span)
@@ -55,20 +52,20 @@ void ShowLevel(Screen* self) { SetLabelIfAny(self->levelLabel, Concat({Text(kLev
 void ShowFraction(Screen* self)
 {
     SetLabelIfAny(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
-    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->experienceBar), self->fraction);
+    self->experienceBar->set_fillAmount(self->fraction);
 }
 
 // One tick at the experience total `total`: at most one level-up (not past the highest level), then the bar.
 void Tick(Screen* self, int64_t total)
 {
-    self->intoLevel = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), total, self->level);
+    self->intoLevel = ResultStats()->ExperienceIntoLevel(total, self->level);
     if (self->level < Statics_Game_GameState()->MaxLevel && self->intoLevel >= self->levelSpan)
     {
         self->intoLevel -= self->levelSpan;
         self->level += 1;
         self->levelSpan = LevelSpan(self->level);
         ShowLevel(self);
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->experienceBar), 0.0f);
+        self->experienceBar->set_fillAmount(0.0f);
         self->resultStepReady = true;
         self->levelUps += 1;
     }
@@ -89,7 +86,7 @@ int32_t LevelUpsAhead(int64_t start, int32_t gained, int32_t level)
     int32_t span = LevelSpan(level), ups = 0;
     const auto tick = [&](int64_t total)
     {
-        const int64_t into = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), total, level);
+        const int64_t into = ResultStats()->ExperienceIntoLevel(total, level);
         if (level < Statics_Game_GameState()->MaxLevel && into >= span)
         {
             level += 1;
@@ -121,7 +118,7 @@ void PlayRewardSound(float delay)
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
         Text(roles::kRewardSound), false, delay, kManagerDefault, kManagerDefault, V3{0, 0, 0}, nullptr, 0, 0.0f, 1.0f);
 }
-void SendBusy(Game_BattleScreenController_t* self, bool busy)
+void SendBusy(Game::BattleScreenController* self, bool busy)
 {
     SendToReceiver(self, roles::kBusyMessage, BoxBool(busy));
 }
@@ -142,26 +139,24 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(
         self->levelLabel = ResultLabel(self, kLevelLabel);
         self->percentLabel = ResultLabel(self, kPercentLabel);
         self->experienceBar =
-            zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(FindChild(self->resultPanel, kExperienceBar)));
+            zentu::gen::NotNull(ComponentIfAny<Game::AtlasSprite>(FindChild(self->resultPanel, kExperienceBar)));
         self->goldResultLabel = ResultLabel(self, roles::kResultGoldLabel);
         self->timeResultLabel = ResultLabel(self, roles::kResultTimeLabel);
-        self->gained = Call_Game_BattleExpGain_GetTotal();
+        self->gained = Game::BattleExpGain::GetTotal();
         self->newTotal = self->experienceAtStart + self->gained;
-        Call_Game_GameState_set_Experience_Int64(self->newTotal);
-        self->level = Call_Game_PlayerStats_LevelFromExperience_Int64(ResultStats(), self->experienceAtStart);
+        Game::GameState::set_Experience(self->newTotal);
+        self->level = ResultStats()->LevelFromExperience(self->experienceAtStart);
         // The growth of the levels the bar will count, saved in the same frame as the experience.
-        self->statsBefore = Call_Game_DataHelper_LoadModeTable();
+        self->statsBefore = Game::DataHelper::LoadModeTable();
         self->growthSavedAhead = LevelUpsAhead(self->experienceAtStart, self->gained, self->level);
         for (int32_t n = 0; n < self->growthSavedAhead; ++n)
-            Call_Game_PlayerStats_RollLevelUpGrowth();
-        self->intoLevel =
-            Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(ResultStats(), self->experienceAtStart, self->level);
+            Game::PlayerStats::RollLevelUpGrowth();
+        self->intoLevel = ResultStats()->ExperienceIntoLevel(self->experienceAtStart, self->level);
         self->levelSpan = LevelSpan(self->level);
         self->fraction = FractionOf(self->intoLevel, self->levelSpan);
         ShowLevel(self);
         SetLabelIfAny(self->percentLabel, Concat({PercentText(self->fraction * 100.0f), Text(kPercentSuffix)}));
-        Call_Game_AtlasSprite_set_fillAmount_Single(self->experienceBar, static_cast<float>(self->intoLevel) /
-                                                                             static_cast<float>(self->levelSpan));
+        self->experienceBar->set_fillAmount(static_cast<float>(self->intoLevel) / static_cast<float>(self->levelSpan));
         self->goldCaption = Localised(roles::kResultGoldCaptionKey);
         self->timeCaption = Localised(roles::kResultTimeCaptionKey);
         SetLabelIfAny(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
@@ -205,15 +200,14 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(
             return zentu::gen::Yield(it, 4, Wait(0.2f));
         {
             auto* clone = IsInst_VornaEngine_GameObject(
-                AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(
+                AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(
                     Call_VornaEngine_Resources_Load_String(Text(roles::kLevelUpEffectPrefab))))));
             self->levelUpEffect = zentu::gen::NotNull(clone);
-            VornaEngine_Transform_t* t = Call_VornaEngine_GameObject_get_transform(clone);
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
-                t, Call_VornaEngine_GameObject_get_transform(self->resultPanel));
-            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, V3{0.0f, 55.0f, 0.0f});
-            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{2.0f, 2.0f, 0.0f});
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(clone),
+            VornaEngine::Transform* t = clone->transform();
+            t->set_parent(self->resultPanel->transform());
+            t->set_localPosition(V3{0.0f, 55.0f, 0.0f});
+            t->set_localScale(V3{2.0f, 2.0f, 0.0f});
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(clone),
                                                                       4.0f);
         }
         return zentu::gen::Yield(it, 5, Wait(1.5f));
@@ -239,7 +233,7 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(
 
 namespace result_experience
 {
-Game_UILabel_t* StatLabel(Screen* self, int32_t stat, const char* part)
+Game::UILabel* StatLabel(Screen* self, int32_t stat, const char* part)
 {
     return ResultLabel(self, (std::string(kStatRowPrefix) + part + std::to_string(stat + 1)).c_str());
 }
@@ -264,7 +258,7 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
                           Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
         // The stats before the growth: those the result kept when it saved the growth with the experience.
         if (self->growthSavedAhead <= 0 || self->statsBefore == nullptr)
-            self->statsBefore = Call_Game_DataHelper_LoadModeTable();
+            self->statsBefore = Game::DataHelper::LoadModeTable();
         for (int32_t i = 0; i < 8; ++i)
         {
             SetLabelIfAny(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
@@ -281,10 +275,10 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
             if (self->growthSavedAhead > 0)
                 self->growthSavedAhead -= 1;
             else
-                Call_Game_PlayerStats_RollLevelUpGrowth();
+                Game::PlayerStats::RollLevelUpGrowth();
             return zentu::gen::Yield(it, 1, Wait(0.6f));
         }
-        self->statsAfter = Call_Game_DataHelper_LoadModeTable();
+        self->statsAfter = Game::DataHelper::LoadModeTable();
         self->growthReveal = 0;
         [[fallthrough]];
     case 2:
@@ -298,14 +292,12 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
     case 3:
     {
         const int32_t i = self->growthReveal;
-        Game_UILabel_t* after = StatLabel(self, i, "After");
+        Game::UILabel* after = StatLabel(self, i, "After");
         SetLabelIfAny(after, Decimal(StatOf(self->statsAfter, i)));
-        GameObject* shown = Call_VornaEngine_Component_get_gameObject(after);
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(shown),
-                                                                      V3{2.0f, 2.0f, 1.0f});
-        Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});
-        Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(
-            shown, 0.3f, VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f});
+        GameObject* shown = after->gameObject();
+        shown->transform()->set_localScale(V3{2.0f, 2.0f, 1.0f});
+        Game::TweenScale::Begin(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});
+        Game::TweenColor::Begin(shown, 0.3f, VornaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f});
         PlayRewardSound(0.0f);
         self->growthReveal = i + 1;
         it->m_State = 2;

@@ -9,8 +9,7 @@ namespace result_message_log
 {
 void Keep(const char* kind, ManagedString* value)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ResultMessageLog()->entries,
-                                                        AsObject(Concat({Text(kind), value})));
+    Statics_Game_ResultMessageLog()->entries->Add(AsObject(Concat({Text(kind), value})));
 }
 ManagedString* Flag(bool on) { return Text(on ? "True" : "False"); }
 } // namespace result_message_log
@@ -19,24 +18,24 @@ void Game_ResultMessageLog_cctor(const ZentuMethod*)
 {
     Statics_Game_ResultMessageLog()->entries = New_System_Collections_ArrayList();
 }
-void Game_ResultMessageLog_ctor(Game_ResultMessageLog_t* self, const ZentuMethod*)
+void Game_ResultMessageLog_ctor(Game::ResultMessageLog* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_ResultMessageLog_ShowMessage_String(Game_ResultMessageLog_t* self, ManagedString* text_, const ZentuMethod*)
+void Game_ResultMessageLog_ShowMessage_String(Game::ResultMessageLog* self, ManagedString* text_, const ZentuMethod*)
 {
     ManagedString* text = text_ == nullptr ? Text("") : text_;
     result_message_log::Keep("ShowMessage:", text);
     // The player reads it on the scene flow's notice beside this log, on the same object.
-    auto* flow = Component<Game_SceneFlowController_t>(self);
-    if (Alive(reinterpret_cast<VornaEngine_Object_t*>(flow)))
-        Call_Game_SceneFlowController_ShowToast_String(flow, text);
+    auto* flow = Component<Game::SceneFlowController>(self);
+    if (Alive(reinterpret_cast<VornaEngine::Object*>(flow)))
+        flow->ShowToast(text);
 }
-void Game_ResultMessageLog_ShowBusy_Boolean(Game_ResultMessageLog_t*, bool busy_, const ZentuMethod*)
+void Game_ResultMessageLog_ShowBusy_Boolean(Game::ResultMessageLog*, bool busy_, const ZentuMethod*)
 {
     result_message_log::Keep("ShowBusy:", result_message_log::Flag(busy_));
 }
-void Game_ResultMessageLog_ShowLoading_Boolean(Game_ResultMessageLog_t*, bool loading_, const ZentuMethod*)
+void Game_ResultMessageLog_ShowLoading_Boolean(Game::ResultMessageLog*, bool loading_, const ZentuMethod*)
 {
     result_message_log::Keep("ShowLoading:", result_message_log::Flag(loading_));
 }

@@ -12,7 +12,7 @@ using zentu::vm::ZentuMethod;
 
 namespace result_slots
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the texts' keys and the sale's message pieces.
 constexpr const char* kSellCaptionKey = "battle.drops.sell";
@@ -32,25 +32,21 @@ void SetSellCaption(Screen* self, const char* key)
 GameObject* MarkOf(GameObject* slot) { return PartOf(slot, roles::kDropSlotMarkChild); }
 bool IsEquipped(int32_t rowKey, int32_t itemId)
 {
-    return SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowKey, itemId),
-                    Call_Game_GameState_get_EquippedState());
+    return SameText(Game::TableQuery::GetOwnedItemText(rowKey, itemId), Game::GameState::EquippedState());
 }
 // Equipment that is not equipped may be marked for sale.
 bool Markable(Screen* self, int32_t rowKey, int32_t itemId)
 {
-    return Call_Game_BattleScreenController_IsEquipmentId_Int32(self, itemId) && !IsEquipped(rowKey, itemId);
+    return self->IsEquipmentId(itemId) && !IsEquipped(rowKey, itemId);
 }
 bool AnyMark(Screen* self)
 {
     for (int32_t i = 0; i < kResultSlotCount; ++i)
-        if (Call_VornaEngine_GameObject_get_activeInHierarchy(MarkOf(DropSlot(self, i))))
+        if (MarkOf(DropSlot(self, i))->activeInHierarchy())
             return true;
     return false;
 }
-ManagedObject* ItemOfList(System_Collections_ArrayList_t* list, int32_t k)
-{
-    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), k);
-}
+ManagedObject* ItemOfList(System::Collections::ArrayList* list, int32_t k) { return list->get_Item(k); }
 void LeaveMarkMode(Screen* self)
 {
     SetSellCaption(self, kSellCaptionKey);
@@ -58,7 +54,7 @@ void LeaveMarkMode(Screen* self)
 }
 } // namespace result_slots
 
-void Game_BattleScreenController_ToggleSlotMarks(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_ToggleSlotMarks(Game::BattleScreenController* self, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
@@ -75,14 +71,14 @@ void Game_BattleScreenController_ToggleSlotMarks(Game_BattleScreenController_t* 
     for (int32_t i = 0; i < kResultSlotCount; ++i)
     {
         GameObject* slot = DropSlot(self, i);
-        Game_ListEntryData_t* entry = EntryOf(slot);
+        Game::ListEntryData* entry = EntryOf(slot);
         if (result_slots::Markable(self, entry->rowKey, entry->itemValue))
             SetShown(result_slots::MarkOf(slot), true);
     }
     result_slots::SetSellCaption(self, result_slots::kMarkCaptionKey);
 }
 
-void Game_BattleScreenController_CancelSlotMarks(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_CancelSlotMarks(Game::BattleScreenController* self, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
@@ -97,12 +93,12 @@ void Game_BattleScreenController_CancelSlotMarks(Game_BattleScreenController_t* 
     SetShown(PartOf(zentu::gen::NotNull(self->uiRoot), roles::kDropSellConfirmChild), false);
 }
 
-void Game_BattleScreenController_OnSlotTapped_Object(Game_BattleScreenController_t* self, ManagedObject* args_,
+void Game_BattleScreenController_OnSlotTapped_Object(Game::BattleScreenController* self, ManagedObject* args_,
                                                      const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
-    auto* list = Cast<System_Collections_ArrayList_t>(zentu::gen::NotNull(args_));
+    auto* list = Cast<System::Collections::ArrayList>(zentu::gen::NotNull(args_));
     auto* slot = Cast<GameObject>(zentu::gen::NotNull(result_slots::ItemOfList(list, 0)));
     const int32_t row = IntAt(list, 1);
     const int32_t id = IntAt(list, 3);
@@ -113,41 +109,40 @@ void Game_BattleScreenController_OnSlotTapped_Object(Game_BattleScreenController
         if (result_slots::Markable(self, row, id))
         {
             GameObject* mark = result_slots::MarkOf(slot);
-            SetShown(mark, !Call_VornaEngine_GameObject_get_activeSelf(mark));
+            SetShown(mark, !mark->activeSelf());
         }
         const bool marked = result_slots::AnyMark(self);
-        const bool equipped =
-            Call_Game_BattleScreenController_IsEquipmentId_Int32(self, id) && result_slots::IsEquipped(row, id);
+        const bool equipped = self->IsEquipmentId(id) && result_slots::IsEquipped(row, id);
         if ((id >= 101 && id <= 199) || equipped)
-            Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, row, id);
+            self->SelectItem(row, id);
         if (marked)
             return;
     }
     else
-        Call_Game_BattleScreenController_SelectItem_Int32_Int32(self, row, id);
+        self->SelectItem(row, id);
     result_slots::LeaveMarkMode(self);
 }
 
 // The detail panel's sale of its one item: paid once. With no item selected (already sold) or a row that
 // is gone, nothing is removed and no gold changes hands (the value of item 0 would take 500 gold); an
 // equipped item is not sold, since the equipped items' table would go on naming a row that is gone.
-void Game_BattleScreenController_SellSelectedItem(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_SellSelectedItem(Game::BattleScreenController* self, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
     const int32_t row = self->selectedItemRow;
     const int32_t id = self->selectedItemId;
-    ManagedString* state = row < 1 ? nullptr : Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id);
-    if (IsNullOrEmpty(state) || SameText(state, Call_Game_GameState_get_EquippedState()))
+    ManagedString* state = row < 1 ? nullptr : Game::TableQuery::GetOwnedItemText(row, id);
+    if (IsNullOrEmpty(state) || SameText(state, Game::GameState::EquippedState()))
         return;
-    Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(row, id);
-    const int32_t value = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), id, self->selectedItemLevel);
-    Call_Game_GameState_set_Gold_Int32(
-        static_cast<int32_t>(static_cast<uint32_t>(Call_Game_GameState_get_Gold()) + static_cast<uint32_t>(value)));
+    Game::TableQuery::RemoveOwnedItemRow(row, id);
+    const int32_t value = Stats()->ComputeItemValue(id, self->selectedItemLevel);
+    Game::GameState::set_Gold(
+        static_cast<int32_t>(static_cast<uint32_t>(Game::GameState::Gold()) + static_cast<uint32_t>(value)));
     for (int32_t i = 0; i < kResultSlotCount; ++i)
     {
         GameObject* slot = DropSlot(self, i);
-        Game_ListEntryData_t* entry = EntryOf(slot);
+        Game::ListEntryData* entry = EntryOf(slot);
         if (entry->rowKey == row && entry->itemValue == id)
         {
             // Its mark (set while the panel was open) goes too: the item it marked is sold.
@@ -163,7 +158,7 @@ void Game_BattleScreenController_SellSelectedItem(Game_BattleScreenController_t*
     SetShown(zentu::gen::NotNull(self->itemPanel), false);
 }
 
-void Game_BattleScreenController_ClosePendingItem(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_ClosePendingItem(Game::BattleScreenController* self, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();
@@ -175,7 +170,7 @@ void Game_BattleScreenController_ClosePendingItem(Game_BattleScreenController_t*
     self->pendingItemValue = 0;
 }
 
-void Game_BattleScreenController_CloseItemPanel(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_CloseItemPanel(Game::BattleScreenController* self, const ZentuMethod*)
 {
     FindItemPanels(self);
     if (zentu::gen::NotNull(self->stageDirector)->stage103Flag)
@@ -184,7 +179,7 @@ void Game_BattleScreenController_CloseItemPanel(Game_BattleScreenController_t* s
     SetShown(zentu::gen::NotNull(self->itemPanel), false);
 }
 
-void Game_BattleScreenController_CloseSecondItemPanel(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_CloseSecondItemPanel(Game::BattleScreenController* self, const ZentuMethod*)
 {
     FindItemPanels(self);
     Click();

@@ -28,36 +28,35 @@ ManagedString* Seconds(float t)
 }
 int32_t Saved(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
 // Logs `path` with its state when it differs from what was logged of it last.
-void LogChange(Game_ResultTestHook_t* self, const char* path, ManagedString* state, const char* before,
+void LogChange(Game::ResultTestHook* self, const char* path, ManagedString* state, const char* before,
                const char* after)
 {
     ManagedString* key = Text(path);
-    auto* last = reinterpret_cast<ManagedString*>(
-        CallVirtual_System_Collections_Hashtable_get_Item_Object(self->logged, AsObject(key)));
+    auto* last = reinterpret_cast<ManagedString*>(self->logged->get_Item(AsObject(key)));
     if (last != nullptr && SameText(last, state))
         return;
-    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(self->logged, AsObject(key), AsObject(state));
+    self->logged->set_Item(AsObject(key), AsObject(state));
     Log(Concat({Text("ResultTestHook: "), key, Text(before), state, Text(after), Text(" at "),
-                Seconds(Call_VornaEngine_Time_get_time()), Text(" s")}));
+                Seconds(VornaEngine::Time::time()), Text(" s")}));
 }
 } // namespace result_test_hook
 
-void Game_ResultTestHook_ctor(Game_ResultTestHook_t* self, const ZentuMethod*)
+void Game_ResultTestHook_ctor(Game::ResultTestHook* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
+void Game_ResultTestHook_Update(Game::ResultTestHook* self, const ZentuMethod*)
 {
     namespace h = result_test_hook;
     if (h::Saved(h::kExperienceKey) <= 0 && h::Saved(h::kGoldKey) <= 0)
         return;
-    VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    VornaEngine::GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
+    VornaEngine::GameObject* root = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
     if (manager == nullptr || root == nullptr)
         return;
-    auto* screen = Component<Game_BattleScreenController_t>(manager);
-    auto* director = Component<Game_StageDirector_t>(manager);
+    auto* screen = Component<Game::BattleScreenController>(manager);
+    auto* director = Component<Game::StageDirector>(manager);
     if (screen == nullptr || director == nullptr || !director->stageCleared)
         return;
     if (!self->granted)
@@ -66,12 +65,12 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
         self->logged = New_System_Collections_Hashtable();
         Statics_Game_BattleExpGain()->s_Total += static_cast<float>(h::Saved(h::kExperienceKey));
         screen->goldEarned += h::Saved(h::kGoldKey);
-        Log(Concat({Text("ResultTestHook: the battle earned "), Decimal(Call_Game_BattleExpGain_GetTotal()),
+        Log(Concat({Text("ResultTestHook: the battle earned "), Decimal(Game::BattleExpGain::GetTotal()),
                     Text(" experience and "), Decimal(screen->goldEarned), Text(" gold; the save holds "),
-                    Decimal(Call_Game_GameState_get_Gold()), Text(" gold and "),
-                    Decimal(Call_Game_GameState_get_Gems()), Text(" gems")}));
+                    Decimal(Game::GameState::Gold()), Text(" gold and "), Decimal(Game::GameState::Gems()),
+                    Text(" gems")}));
         // The popup host (the pick boxes' shop on a shortage), kept from the title scene across the level loads.
-        const bool host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)) != nullptr;
+        const bool host = VornaEngine::GameObject::Find(Text(roles::kPopupHostObject)) != nullptr;
         Log(Text(host ? "ResultTestHook: the popup host is in the battle scene"
                       : "ResultTestHook: the battle scene has no popup host"));
     }
@@ -79,32 +78,29 @@ void Game_ResultTestHook_Update(Game_ResultTestHook_t* self, const ZentuMethod*)
     h::LogChange(self, "pickedBoxId", Decimal(screen->pickedBoxId), " is ", "");
     for (const char* path : h::kPanels)
     {
-        VornaEngine_GameObject_t* o = game::FindChild(root, path);
+        VornaEngine::GameObject* o = game::FindChild(root, path);
         if (o != nullptr)
-            h::LogChange(self, path, Text(Call_VornaEngine_GameObject_get_activeInHierarchy(o) ? "shown" : "hidden"),
-                         " ", "");
+            h::LogChange(self, path, Text(o->activeInHierarchy() ? "shown" : "hidden"), " ", "");
     }
     for (const char* path : h::kLabels)
     {
-        VornaEngine_GameObject_t* o = game::FindChild(root, path);
-        auto* label = o == nullptr ? nullptr : Component<Game_UILabel_t>(o);
+        VornaEngine::GameObject* o = game::FindChild(root, path);
+        auto* label = o == nullptr ? nullptr : Component<Game::UILabel>(o);
         if (label != nullptr)
-            h::LogChange(self, path, Call_Game_UILabel_get_text(label), " reads \"", "\"");
+            h::LogChange(self, path, label->text(), " reads \"", "\"");
     }
     // The popup host's notice (a shortage's, over the battle) and its message.
-    if (VornaEngine_GameObject_t* host = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupHostObject)))
+    if (VornaEngine::GameObject* host = VornaEngine::GameObject::Find(Text(roles::kPopupHostObject)))
     {
-        auto* popup = Component<Game_MenuPopupController_t>(host);
+        auto* popup = Component<Game::MenuPopupController>(host);
         if (popup != nullptr && popup->noticePanel != nullptr)
         {
-            h::LogChange(
-                self, "NoticePanel",
-                Text(Call_VornaEngine_GameObject_get_activeInHierarchy(popup->noticePanel) ? "shown" : "hidden"), " ",
-                "");
-            VornaEngine_GameObject_t* message = game::FindChild(popup->noticePanel, "Message");
-            auto* label = message == nullptr ? nullptr : Component<Game_UILabel_t>(message);
+            h::LogChange(self, "NoticePanel", Text(popup->noticePanel->activeInHierarchy() ? "shown" : "hidden"), " ",
+                         "");
+            VornaEngine::GameObject* message = game::FindChild(popup->noticePanel, "Message");
+            auto* label = message == nullptr ? nullptr : Component<Game::UILabel>(message);
             if (label != nullptr)
-                h::LogChange(self, "NoticePanel/Message", Call_Game_UILabel_get_text(label), " reads \"", "\"");
+                h::LogChange(self, "NoticePanel/Message", label->text(), " reads \"", "\"");
         }
     }
 }

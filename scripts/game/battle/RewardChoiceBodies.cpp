@@ -16,7 +16,7 @@ using zentu::vm::ZentuMethod;
 
 namespace reward_choice
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // Game data: the pick panel's parts (titles, the kind-3 marker, the boxes "Box1"-"Box3" and in each its
 // icon, labels, frame and button), the result panel's part hidden for kind 3, the texts around the numbers
@@ -42,15 +42,8 @@ constexpr const char* kSecondSpecialLanguage = "Korean";
 constexpr const char* kSecondLanguageSuffix = "";
 constexpr const char* kNameSeparator = " x";
 
-int32_t SpanOf(int32_t level)
-{
-    return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level).value2;
-}
-int32_t ThresholdOf(int32_t level)
-{
-    return Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level)
-        .threshold;
-}
+int32_t SpanOf(int32_t level) { return Game::LevelTable::Instance()->GetRecord(level).value2; }
+int32_t ThresholdOf(int32_t level) { return Game::LevelTable::Instance()->GetRecord(level).threshold; }
 
 // The level-ups of a gain of `gained` points from `start` at `level`: a level is passed at the first point
 // that takes the experience inside it above its span (at most one a point), and never past the highest level.
@@ -77,18 +70,17 @@ int32_t LevelUpsOf(int64_t start, int64_t gained, int32_t level)
     return ups;
 }
 
-ManagedObject* Entry(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
+ManagedObject* Entry(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
-    auto* inner = reinterpret_cast<System_Collections_ArrayList_t*>(
-        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(lists), list));
-    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(inner), i);
+    auto* inner = reinterpret_cast<System::Collections::ArrayList*>(lists->get_Item(list));
+    return inner->get_Item(i);
 }
-ManagedString* EntryText(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
+ManagedString* EntryText(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
     ManagedObject* o = Entry(lists, list, i);
-    return o == nullptr ? Text("") : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(o));
+    return o == nullptr ? Text("") : reinterpret_cast<System::Object*>(o)->ToString();
 }
-int32_t EntryInt(System_Collections_ArrayList_t* lists, int32_t list, int32_t i)
+int32_t EntryInt(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
     ManagedObject* o = Entry(lists, list, i);
     return o == nullptr ? 0 : game::rules::ObjectToInt(o);
@@ -111,10 +103,9 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
     {
     case 0:
     {
-        const int64_t newTotal = self->experienceAtStart + static_cast<int64_t>(Call_Game_BattleExpGain_GetTotal());
-        const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
-            zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), self->experienceAtStart);
-        Call_Game_GameState_set_Experience_Int64(newTotal);
+        const int64_t newTotal = self->experienceAtStart + static_cast<int64_t>(Game::BattleExpGain::GetTotal());
+        const int32_t level = Game::PlayerStats::Instance()->LevelFromExperience(self->experienceAtStart);
+        Game::GameState::set_Experience(newTotal);
         if (level >= Statics_Game_GameState()->MaxLevel)
             return zentu::gen::Finish(it);
         SendBusy(self, true);
@@ -122,7 +113,7 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
         // Every level's growth is rolled and saved in the frame that saves the experience: no save holds the
         // one without the other. The 0.3 s a level stay as the pace of the busy time.
         for (int32_t n = 0; n < self->grantLevelUps; ++n)
-            Call_Game_PlayerStats_RollLevelUpGrowth();
+            Game::PlayerStats::RollLevelUpGrowth();
         self->grantRolls = 0;
         [[fallthrough]];
     }
@@ -132,7 +123,7 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
             self->grantRolls += 1;
             return zentu::gen::Yield(it, 1, Wait(0.3f));
         }
-        self->experienceAtStart = Call_Game_GameState_get_Experience();
+        self->experienceAtStart = Game::GameState::Experience();
         SendBusy(self, false);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
@@ -145,12 +136,9 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Call_VornaEngine_PlayerPrefs_Save();
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    VornaEngine::PlayerPrefs::Save();
+    ZENTU_YIELD(Wait(0.5f));
     {
         GameObject* panel = zentu::gen::NotNull(self->pickBoxPanel);
         const int32_t kind = it->kind;
@@ -162,33 +150,33 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
         }
         SetShown(zentu::gen::NotNull(FindChild(panel, kKind3Marker)), kind == 3);
         SetShown(panel, true);
-        if (!self->battleEnded && !Call_Game_GameState_get_FlagA())
+        if (!self->battleEnded && !Game::GameState::FlagA())
             Place(panel, V3{0.0f, 70.0f, 0.0f});
         GameObject* boxes[3];
         for (int32_t i = 0; i < 3; ++i)
             boxes[i] = zentu::gen::NotNull(
                 FindChild(panel, (std::string(roles::kPickBoxPrefix) + std::to_string(i + 1)).c_str()));
-        System_Collections_ArrayList_t* lists = Call_Game_RandomPicker_PickGroup_Int32(kind);
+        System::Collections::ArrayList* lists = Game::RandomPicker::PickGroup(kind);
         for (int32_t i = 0; i < 3; ++i)
         {
             GameObject* box = boxes[i];
             const int32_t k = EntryInt(lists, 2, i);
             ManagedString* icon = EntryText(lists, 0, i);
-            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kRewardBoxIcon), icon);
+            BoxPart<Game::AtlasSprite>(box, kRewardBoxIcon)->set_spriteName(icon);
             int32_t amount = EntryInt(lists, 5, i);
             if (k == 0 && SameText(icon, Text(roles::kTieredRewardIcon)))
-                amount = amount + Call_Game_GameState_get_TierLimit() * 1000 - 1000;
+                amount = amount + Game::GameState::TierLimit() * 1000 - 1000;
             SetLabelIfAny(
-                BoxPart<Game_UILabel_t>(box, kRewardBoxName),
+                BoxPart<Game::UILabel>(box, kRewardBoxName),
                 Concat({Localised(Utf8(EntryText(lists, 1, i)).c_str()), Text(kNameSeparator), GroupedNumber(amount)}));
-            Game_UILabel_t* extra = BoxPart<Game_UILabel_t>(box, kBoxExtra);
+            Game::UILabel* extra = BoxPart<Game::UILabel>(box, kBoxExtra);
             if (k == 0)
             {
                 // The two languages' own tables word the unit as the whole line; a language shown through
                 // another's table (one the game has no texts for) gets that table's whole line.
-                ManagedString* language = Call_Game_GameState_get_Language();
-                const bool ownTable = SameText(Call_Game_LocalizationManager_get_CurrentTableName(),
-                                               Call_Game_LocalizationManager_TableNameFor_String(language));
+                ManagedString* language = Game::GameState::Language();
+                const bool ownTable = SameText(Game::LocalizationManager::CurrentTableName(),
+                                               Game::LocalizationManager::TableNameFor(language));
                 const bool first = ownTable && SameText(language, Text(kFirstSpecialLanguage));
                 const bool second = ownTable && SameText(language, Text(kSecondSpecialLanguage));
                 ManagedString* unit = Localised(kUnitWordKey);
@@ -196,7 +184,7 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
                                      : second ? Concat({unit, Text(kSecondLanguageSuffix)})
                                               : LocalisedFormat(kKind0PriceKey, unit));
                 if (first || second)
-                    Call_Game_Widget_set_width_Int32(extra, 185);
+                    extra->set_width(185);
             }
             else if (k == 1)
                 SetLabelIfAny(extra, GroupedNumber(EntryInt(lists, 3, i)));
@@ -204,16 +192,13 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
                 SetLabelIfAny(extra, LocalisedFormat(kKind3PriceKey, EntryText(lists, 3, i)));
             else
                 SetLabelIfAny(extra, EntryText(lists, 3, i));
-            SetLabelIfAny(BoxPart<Game_UILabel_t>(box, kBoxDescription),
+            SetLabelIfAny(BoxPart<Game::UILabel>(box, kBoxDescription),
                           Localised(Utf8(EntryText(lists, 7, i)).c_str()));
-            Call_Game_AtlasSprite_set_spriteName_String(BoxPart<Game_AtlasSprite_t>(box, kBoxFrame),
-                                                        EntryText(lists, 4, i));
-            BoxPart<Game_ListEntryData_t>(box, roles::kPickBoxButton)->rowKey = EntryInt(lists, 6, i);
+            BoxPart<Game::AtlasSprite>(box, kBoxFrame)->set_spriteName(EntryText(lists, 4, i));
+            BoxPart<Game::ListEntryData>(box, roles::kPickBoxButton)->rowKey = EntryInt(lists, 6, i);
         }
         Fade(panel, 0.4f, 1.0f);
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

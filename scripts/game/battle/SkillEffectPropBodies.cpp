@@ -12,26 +12,20 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using GameObject = VornaEngine_GameObject_t;
-using V3 = VornaEngine_Vector3_t;
+using GameObject = VornaEngine::GameObject;
+using V3 = VornaEngine::Vector3;
 
 constexpr float kPropManagerDefault = 3.4028235e38f;
 // Game data: which drop falls at each of the seven steps.
 constexpr int32_t kRainDropOrder[7] = {3, 0, 5, 1, 6, 2, 4};
 
-VornaEngine_SpriteRenderer_t* PropRenderer(GameObject* o)
+VornaEngine::SpriteRenderer* PropRenderer(GameObject* o)
 {
-    auto* renderer = Component<VornaEngine_SpriteRenderer_t>(zentu::gen::NotNull(o));
+    auto* renderer = Component<VornaEngine::SpriteRenderer>(zentu::gen::NotNull(o));
     return zentu::gen::NotNull(renderer);
 }
-void PropSprite(GameObject* o, VornaEngine_Sprite_t* sprite)
-{
-    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(PropRenderer(o), sprite);
-}
-void PropTint(GameObject* o, VornaEngine_Color_t colour)
-{
-    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(PropRenderer(o), colour);
-}
+void PropSprite(GameObject* o, VornaEngine::Sprite* sprite) { PropRenderer(o)->set_sprite(sprite); }
+void PropTint(GameObject* o, VornaEngine::Color colour) { PropRenderer(o)->set_color(colour); }
 
 void PropSound(const char* name)
 {
@@ -40,21 +34,19 @@ void PropSound(const char* name)
 }
 
 // The item's icon from its sheet, and the same sprite from its tinted sheet; null when there is none.
-void PropItemIcons(int32_t itemId, VornaEngine_Sprite_t*& icon, VornaEngine_Sprite_t*& tintedIcon)
+void PropItemIcons(int32_t itemId, VornaEngine::Sprite*& icon, VornaEngine::Sprite*& tintedIcon)
 {
-    const Game_ItemRecord_t item =
-        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    const Game::ItemRecord item = Game::ItemTable::Instance()->GetRecord(itemId);
     ManagedString* sheet = Concat({Text(roles::kItemIconPathPrefix), item.text17});
-    icon = Call_Game_GameState_FindSprite_String_String(sheet, item.text18);
-    tintedIcon =
-        Call_Game_GameState_FindSprite_String_String(Concat({sheet, Text(roles::kTintedSheetSuffix)}), item.text18);
+    icon = Game::GameState::FindSprite(sheet, item.text18);
+    tintedIcon = Game::GameState::FindSprite(Concat({sheet, Text(roles::kTintedSheetSuffix)}), item.text18);
 }
 
 // The local x of the battle camera.
 float PropCameraX()
 {
-    GameObject* camera = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject)));
-    return Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(camera)).x;
+    GameObject* camera = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kMainCameraObject)));
+    return camera->transform()->localPosition().x;
 }
 
 // The drop's fall to local y 1 over 0.5 s with the drop ease.
@@ -70,21 +62,21 @@ void RainDropFall(GameObject* drop)
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(0.5f);
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        drop, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        drop, Game::TweenDriver::MakeTweenArgs(pairs));
 }
 } // namespace
 
-void Game_WeaponRainEffect_SetColor_VornaEngine_Color(Game_WeaponRainEffect_t* self, VornaEngine_Color_t colour_,
+void Game_WeaponRainEffect_SetColor_VornaEngine_Color(Game::WeaponRainEffect* self, VornaEngine::Color colour_,
                                                       const ZentuMethod*)
 {
     self->tintColor = colour_;
 }
-void Game_SlashSequenceEffect_SetColor_VornaEngine_Color(Game_SlashSequenceEffect_t* self, VornaEngine_Color_t colour_,
+void Game_SlashSequenceEffect_SetColor_VornaEngine_Color(Game::SlashSequenceEffect* self, VornaEngine::Color colour_,
                                                          const ZentuMethod*)
 {
     self->tintColor = colour_;
 }
-void Game_WeaponStrikeEffect_SetColor_VornaEngine_Color(Game_WeaponStrikeEffect_t* self, VornaEngine_Color_t colour_,
+void Game_WeaponStrikeEffect_SetColor_VornaEngine_Color(Game::WeaponStrikeEffect* self, VornaEngine::Color colour_,
                                                         const ZentuMethod*)
 {
     self->tintColor = colour_;
@@ -94,20 +86,20 @@ void Game_WeaponStrikeEffect_SetColor_VornaEngine_Color(Game_WeaponStrikeEffect_
 bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_U3CStartU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_WeaponRainEffect_t* self = it->m_This;
+    Game::WeaponRainEffect* self = it->m_This;
     const int32_t state = it->m_State;
     if (state < 0 || state > 7)
         return zentu::gen::Finish(it);
     if (state == 0)
     {
         GameObject* impact = nullptr;
-        VornaEngine_Object_t* impactPrefab = Call_VornaEngine_Resources_Load_String(Text(roles::kImpactPrefab));
+        VornaEngine::Object* impactPrefab = Call_VornaEngine_Resources_Load_String(Text(roles::kImpactPrefab));
         if (Alive(impactPrefab))
             impact = IsInst_VornaEngine_GameObject(
                 reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab)));
         self->impactTemplate = impact;
-        VornaEngine_Sprite_t* icon = nullptr;
-        VornaEngine_Sprite_t* tintedIcon = nullptr;
+        VornaEngine::Sprite* icon = nullptr;
+        VornaEngine::Sprite* tintedIcon = nullptr;
         PropItemIcons(self->itemId, icon, tintedIcon);
         self->drops = NewArray(zentu::gen::kType_VornaEngine_GameObject, 7);
         self->impacts = NewArray(zentu::gen::kType_VornaEngine_GameObject, 7);
@@ -115,14 +107,13 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
         {
             GameObject* drop = ChildAt(TransformOf(self), roles::kRainDropPrefix + std::to_string(i + 1));
             At<GameObject*>(self->drops, i) = drop;
-            VornaEngine_Transform_t* dropTransform = Call_VornaEngine_GameObject_get_transform(drop);
+            VornaEngine::Transform* dropTransform = drop->transform();
             PropSprite(ChildAt(dropTransform, roles::kRainIconChild), icon);
             GameObject* tinted = ChildAt(dropTransform, roles::kRainTintChild);
             PropSprite(tinted, tintedIcon);
             PropTint(tinted, self->tintColor);
         }
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self),
-                                                                         V3{PropCameraX(), 13.0f, 0.0f});
+        TransformOf(self)->set_localPosition(V3{PropCameraX(), 13.0f, 0.0f});
     }
     else
     {
@@ -132,21 +123,18 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
         GameObject* impact = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate))));
         At<GameObject*>(self->impacts, k) = impact;
-        VornaEngine_Transform_t* impactTransform =
-            Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(impact));
-        Call_VornaEngine_GameObject_SetActive_Boolean(ChildAt(impactTransform, roles::kRainImpactChild), true);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(impactTransform,
-                                                                    Call_VornaEngine_GameObject_get_transform(drop));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(impactTransform, V3{0.0f, 0.0f, 0.0f});
+        VornaEngine::Transform* impactTransform = impact->transform();
+        ChildAt(impactTransform, roles::kRainImpactChild)->SetActive(true);
+        impactTransform->set_parent(drop->transform());
+        impactTransform->set_localPosition(V3{0.0f, 0.0f, 0.0f});
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(impact, 1.2f);
         PropSound(roles::kImpactSound);
     }
     if (state < 7)
     {
         GameObject* drop = At<GameObject*>(self->drops, kRainDropOrder[state]);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(drop),
-                                                                    nullptr);
-        Call_VornaEngine_GameObject_SetActive_Boolean(drop, true);
+        drop->transform()->set_parent(nullptr);
+        drop->SetActive(true);
         RainDropFall(drop);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(drop, 1.2f);
         PropSound(roles::kRainDropSound);
@@ -162,28 +150,28 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
     return zentu::gen::Finish(it);
 }
 
-void Game_SlashSequenceEffect_Awake(Game_SlashSequenceEffect_t* self, const ZentuMethod*)
+void Game_SlashSequenceEffect_Awake(Game::SlashSequenceEffect* self, const ZentuMethod*)
 {
     self->marks = NewArray(zentu::gen::kType_VornaEngine_GameObject, 4);
     for (int32_t i = 0; i < 4; ++i)
     {
         GameObject* mark = ChildAt(TransformOf(self), roles::kSlashMarkPrefix + std::to_string(i + 1));
         At<GameObject*>(self->marks, i) = mark;
-        Call_VornaEngine_GameObject_SetActive_Boolean(mark, false);
+        mark->SetActive(false);
     }
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self), V3{PropCameraX(), 0.0f, 0.0f});
+    TransformOf(self)->set_localPosition(V3{PropCameraX(), 0.0f, 0.0f});
 }
 
 bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_t* it,
                                                              const ZentuMethod*)
 {
-    Game_SlashSequenceEffect_t* self = it->m_This;
+    Game::SlashSequenceEffect* self = it->m_This;
     const int32_t state = it->m_State;
     if (state >= 0 && state < 4)
     {
         GameObject* mark = At<GameObject*>(zentu::gen::NotNull(self->marks), state);
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(mark), true);
-        PropTint(ChildAt(Call_VornaEngine_GameObject_get_transform(mark), roles::kSlashMarkSprite), self->tintColor);
+        mark->SetActive(true);
+        PropTint(ChildAt(mark->transform(), roles::kSlashMarkSprite), self->tintColor);
         return zentu::gen::Yield(it, state + 1, Wait(0.1f));
     }
     if (state == 4)
@@ -197,24 +185,23 @@ bool Game_SlashSequenceEffect_U3CStartU3Ec_Iterator_MoveNext(Game_SlashSequenceE
 bool Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponStrikeEffect_U3CStartU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
-    Game_WeaponStrikeEffect_t* self = it->m_This;
+    Game::WeaponStrikeEffect* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
-    VornaEngine_Sprite_t* icon = nullptr;
-    VornaEngine_Sprite_t* tintedIcon = nullptr;
+    VornaEngine::Sprite* icon = nullptr;
+    VornaEngine::Sprite* tintedIcon = nullptr;
     PropItemIcons(self->itemId, icon, tintedIcon);
-    VornaEngine_Transform_t* own = TransformOf(self);
+    VornaEngine::Transform* own = TransformOf(self);
     PropSprite(ChildAt(own, roles::kRainIconChild), icon);
     GameObject* tinted = ChildAt(own, roles::kRainTintChild);
     PropSprite(tinted, tintedIcon);
     PropTint(tinted, self->tintColor);
     PropTint(ChildAt(own, roles::kStrikeGlowChild), self->tintColor);
-    GameObject* target = Call_VornaEngine_GameObject_FindGameObjectWithTag_String(
+    GameObject* target = VornaEngine::GameObject::FindGameObjectWithTag(
         Text(self->targetPlayer ? roles::kPlayerTag : roles::kVersusHeroTag));
-    const V3 p = Call_VornaEngine_Transform_get_localPosition(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(target)));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(own, V3{self->mirrored ? -1.2f : 1.2f, 1.2f, 1.0f});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(own, V3{p.x, 0.0f, 0.0f});
+    const V3 p = target->transform()->localPosition();
+    own->set_localScale(V3{self->mirrored ? -1.2f : 1.2f, 1.2f, 1.0f});
+    own->set_localPosition(V3{p.x, 0.0f, 0.0f});
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.7f);
     return zentu::gen::Yield(it, 1, nullptr);
 }

@@ -13,9 +13,9 @@ using zentu::vm::ZentuMethod;
 namespace stage_director
 {
 
-using Director = Game_StageDirector_t;
-using GameObject = VornaEngine_GameObject_t;
-using V3 = VornaEngine_Vector3_t;
+using Director = Game::StageDirector;
+using GameObject = VornaEngine::GameObject;
+using V3 = VornaEngine::Vector3;
 
 // Game data: the shown texts (the ordinal suffixes, the banners), the empty-slot placeholder, the tier
 // ending's localisation keys, the round reward's texts and the log lines.
@@ -40,14 +40,10 @@ constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), TypeObjectOf(type)));
+    return reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(o)->GetComponent(TypeObjectOf(type)));
 }
 GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
-GameObject* AsGameObject(VornaEngine_Object_t* o)
-{
-    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(o));
-}
+GameObject* AsGameObject(VornaEngine::Object* o) { return IsInst_VornaEngine_GameObject(o); }
 GameObject* LoadPrefab(ManagedString* path) { return AsGameObject(Call_VornaEngine_Resources_Load_String(path)); }
 GameObject* Spawn(ManagedString* path)
 {
@@ -56,20 +52,19 @@ GameObject* Spawn(ManagedString* path)
     GameObject* prefab = LoadPrefab(path);
     if (prefab == nullptr)
         return nullptr;
-    return AsGameObject(
-        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab)));
+    return AsGameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
 }
 // The HUD's pieces are looked up once; one the battle UI lacks is passed by, so a missing banner or panel
 // never stops the waves (the wave loop does not depend on what the HUD shows).
 void SetAlpha(ManagedObject* rect, float alpha)
 {
     if (rect != nullptr)
-        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(rect), alpha);
+        reinterpret_cast<Game::RectBase*>(rect)->set_alpha(alpha);
 }
 void FadeTo(GameObject* o, float seconds, float alpha)
 {
     if (o != nullptr && DirectorComponentOn(o, zentu::gen::kType_Game_RectBase) != nullptr)
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(o, seconds, alpha);
+        Game::TweenAlpha::Begin(o, seconds, alpha);
 }
 void ShowIf(GameObject* o, bool shown)
 {
@@ -78,16 +73,16 @@ void ShowIf(GameObject* o, bool shown)
 }
 void ShowBanner(Director* self, ManagedString* text)
 {
-    Game_UILabel_t* label = self->bannerLabel;
+    Game::UILabel* label = self->bannerLabel;
     if (label == nullptr)
         return;
-    Call_Game_UILabel_set_text_String(label, text);
-    SetShown(Call_VornaEngine_Component_get_gameObject(label), true);
+    label->set_text(text);
+    SetShown(label->gameObject(), true);
 }
 void HideBanner(Director* self)
 {
     if (self->bannerLabel != nullptr)
-        SetShown(Call_VornaEngine_Component_get_gameObject(self->bannerLabel), false);
+        SetShown(self->bannerLabel->gameObject(), false);
 }
 void PlayEffect(const char* sound)
 {
@@ -95,14 +90,8 @@ void PlayEffect(const char* sound)
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
         Text(sound), false, 0.0f, kManagerDefault, kManagerDefault, Vec(0, 0, 0), nullptr, 0, 0.0f, 1.0f);
 }
-Game_WaveRecord_t WaveRow(int32_t key)
-{
-    return Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
-}
-ManagedString* EnemyPrefabPath(int32_t id)
-{
-    return Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), id).text3;
-}
+Game::WaveRecord WaveRow(int32_t key) { return Game::WaveTable::Instance()->GetRecord(key); }
+ManagedString* EnemyPrefabPath(int32_t id) { return Game::EnemyTable::Instance()->GetRecord(id).text3; }
 // The index-th id that is not 0 (a round's row may leave gaps; every listed enemy comes, in row order).
 int32_t NonZeroIdAt(ManagedArray* ids, int32_t index)
 {
@@ -119,7 +108,7 @@ int32_t IdAt(ManagedArray* ids, int32_t index)
 void SetAllSwitches(Director* self, bool enabled)
 {
     if (self->roundSwitches != nullptr)
-        Call_Game_BehaviourSwitchSet_SetAllEnabled_Boolean(self->roundSwitches, enabled);
+        self->roundSwitches->SetAllEnabled(enabled);
 }
 
 enum class Mode
@@ -131,11 +120,11 @@ enum class Mode
 };
 Mode BattleMode()
 {
-    if (Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagC())
         return Mode::Versus;
-    if (Call_Game_GameState_get_FlagA())
+    if (Game::GameState::FlagA())
         return Mode::Round;
-    if (Call_Game_GameState_get_FlagB())
+    if (Game::GameState::FlagB())
         return Mode::Event;
     return Mode::Story;
 }
@@ -143,8 +132,8 @@ Mode BattleMode()
 // The joystick knob back at the middle of its controls root.
 void CentreKnob(Director* self)
 {
-    Game_BattleScreenController_t* screen = self->battleScreen;
-    GameObject* knob = Call_VornaEngine_GameObject_Find_String(Text(roles::kJoystickKnobChild));
+    Game::BattleScreenController* screen = self->battleScreen;
+    GameObject* knob = VornaEngine::GameObject::Find(Text(roles::kJoystickKnobChild));
     if (knob == nullptr && screen != nullptr && screen->uiRoot != nullptr)
         knob = FindChild(screen->uiRoot, roles::kJoystickKnobChild);
     if (knob != nullptr)
@@ -152,21 +141,20 @@ void CentreKnob(Director* self)
 }
 void DestroyTagged(const char* tag)
 {
-    ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(tag));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(found, i)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(At<GameObject*>(found, i));
 }
 void MessageTagged(const char* tag, const char* message)
 {
-    ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(tag));
     for (uint32_t i = 0; found != nullptr && i < found->length; ++i)
         Call_VornaEngine_GameObject_SendMessage_String(At<GameObject*>(found, i), Text(message));
 }
 void ClearSharedPools(Director* self)
 {
-    CallVirtual_Game_GameObjectPool_Clear(zentu::gen::NotNull(self->sharedPoolA));
-    CallVirtual_Game_GameObjectPool_Clear(zentu::gen::NotNull(self->sharedPoolB));
+    self->sharedPoolA->Clear();
+    self->sharedPoolB->Clear();
 }
 // The battle clock stops at the clear, so the clear time and the rating count the battle up to it (the clock
 // once ran on through the clear's slow motion and banner, about five seconds, until the results began).
@@ -218,15 +206,14 @@ GameObject* SpawnNamedEnemy(int32_t id, int32_t index, V3 at)
         return nullptr;
     }
     SetWorldPosition(enemy, at);
-    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(enemy),
-                                            Concat({Text(roles::kEnemyTag), Decimal(index)}));
+    enemy->set_name(Concat({Text(roles::kEnemyTag), Decimal(index)}));
     return enemy;
 }
 bool PlayerAt(Director* self, V3* at)
 {
-    Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
+    Game::BattleScreenController* screen = zentu::gen::NotNull(self->battleScreen);
     GameObject* player = screen->playerObject != nullptr ? screen->playerObject : screen->player;
-    *at = Call_VornaEngine_Transform_get_localPosition(TransformOf(player));
+    *at = TransformOf(player)->localPosition();
     return true;
 }
 bool BattleFinished(Director* self) { return self->battleScreen != nullptr && self->battleScreen->battleOver; }
@@ -241,7 +228,7 @@ int32_t FlankIndexOf(ManagedArray* flank, GameObject* o)
 }
 
 // A text of a decimal and its ordinal suffix.
-ManagedString* Ordinal(int32_t n) { return Concat({Decimal(n), Call_Game_StageDirector_OrdinalSuffix_Int32(n)}); }
+ManagedString* Ordinal(int32_t n) { return Concat({Decimal(n), Game::StageDirector::OrdinalSuffix(n)}); }
 
 ManagedString* Shown(const char* prefix, int32_t n, const char* suffix)
 {
@@ -252,7 +239,7 @@ ManagedString* Shown(const char* prefix, int32_t n, const char* suffix)
 GameObject* ResultBannerObject(Director* self)
 {
     if (self->resultPanel != nullptr)
-        return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->resultPanel));
+        return reinterpret_cast<VornaEngine::Component*>(self->resultPanel)->gameObject();
     return HudChild(self, roles::kResultBannerChild);
 }
 void ShowResultBanner(Director* self, bool boss)
@@ -260,10 +247,10 @@ void ShowResultBanner(Director* self, bool boss)
     GameObject* banner = ResultBannerObject(self);
     if (banner == nullptr)
         return;
-    VornaEngine_Transform_t* at = TransformOf(banner);
+    VornaEngine::Transform* at = TransformOf(banner);
     ShowIf(FindChild(banner, boss ? roles::kBossClearChild : roles::kNormalClearChild), true);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, Vec(0, 160, 0));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, Vec(0.4f, 0.01f, 0));
+    at->set_localPosition(Vec(0, 160, 0));
+    at->set_localScale(Vec(0.4f, 0.01f, 0));
     SetShown(banner, true);
     FadeTo(banner, 0.2f, 1.0f);
     ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 8);
@@ -276,14 +263,14 @@ void ShowResultBanner(Director* self, bool boss)
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(0.6f);
     Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        banner, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        banner, Game::TweenDriver::MakeTweenArgs(pairs));
 }
 
 } // namespace stage_director
 
 using namespace stage_director;
 
-void Game_StageDirector_ctor(Game_StageDirector_t* self, const ZentuMethod*)
+void Game_StageDirector_ctor(Game::StageDirector* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->fixedLeftLimit = -4.0f;
@@ -320,7 +307,7 @@ bool Game_StageDirector_IsBossId_Int32(int32_t enemyId, const ZentuMethod*)
     return enemyId > Statics_Game_GameState()->IdThreshold;
 }
 
-void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
+void Game_StageDirector_Awake(Game::StageDirector* self, const ZentuMethod*)
 {
     const Mode mode = BattleMode();
     GameObject* hero = mode == Mode::Versus ? Spawn(Text(roles::kAiHeroPrefab)) : nullptr;
@@ -332,7 +319,7 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
     if (hero != nullptr)
     {
         self->aiHero = hero;
-        Call_VornaEngine_GameObject_set_tag_String(hero, Text(roles::kVersusHeroTag));
+        hero->set_tag(Text(roles::kVersusHeroTag));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroTypeD));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_RiderJumpArc));
         Call_VornaEngine_GameObject_AddComponent_System_Type(hero, TypeObjectOf(zentu::gen::kType_Game_HeroAutoPilot));
@@ -340,14 +327,12 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         SetWorldPosition(hero, Vec(28, 0, 0.2f));
         // The AI hero keeps its prefab's layer, the enemies' one: on the default layer the player's hero's
         // strikes (their layer meets only the enemies') would never touch it, so it could never be hurt.
-        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero,
-                                                                          Decimal(Call_Game_GameState_get_IntD()));
-        Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(hero,
-                                                                          Decimal(Call_Game_GameState_get_IntE()));
+        Game::GameState::SetItemSlotView(hero, Decimal(Game::GameState::IntD()));
+        Game::GameState::SetItemSlotView(hero, Decimal(Game::GameState::IntE()));
     }
     struct Shared
     {
-        Game_GameObjectPool_t* pool;
+        Game::GameObjectPool* pool;
         ManagedArray** slots;
         int32_t size;
         const char* path;
@@ -366,13 +351,13 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
             Log(Concat({Text("StageDirector: the shared prefab "), Text(s.path),
                         Text(" does not load; its pool stays empty")}));
         else
-            Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(s.pool), prefab, s.size);
+            s.pool->Fill(prefab, s.size);
     }
     if (mode == Mode::Versus)
         return;
     if (mode == Mode::Event)
     {
-        switch (Call_Game_GameState_get_IntB())
+        switch (Game::GameState::IntB())
         {
         case 1:
             self->stageId = 20001;
@@ -389,11 +374,11 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         default:
             break;
         }
-        if (Call_Game_GameState_get_IntB() == 7)
-            Call_Game_EnemyLevelState_SetLevelAbovePlayer();
+        if (Game::GameState::IntB() == 7)
+            Game::EnemyLevelState::SetLevelAbovePlayer();
         else
-            Call_Game_EnemyLevelState_SetLevelFromPlayer();
-        const Game_WaveRecord_t row = WaveRow(self->stageId);
+            Game::EnemyLevelState::SetLevelFromPlayer();
+        const Game::WaveRecord row = WaveRow(self->stageId);
         self->waveCount = row.WaveCount;
         self->sectionWidth = row.StageLength;
         self->positionsPerSection = row.SlotCount;
@@ -402,18 +387,18 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
     if (mode == Mode::Round)
     {
         self->stageId = 10000;
-        GameObject* label = Call_VornaEngine_GameObject_Find_String(Text(roles::kRoundLabelObject));
-        self->roundLabel = label == nullptr ? nullptr : Component<Game_UILabel_t>(label);
-        GameObject* switches = Call_VornaEngine_GameObject_Find_String(Text(kRoundSwitchesObject));
-        self->roundSwitches = switches == nullptr ? nullptr : Component<Game_BehaviourSwitchSet_t>(switches);
-        Call_Game_EnemyLevelState_SetLevelFromModeValue();
+        GameObject* label = VornaEngine::GameObject::Find(Text(roles::kRoundLabelObject));
+        self->roundLabel = label == nullptr ? nullptr : Component<Game::UILabel>(label);
+        GameObject* switches = VornaEngine::GameObject::Find(Text(kRoundSwitchesObject));
+        self->roundSwitches = switches == nullptr ? nullptr : Component<Game::BehaviourSwitchSet>(switches);
+        Game::EnemyLevelState::SetLevelFromModeValue();
     }
     else
     {
-        self->stageId = Call_Game_GameState_get_CurrentStage();
-        Call_Game_EnemyLevelState_SetLevelFromStage();
+        self->stageId = Game::GameState::CurrentStage();
+        Game::EnemyLevelState::SetLevelFromStage();
     }
-    const Game_WaveRecord_t row = WaveRow(Call_Game_GameState_GetStageKey_Int32(self->stageId));
+    const Game::WaveRecord row = WaveRow(Game::GameState::GetStageKey(self->stageId));
     self->waveCount = row.WaveCount;
     self->sectionWidth = row.StageLength;
     self->positionsPerSection = row.SlotCount;
@@ -421,7 +406,7 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         return;
     struct Flank
     {
-        Game_GameObjectPool_t* pool;
+        Game::GameObjectPool* pool;
         ManagedArray** side;
         int32_t id;
     };
@@ -432,8 +417,7 @@ void Game_StageDirector_Awake(Game_StageDirector_t* self, const ZentuMethod*)
         *f.side = NewArray(zentu::gen::kType_VornaEngine_GameObject, self->enemyPoolSize);
         GameObject* prefab = f.id == 0 ? nullptr : LoadPrefab(EnemyPrefabPath(f.id));
         if (prefab != nullptr)
-            Call_Game_GameObjectPool_Fill_VornaEngine_GameObject_Int32(zentu::gen::NotNull(f.pool), prefab,
-                                                                       self->enemyPoolSize);
+            f.pool->Fill(prefab, self->enemyPoolSize);
     }
     self->gate = Spawn(Text(roles::kGateMarkerPrefab));
     if (self->gate != nullptr)
@@ -449,10 +433,10 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
     {
     case 0:
     {
-        self->battleScreen = Component<Game_BattleScreenController_t>(GameObjectOf(self));
-        self->hudRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+        self->battleScreen = Component<Game::BattleScreenController>(GameObjectOf(self));
+        self->hudRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
         GameObject* banner = HudChild(self, roles::kResultBannerChild);
-        self->resultPanel = ComponentIfAny<Game_Panel_t>(banner);
+        self->resultPanel = ComponentIfAny<Game::Panel>(banner);
         SetAlpha(self->resultPanel, 0.0f);
         if (banner != nullptr)
         {
@@ -460,13 +444,11 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
             ShowIf(FindChild(banner, roles::kNormalClearChild), false);
             ShowIf(FindChild(banner, roles::kBossClearChild), false);
         }
-        self->bannerLabel = ComponentIfAny<Game_UILabel_t>(HudChild(self, roles::kBannerLabelChild));
+        self->bannerLabel = ComponentIfAny<Game::UILabel>(HudChild(self, roles::kBannerLabelChild));
         if (mode == Mode::Versus)
         {
-            Call_Game_UILabel_set_text_String(Component<Game_UILabel_t>(HudChild(self, roles::kVersusNameChildA)),
-                                              Call_Game_GameState_get_TextB());
-            Call_Game_UILabel_set_text_String(Component<Game_UILabel_t>(HudChild(self, roles::kVersusNameChildB)),
-                                              Call_Game_GameState_get_TextC());
+            Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildA))->set_text(Game::GameState::TextB());
+            Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildB))->set_text(Game::GameState::TextC());
             self->leftBound = -4.0f;
             self->rightBound = 40.0f;
             self->midX = 18.0f;
@@ -477,9 +459,8 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
         {
             GameObject* panel = HudChild(self, roles::kRoundPanelChild);
             self->roundPanel = panel;
-            SetAlpha(ComponentIfAny<Game_Panel_t>(panel), 0.0f);
-            self->roundCount =
-                Call_Game_ChallengeTable_GetCount(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()));
+            SetAlpha(ComponentIfAny<Game::Panel>(panel), 0.0f);
+            self->roundCount = Game::ChallengeTable::Instance()->GetCount();
             Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
             self->leftBound = -6.0f;
             self->rightBound = 12.0f;
@@ -487,10 +468,9 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
             self->spawnInterval = 4.0f;
             self->flankRoundLimit = 2000;
             self->spawnHalted = true;
-            self->round = Call_Game_GameState_get_ModeValueB();
+            self->round = Game::GameState::ModeValueB();
             if (self->roundLabel != nullptr)
-                Call_Game_UILabel_set_text_String(self->roundLabel,
-                                                  Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+                self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
             return zentu::gen::Yield(it, 20, Wait(2.2f));
         }
         self->spawnInterval = 6.0f;
@@ -498,7 +478,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
         self->warningObject = HudChild(self, roles::kBossWarningChild);
         self->auxObject = HudChild(self, roles::kAuxHudChild);
         GameObject* ending = HudChild(self, roles::kEndingPanelChild);
-        self->endingPanel = ComponentIfAny<Game_Panel_t>(ending);
+        self->endingPanel = ComponentIfAny<Game::Panel>(ending);
         ShowIf(ending, false);
         ShowIf(self->warningObject, false);
         self->bossIntroPending = true;
@@ -532,7 +512,7 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
     case 30:
     {
         StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
-        self->markerRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kSectionMarkerRoot));
+        self->markerRoot = VornaEngine::GameObject::Find(Text(roles::kSectionMarkerRoot));
         if (self->markerRoot != nullptr)
             for (int32_t k = 1; k <= 10; ++k)
             {
@@ -557,11 +537,10 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
     case 0:
     {
         const bool last = self->waveNo == self->waveCount;
-        const bool eventMode = Call_Game_GameState_get_FlagB();
+        const bool eventMode = Game::GameState::FlagB();
         // The picker takes the stage id (it finds the stage's row by the stage key itself; in event mode the
         // row is the stage id's own).
-        self->slotIds =
-            Call_Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(self->stageId, last, self->waveNo, eventMode);
+        self->slotIds = Game::EnemyPicker::Pick(self->stageId, last, self->waveNo, eventMode);
         ManagedArray* edges = self->sectionX;
         const int32_t k = self->waveNo;
         if (edges != nullptr && edges->length >= 11)
@@ -578,7 +557,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
             }
         }
         self->midX = (self->leftBound + self->rightBound) * 0.5f;
-        System_Collections_ArrayList_t* paths = zentu::gen::NotNull(self->slotPrefabPaths);
+        System::Collections::ArrayList* paths = zentu::gen::NotNull(self->slotPrefabPaths);
         Call_System_Collections_ArrayList_Clear(paths);
         const int32_t slots = self->slotIds == nullptr ? 0 : static_cast<int32_t>(self->slotIds->length);
         for (int32_t i = 0; i < slots; ++i)
@@ -595,15 +574,14 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
     {
         if (self->waveNo == 1)
         {
-            Game_HeroBase_t* hero = Component<Game_HeroBase_t>(GameObjectOf(self));
+            Game::HeroBase* hero = Component<Game::HeroBase>(GameObjectOf(self));
             if (hero != nullptr)
                 hero->rightBound = self->rightBound;
             return zentu::gen::Finish(it);
         }
         // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
-        if (auto* rig = Component<Game_BattleCameraRig_t>(
-                Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen))))
-            Call_Game_BattleCameraRig_ExtendRightLimit_Single(rig, self->rightBound);
+        if (auto* rig = Component<Game::BattleCameraRig>(self->battleScreen->gameObject()))
+            rig->ExtendRightLimit(self->rightBound);
         if (self->markerRoot != nullptr && self->gate != nullptr)
         {
             GameObject* marker =
@@ -612,8 +590,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
             if (marker != nullptr)
             {
                 SetShown(self->gate, true);
-                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(self->gate),
-                                                                            TransformOf(marker));
+                TransformOf(self->gate)->set_parent(TransformOf(marker));
                 SetLocalPosition(self->gate, Vec(0, 0, 0));
                 StartCoroutineNamed(self, roles::kHideGateCoroutine);
             }
@@ -648,7 +625,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
         if (self->spawnSlot >= self->slotCount)
             return zentu::gen::Yield(it, 2, nullptr);
         const int32_t i = self->spawnSlot++;
-        System_Collections_ArrayList_t* paths = zentu::gen::NotNull(self->slotPrefabPaths);
+        System::Collections::ArrayList* paths = zentu::gen::NotNull(self->slotPrefabPaths);
         ManagedString* path = i < Call_System_Collections_ArrayList_get_Count(paths)
                                   ? reinterpret_cast<ManagedString*>(IsInst_System_String(
                                         Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
@@ -667,11 +644,11 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
                 self->liveEnemies += 1;
                 self->spawnedInWave += 1;
                 const int32_t id = IdAt(self->slotIds, i);
-                const bool tagged = Call_VornaEngine_GameObject_CompareTag_String(enemy, Text(roles::kBossTag));
-                if (tagged || Call_Game_StageDirector_IsBossId_Int32(id))
+                const bool tagged = enemy->CompareTag(Text(roles::kBossTag));
+                if (tagged || Game::StageDirector::IsBossId(id))
                 {
                     self->bossInWave = true;
-                    self->bossPos = Call_VornaEngine_Transform_get_localPosition(TransformOf(enemy));
+                    self->bossPos = TransformOf(enemy)->localPosition();
                 }
                 // The tagged enemy is where the screen's focus pan looks.
                 if (tagged)
@@ -687,7 +664,7 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
         {
             Log(Concat(
                 {Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
-            if (Call_Game_GameState_get_FlagB())
+            if (Game::GameState::FlagB())
             {
                 BeginEventClear(self, false);
                 return zentu::gen::Finish(it);
@@ -737,14 +714,13 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_
             return zentu::gen::Finish(it);
         self->bossIntroPending = false;
         ShowIf(self->warningObject, true);
-        Game_BattleScreenController_t* screen = self->battleScreen;
+        Game::BattleScreenController* screen = self->battleScreen;
         GameObject* cameraObject = screen != nullptr && screen->battleCamera != nullptr
                                        ? screen->battleCamera
-                                       : Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-        VornaEngine_Camera_t* camera =
-            cameraObject == nullptr ? nullptr : Component<VornaEngine_Camera_t>(cameraObject);
+                                       : VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
+        VornaEngine::Camera* camera = cameraObject == nullptr ? nullptr : Component<VornaEngine::Camera>(cameraObject);
         if (camera != nullptr)
-            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 5.0f);
+            camera->set_orthographicSize(5.0f);
         PlayEffect(roles::kBossWarningSound);
         return zentu::gen::Yield(it, 1, Wait(2.5f));
     }
@@ -762,7 +738,7 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
                                                                const ZentuMethod*)
 {
     Director* self = it->m_This;
-    auto* report = Cast<System_Collections_ArrayList_t>(it->report);
+    auto* report = Cast<System::Collections::ArrayList>(it->report);
     auto killed = [&]()
     { return Cast<GameObject>(Call_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(report), 0)); };
     auto delay = [&]()
@@ -780,15 +756,14 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
         const float wait = delay();
         self->kills += 1;
         const bool flank = FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0;
-        if (Call_Game_GameState_get_FlagA())
+        if (Game::GameState::FlagA())
         {
             ManagedArray* round = self->roundEnemies;
-            const int32_t id = Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(dead));
+            const int32_t id = dead->GetInstanceID();
             for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
             {
                 GameObject* one = At<GameObject*>(round, i);
-                if (Alive(one) &&
-                    Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(one)) == id)
+                if (Alive(one) && one->GetInstanceID() == id)
                 {
                     self->roundKills += 1;
                     if (self->roundKills >= self->roundEnemyCount)
@@ -801,7 +776,7 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
         if (self->bossPhase || flank)
             return zentu::gen::Yield(it, 2, Wait(wait));
         self->liveEnemies -= 1;
-        if (self->liveEnemies <= 0 && Call_Game_GameState_get_FlagB())
+        if (self->liveEnemies <= 0 && Game::GameState::FlagB())
         {
             BeginEventClear(self, true);
             return zentu::gen::Yield(it, 2, Wait(wait));
@@ -837,8 +812,8 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             // A flank enemy goes back to the pool it came from, so the next pair can take it again.
             if (FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0)
             {
-                Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->enemyPoolA), dead);
-                Call_Game_GameObjectPool_Return_VornaEngine_GameObject(zentu::gen::NotNull(self->enemyPoolB), dead);
+                self->enemyPoolA->Return(dead);
+                self->enemyPoolB->Return(dead);
             }
             SetShown(dead, false);
         }
@@ -875,17 +850,17 @@ bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(
             i >= static_cast<int32_t>(left->length))
             return zentu::gen::Yield(it, 2, nullptr);
         PlayerAt(self, &self->playerPos);
-        Game_GameObjectPool_t* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
-        Game_GameObjectPool_t* forLeft = (i % 2 == 1) ? self->enemyPoolB : self->enemyPoolA;
-        At<GameObject*>(right, i) = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(forRight));
-        At<GameObject*>(left, i) = Call_Game_GameObjectPool_Take(zentu::gen::NotNull(forLeft));
+        Game::GameObjectPool* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
+        Game::GameObjectPool* forLeft = (i % 2 == 1) ? self->enemyPoolB : self->enemyPoolA;
+        At<GameObject*>(right, i) = forRight->Take();
+        At<GameObject*>(left, i) = forLeft->Take();
         GameObject* r = At<GameObject*>(right, i);
         GameObject* l = At<GameObject*>(left, i);
         // An empty pool ends the spawner (its next take would place nothing).
         if (r == nullptr || l == nullptr)
         {
-            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(forRight, r);
-            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(forLeft, l);
+            forRight->Return(r);
+            forLeft->Return(l);
             return zentu::gen::Yield(it, 2, nullptr);
         }
         SetWorldPosition(r, Vec(self->playerPos.x + 16.0f, 0, 0));
@@ -905,30 +880,30 @@ bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(
 
 namespace
 {
-bool BattleOver(const Game_StageDirector_t* self)
+bool BattleOver(const Game::StageDirector* self)
 {
-    const Game_BattleScreenController_t* screen = self->battleScreen;
+    const Game::BattleScreenController* screen = self->battleScreen;
     return screen != nullptr && (screen->timeUp || screen->battleOver);
 }
 } // namespace
 
-void Game_StageDirector_OnBossDefeated(Game_StageDirector_t* self, const ZentuMethod*)
+void Game_StageDirector_OnBossDefeated(Game::StageDirector* self, const ZentuMethod*)
 {
     // A boss falling after the time-up or the hero's fall changes nothing: the battle has its end already.
     if (BattleOver(self))
         return;
     // In an event the boss's fall wins the event: its own clear, none of the story's sequence or progress.
-    if (Call_Game_GameState_get_FlagB())
+    if (Game::GameState::FlagB())
     {
         MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
         BeginEventClear(self, true);
         return;
     }
     self->stageCleared = true;
-    Call_Game_StageDirector_ClearAllEnemies(self);
+    self->ClearAllEnemies();
 }
 
-void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuMethod*)
+void Game_StageDirector_ClearAllEnemies(Game::StageDirector* self, const ZentuMethod*)
 {
     if (BattleOver(self))
         return;
@@ -942,29 +917,29 @@ void Game_StageDirector_ClearAllEnemies(Game_StageDirector_t* self, const ZentuM
 void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
 {
     const int32_t last = Statics_Game_GameState()->LastStageId;
-    if (Call_Game_GameState_get_AllStagesFlag() == 1)
+    if (Game::GameState::AllStagesFlag() == 1)
     {
-        Call_Game_GameState_set_UnlockedStage_Int32(last);
+        Game::GameState::set_UnlockedStage(last);
         return;
     }
-    if (Call_Game_GameState_get_UnlockedStage() != Call_Game_GameState_get_CurrentStage())
+    if (Game::GameState::UnlockedStage() != Game::GameState::CurrentStage())
         return;
-    if (Call_Game_GameState_get_TierLimit() == Call_Game_GameState_get_StageTier())
-        Call_Game_GameState_set_UnlockedStage_Int32(Call_Game_GameState_get_UnlockedStage() + 1);
-    if (Call_Game_GameState_get_UnlockedStage() <= last)
+    if (Game::GameState::TierLimit() == Game::GameState::StageTier())
+        Game::GameState::set_UnlockedStage(Game::GameState::UnlockedStage() + 1);
+    if (Game::GameState::UnlockedStage() <= last)
         return;
-    const int32_t limit = Call_Game_GameState_get_TierLimit();
+    const int32_t limit = Game::GameState::TierLimit();
     if (limit <= 4)
     {
-        Call_Game_GameState_set_TierLimit_Int32(limit + 1);
-        Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_StageTier() + 1);
-        Call_Game_GameState_set_UnlockedStage_Int32(101);
+        Game::GameState::set_TierLimit(limit + 1);
+        Game::GameState::set_StageTier(Game::GameState::StageTier() + 1);
+        Game::GameState::set_UnlockedStage(101);
     }
     else if (limit == 5)
     {
-        Call_Game_GameState_set_AllStagesFlag_Int32(1);
-        Call_Game_GameState_set_UnlockedStage_Int32(last);
-        Call_Game_GameState_set_CurrentStage_Int32(last);
+        Game::GameState::set_AllStagesFlag(1);
+        Game::GameState::set_UnlockedStage(last);
+        Game::GameState::set_CurrentStage(last);
     }
 }
 
@@ -975,21 +950,21 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     switch (it->m_State)
     {
     case 0:
-        Call_VornaEngine_Time_set_timeScale_Single(0.3f);
+        VornaEngine::Time::set_timeScale(0.3f);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
     {
-        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-        self->clearUnlocked = Call_Game_GameState_get_UnlockedStage();
-        self->clearCurrent = Call_Game_GameState_get_CurrentStage();
-        self->clearTier = Call_Game_GameState_get_StageTier();
-        if (Call_Game_GameState_get_ModeSlot() == 0 && self->clearUnlocked == self->clearCurrent)
-            Call_Game_GameCenterLink_ReportStageClear_Int32_Int32(self->clearTier, self->clearCurrent);
+        VornaEngine::Time::set_timeScale(1.0f);
+        self->clearUnlocked = Game::GameState::UnlockedStage();
+        self->clearCurrent = Game::GameState::CurrentStage();
+        self->clearTier = Game::GameState::StageTier();
+        if (Game::GameState::ModeSlot() == 0 && self->clearUnlocked == self->clearCurrent)
+            Game::GameCenterLink::ReportStageClear(self->clearTier, self->clearCurrent);
         if (!self->bossInWave)
             return zentu::gen::Yield(it, 2, Wait(1.0f));
-        GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
-        Game_OnlineMenuController_t* online =
-            receiver == nullptr ? nullptr : Component<Game_OnlineMenuController_t>(receiver);
+        GameObject* receiver = VornaEngine::GameObject::Find(Text(roles::kOnlineControllerObject));
+        Game::OnlineMenuController* online =
+            receiver == nullptr ? nullptr : Component<Game::OnlineMenuController>(receiver);
         if (online != nullptr)
         {
             Call_VornaEngine_Component_SendMessage_String_Object(online, Text(roles::kStageResultMessage), BoxInt(3));
@@ -1003,7 +978,7 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     case 2:
         ClearSharedPools(self);
         if (self->battleScreen != nullptr)
-            Call_Game_BattleScreenController_HideControls(self->battleScreen);
+            self->battleScreen->HideControls();
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
         ShowResultBanner(self, self->bossInWave);
@@ -1015,20 +990,20 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     {
         ShowIf(ResultBannerObject(self), false);
         const int32_t last = Statics_Game_GameState()->LastStageId;
-        if (self->stageCleared && last == Call_Game_GameState_get_UnlockedStage() &&
-            last == Call_Game_GameState_get_CurrentStage() && Call_Game_GameState_get_AllStagesFlag() == 0)
+        if (self->stageCleared && last == Game::GameState::UnlockedStage() && last == Game::GameState::CurrentStage() &&
+            Game::GameState::AllStagesFlag() == 0)
             return zentu::gen::Yield(it, 6, StartCoroutineNamed(self, roles::kTierEndingCoroutine));
         [[fallthrough]];
     }
     case 6:
-        if (Call_Game_GameState_get_UnlockedStage() == 103 && Call_Game_GameState_get_CurrentStage() == 103 &&
-            Call_Game_GameState_get_TierLimit() == 1 && Call_Game_GameState_get_ModeSlot() == 0)
+        if (Game::GameState::UnlockedStage() == 103 && Game::GameState::CurrentStage() == 103 &&
+            Game::GameState::TierLimit() == 1 && Game::GameState::ModeSlot() == 0)
             self->stage103Flag = true;
         if (self->battleScreen != nullptr)
             Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen,
                                                                  Text(roles::kBattleResultCoroutine));
         if (self->stageCleared)
-            Call_Game_StageDirector_RecordStageProgress();
+            Game::StageDirector::RecordStageProgress();
         return zentu::gen::Yield(it, 7, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -1044,8 +1019,8 @@ bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     case 0:
         if (self->battleScreen != nullptr)
         {
-            Call_Game_BattleScreenController_HideControls(self->battleScreen);
-            Call_Game_BattleScreenController_StopCountdown(self->battleScreen);
+            self->battleScreen->HideControls();
+            self->battleScreen->StopCountdown();
         }
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     case 1:
@@ -1059,7 +1034,7 @@ bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         // The won event ends on its reward panel (the gems to claim, then the exit panel's ways out); the
         // story's result panel, which only the story's result sequence fills, would stand empty with no way on.
         if (self->battleScreen != nullptr)
-            Call_Game_BattleScreenController_ShowRewardOffer_Boolean(self->battleScreen, true);
+            self->battleScreen->ShowRewardOffer(true);
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
@@ -1070,12 +1045,7 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
                                                             const ZentuMethod*)
 {
     Director* self = it->m_This;
-    auto ids = [&]()
-    {
-        return Call_Game_ChallengeTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance()),
-                                                        self->round)
-            .ChallengeEnemyIds;
-    };
+    auto ids = [&]() { return Game::ChallengeTable::Instance()->GetRecord(self->round).ChallengeEnemyIds; };
     switch (it->m_State)
     {
     case 0:
@@ -1137,10 +1107,10 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         self->spawnHalted = true;
         SetAllSwitches(self, false);
         ShowBanner(self, Shown(kRoundClearPrefix, self->round, kRoundClearSuffix));
-        Call_Game_GameCenterLink_ReportRoundReached_Int32(self->round);
-        Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kRoundLeaderboard), self->round);
+        Game::GameCenterLink::ReportRoundReached(self->round);
+        Game::GameCenterLink::ReportScoreByName(Text(kRoundLeaderboard), self->round);
         self->round += 1;
-        GameObject* receiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kOnlineControllerObject));
+        GameObject* receiver = VornaEngine::GameObject::Find(Text(roles::kOnlineControllerObject));
         if (receiver != nullptr)
             Call_VornaEngine_GameObject_SendMessage_String_Object(receiver, Text(roles::kStageResultMessage),
                                                                   BoxInt(3));
@@ -1151,10 +1121,9 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             self->roundCapped = true;
         }
         else
-            Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey),
-                                                                 Text(kRoundRewardDefault));
-        Call_Game_GameState_set_ModeValueB_Int32(self->round);
-        Call_Game_EnemyLevelState_SetLevelFromModeValue();
+            VornaEngine::PlayerPrefs::SetString(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
+        Game::GameState::set_ModeValueB(self->round);
+        Game::EnemyLevelState::SetLevelFromModeValue();
         return zentu::gen::Yield(it, 1, Wait(1.6f));
     }
     case 1:
@@ -1165,24 +1134,22 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         if (!SameText(reward, Text(kRoundRewardCapped)))
         {
             const int32_t reward = Statics_Game_GameState()->roundGemReward;
-            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + reward);
-            GameObject* toast = Call_VornaEngine_GameObject_Find_String(Text(roles::kPopupControllerObject));
+            Game::GameState::set_Gems(Game::GameState::Gems() + reward);
+            GameObject* toast = VornaEngine::GameObject::Find(Text(roles::kPopupControllerObject));
             if (toast != nullptr)
                 Call_VornaEngine_GameObject_SendMessage_String_Object(
                     toast, Text(roles::kToastMessage),
                     AsObject(
                         Call_System_String_Format_String_Object(Localized(kGemRewardKey), AsObject(Decimal(reward)))));
             if (self->roundCapped)
-                Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(roles::kRoundRewardKey),
-                                                                     Text(kRoundRewardCapped));
+                VornaEngine::PlayerPrefs::SetString(Text(roles::kRoundRewardKey), Text(kRoundRewardCapped));
         }
         return zentu::gen::Yield(it, 2, Wait(1.6f));
     }
     case 2:
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
         if (self->roundLabel != nullptr)
-            Call_Game_UILabel_set_text_String(self->roundLabel,
-                                              Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+            self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
         StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
@@ -1206,30 +1173,29 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
             (std::string(kEndingKeyPrefix) + std::to_string(self->endingLimit) + kEndingKeyMiddle + std::to_string(i))
                 .c_str());
     };
-    GameObject* panel =
-        self->endingPanel == nullptr
-            ? nullptr
-            : Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->endingPanel));
+    GameObject* panel = self->endingPanel == nullptr
+                            ? nullptr
+                            : reinterpret_cast<VornaEngine::Component*>(self->endingPanel)->gameObject();
     switch (it->m_State)
     {
     case 0:
     {
-        self->endingLimit = Call_Game_GameState_get_TierLimit();
+        self->endingLimit = Game::GameState::TierLimit();
         if (self->endingLimit > 3)
             return zentu::gen::Finish(it);
         self->endingLineCount = self->endingLimit == 3 ? 5 : (self->endingLimit >= 1 ? 3 : 0);
         self->endingLine = 0;
         // The endings of tiers 1 and 2 are kept as seen (saved at once, so a restart keeps them).
         if (self->endingLimit == 2)
-            Call_Game_GameState_set_EndingFlag2_Int32(1);
+            Game::GameState::set_EndingFlag2(1);
         else if (self->endingLimit == 1)
-            Call_Game_GameState_set_EndingFlag1_Int32(1);
+            Game::GameState::set_EndingFlag1(1);
         GameObject* own = GameObjectOf(self);
-        self->endingLabel = ComponentIfAny<Game_UILabel_t>(FindChild(own, roles::kEndingLabelChild));
+        self->endingLabel = ComponentIfAny<Game::UILabel>(FindChild(own, roles::kEndingLabelChild));
         // A director's object outside the UI holds no label the screen can draw: the ending panel's own
         // label of that name shows the lines then.
         if (self->endingLabel == nullptr)
-            self->endingLabel = ComponentIfAny<Game_UILabel_t>(FindChild(panel, roles::kEndingLabelChild));
+            self->endingLabel = ComponentIfAny<Game::UILabel>(FindChild(panel, roles::kEndingLabelChild));
         self->endingExtraA = FindChild(own, roles::kEndingExtraChildA);
         self->endingExtraB = FindChild(panel, roles::kEndingExtraChildB);
         self->endingExtraC = FindChild(panel, roles::kEndingExtraChildC);
@@ -1237,7 +1203,7 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
         if (panel == nullptr || self->endingLabel == nullptr)
             return zentu::gen::Finish(it);
         SetAlpha(self->endingPanel, 0.0f);
-        GameObject* labelObject = Call_VornaEngine_Component_get_gameObject(self->endingLabel);
+        GameObject* labelObject = self->endingLabel->gameObject();
         SetShown(labelObject, true);
         SetAlpha(AsObject(self->endingLabel), 0.0f);
         ShowIf(self->endingExtraA, false);
@@ -1264,8 +1230,8 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
             return zentu::gen::Yield(it, 11, Wait(2.0f));
         self->endingLine += 1;
         SetAlpha(AsObject(self->endingLabel), 0.0f);
-        Call_Game_UILabel_set_text_String(self->endingLabel, line(self->endingLine));
-        FadeTo(Call_VornaEngine_Component_get_gameObject(self->endingLabel), 0.5f, 1.0f);
+        self->endingLabel->set_text(line(self->endingLine));
+        FadeTo(self->endingLabel->gameObject(), 0.5f, 1.0f);
         return zentu::gen::Yield(it, 10, Wait(2.7f));
     case 11:
         FadeTo(self->endingExtraC, 0.5f, 0.0f);
@@ -1283,12 +1249,12 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
         {
             return zentu::gen::Yield(it, 30, Wait(0.5f));
         }
-        FadeTo(Call_VornaEngine_Component_get_gameObject(self->endingLabel), 0.5f, 0.0f);
+        FadeTo(self->endingLabel->gameObject(), 0.5f, 0.0f);
         return zentu::gen::Yield(it, 21, Wait(0.5f));
     case 21:
         self->endingLine += 1;
-        Call_Game_UILabel_set_text_String(self->endingLabel, line(self->endingLine));
-        FadeTo(Call_VornaEngine_Component_get_gameObject(self->endingLabel), 0.6f, 1.0f);
+        self->endingLabel->set_text(line(self->endingLine));
+        FadeTo(self->endingLabel->gameObject(), 0.6f, 1.0f);
         return zentu::gen::Yield(it, 20, Wait(4.5f));
     case 30:
         FadeTo(panel, 0.3f, 0.0f);
@@ -1313,7 +1279,7 @@ bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirect
     case 1:
     {
         self->eventIndex = 0;
-        const Game_WaveRecord_t row = WaveRow(self->stageId);
+        const Game::WaveRecord row = WaveRow(self->stageId);
         const int32_t available = row.EnemyIds == nullptr ? 0 : static_cast<int32_t>(row.EnemyIds->length);
         const int32_t count = row.SlotCount < available ? row.SlotCount : available;
         self->roundEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, count < 0 ? 0 : count);
@@ -1321,7 +1287,7 @@ bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirect
     }
     case 2:
     {
-        const Game_WaveRecord_t row = WaveRow(self->stageId);
+        const Game::WaveRecord row = WaveRow(self->stageId);
         const int32_t index = self->eventIndex;
         if (index >= static_cast<int32_t>(self->roundEnemies->length) || BattleFinished(self) || self->spawnHalted)
             return zentu::gen::Yield(it, 3, nullptr);

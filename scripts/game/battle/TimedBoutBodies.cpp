@@ -15,8 +15,8 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Screen = Game_BattleScreenController_t;
-using Transform = VornaEngine_Transform_t;
+using Screen = Game::BattleScreenController;
+using Transform = VornaEngine::Transform;
 
 constexpr float kArenaX = 25.0f;
 constexpr float kBoutSlowMotion = 0.01f;
@@ -31,7 +31,7 @@ constexpr float kBoutResultHold = 5.0f;
 constexpr float kBoutCountUpWaitLimit = 30.0f;
 constexpr float kBoutCountUpPoll = 0.1f;
 
-Game_UILabel_t* NeededLabel(GameObject* parent, const char* path)
+Game::UILabel* NeededLabel(GameObject* parent, const char* path)
 {
     return zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(parent), path));
 }
@@ -77,18 +77,17 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         if (self->battleOver || self->hero == nullptr || self->timedModeHero == nullptr)
             return zentu::gen::Finish(it);
         self->battleOver = true;
-        Call_Game_HeroBase_StopForBattleEnd_Int32(self->hero, heroWon ? kStandingPose : kDefeatPose);
-        Call_Game_HeroTypeD_StopForBattleEnd_Int32(self->timedModeHero, heroWon ? kDefeatPose : kStandingPose);
+        self->hero->StopForBattleEnd(heroWon ? kStandingPose : kDefeatPose);
+        self->timedModeHero->StopForBattleEnd(heroWon ? kDefeatPose : kStandingPose);
         self->clockRunning = false;
         if (self->playerObject != nullptr)
         {
-            const float playerX = Call_VornaEngine_Transform_get_localPosition(TransformOf(self->playerObject)).x;
+            const float playerX = TransformOf(self->playerObject)->localPosition().x;
             MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, playerX}, {roles::kTweenYKey, -0.4f}}, 1.5f, nullptr);
         }
-        Call_VornaEngine_Time_set_timeScale_Single(kBoutSlowMotion);
-        if (self->touchControls != nullptr &&
-            Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self->touchControls)))
-            Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(self->touchControls), false);
+        VornaEngine::Time::set_timeScale(kBoutSlowMotion);
+        if (self->touchControls != nullptr && GameObjectOf(self->touchControls)->activeInHierarchy())
+            GameObjectOf(self->touchControls)->SetActive(false);
         ShowIfAny(self->hudPanel, false);
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
@@ -97,12 +96,12 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         GameObject* title = self->centreTitle;
         if (title != nullptr)
         {
-            auto* label = ComponentIfAny<Game_UILabel_t>(title);
+            auto* label = ComponentIfAny<Game::UILabel>(title);
             SetLabelIfAny(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
             if (label != nullptr)
-                Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
-            Call_VornaEngine_GameObject_SetActive_Boolean(title, true);
-            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(title), V3{1.5f, 1.5f, 0.0f});
+                reinterpret_cast<Game::RectBase*>(label)->set_alpha(0.0f);
+            title->SetActive(true);
+            TransformOf(title)->set_localScale(V3{1.5f, 1.5f, 0.0f});
             Fade(title, 0.3f, 1.0f);
         }
         return zentu::gen::Yield(it, 2, Wait(3.0f));
@@ -113,31 +112,29 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         GameObject* bubble = nullptr;
         if (heroWon)
         {
-            Call_Game_HeroBase_ShowSpeech_String_Single(self->hero, Call_Game_GameState_get_HeroWinLine(), 2.5f);
+            self->hero->ShowSpeech(Game::GameState::HeroWinLine(), 2.5f);
             bubble = self->hero->speechBubble;
         }
         else
         {
-            Call_Game_HeroTypeD_ShowSpeech_String_Single(self->timedModeHero,
-                                                         Call_Game_GameState_get_TimedHeroWinLine(), 2.5f);
+            self->timedModeHero->ShowSpeech(Game::GameState::TimedHeroWinLine(), 2.5f);
             bubble = self->timedModeHero->speechBubble;
         }
         if (bubble != nullptr)
         {
-            const V3 scale = Call_VornaEngine_Transform_get_localScale(TransformOf(bubble));
-            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
-                TransformOf(bubble), V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
+            const V3 scale = TransformOf(bubble)->localScale();
+            TransformOf(bubble)->set_localScale(V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
         }
         return zentu::gen::Yield(it, 3, Wait(3.0f));
     }
     case 3:
     {
         // The score is read once, before the bout is recorded: the panel shows it, then the winner's one more.
-        self->boutHeroWins = Call_Game_GameState_get_HeroBoutWins();
-        self->boutTimedHeroWins = Call_Game_GameState_get_TimedHeroBoutWins();
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
-            zentu::gen::NotNull(Call_Game_GameState_get_Instance()), Text(roles::kBoutResultCoroutine),
-            BoxInt(heroWon ? 1 : 0));
+        self->boutHeroWins = Game::GameState::HeroBoutWins();
+        self->boutTimedHeroWins = Game::GameState::TimedHeroBoutWins();
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(Game::GameState::Instance()),
+                                                                    Text(roles::kBoutResultCoroutine),
+                                                                    BoxInt(heroWon ? 1 : 0));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutContinueCoroutine));
         GameObject* panel = self->boutScorePanel;
         SetPanelAlpha(panel, 0.0f);
@@ -159,8 +156,7 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         SetLabelIfAny(LabelAt(self->boutScorePanel, roles::kBoutScoreChild), ScoreText(heroWins, timedWins));
         // The bout's end is the battle's: its result held, then the way out (the HUD stays hidden).
         self->boutLeaveWaited = 0.0f;
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-            self, Call_Game_BattleScreenController_LeaveAfterBout(self));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->LeaveAfterBout());
         return zentu::gen::Yield(it, 6, nullptr);
     }
     default:
@@ -177,7 +173,7 @@ bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(
     switch (it->m_State)
     {
     case 0:
-        if (Call_Game_GameState_get_FlagC())
+        if (Game::GameState::FlagC())
         {
             MoveLocal(zentu::gen::NotNull(self->battleCamera), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
             MoveLocal(zentu::gen::NotNull(self->secondaryView), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
@@ -217,27 +213,27 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
         GameObject* panel = zentu::gen::NotNull(self->boutScorePanel);
         SetPanelAlpha(panel, 0.0f);
         SetLocalPosition(panel, V3{0.0f, 100.0f, 0.0f});
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(panel, 0.5f, 1.0f);
+        Game::TweenAlpha::Begin(panel, 0.5f, 1.0f);
         MoveLocal(panel, roles::kTweenYKey, 0.0f, 0.3f, nullptr);
         GameObject* left = ChildAt(self->hudPanel, roles::kLeftPortraitChild);
         GameObject* right = ChildAt(self->hudPanel, roles::kRightPortraitChild);
         for (GameObject* portrait : {left, right})
         {
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(portrait), TransformOf(panel));
-            auto* portraitPanel = zentu::gen::NotNull(ComponentIfAny<Game_Panel_t>(portrait));
-            Call_Game_Panel_set_depth_Int32(portraitPanel, kPortraitDepth);
-            Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(portraitPanel), 0.0f);
+            TransformOf(portrait)->set_parent(TransformOf(panel));
+            auto* portraitPanel = zentu::gen::NotNull(ComponentIfAny<Game::Panel>(portrait));
+            portraitPanel->set_depth(kPortraitDepth);
+            reinterpret_cast<Game::RectBase*>(portraitPanel)->set_alpha(0.0f);
         }
         SetLocalPosition(left, V3{-107.5f, 73.0f, 0.0f});
         SetLocalPosition(right, V3{1181.0f, 73.0f, 0.0f});
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(left, 0.8f, 1.0f);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(right, 0.8f, 1.0f);
+        Game::TweenAlpha::Begin(left, 0.8f, 1.0f);
+        Game::TweenAlpha::Begin(right, 0.8f, 1.0f);
         MoveLocal(left, roles::kTweenXKey, 107.5f, 0.5f, roles::kFirstEase);
         MoveLocal(right, roles::kTweenXKey, 981.0f, 0.5f, roles::kFirstEase);
         self->matchupLeftLabel = NeededLabel(panel, roles::kBoutLeftStatsChild);
         self->matchupRightLabel = NeededLabel(panel, roles::kBoutRightStatsChild);
-        Call_Game_UILabel_set_text_String(self->matchupLeftLabel, Text(roles::kMatchupStatPlaceholder));
-        Call_Game_UILabel_set_text_String(self->matchupRightLabel, Text(roles::kMatchupStatPlaceholder));
+        self->matchupLeftLabel->set_text(Text(roles::kMatchupStatPlaceholder));
+        self->matchupRightLabel->set_text(Text(roles::kMatchupStatPlaceholder));
         int64_t values[kStatCount];
         Stats(self, values);
         self->matchupBound = *std::max_element(values, values + kStatCount);
@@ -278,7 +274,7 @@ bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(
     switch (it->m_State)
     {
     case 0:
-        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        VornaEngine::Time::set_timeScale(1.0f);
         if ((self->matchupCounters == nullptr || self->matchupStep < self->matchupBound) &&
             self->boutLeaveWaited < kBoutCountUpWaitLimit)
         {
@@ -288,20 +284,20 @@ bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(
         return zentu::gen::Yield(it, 1, Wait(kBoutResultHold));
     case 1:
     {
-        const int32_t left = Call_Game_GameState_get_BoutSeriesLeft() - 1;
-        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+        const int32_t left = Game::GameState::BoutSeriesLeft() - 1;
+        VornaEngine::Time::set_timeScale(1.0f);
         if (left > 0)
         {
             // The series goes on: the battle again, through the loading scene, in the same mode.
-            Call_Game_GameState_set_BoutSeriesLeft_Int32(left);
+            Game::GameState::set_BoutSeriesLeft(left);
             Log(Concat({Text("BattleScreenController: the series goes on, bouts left "), Decimal(left)}));
-            Call_Game_GameState_set_NextScene_String(Text(roles::kBattleScene));
+            Game::GameState::set_NextScene(Text(roles::kBattleScene));
             Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kLoadingScene));
         }
         else
         {
             // A single bout, or the series' last: back to the menu, which leaves the mode.
-            Call_Game_GameState_set_BoutSeriesLeft_Int32(0);
+            Game::GameState::set_BoutSeriesLeft(0);
             Log(Text("BattleScreenController: the bouts are over, back to the menu"));
             Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
         }

@@ -9,22 +9,22 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 constexpr int32_t kTrackerRecordCount = 5;
-using TouchTracker = Game_VCTouchTracker_t;
+using TouchTracker = Game::VCTouchTracker;
 } // namespace
 
 namespace controls
 {
-void PrepareControl(VornaEngine_MonoBehaviour_t* control)
+void PrepareControl(VornaEngine::MonoBehaviour* control)
 {
-    Call_VornaEngine_MonoBehaviour_set_useGUILayout_Boolean(control, false);
-    if (Call_Game_VCTouchTracker_get_Instance() == nullptr)
+    control->set_useGUILayout(false);
+    if (Game::VCTouchTracker::Instance() == nullptr)
     {
         LogWarning(kMissingTrackerWarning);
-        Call_Game_VCControlUtil_AddTouchTracker_VornaEngine_GameObject(GameObjectOf(control));
+        Game::VCControlUtil::AddTouchTracker(GameObjectOf(control));
     }
 }
 
-void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::ManagedString*& name,
+void RegisterControlName(System::Collections::Hashtable*& registry, zentu::vm::ManagedString*& name,
                          ManagedObject* control)
 {
     if (game::IsNullOrEmpty(name))
@@ -45,7 +45,7 @@ void RegisterControlName(System_Collections_Hashtable_t*& registry, zentu::vm::M
     Call_System_Collections_Hashtable_set_Item_Object_Object(registry, game::AsObject(name), control);
 }
 
-ManagedObject* RegisteredControl(System_Collections_Hashtable_t* registry, zentu::vm::ManagedString* name)
+ManagedObject* RegisteredControl(System::Collections::Hashtable* registry, zentu::vm::ManagedString* name)
 {
     if (registry == nullptr || name == nullptr ||
         !Call_System_Collections_Hashtable_ContainsKey_Object(registry, game::AsObject(name)))
@@ -68,18 +68,18 @@ void Game_VCTouchRecord_ctor_VornaEngine_Vector2(cs::Record* self, cs::V2 screen
     self->phase = cs::kPhaseBegan;
     self->updatedThisFrame = true;
 }
-void Game_VCTouchRecord_ctor_VornaEngine_Touch(cs::Record* self, VornaEngine_Touch_t touch_, const ZentuMethod*)
+void Game_VCTouchRecord_ctor_VornaEngine_Touch(cs::Record* self, VornaEngine::Touch touch_, const ZentuMethod*)
 {
-    Call_Game_VCTouchRecord_Set_VornaEngine_Touch(self, touch_);
+    self->Set(touch_);
 }
 bool Game_VCTouchRecord_IsActive(cs::Record* self, const ZentuMethod*) { return self->phase < cs::kPhaseEnded; }
-void Game_VCTouchRecord_Set_VornaEngine_Touch(cs::Record* self, VornaEngine_Touch_t touch_, const ZentuMethod*)
+void Game_VCTouchRecord_Set_VornaEngine_Touch(cs::Record* self, VornaEngine::Touch touch_, const ZentuMethod*)
 {
     self->updatedThisFrame = true;
-    self->position = Call_VornaEngine_Touch_get_position(&touch_);
-    self->deltaPosition = Call_VornaEngine_Touch_get_deltaPosition(&touch_);
-    self->phase = Call_VornaEngine_Touch_get_phase(&touch_);
-    self->fingerId = Call_VornaEngine_Touch_get_fingerId(&touch_);
+    self->position = touch_.position();
+    self->deltaPosition = touch_.deltaPosition();
+    self->phase = touch_.phase();
+    self->fingerId = touch_.fingerId();
 }
 void Game_VCTouchRecord_Reset(cs::Record* self, const ZentuMethod*)
 {
@@ -109,14 +109,13 @@ void Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(TouchTracker* value_, 
 
 void Game_VCTouchTracker_Awake(TouchTracker* self, const ZentuMethod*)
 {
-    Call_VornaEngine_MonoBehaviour_set_useGUILayout_Boolean(self, false);
-    if (Call_Game_VCTouchTracker_get_Instance() != nullptr)
+    self->set_useGUILayout(false);
+    if (Game::VCTouchTracker::Instance() != nullptr)
     {
-        Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(self),
-                                                                               Text(cs::kSecondTrackerError));
+        Game::VCControlUtil::DestroyWithError(game::GameObjectOf(self), Text(cs::kSecondTrackerError));
         return;
     }
-    Call_Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(self);
+    Game::VCTouchTracker::set_Instance(self);
     self->touches = New_System_Collections_Generic_List_1_Game_VCTouchRecord();
     for (int32_t i = 0; i < kTrackerRecordCount; ++i)
         Call_System_Collections_Generic_List_1_Game_VCTouchRecord_Add_T(self->touches, New_Game_VCTouchRecord());
@@ -125,25 +124,25 @@ void Game_VCTouchTracker_Awake(TouchTracker* self, const ZentuMethod*)
 void Game_VCTouchTracker_Update(TouchTracker* self, const ZentuMethod*)
 {
     cs::RecordList* records = zentu::gen::NotNull(self->touches);
-    Call_VornaEngine_Input_set_multiTouchEnabled_Boolean(self->multiTouch);
-    zentu::vm::ManagedArray* touches = Call_VornaEngine_Input_get_touches();
+    VornaEngine::Input::set_multiTouchEnabled(self->multiTouch);
+    zentu::vm::ManagedArray* touches = VornaEngine::Input::touches();
     const int32_t touchCount = touches == nullptr ? 0 : static_cast<int32_t>(touches->length);
     const int32_t n = cs::RecordCount(records);
     for (int32_t t = 0; t < touchCount; ++t)
     {
-        VornaEngine_Touch_t touch = game::At<VornaEngine_Touch_t>(touches, t);
-        const int32_t finger = Call_VornaEngine_Touch_get_fingerId(&touch);
+        VornaEngine::Touch touch = game::At<VornaEngine::Touch>(touches, t);
+        const int32_t finger = touch.fingerId();
         cs::Record* matched = nullptr;
         for (int32_t i = 0; i < n && matched == nullptr; ++i)
             if (cs::RecordAt(records, i)->fingerId == finger)
                 matched = cs::RecordAt(records, i);
         if (matched != nullptr)
         {
-            const cs::V2 at = Call_VornaEngine_Touch_get_position(&touch);
+            const cs::V2 at = touch.position();
             matched->updatedThisFrame = true;
             matched->deltaPosition = cs::V2{at.x - matched->position.x, at.y - matched->position.y};
             matched->position = at;
-            matched->phase = Call_VornaEngine_Touch_get_phase(&touch);
+            matched->phase = touch.phase();
             continue;
         }
         cs::Record* free = nullptr;
@@ -151,7 +150,7 @@ void Game_VCTouchTracker_Update(TouchTracker* self, const ZentuMethod*)
             if (cs::RecordAt(records, i)->fingerId == -1)
                 free = cs::RecordAt(records, i);
         if (free != nullptr)
-            Call_Game_VCTouchRecord_Set_VornaEngine_Touch(free, touch);
+            free->Set(touch);
         else
             cs::LogWarning(cs::kTooManyTouchesWarning);
     }
@@ -161,7 +160,7 @@ void Game_VCTouchTracker_Update(TouchTracker* self, const ZentuMethod*)
         if (record->updatedThisFrame)
             record->updatedThisFrame = false;
         else
-            Call_Game_VCTouchRecord_Reset(record);
+            record->Reset();
     }
     self->activeTouchesStale = true;
 }
@@ -193,60 +192,57 @@ cs::Record* Game_VCTouchTracker_GetTouch_Int32(TouchTracker* self, int32_t finge
 void Game_VCTouchTracker_OnDestroy(TouchTracker* self, const ZentuMethod*)
 {
     if (Statics_Game_VCTouchTracker()->instance == self)
-        Call_Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(nullptr);
+        Game::VCTouchTracker::set_Instance(nullptr);
 }
 
 // ---- The control base ----
 
-void Game_VCControlBase_ctor(Game_VCControlBase_t* self, const ZentuMethod*)
+void Game_VCControlBase_ctor(Game::VCControlBase* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game_VCControlBase_t* self, cs::GameObject* target_,
+void Game_VCControlBase_SetColliderObject_VornaEngine_GameObject(Game::VCControlBase* self, cs::GameObject* target_,
                                                                  const ZentuMethod*)
 {
-    self->touchCollider = Component<VornaEngine_Collider_t>(target_);
-    self->touchCamera = Call_Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(target_);
+    self->touchCollider = Component<VornaEngine::Collider>(target_);
+    self->touchCamera = Game::VCControlUtil::FindCameraForObject(target_);
 }
 
 // The rectangle between the collider's projected corners, bounds inclusive. Without a control camera there
 // is nothing to project with: no hit. A disabled collider is untouchable (a locked skill slot's button).
-bool Game_VCControlBase_HitTestScreenPoint_Single_Single(Game_VCControlBase_t* self, float x_, float y_,
+bool Game_VCControlBase_HitTestScreenPoint_Single_Single(Game::VCControlBase* self, float x_, float y_,
                                                          const ZentuMethod*)
 {
     if (self->touchCollider == nullptr || !game::Alive(self->touchCollider) || self->touchCamera == nullptr ||
         !game::Alive(self->touchCamera))
         return false;
-    if (!Call_VornaEngine_Collider_get_enabled(self->touchCollider))
+    if (!self->touchCollider->enabled())
         return false;
-    VornaEngine_Bounds_t bounds = Call_VornaEngine_Collider_get_bounds(self->touchCollider);
-    self->cornerScratch = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(
-        self->touchCamera, Call_VornaEngine_Bounds_get_min(&bounds));
+    VornaEngine::Bounds bounds = self->touchCollider->bounds();
+    self->cornerScratch = self->touchCamera->WorldToScreenPoint(bounds.min());
     if (x_ < self->cornerScratch.x || y_ < self->cornerScratch.y)
         return false;
-    self->cornerScratch = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(
-        self->touchCamera, Call_VornaEngine_Bounds_get_max(&bounds));
+    self->cornerScratch = self->touchCamera->WorldToScreenPoint(bounds.max());
     return x_ <= self->cornerScratch.x && y_ <= self->cornerScratch.y;
 }
 
 // ---- Utilities ----
 
-VornaEngine_Camera_t* Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(cs::GameObject* target_,
-                                                                                    const ZentuMethod*)
+VornaEngine::Camera* Game_VCControlUtil_FindCameraForObject_VornaEngine_GameObject(cs::GameObject* target_,
+                                                                                   const ZentuMethod*)
 {
-    const int32_t layer = Call_VornaEngine_GameObject_get_layer(zentu::gen::NotNull(target_));
+    const int32_t layer = target_->layer();
     zentu::vm::ManagedArray* cameras =
-        Call_VornaEngine_Object_FindObjectsOfType_System_Type(game::TypeObjectOf(zentu::gen::kType_VornaEngine_Camera));
+        VornaEngine::Object::FindObjectsOfType(game::TypeObjectOf(zentu::gen::kType_VornaEngine_Camera));
     auto* controlCamera = Text(game::roles::kControlCameraObject);
     for (uint32_t i = 0; cameras != nullptr && i < cameras->length; ++i)
     {
         auto* camera = IsInst_VornaEngine_Camera(game::At<cs::ManagedObject*>(cameras, static_cast<int32_t>(i)));
         if (camera == nullptr)
             continue;
-        const uint32_t mask = static_cast<uint32_t>(Call_VornaEngine_Camera_get_cullingMask(camera));
-        if ((mask & (1u << (static_cast<uint32_t>(layer) % 32u))) != 0 &&
-            game::SameText(Call_VornaEngine_Object_get_name(camera), controlCamera))
+        const uint32_t mask = static_cast<uint32_t>(camera->cullingMask());
+        if ((mask & (1u << (static_cast<uint32_t>(layer) % 32u))) != 0 && game::SameText(camera->name(), controlCamera))
             return camera;
     }
     return nullptr;
@@ -257,13 +253,13 @@ void Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(cs::GameO
                                                                        const ZentuMethod*)
 {
     Call_VornaEngine_Debug_LogError_Object(game::AsObject(message_));
-    TouchTracker* tracker = Call_Game_VCTouchTracker_get_Instance();
+    TouchTracker* tracker = Game::VCTouchTracker::Instance();
     if (tracker != nullptr && game::GameObjectOf(tracker) == target_)
-        Call_Game_VCTouchTracker_set_Instance_Game_VCTouchTracker(nullptr);
+        Game::VCTouchTracker::set_Instance(nullptr);
     Call_VornaEngine_Object_Destroy_VornaEngine_Object(target_);
 }
 
-void Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(VornaEngine_Rect_t* rect_, float sx_, float sy_,
+void Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(VornaEngine::Rect* rect_, float sx_, float sy_,
                                                                     const ZentuMethod*)
 {
     const float cx = rect_->m_XMin + rect_->m_Width * 0.5f, cy = rect_->m_YMin + rect_->m_Height * 0.5f;
@@ -281,12 +277,12 @@ TouchTracker* Game_VCControlUtil_AddTouchTracker_VornaEngine_GameObject(cs::Game
 }
 bool Game_VCControlUtil_GetActive_VornaEngine_GameObject(cs::GameObject* target_, const ZentuMethod*)
 {
-    return Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(target_));
+    return target_->activeSelf();
 }
 void Game_VCControlUtil_SetActive_VornaEngine_GameObject_Boolean(cs::GameObject* target_, bool value_,
                                                                  const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(target_), value_);
+    target_->SetActive(value_);
 }
 
 // ---- Kit checks ----
@@ -294,24 +290,24 @@ void Game_VCControlUtil_SetActive_VornaEngine_GameObject_Boolean(cs::GameObject*
 namespace
 {
 // A kit whose class carries the marker member is a placeholder: the control is removed with the error.
-bool ControlKitPresent(int32_t kitType, VornaEngine_MonoBehaviour_t* control, const char* error)
+bool ControlKitPresent(int32_t kitType, VornaEngine::MonoBehaviour* control, const char* error)
 {
-    System_Type_t* type = game::TypeObjectOf(kitType);
+    System::Type* type = game::TypeObjectOf(kitType);
     auto* marker = Text(cs::kPlaceholderMarker);
     if (Call_System_Type_GetField_String(type, marker) == nullptr &&
         Call_System_Type_GetMethod_String(type, marker) == nullptr)
         return true;
-    Call_Game_VCControlUtil_DestroyWithError_VornaEngine_GameObject_String(game::GameObjectOf(control), Text(error));
+    Game::VCControlUtil::DestroyWithError(game::GameObjectOf(control), Text(error));
     return false;
 }
 } // namespace
 
-bool Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(VornaEngine_MonoBehaviour_t* control_,
+bool Game_VCKitCheck_SpriteKitPresent_VornaEngine_MonoBehaviour(VornaEngine::MonoBehaviour* control_,
                                                                 const ZentuMethod*)
 {
     return ControlKitPresent(zentu::gen::kType_Game_SpriteKitObject, control_, cs::kSpriteKitMissingError);
 }
-bool Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(VornaEngine_MonoBehaviour_t* control_,
+bool Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(VornaEngine::MonoBehaviour* control_,
                                                                 const ZentuMethod*)
 {
     return ControlKitPresent(zentu::gen::kType_Game_Widget, control_, cs::kWidgetKitMissingError);
@@ -319,12 +315,12 @@ bool Game_VCKitCheck_WidgetKitPresent_VornaEngine_MonoBehaviour(VornaEngine_Mono
 
 // ---- The sprite kit's placeholders ----
 
-void Game_SpriteKitObject_ctor(Game_SpriteKitObject_t* self, const ZentuMethod*)
+void Game_SpriteKitObject_ctor(Game::SpriteKitObject* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_SpriteKitObject_Hide_Boolean(Game_SpriteKitObject_t*, bool, const ZentuMethod*) {}
-void Game_SpriteKitSprite_ctor(Game_SpriteKitSprite_t* self, const ZentuMethod*)
+void Game_SpriteKitObject_Hide_Boolean(Game::SpriteKitObject*, bool, const ZentuMethod*) {}
+void Game_SpriteKitSprite_ctor(Game::SpriteKitSprite* self, const ZentuMethod*)
 {
     Call_Game_SpriteKitObject_ctor(self);
 }

@@ -33,7 +33,7 @@ using zentu::vm::ZentuMethod;
 
 namespace battle_session_log
 {
-using GameObject = VornaEngine_GameObject_t;
+using GameObject = VornaEngine::GameObject;
 
 // What the log saw of an enemy last time, by instance id.
 struct Seen
@@ -57,7 +57,7 @@ ManagedString* Fixed2(float value)
     return Text(text);
 }
 
-float TimeNow() { return Call_VornaEngine_Time_get_time(); }
+float TimeNow() { return VornaEngine::Time::time(); }
 
 void Line(std::initializer_list<ManagedString*> parts)
 {
@@ -65,18 +65,15 @@ void Line(std::initializer_list<ManagedString*> parts)
     Log(Concat({head, Concat(parts)}));
 }
 
-ManagedString* NameOf(GameObject* object)
-{
-    return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object));
-}
+ManagedString* NameOf(GameObject* object) { return object->name(); }
 
-float FillOf(Game_AtlasSprite_t* fill) { return fill == nullptr ? -1.0f : Call_Game_AtlasSprite_get_fillAmount(fill); }
+float FillOf(Game::AtlasSprite* fill) { return fill == nullptr ? -1.0f : fill->fillAmount(); }
 
 // The transitions of one enemy of either family (the same field names in both).
 template <typename Enemy>
 void Watch(GameObject* object, Enemy* enemy)
 {
-    Seen& seen = SeenEnemies()[Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(object))];
+    Seen& seen = SeenEnemies()[object->GetInstanceID()];
     ManagedString* name = NameOf(object);
     if (!seen.setUp)
     {
@@ -84,8 +81,7 @@ void Watch(GameObject* object, Enemy* enemy)
             return;
         seen.setUp = true;
         seen.hp = enemy->hp;
-        const float x =
-            Call_VornaEngine_Transform_get_localPosition(Call_VornaEngine_GameObject_get_transform(object)).x;
+        const float x = object->transform()->localPosition().x;
         Line({name, Text(" set up with "), Decimal(enemy->maxHp), Text(" hit points at x "), Fixed2(x)});
     }
     if (enemy->isChasing && !seen.chasing)
@@ -109,18 +105,18 @@ void Watch(GameObject* object, Enemy* enemy)
 
 int32_t WatchTagged(const char* tag)
 {
-    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    zentu::vm::ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(tag));
     const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
     int32_t enemies = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         GameObject* object = At<GameObject*>(found, i);
-        if (auto* a = Component<Game_EnemyBase_t>(object))
+        if (auto* a = Component<Game::EnemyBase>(object))
         {
             Watch(object, a);
             ++enemies;
         }
-        else if (auto* b = Component<Game_MinorEnemyBase_t>(object))
+        else if (auto* b = Component<Game::MinorEnemyBase>(object))
         {
             Watch(object, b);
             ++enemies;
@@ -141,17 +137,16 @@ std::map<int32_t, SeenDrop>& SeenDrops()
 }
 void WatchDrops()
 {
-    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(roles::kDropTag));
+    zentu::vm::ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(roles::kDropTag));
     const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
     for (int32_t i = 0; i < count; ++i)
     {
         GameObject* object = At<GameObject*>(found, i);
-        auto* drop = Component<Game_ItemDropPickup_t>(object);
+        auto* drop = Component<Game::ItemDropPickup>(object);
         if (drop == nullptr)
             continue;
-        SeenDrop& seen =
-            SeenDrops()[Call_VornaEngine_Object_GetInstanceID(reinterpret_cast<VornaEngine_Object_t*>(object))];
-        const float x = Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(object)).x;
+        SeenDrop& seen = SeenDrops()[object->GetInstanceID()];
+        const float x = object->transform()->position().x;
         if (!seen.seen)
         {
             seen.seen = true;
@@ -282,14 +277,14 @@ void TraceFrame(Game_BattleScreenController_t* screen, Game_StageDirector_t* dir
 
 int32_t CountTagged(const char* tag)
 {
-    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    zentu::vm::ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(tag));
     return found == nullptr ? 0 : static_cast<int32_t>(found->length);
 }
 } // namespace battle_session_log
 
 using namespace battle_session_log;
 
-void Game_BattleSessionLog_ctor(Game_BattleSessionLog_t* self, const ZentuMethod*)
+void Game_BattleSessionLog_ctor(Game::BattleSessionLog* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->seed = 35210;
@@ -298,9 +293,9 @@ void Game_BattleSessionLog_ctor(Game_BattleSessionLog_t* self, const ZentuMethod
     self->interval = 1.0f;
 }
 
-void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMethod*)
+void Game_BattleSessionLog_Awake(Game::BattleSessionLog* self, const ZentuMethod*)
 {
-    Call_Game_RandomSources_SeedAll_Int32(self->seed);
+    Game::RandomSources::SeedAll(self->seed);
     SeenEnemies().clear();
     SeenDrops().clear();
     LossLogged() = false;
@@ -314,7 +309,7 @@ void Game_BattleSessionLog_Awake(Game_BattleSessionLog_t* self, const ZentuMetho
     self->frameTrace = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text("session.FrameTrace"), 0) == 1;
 }
 
-void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMethod*)
+void Game_BattleSessionLog_Update(Game::BattleSessionLog* self, const ZentuMethod*)
 {
     // The hero's strike, every frame, so an enemy's set-up always reads it.
     if (!self->gameHero)
@@ -322,14 +317,14 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
         Statics_Game_PlayerStats()->battleAttack = self->attack;
         Statics_Game_PlayerStats()->battleCritPermille = 0;
     }
-    GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return;
-    auto* screen = Component<Game_BattleScreenController_t>(manager);
-    auto* director = Component<Game_StageDirector_t>(manager);
+    auto* screen = Component<Game::BattleScreenController>(manager);
+    auto* director = Component<Game::StageDirector>(manager);
     if (screen == nullptr || director == nullptr || screen->playerObject == nullptr)
         return;
-    auto* health = Component<Game_HeroHealth_t>(screen->playerObject);
+    auto* health = Component<Game::HeroHealth>(screen->playerObject);
     if (health == nullptr)
         return;
     if (!self->heroReady)
@@ -344,7 +339,7 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
         else
         {
             health->maxHp = self->hitPoints;
-            Call_Game_HeroHealth_Revive(health);
+            health->Revive();
             Line({Text("the hero strikes for "), Decimal(self->attack), Text(" and has "), Decimal(health->hp),
                   Text(" hit points")});
         }
@@ -355,18 +350,14 @@ void Game_BattleSessionLog_Update(Game_BattleSessionLog_t* self, const ZentuMeth
     enemies += WatchTagged(roles::kBossTag);
     WatchTagged(roles::kDeadTag);
     WatchDrops();
-    self->sinceSummary += Call_VornaEngine_Time_get_deltaTime();
+    self->sinceSummary += VornaEngine::Time::deltaTime();
     if (self->sinceSummary >= self->interval)
     {
         self->sinceSummary = 0.0f;
-        const float heroX = Call_VornaEngine_Transform_get_localPosition(
-                                Call_VornaEngine_GameObject_get_transform(screen->playerObject))
-                                .x;
-        GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-        const VornaEngine_Vector3_t cameraAt =
-            camera == nullptr
-                ? VornaEngine_Vector3_t{}
-                : Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(camera));
+        const float heroX = screen->playerObject->transform()->localPosition().x;
+        GameObject* camera = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
+        const VornaEngine::Vector3 cameraAt =
+            camera == nullptr ? VornaEngine::Vector3{} : camera->transform()->position();
         Line({Text("hero x "),
               Fixed2(heroX),
               Text(", camera "),

@@ -15,9 +15,9 @@ namespace
 using namespace game;
 
 // The button of DebugRelayA, and DebugRelayB's first and second buttons, in GUI screen coordinates.
-constexpr VornaEngine_Rect_t kDebugRelayAButtonRect{10, 70, 200, 70};
-constexpr VornaEngine_Rect_t kDebugRelayBFirstRect{10, 10, 150, 40};
-constexpr VornaEngine_Rect_t kDebugRelayBSecondRect{10, 60, 150, 40};
+constexpr VornaEngine::Rect kDebugRelayAButtonRect{10, 70, 200, 70};
+constexpr VornaEngine::Rect kDebugRelayBFirstRect{10, 10, 150, 40};
+constexpr VornaEngine::Rect kDebugRelayBSecondRect{10, 60, 150, 40};
 
 // DebugRelayB's second argument: the two list texts joined by the separator.
 zentu::vm::ManagedString* DebugRelayJoinedTexts()
@@ -28,36 +28,35 @@ zentu::vm::ManagedString* DebugRelayJoinedTexts()
     zentu::vm::ManagedArray* texts =
         NewArray(zentu::gen::kType_System_String, Call_System_Collections_Generic_List_1_String_get_Count(list));
     Call_System_Collections_Generic_List_1_String_CopyTo_TArray_Int32(list, texts, 0);
-    return Call_System_String_Join_String_StringArray(Text(roles::kRelayListSeparator), texts);
+    return System::String::Join(Text(roles::kRelayListSeparator), texts);
 }
 } // namespace
 
-void Game_DebugRelayA_OnGUI(Game_DebugRelayA_t* self, const ZentuMethod*)
+void Game_DebugRelayA_OnGUI(Game::DebugRelayA* self, const ZentuMethod*)
 {
     if (Call_VornaEngine_GUI_Button_VornaEngine_Rect_String(kDebugRelayAButtonRect, Text(roles::kRelayAButtonCaption)))
-        Call_VornaEngine_GameObject_SendMessage_String(Call_VornaEngine_Component_get_gameObject(self),
-                                                       Text(roles::kRelayAButtonMessage));
+        Call_VornaEngine_GameObject_SendMessage_String(self->gameObject(), Text(roles::kRelayAButtonMessage));
 }
 
-void Game_DebugRelayA_LogFirstText(Game_DebugRelayA_t*, const ZentuMethod*)
+void Game_DebugRelayA_LogFirstText(Game::DebugRelayA*, const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_Log_Object(AsObject(Text(roles::kRelayAFirstLogText)));
+    VornaEngine::Debug::Log(AsObject(Text(roles::kRelayAFirstLogText)));
 }
 
-void Game_DebugRelayA_LogSecondText(Game_DebugRelayA_t*, const ZentuMethod*)
+void Game_DebugRelayA_LogSecondText(Game::DebugRelayA*, const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_Log_Object(AsObject(Text(roles::kRelayASecondLogText)));
+    VornaEngine::Debug::Log(AsObject(Text(roles::kRelayASecondLogText)));
 }
 
-void Game_DebugRelayA_Start(Game_DebugRelayA_t*, const ZentuMethod*) {}
+void Game_DebugRelayA_Start(Game::DebugRelayA*, const ZentuMethod*) {}
 
-void Game_DebugRelayB_SendFirstMessage(Game_DebugRelayB_t* self, const ZentuMethod*)
+void Game_DebugRelayB_SendFirstMessage(Game::DebugRelayB* self, const ZentuMethod*)
 {
     Call_VornaEngine_Component_SendMessage_String(self, Text(roles::kRelayBPlainMessage));
 }
 
 // Both buttons are drawn on every pass; a click on the first does not skip the second.
-void Game_DebugRelayB_OnGUI(Game_DebugRelayB_t* self, const ZentuMethod*)
+void Game_DebugRelayB_OnGUI(Game::DebugRelayB* self, const ZentuMethod*)
 {
     if (Call_VornaEngine_GUI_Button_VornaEngine_Rect_String(kDebugRelayBFirstRect, Text(roles::kRelayBFirstCaption)))
         Call_VornaEngine_Component_SendMessage_String_Object(self, Text(roles::kRelayBFirstMessage), BoxInt(100));
@@ -66,7 +65,7 @@ void Game_DebugRelayB_OnGUI(Game_DebugRelayB_t* self, const ZentuMethod*)
                                                              AsObject(DebugRelayJoinedTexts()));
 }
 
-void Game_DebugRelayB_Start(Game_DebugRelayB_t*, const ZentuMethod*) {}
+void Game_DebugRelayB_Start(Game::DebugRelayB*, const ZentuMethod*) {}
 
 namespace
 {
@@ -84,28 +83,28 @@ void DebugRelayReceiverLog(const char* message, zentu::vm::ManagedObject* value,
         else
             line += " other";
     }
-    Call_VornaEngine_Debug_Log_Object(game::AsObject(game::Text(line)));
+    VornaEngine::Debug::Log(game::AsObject(game::Text(line)));
 }
 } // namespace
 
-void Game_DebugRelayReceiver_ctor(Game_DebugRelayReceiver_t* self, const ZentuMethod*)
+void Game_DebugRelayReceiver_ctor(Game::DebugRelayReceiver* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_DebugRelayReceiver_OnNativeTest(Game_DebugRelayReceiver_t*, const ZentuMethod*)
+void Game_DebugRelayReceiver_OnNativeTest(Game::DebugRelayReceiver*, const ZentuMethod*)
 {
     DebugRelayReceiverLog(game::roles::kRelayAButtonMessage, nullptr, false);
 }
-void Game_DebugRelayReceiver_OnNativeCall(Game_DebugRelayReceiver_t*, const ZentuMethod*)
+void Game_DebugRelayReceiver_OnNativeCall(Game::DebugRelayReceiver*, const ZentuMethod*)
 {
     DebugRelayReceiverLog(game::roles::kRelayBPlainMessage, nullptr, false);
 }
-void Game_DebugRelayReceiver_OnNativeNumber_Object(Game_DebugRelayReceiver_t*, zentu::vm::ManagedObject* value,
+void Game_DebugRelayReceiver_OnNativeNumber_Object(Game::DebugRelayReceiver*, zentu::vm::ManagedObject* value,
                                                    const ZentuMethod*)
 {
     DebugRelayReceiverLog(game::roles::kRelayBFirstMessage, value, true);
 }
-void Game_DebugRelayReceiver_OnNativeTexts_Object(Game_DebugRelayReceiver_t*, zentu::vm::ManagedObject* value,
+void Game_DebugRelayReceiver_OnNativeTexts_Object(Game::DebugRelayReceiver*, zentu::vm::ManagedObject* value,
                                                   const ZentuMethod*)
 {
     DebugRelayReceiverLog(game::roles::kRelayBSecondMessage, value, true);

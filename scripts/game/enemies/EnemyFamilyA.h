@@ -14,7 +14,7 @@
 
 namespace enemy_family_a
 {
-using Enemy = Game_EnemyBase_t;
+using Enemy = Game::EnemyBase;
 using game::ManagedString;
 
 struct FamilyAType
@@ -71,7 +71,7 @@ bool FaHitsIgnored(Enemy* self);
 // so the type looks up nothing more.
 bool FaStartUp(Enemy* self);
 // The transform of the named child under an object (a missing child raises the null-reference error).
-VornaEngine_Transform_t* FaChildTransform(VornaEngine_GameObject_t* under, const char* name);
+VornaEngine::Transform* FaChildTransform(VornaEngine::GameObject* under, const char* name);
 // The death-effect child of the enemy put at (x, y, 0).
 void FaPlaceDeathEffect(Enemy* self, float x, float y);
 // The type's own placement: its flipped x (or the negation when the mirror does not flip), y -4.
@@ -167,7 +167,7 @@ void FaPlayHitState(Enemy* self, const FamilyAType& type);
 
 // One step of the trigger coroutine (OnTriggerEnter). Returns the next state, or -1 when the coroutine ends;
 // *wait is the seconds to wait before that state.
-int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state, const FamilyAType& type, float* wait);
+int32_t FaTriggerStep(Enemy* self, VornaEngine::Collider* other, int32_t state, const FamilyAType& type, float* wait);
 
 // How an attack's tail faces the hero and how long it recovers: the hero faced before the recovery wait
 // (faceBefore) and after it (faceAfter); the wait is `seconds`, or attackRecoverTime when that is negative.

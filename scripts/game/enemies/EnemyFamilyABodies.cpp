@@ -13,58 +13,53 @@ using zentu::vm::ZentuMethod;
 
 namespace enemy_family_a
 {
-using GameObject = VornaEngine_GameObject_t;
-using V3 = VornaEngine_Vector3_t;
+using GameObject = VornaEngine::GameObject;
+using V3 = VornaEngine::Vector3;
 
 namespace
 {
-VornaEngine_Animator_t* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
-void SetParameter(VornaEngine_Animator_t* animator, const char* name, bool on)
-{
-    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(name), on);
-}
-Game_SpriteRigController_t* MirrorOf(Enemy* self) { return zentu::gen::NotNull(EnemyMirrorOf(self->mirror)); }
+VornaEngine::Animator* AnimatorOf(Enemy* self) { return zentu::gen::NotNull(self->animator); }
+void SetParameter(VornaEngine::Animator* animator, const char* name, bool on) { animator->SetBool(Text(name), on); }
+Game::SpriteRigController* MirrorOf(Enemy* self) { return zentu::gen::NotNull(EnemyMirrorOf(self->mirror)); }
 } // namespace
 
 void FaPlayAnim(Enemy* self, ManagedString* name, const FamilyAType& type)
 {
-    VornaEngine_Animator_t* animator = AnimatorOf(self);
+    VornaEngine::Animator* animator = AnimatorOf(self);
     const bool sentinel = SameText(name, Text(roles::kNoParameter));
-    if (!sentinel && Call_VornaEngine_Animator_GetBool_String(animator, name))
+    if (!sentinel && animator->GetBool(name))
         return;
     if (type.guardParameter == nullptr)
-        Call_VornaEngine_Animator_set_speed_Single(
-            animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+        animator->set_speed(SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
     SetParameter(animator, roles::kIdleParameter, false);
     SetParameter(animator, type.guardParameter != nullptr ? type.guardParameter : roles::kWalkParameter, false);
     for (int32_t i = 0; i < type.attackParameterCount; ++i)
         SetParameter(animator, type.attackParameters[i], false);
     SetParameter(animator, roles::kDeathParameter, false);
     if (!sentinel)
-        Call_VornaEngine_Animator_SetBool_String_Boolean(animator, name, true);
+        animator->SetBool(name, true);
 }
 
-void FaAnim(Enemy* self, const char* parameter) { CallVirtual_Game_EnemyBase_PlayAnim_String(self, Text(parameter)); }
+void FaAnim(Enemy* self, const char* parameter) { self->PlayAnim(Text(parameter)); }
 
 bool FaBattleHalted(Enemy* self) { return EnemyBattleHalted(self->battleScreen); }
 bool FaHitsIgnored(Enemy* self) { return EnemyHitsIgnored(self->battleScreen); }
 
 bool FaStartUp(Enemy* self)
 {
-    self->selfObject = Call_VornaEngine_Component_get_gameObject(self);
-    Call_Game_EnemyBase_Setup(self);
+    self->selfObject = self->gameObject();
+    self->Setup();
     return self->bodyObject != nullptr;
 }
 
-VornaEngine_Transform_t* FaChildTransform(GameObject* under, const char* name)
+VornaEngine::Transform* FaChildTransform(GameObject* under, const char* name)
 {
     return TransformOf(ChildAt(under, name));
 }
 
 void FaPlaceDeathEffect(Enemy* self, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        FaChildTransform(self->selfObject, roles::kDeathEffectChild), V3{x, y, 0.0f});
+    FaChildTransform(self->selfObject, roles::kDeathEffectChild)->set_localPosition(V3{x, y, 0.0f});
 }
 
 void FaPlaceTypeDeathEffect(Enemy* self, const FamilyAType& type)
@@ -83,18 +78,18 @@ bool FaUpdateHead(Enemy* self, bool measureBlocked)
     GameObject* bar = zentu::gen::NotNull(self->hpBarObject);
     if (FaBattleHalted(self))
     {
-        if (Call_VornaEngine_GameObject_get_activeSelf(bar))
-            Call_VornaEngine_GameObject_SetActive_Boolean(bar, false);
+        if (bar->activeSelf())
+            bar->SetActive(false);
         if (self->isChasing)
             FaAnim(self, roles::kIdleParameter);
         return false;
     }
-    Call_VornaEngine_GameObject_SetActive_Boolean(bar, true);
+    bar->SetActive(true);
     if (self->isStunned)
         return false;
     self->heroDistance = std::fabs(self->selfX - self->heroX);
     if (measureBlocked)
-        Call_Game_EnemyBase_UpdateBlocked(self);
+        self->UpdateBlocked();
     return true;
 }
 
@@ -112,7 +107,7 @@ void FaWalk(Enemy* self)
         return;
     const float direction = self->heroX < self->selfX ? -1.0f : 1.0f;
     Call_VornaEngine_Transform_Translate_Single_Single_Single(
-        TransformOf(self->selfObject), direction * Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed, 0.0f, 0.0f);
+        TransformOf(self->selfObject), direction * VornaEngine::Time::deltaTime() * self->moveSpeed, 0.0f, 0.0f);
 }
 
 // The chase coroutine lasts as long as the decision keeps choosing it: a running one (it stepped in this or
@@ -120,7 +115,7 @@ void FaWalk(Enemy* self)
 // from outside leaves a stale step frame and is started again.
 void FaChase(Enemy* self)
 {
-    const int32_t frame = Call_VornaEngine_Time_get_frameCount();
+    const int32_t frame = VornaEngine::Time::frameCount();
     if (self->chaseActive && frame - self->chaseStepFrame <= 1)
         self->chaseQueued = true;
     else
@@ -194,7 +189,7 @@ void FaMoveOntoHero(Enemy* self, float seconds)
 
 float FaDashTarget(Enemy* self, float step)
 {
-    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
     return self->heroX < self->selfX ? std::max(self->selfX - step, director->leftBound)
                                      : std::min(self->selfX + step, director->rightBound);
 }
@@ -233,14 +228,14 @@ bool FaChaseStep(Enemy* self, int32_t state, ChaseShape shape)
         self->isChasing = true;
     }
     self->chaseActive = true;
-    self->chaseStepFrame = Call_VornaEngine_Time_get_frameCount();
+    self->chaseStepFrame = VornaEngine::Time::frameCount();
     return true;
 }
 
 void FaAttackBegin(Enemy* self, ManagedString* tag, const char* parameter)
 {
     if (tag != nullptr)
-        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0)), tag);
+        At<GameObject*>(self->bodyParts, 0)->set_tag(tag);
     self->isAttacking = true;
     FaAnim(self, parameter);
 }
@@ -249,7 +244,7 @@ void FaTagAllParts(Enemy* self, ManagedString* tag)
 {
     ManagedArray* parts = zentu::gen::NotNull(self->bodyParts);
     for (uint64_t i = 0; i < parts->length; ++i)
-        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]), tag);
+        ElementsOf<GameObject*>(parts)[i]->set_tag(tag);
 }
 
 ManagedString* FaRecordTag(ManagedString* tag) { return SameText(tag, Text(roles::kNoAttackTagText)) ? nullptr : tag; }
@@ -276,7 +271,7 @@ void FaEnterDeath(Enemy* self, const FamilyAType& type)
     if (self->isDead)
         return;
     self->isDead = true;
-    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(Call_VornaEngine_Component_get_gameObject(self));
+    Call_Game_TweenDriver_StopTweens_VornaEngine_GameObject(self->gameObject());
     Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(roles::kDeathStopCoroutine));
     for (int32_t i = 0; i < type.attackCoroutineCount; ++i)
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(type.attackCoroutines[i]));
@@ -290,9 +285,9 @@ void FaEnterDeath(Enemy* self, const FamilyAType& type)
 
 void FaPlayHitState(Enemy* self, const FamilyAType& type)
 {
-    VornaEngine_Animator_t* animator = AnimatorOf(self);
+    VornaEngine::Animator* animator = AnimatorOf(self);
     for (int32_t i = 0; i < type.attackParameterCount; ++i)
-        if (Call_VornaEngine_Animator_GetBool_String(animator, Text(type.attackParameters[i])))
+        if (animator->GetBool(Text(type.attackParameters[i])))
             return;
     FaAnim(self, roles::kNoParameter);
     Call_VornaEngine_Animator_Play_String_Int32_Single(animator, Text(roles::kEnemyHitState), 0, 0.0f);
@@ -300,7 +295,7 @@ void FaPlayHitState(Enemy* self, const FamilyAType& type)
 
 // States: 0 the contact; 1 after an ordinary hit's recovery; 2 after a heavy hit's recovery; 3 two seconds
 // later, when the heavy hit is over.
-int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state, const FamilyAType& type, float* wait)
+int32_t FaTriggerStep(Enemy* self, VornaEngine::Collider* other, int32_t state, const FamilyAType& type, float* wait)
 {
     switch (state)
     {
@@ -308,20 +303,18 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
     {
         // A type that guards takes no contact while its guard shows.
         if (self->isHitStunned || self->isDead ||
-            (type.guardParameter != nullptr &&
-             Call_VornaEngine_Animator_GetBool_String(AnimatorOf(self), Text(type.guardParameter))) ||
+            (type.guardParameter != nullptr && AnimatorOf(self)->GetBool(Text(type.guardParameter))) ||
             FaHitsIgnored(self))
             return -1;
-        ManagedString* hitterName = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(
-            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
+        ManagedString* hitterName = reinterpret_cast<VornaEngine::Object*>(other->gameObject())->name();
         const bool stun = SameText(hitterName, Text(roles::kStunHit));
         if (stun && self->isStunned)
             return -1;
         self->pendingDamage = self->baseDamage;
-        Call_Game_EnemyBase_RecordHitPoint_VornaEngine_Collider(self, other);
-        if (!Call_Game_EnemyBase_TakeHit_String(self, hitterName))
+        self->RecordHitPoint(other);
+        if (!self->TakeHit(hitterName))
             return -1;
-        Call_Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(other, hitterName);
+        Game::EnemyBase::HandleHitter(other, hitterName);
         if (self->hp <= 0)
         {
             FaEnterDeath(self, type);
@@ -372,14 +365,14 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine_Collider_t* other, int32_t state,
 using namespace enemy_family_a;
 
 // The base's switch: the two-attack parameter list.
-void Game_EnemyBase_PlayAnim_String(Game_EnemyBase_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyBase_PlayAnim_String(Game::EnemyBase* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
 
 // ---- EnemyType8: the standing blow below 4, the dash below 8, the wait while blocked, else the chase ----
 
-void Game_EnemyType8_Start(Game_EnemyType8_t* self, const ZentuMethod*)
+void Game_EnemyType8_Start(Game::EnemyType8* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -388,7 +381,7 @@ void Game_EnemyType8_Start(Game_EnemyType8_t* self, const ZentuMethod*)
     self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyBodyAnchorChild);
 }
 
-void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
+void Game_EnemyType8_Update(Game::EnemyType8* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -408,7 +401,7 @@ void Game_EnemyType8_Update(Game_EnemyType8_t* self, const ZentuMethod*)
     FaFaceHero(self);
 }
 
-void Game_EnemyType8_PlayAnim_String(Game_EnemyType8_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType8_PlayAnim_String(Game::EnemyType8* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
@@ -442,7 +435,7 @@ bool Game_EnemyType8_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAtt
 bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType8_t* self = it->m_This;
+    Game::EnemyType8* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -465,20 +458,17 @@ bool Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType8_U3C
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType8_Die(Game_EnemyType8_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType8_Die(Game::EnemyType8* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType9: chase from 10, the near attack below 3, the first below 6, the second below 10 ----
 
 namespace
 {
-void Type9PlaceDeathEffect(Game_EnemyBase_t* self)
-{
-    FaPlaceDeathEffect(self, FaFlipped(self) ? -80.0f : 80.0f, -4.0f);
-}
+void Type9PlaceDeathEffect(Game::EnemyBase* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -80.0f : 80.0f, -4.0f); }
 const FamilyAType kType9 = {kThreeParameters, 3, kThreeCoroutines, 3, Type9PlaceDeathEffect, nullptr};
 } // namespace
 
-void Game_EnemyType9_Start(Game_EnemyType9_t* self, const ZentuMethod*)
+void Game_EnemyType9_Start(Game::EnemyType9* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -486,20 +476,20 @@ void Game_EnemyType9_Start(Game_EnemyType9_t* self, const ZentuMethod*)
 }
 
 // Below 3 the near attack, below 6 the first, below 10 the second.
-static const char* Type9Pick(Game_EnemyBase_t*, float d)
+static const char* Type9Pick(Game::EnemyBase*, float d)
 {
     return d < 3.0f    ? roles::kNearAttackCoroutine
            : d < 6.0f  ? roles::kFirstAttackCoroutine
            : d < 10.0f ? roles::kSecondAttackCoroutine
                        : nullptr;
 }
-void Game_EnemyType9_Update(Game_EnemyType9_t* self, const ZentuMethod*)
+void Game_EnemyType9_Update(Game::EnemyType9* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 10.0f, Type9Pick, FaFaceHero);
 }
 
-void Game_EnemyType9_PlayAnim_String(Game_EnemyType9_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType9_PlayAnim_String(Game::EnemyType9* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType9);
 }
@@ -534,5 +524,5 @@ bool Game_EnemyType9_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType9_U3C
     return FaTriggerMoveNext(it, kType9);
 }
 
-void Game_EnemyType9_Die(Game_EnemyType9_t* self, const ZentuMethod*) { FaEnterDeath(self, kType9); }
-void Game_EnemyType9_PlaceDeathEffect(Game_EnemyType9_t* self, const ZentuMethod*) { Type9PlaceDeathEffect(self); }
+void Game_EnemyType9_Die(Game::EnemyType9* self, const ZentuMethod*) { FaEnterDeath(self, kType9); }
+void Game_EnemyType9_PlaceDeathEffect(Game::EnemyType9* self, const ZentuMethod*) { Type9PlaceDeathEffect(self); }

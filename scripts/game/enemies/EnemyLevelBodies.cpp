@@ -9,41 +9,40 @@ using zentu::vm::ZentuMethod;
 namespace
 {
 
-Game_EnemyLevelRecord_t CurrentLevelRecord()
+Game::EnemyLevelRecord CurrentLevelRecord()
 {
-    Game_EnemyLevelTable_t* levels = zentu::gen::NotNull(Call_Game_EnemyLevelTable_get_Instance());
-    return Call_Game_EnemyLevelTable_GetRecord_Int32(levels, Statics_Game_EnemyLevelState()->currentEnemyLevel);
+    Game::EnemyLevelTable* levels = zentu::gen::NotNull(Game::EnemyLevelTable::Instance());
+    return levels->GetRecord(Statics_Game_EnemyLevelState()->currentEnemyLevel);
 }
 
-Game_EnemyRecord_t EnemyRecordOf(int32_t enemyId)
+Game::EnemyRecord EnemyRecordOf(int32_t enemyId)
 {
-    Game_EnemyTable_t* enemies = zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance());
-    return Call_Game_EnemyTable_GetRecord_Int32(enemies, enemyId);
+    Game::EnemyTable* enemies = zentu::gen::NotNull(Game::EnemyTable::Instance());
+    return enemies->GetRecord(enemyId);
 }
 
 int32_t PlayerLevelOfExperience()
 {
-    Game_PlayerStats_t* stats = zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    return Call_Game_PlayerStats_LevelFromExperience_Int64(stats, Call_Game_GameState_get_Experience());
+    Game::PlayerStats* stats = zentu::gen::NotNull(Game::PlayerStats::Instance());
+    return stats->LevelFromExperience(Game::GameState::Experience());
 }
 
 } // namespace
 
-void Game_EnemyLevelState_ctor(Game_EnemyLevelState_t*, const ZentuMethod*) {}
+void Game_EnemyLevelState_ctor(Game::EnemyLevelState*, const ZentuMethod*) {}
 
-Game_StageLevelRecord_t Game_EnemyLevelState_GetStageLevelRecord(const ZentuMethod*)
+Game::StageLevelRecord Game_EnemyLevelState_GetStageLevelRecord(const ZentuMethod*)
 {
-    Game_StageTable_t* stages = zentu::gen::NotNull(Call_Game_StageTable_get_Instance());
-    const Game_StageRecord_t stage =
-        Call_Game_StageTable_GetRecord_Int32(stages, Call_Game_GameState_get_CurrentStage());
-    Game_StageLevelTable_t* levels = zentu::gen::NotNull(Call_Game_StageLevelTable_get_Instance());
-    return Call_Game_StageLevelTable_GetRecord_Int32(levels, stage.Chapter + Call_Game_GameState_get_StageTier() * 10);
+    Game::StageTable* stages = zentu::gen::NotNull(Game::StageTable::Instance());
+    const Game::StageRecord stage = stages->GetRecord(Game::GameState::CurrentStage());
+    Game::StageLevelTable* levels = zentu::gen::NotNull(Game::StageLevelTable::Instance());
+    return levels->GetRecord(stage.Chapter + Game::GameState::StageTier() * 10);
 }
 
 void Game_EnemyLevelState_SetLevelFromStage(const ZentuMethod*)
 {
-    const int32_t stage = Call_Game_GameState_get_CurrentStage();
-    const Game_StageLevelRecord_t row = Call_Game_EnemyLevelState_GetStageLevelRecord();
+    const int32_t stage = Game::GameState::CurrentStage();
+    const Game::StageLevelRecord row = Game::EnemyLevelState::GetStageLevelRecord();
     int32_t index = stage % 10 - 1;
     if (stage % 10 == 0)
         index = 9;
@@ -55,7 +54,7 @@ void Game_EnemyLevelState_SetLevelFromStage(const ZentuMethod*)
 
 void Game_EnemyLevelState_SetLevelFromModeValue(const ZentuMethod*)
 {
-    Statics_Game_EnemyLevelState()->currentEnemyLevel = Call_Game_GameState_get_ModeValueB();
+    Statics_Game_EnemyLevelState()->currentEnemyLevel = Game::GameState::ModeValueB();
 }
 
 void Game_EnemyLevelState_SetLevelFromPlayer(const ZentuMethod*)
@@ -70,8 +69,8 @@ void Game_EnemyLevelState_SetLevelAbovePlayer(const ZentuMethod*)
 
 int64_t Game_EnemyLevelState_GetEnemyAttackDamage_Int32(int32_t enemyId_, const ZentuMethod*)
 {
-    const Game_EnemyLevelRecord_t level = CurrentLevelRecord();
-    const Game_EnemyRecord_t enemy = EnemyRecordOf(enemyId_);
+    const Game::EnemyLevelRecord level = CurrentLevelRecord();
+    const Game::EnemyRecord enemy = EnemyRecordOf(enemyId_);
     const float damage = static_cast<float>(level.baseB) * enemy.factorB;
     return Call_System_Convert_ToInt64_Double(static_cast<double>(damage));
 }
@@ -83,5 +82,5 @@ float Game_EnemyLevelState_GetEnemyAttackFactor_Int32(int32_t enemyId_, const Ze
 
 int32_t Game_EnemyLevelState_GetStageExperienceFactor(const ZentuMethod*)
 {
-    return Call_Game_EnemyLevelState_GetStageLevelRecord().RewardFactor;
+    return Game::EnemyLevelState::GetStageLevelRecord().RewardFactor;
 }

@@ -28,7 +28,7 @@ std::vector<int32_t> RegularEnemyIds(ManagedArray* ids, int32_t threshold)
 
 // The number of filled slots: drawn between the row's minimum and maximum, both included, by the engine's
 // generator; never more than the slots nor below 0.
-int32_t FilledSlotCount(const Game_WaveRecord_t& row, int32_t count)
+int32_t FilledSlotCount(const Game::WaveRecord& row, int32_t count)
 {
     int32_t n = Call_VornaEngine_Random_Range_Int32_Int32(row.MinEnemies, row.MaxEnemies + 1);
     if (n > count)
@@ -80,7 +80,7 @@ ManagedArray* Game_EnemyPicker_MakePermutation_Int32(int32_t count_, const Zentu
     ManagedArray* result = game::tables::NewIntArray(count);
     for (int32_t j = 0; j < count; ++j)
     {
-        const int32_t i = Call_Game_EnemyPicker_RandomIndex_Int32(static_cast<int32_t>(left.size()));
+        const int32_t i = Game::EnemyPicker::RandomIndex(static_cast<int32_t>(left.size()));
         game::tables::IntElements(result)[j] = left[static_cast<size_t>(i)];
         left.erase(left.begin() + i);
     }
@@ -93,15 +93,15 @@ ManagedArray* Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(int32_t stageKey
     const int32_t threshold = PickerStatics()->bossIdThreshold;
     if (modeB_)
     {
-        Game_EnemyPoolTable_t* pools = zentu::gen::NotNull(Call_Game_EnemyPoolTable_get_Instance());
-        const Game_EnemyPoolRecord_t pool = Call_Game_EnemyPoolTable_GetRecord_Int32(pools, 1);
-        Game_WaveTable_t* waves = zentu::gen::NotNull(Call_Game_WaveTable_get_Instance());
-        const Game_WaveRecord_t row = Call_Game_WaveTable_GetRecord_Int32(waves, stageKey_);
+        Game::EnemyPoolTable* pools = zentu::gen::NotNull(Game::EnemyPoolTable::Instance());
+        const Game::EnemyPoolRecord pool = pools->GetRecord(1);
+        Game::WaveTable* waves = zentu::gen::NotNull(Game::WaveTable::Instance());
+        const Game::WaveRecord row = waves->GetRecord(stageKey_);
         const int32_t count = row.SlotCount < 0 ? 0 : row.SlotCount;
         ManagedArray* result = game::tables::NewIntArray(count);
         const int32_t n = FilledSlotCount(row, count);
         const std::vector<int32_t> eligible = RegularEnemyIds(pool.PoolEnemyIds, threshold);
-        ManagedArray* order = Call_Game_EnemyPicker_MakePermutation_Int32(static_cast<int32_t>(eligible.size()));
+        ManagedArray* order = Game::EnemyPicker::MakePermutation(static_cast<int32_t>(eligible.size()));
         if (n > 0 && eligible.empty())
             WarnNoRegularEnemy(stageKey_);
         else
@@ -111,9 +111,9 @@ ManagedArray* Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(int32_t stageKey
         return result;
     }
 
-    const int32_t key = Call_Game_GameState_GetStageKey_Int32(stageKey_);
-    Game_WaveTable_t* waves = zentu::gen::NotNull(Call_Game_WaveTable_get_Instance());
-    const Game_WaveRecord_t row = Call_Game_WaveTable_GetRecord_Int32(waves, key);
+    const int32_t key = Game::GameState::GetStageKey(stageKey_);
+    Game::WaveTable* waves = zentu::gen::NotNull(Game::WaveTable::Instance());
+    const Game::WaveRecord row = waves->GetRecord(key);
     const int32_t count = row.SlotCount < 0 ? 0 : row.SlotCount;
     ManagedArray* result = game::tables::NewIntArray(count);
     const int32_t n = FilledSlotCount(row, count);
@@ -130,9 +130,9 @@ ManagedArray* Game_EnemyPicker_Pick_Int32_Boolean_Int32_Boolean(int32_t stageKey
             game::tables::IntElements(result)[j] = eligible[static_cast<size_t>(j) % eligible.size()];
     for (int32_t k = 0; k < count; ++k)
     {
-        const int32_t a = Call_Game_EnemyPicker_RandomIndex_Int32(count);
-        const int32_t b = Call_Game_EnemyPicker_RandomIndex_Int32(count);
-        Call_Game_EnemyPicker_Exchange_Int32Array_Int32_Int32(result, a, b);
+        const int32_t a = Game::EnemyPicker::RandomIndex(count);
+        const int32_t b = Game::EnemyPicker::RandomIndex(count);
+        Game::EnemyPicker::Exchange(result, a, b);
     }
     if (isLastWave_ && boss > threshold && count > 0)
     {

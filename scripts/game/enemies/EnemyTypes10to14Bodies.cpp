@@ -43,7 +43,7 @@ const char* Type14Pick(Enemy*, float d)
     if (d > 8.0f && d < 10.0f)
         return roles::kFirstAttackCoroutine;
     if (d <= 8.0f)
-        return Call_Game_EnemyBase_RollPermille() <= 599 ? roles::kSecondAttackCoroutine : roles::kFirstAttackCoroutine;
+        return Game::EnemyBase::RollPermille() <= 599 ? roles::kSecondAttackCoroutine : roles::kFirstAttackCoroutine;
     return nullptr;
 }
 
@@ -56,7 +56,7 @@ const char* Type12NearPick()
 }
 const char* Type13NearPick()
 {
-    return Call_Game_EnemyBase_RollPermille() <= 599 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
+    return Game::EnemyBase::RollPermille() <= 599 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
 }
 
 // The near-first decision with blocking of EnemyType12 and EnemyType13: below bandLimitB the near pick, below
@@ -80,23 +80,23 @@ void Type12DashSounds()
 
 // ---- EnemyType10: chase from 8; the double lunge between 2 and 6, the dash onto the hero from 6 to 8 and at 2 and nearer ----
 
-void Game_EnemyType10_Start(Game_EnemyType10_t* self, const ZentuMethod*)
+void Game_EnemyType10_Start(Game::EnemyType10* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyTopAnchorChild);
 }
 
-void Game_EnemyType10_Update(Game_EnemyType10_t* self, const ZentuMethod*)
+void Game_EnemyType10_Update(Game::EnemyType10* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 8.0f, Type10Pick, FaFaceHero);
 }
 
-void Game_EnemyType10_PlayAnim_String(Game_EnemyType10_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType10_PlayAnim_String(Game::EnemyType10* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
-void Game_EnemyType10_FaceHero(Game_EnemyType10_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType10_FaceHero(Game::EnemyType10* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType10_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType10_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -147,18 +147,18 @@ bool Game_EnemyType10_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType10_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType10_Die(Game_EnemyType10_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType10_Die(Game::EnemyType10* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType11: the blow below 3.5, the dash onto the hero below 10, the chase below sight ----
 
-void Game_EnemyType11_Start(Game_EnemyType11_t* self, const ZentuMethod*)
+void Game_EnemyType11_Start(Game::EnemyType11* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
 // The chase only strictly within sight.
-void Game_EnemyType11_Update(Game_EnemyType11_t* self, const ZentuMethod*)
+void Game_EnemyType11_Update(Game::EnemyType11* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -170,11 +170,11 @@ void Game_EnemyType11_Update(Game_EnemyType11_t* self, const ZentuMethod*)
                        FaFacing::First, true);
 }
 
-void Game_EnemyType11_PlayAnim_String(Game_EnemyType11_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType11_PlayAnim_String(Game::EnemyType11* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
-void Game_EnemyType11_FaceHero(Game_EnemyType11_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType11_FaceHero(Game::EnemyType11* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType11_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType11_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -198,7 +198,7 @@ bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CA
          {
              FaAttackBegin(self, self->attackTagA, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.9f);
-             Call_Game_EnemyType11_DashAtHero(reinterpret_cast<Game_EnemyType11_t*>(self));
+             reinterpret_cast<Game::EnemyType11*>(self)->DashAtHero();
          },
          1.8f},
     };
@@ -211,17 +211,17 @@ bool Game_EnemyType11_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType11_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType11_DashAtHero(Game_EnemyType11_t* self, const ZentuMethod*)
+void Game_EnemyType11_DashAtHero(Game::EnemyType11* self, const ZentuMethod*)
 {
     if (!self->isDead)
         FaMoveOntoHero(self, 0.9f);
 }
 
-void Game_EnemyType11_Die(Game_EnemyType11_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType11_Die(Game::EnemyType11* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType12: the near pick below 4, the dashes below 8, the wait while blocked, the chase within sight ----
 
-void Game_EnemyType12_Start(Game_EnemyType12_t* self, const ZentuMethod*)
+void Game_EnemyType12_Start(Game::EnemyType12* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -230,18 +230,18 @@ void Game_EnemyType12_Start(Game_EnemyType12_t* self, const ZentuMethod*)
     self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyType12AnchorChild);
 }
 
-void Game_EnemyType12_Update(Game_EnemyType12_t* self, const ZentuMethod*)
+void Game_EnemyType12_Update(Game::EnemyType12* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         Type12And13Decide(self, Type12NearPick);
 }
 
-void Game_EnemyType12_PlayAnim_String(Game_EnemyType12_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType12_PlayAnim_String(Game::EnemyType12* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
-void Game_EnemyType12_FaceHero(Game_EnemyType12_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType12_PickNearAttack(Game_EnemyType12_t* self, const ZentuMethod*)
+void Game_EnemyType12_FaceHero(Game::EnemyType12* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType12_PickNearAttack(Game::EnemyType12* self, const ZentuMethod*)
 {
     StartCoroutineNamed(self, Type12NearPick());
 }
@@ -264,7 +264,7 @@ bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CA
     constexpr int32_t kOtherBlowTail = 4;
     if (it->m_State == 0)
     {
-        Game_EnemyType12_t* self = it->m_This;
+        Game::EnemyType12* self = it->m_This;
         self->isAttacking = true;
         if (Call_VornaEngine_Random_Range_Int32_Int32(1, 10) <= 3)
         {
@@ -289,7 +289,7 @@ bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CA
                                                            const ZentuMethod*)
 {
     constexpr int32_t kTail = 5;
-    Game_EnemyType12_t* self = it->m_This;
+    Game::EnemyType12* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -298,7 +298,7 @@ bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CA
         return zentu::gen::Yield(it, 1, Wait(0.15f));
     case 1:
         FaDashWithinStage(self, 4.0f, 0.35f);
-        if (Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(self->hpBarFill)) > 0.5f)
+        if (self->hpBarFill->fillAmount() > 0.5f)
             return zentu::gen::Yield(it, kTail, Wait(1.0f));
         return zentu::gen::Yield(it, 2, Wait(0.8f));
     case 2:
@@ -323,11 +323,11 @@ bool Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType12_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType12_Die(Game_EnemyType12_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType12_Die(Game::EnemyType12* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType13: the near pick below 4, the charge below 10, the wait while blocked, the chase within sight ----
 
-void Game_EnemyType13_Start(Game_EnemyType13_t* self, const ZentuMethod*)
+void Game_EnemyType13_Start(Game::EnemyType13* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -336,18 +336,18 @@ void Game_EnemyType13_Start(Game_EnemyType13_t* self, const ZentuMethod*)
     self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyBodyAnchorChild);
 }
 
-void Game_EnemyType13_Update(Game_EnemyType13_t* self, const ZentuMethod*)
+void Game_EnemyType13_Update(Game::EnemyType13* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         Type12And13Decide(self, Type13NearPick);
 }
 
-void Game_EnemyType13_PlayAnim_String(Game_EnemyType13_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType13_PlayAnim_String(Game::EnemyType13* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
-void Game_EnemyType13_FaceHero(Game_EnemyType13_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType13_PickNearAttack(Game_EnemyType13_t* self, const ZentuMethod*)
+void Game_EnemyType13_FaceHero(Game::EnemyType13* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType13_PickNearAttack(Game::EnemyType13* self, const ZentuMethod*)
 {
     StartCoroutineNamed(self, Type13NearPick());
 }
@@ -402,27 +402,27 @@ bool Game_EnemyType13_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType13_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType13_Die(Game_EnemyType13_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType13_Die(Game::EnemyType13* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType14: chase from 10; the lunge between 8 and 10; at 8 and nearer the blow 599 times in 1000 ----
 
-void Game_EnemyType14_Start(Game_EnemyType14_t* self, const ZentuMethod*)
+void Game_EnemyType14_Start(Game::EnemyType14* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
-void Game_EnemyType14_Update(Game_EnemyType14_t* self, const ZentuMethod*)
+void Game_EnemyType14_Update(Game::EnemyType14* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 10.0f, Type14Pick, FaFaceHero);
 }
 
-void Game_EnemyType14_PlayAnim_String(Game_EnemyType14_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType14_PlayAnim_String(Game::EnemyType14* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType14);
 }
-void Game_EnemyType14_FaceHero(Game_EnemyType14_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType14_FaceHero(Game::EnemyType14* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType14_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType14_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -460,5 +460,5 @@ bool Game_EnemyType14_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType14_U
     return FaTriggerMoveNext(it, kType14);
 }
 
-void Game_EnemyType14_PlaceDeathEffect(Game_EnemyType14_t* self, const ZentuMethod*) { Type14PlaceDeathEffect(self); }
-void Game_EnemyType14_Die(Game_EnemyType14_t* self, const ZentuMethod*) { FaEnterDeath(self, kType14); }
+void Game_EnemyType14_PlaceDeathEffect(Game::EnemyType14* self, const ZentuMethod*) { Type14PlaceDeathEffect(self); }
+void Game_EnemyType14_Die(Game::EnemyType14* self, const ZentuMethod*) { FaEnterDeath(self, kType14); }

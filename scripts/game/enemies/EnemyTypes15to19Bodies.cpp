@@ -27,19 +27,19 @@ constexpr FamilyAType kType18 = {kType18Parameters, 2, kTwoCoroutines, 2, nullpt
 constexpr FamilyAType kType19 = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr, -80.0f};
 
 // The chase-first bands: from 8 (16) or 12 (17) up to the sight range; strictly between 6 and it (18).
-bool Type16Chases(Game_EnemyBase_t* self, float d) { return d >= 8.0f && d <= self->sightRange; }
-bool Type17Chases(Game_EnemyBase_t* self, float d) { return d >= 12.0f && d <= self->sightRange; }
-bool Type18Chases(Game_EnemyBase_t* self, float d) { return d > 6.0f && d < self->sightRange; }
+bool Type16Chases(Game::EnemyBase* self, float d) { return d >= 8.0f && d <= self->sightRange; }
+bool Type17Chases(Game::EnemyBase* self, float d) { return d >= 12.0f && d <= self->sightRange; }
+bool Type18Chases(Game::EnemyBase* self, float d) { return d > 6.0f && d < self->sightRange; }
 // The attack bands, tested in this order; d in none of them starts nothing.
-const char* Type16Pick(Game_EnemyBase_t*, float d)
+const char* Type16Pick(Game::EnemyBase*, float d)
 {
     return d > 4.0f && d < 8.0f ? roles::kFirstAttackCoroutine : d < 4.0f ? roles::kSecondAttackCoroutine : nullptr;
 }
-const char* Type17Pick(Game_EnemyBase_t*, float d)
+const char* Type17Pick(Game::EnemyBase*, float d)
 {
     return d > 6.0f && d < 12.0f ? roles::kSecondAttackCoroutine : d <= 6.0f ? roles::kFirstAttackCoroutine : nullptr;
 }
-const char* Type18Pick(Game_EnemyBase_t*, float d)
+const char* Type18Pick(Game::EnemyBase*, float d)
 {
     return d > 2.0f && d < 6.0f ? roles::kFirstAttackCoroutine : d <= 2.0f ? roles::kSecondAttackCoroutine : nullptr;
 }
@@ -47,13 +47,13 @@ const char* Type18Pick(Game_EnemyBase_t*, float d)
 
 // ---- EnemyType15 ----
 
-void Game_EnemyType15_Start(Game_EnemyType15_t* self, const ZentuMethod*)
+void Game_EnemyType15_Start(Game::EnemyType15* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyType15AnchorChild);
 }
 
-void Game_EnemyType15_Update(Game_EnemyType15_t* self, const ZentuMethod*)
+void Game_EnemyType15_Update(Game::EnemyType15* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -65,11 +65,11 @@ void Game_EnemyType15_Update(Game_EnemyType15_t* self, const ZentuMethod*)
                        FaFacing::UnlessAttacking);
 }
 
-void Game_EnemyType15_PlayAnim_String(Game_EnemyType15_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType15_PlayAnim_String(Game::EnemyType15* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType15);
 }
-void Game_EnemyType15_FaceHero(Game_EnemyType15_t* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
+void Game_EnemyType15_FaceHero(Game::EnemyType15* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
 
 bool Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType15_U3CWaitAroundU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
@@ -104,33 +104,33 @@ bool Game_EnemyType15_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType15_U
 }
 
 // Ten toward the hero's side in 1.2 s, the hero faced; nothing while dead or stunned.
-void Game_EnemyType15_Lunge(Game_EnemyType15_t* self, const ZentuMethod*)
+void Game_EnemyType15_Lunge(Game::EnemyType15* self, const ZentuMethod*)
 {
     if (!self->isStunned)
         FaLunge(self, true, FaTowardHero(self, 10.0f), 1.2f);
 }
 
-void Game_EnemyType15_PlaceDeathEffect(Game_EnemyType15_t* self, const ZentuMethod*)
+void Game_EnemyType15_PlaceDeathEffect(Game::EnemyType15* self, const ZentuMethod*)
 {
     FaPlaceTypeDeathEffect(self, kType15);
 }
-void Game_EnemyType15_Die(Game_EnemyType15_t* self, const ZentuMethod*) { FaEnterDeath(self, kType15); }
+void Game_EnemyType15_Die(Game::EnemyType15* self, const ZentuMethod*) { FaEnterDeath(self, kType15); }
 
 // ---- EnemyType16 ----
 
-void Game_EnemyType16_Start(Game_EnemyType16_t* self, const ZentuMethod*)
+void Game_EnemyType16_Start(Game::EnemyType16* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
-void Game_EnemyType16_Update(Game_EnemyType16_t* self, const ZentuMethod*)
+void Game_EnemyType16_Update(Game::EnemyType16* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, Type16Chases, Type16Pick, FaFaceHero);
 }
 
-void Game_EnemyType16_PlayAnim_String(Game_EnemyType16_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType16_PlayAnim_String(Game::EnemyType16* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType16);
 }
@@ -183,31 +183,31 @@ bool Game_EnemyType16_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType16_U
 }
 
 // Six toward the hero's side in 0.82 s, stunned or not.
-void Game_EnemyType16_Lunge(Game_EnemyType16_t* self, const ZentuMethod*)
+void Game_EnemyType16_Lunge(Game::EnemyType16* self, const ZentuMethod*)
 {
     FaLunge(self, false, FaTowardHero(self, 6.0f), 0.82f);
 }
-void Game_EnemyType16_PlaceDeathEffect(Game_EnemyType16_t* self, const ZentuMethod*)
+void Game_EnemyType16_PlaceDeathEffect(Game::EnemyType16* self, const ZentuMethod*)
 {
     FaPlaceTypeDeathEffect(self, kType16);
 }
-void Game_EnemyType16_Die(Game_EnemyType16_t* self, const ZentuMethod*) { FaEnterDeath(self, kType16); }
+void Game_EnemyType16_Die(Game::EnemyType16* self, const ZentuMethod*) { FaEnterDeath(self, kType16); }
 
 // ---- EnemyType17 ----
 
-void Game_EnemyType17_Start(Game_EnemyType17_t* self, const ZentuMethod*)
+void Game_EnemyType17_Start(Game::EnemyType17* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyType17AnchorChild);
 }
 
-void Game_EnemyType17_Update(Game_EnemyType17_t* self, const ZentuMethod*)
+void Game_EnemyType17_Update(Game::EnemyType17* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, Type17Chases, Type17Pick, FaFaceHero);
 }
 
-void Game_EnemyType17_PlayAnim_String(Game_EnemyType17_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType17_PlayAnim_String(Game::EnemyType17* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType17);
 }
@@ -237,32 +237,32 @@ bool Game_EnemyType17_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType17_U
 }
 
 // Eight the way the enemy faces (right while the mirror flips) in 0.5 s.
-void Game_EnemyType17_Lunge(Game_EnemyType17_t* self, const ZentuMethod*)
+void Game_EnemyType17_Lunge(Game::EnemyType17* self, const ZentuMethod*)
 {
     if (!self->isDead)
         FaLunge(self, false, FaFlipped(self) ? 8.0f : -8.0f, 0.5f);
 }
-void Game_EnemyType17_PlaceDeathEffect(Game_EnemyType17_t* self, const ZentuMethod*)
+void Game_EnemyType17_PlaceDeathEffect(Game::EnemyType17* self, const ZentuMethod*)
 {
     FaPlaceTypeDeathEffect(self, kType17);
 }
-void Game_EnemyType17_Die(Game_EnemyType17_t* self, const ZentuMethod*) { FaEnterDeath(self, kType17); }
+void Game_EnemyType17_Die(Game::EnemyType17* self, const ZentuMethod*) { FaEnterDeath(self, kType17); }
 
 // ---- EnemyType18 ----
 
-void Game_EnemyType18_Start(Game_EnemyType18_t* self, const ZentuMethod*)
+void Game_EnemyType18_Start(Game::EnemyType18* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyType18AnchorChild);
 }
 
-void Game_EnemyType18_Update(Game_EnemyType18_t* self, const ZentuMethod*)
+void Game_EnemyType18_Update(Game::EnemyType18* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, Type18Chases, Type18Pick, FaFaceHero);
 }
 
-void Game_EnemyType18_PlayAnim_String(Game_EnemyType18_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType18_PlayAnim_String(Game::EnemyType18* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType18);
 }
@@ -296,7 +296,7 @@ bool Game_EnemyType18_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CA
 bool Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType18_U3CAttackStep2U3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
-    Game_EnemyType18_t* self = it->m_This;
+    Game::EnemyType18* self = it->m_This;
     ManagedString* tag = nullptr;
     if (it->m_State == 0)
     {
@@ -314,17 +314,17 @@ bool Game_EnemyType18_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType18_U
     return FaTriggerMoveNext(it, kType18);
 }
 
-void Game_EnemyType18_Die(Game_EnemyType18_t* self, const ZentuMethod*) { FaEnterDeath(self, kType18); }
+void Game_EnemyType18_Die(Game::EnemyType18* self, const ZentuMethod*) { FaEnterDeath(self, kType18); }
 
 // ---- EnemyType19 ----
 
-void Game_EnemyType19_Start(Game_EnemyType19_t* self, const ZentuMethod*)
+void Game_EnemyType19_Start(Game::EnemyType19* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemySharedBodyAnchorChild);
 }
 
-void Game_EnemyType19_Update(Game_EnemyType19_t* self, const ZentuMethod*)
+void Game_EnemyType19_Update(Game::EnemyType19* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -336,11 +336,11 @@ void Game_EnemyType19_Update(Game_EnemyType19_t* self, const ZentuMethod*)
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::UnlessAttacking);
 }
 
-void Game_EnemyType19_PlayAnim_String(Game_EnemyType19_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType19_PlayAnim_String(Game::EnemyType19* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType19);
 }
-void Game_EnemyType19_FaceHero(Game_EnemyType19_t* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
+void Game_EnemyType19_FaceHero(Game::EnemyType19* self, const ZentuMethod*) { FaFaceHeroUnlessStunned(self); }
 
 bool Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType19_U3CWaitAroundU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
@@ -378,8 +378,8 @@ bool Game_EnemyType19_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType19_U
     return FaTriggerMoveNext(it, kType19);
 }
 
-void Game_EnemyType19_PlaceDeathEffect(Game_EnemyType19_t* self, const ZentuMethod*)
+void Game_EnemyType19_PlaceDeathEffect(Game::EnemyType19* self, const ZentuMethod*)
 {
     FaPlaceTypeDeathEffect(self, kType19);
 }
-void Game_EnemyType19_Die(Game_EnemyType19_t* self, const ZentuMethod*) { FaEnterDeath(self, kType19); }
+void Game_EnemyType19_Die(Game::EnemyType19* self, const ZentuMethod*) { FaEnterDeath(self, kType19); }

@@ -13,35 +13,32 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-void Type1PlaceDeathEffect(Game_EnemyBase_t* self)
-{
-    FaPlaceDeathEffect(self, FaFlipped(self) ? -38.0f : 38.0f, -4.0f);
-}
+void Type1PlaceDeathEffect(Game::EnemyBase* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -38.0f : 38.0f, -4.0f); }
 constexpr FamilyAType kType1 = {kTwoParameters, 2, kTwoCoroutines, 2, Type1PlaceDeathEffect, nullptr};
 } // namespace
 
-void Game_EnemyType1_Start(Game_EnemyType1_t* self, const ZentuMethod*)
+void Game_EnemyType1_Start(Game::EnemyType1* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyTopAnchorChild);
 }
 
 // Between 3 and 5 the first attack, at 3 and nearer the second.
-static const char* Type1Pick(Game_EnemyBase_t*, float d)
+static const char* Type1Pick(Game::EnemyBase*, float d)
 {
     return d > 3.0f && d < 5.0f ? roles::kFirstAttackCoroutine : d <= 3.0f ? roles::kSecondAttackCoroutine : nullptr;
 }
-void Game_EnemyType1_Update(Game_EnemyType1_t* self, const ZentuMethod*)
+void Game_EnemyType1_Update(Game::EnemyType1* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 5.0f, Type1Pick, FaFaceHero);
 }
 
-void Game_EnemyType1_PlayAnim_String(Game_EnemyType1_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType1_PlayAnim_String(Game::EnemyType1* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType1);
 }
-void Game_EnemyType1_FaceHero(Game_EnemyType1_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType1_FaceHero(Game::EnemyType1* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType1_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType1_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -80,37 +77,37 @@ bool Game_EnemyType1_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType1_U3C
     return FaTriggerMoveNext(it, kType1);
 }
 
-void Game_EnemyType1_Die(Game_EnemyType1_t* self, const ZentuMethod*) { FaEnterDeath(self, kType1); }
-void Game_EnemyType1_PlaceDeathEffect(Game_EnemyType1_t* self, const ZentuMethod*) { Type1PlaceDeathEffect(self); }
+void Game_EnemyType1_Die(Game::EnemyType1* self, const ZentuMethod*) { FaEnterDeath(self, kType1); }
+void Game_EnemyType1_PlaceDeathEffect(Game::EnemyType1* self, const ZentuMethod*) { Type1PlaceDeathEffect(self); }
 
 // ---- EnemyType3 ----
 
-void Game_EnemyType3_Start(Game_EnemyType3_t* self, const ZentuMethod*)
+void Game_EnemyType3_Start(Game::EnemyType3* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
 // Between 8 and 10 the first attack; at 8 and nearer a roll below 600 gives the second, else the first.
-static const char* Type3Pick(Game_EnemyBase_t*, float d)
+static const char* Type3Pick(Game::EnemyBase*, float d)
 {
     if (d > 8.0f && d < 10.0f)
         return roles::kFirstAttackCoroutine;
     if (d <= 8.0f)
-        return Call_Game_EnemyBase_RollPermille() < 600 ? roles::kSecondAttackCoroutine : roles::kFirstAttackCoroutine;
+        return Game::EnemyBase::RollPermille() < 600 ? roles::kSecondAttackCoroutine : roles::kFirstAttackCoroutine;
     return nullptr;
 }
-void Game_EnemyType3_Update(Game_EnemyType3_t* self, const ZentuMethod*)
+void Game_EnemyType3_Update(Game::EnemyType3* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 10.0f, Type3Pick, FaFaceHero);
 }
 
-void Game_EnemyType3_PlayAnim_String(Game_EnemyType3_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType3_PlayAnim_String(Game::EnemyType3* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
-void Game_EnemyType3_FaceHero(Game_EnemyType3_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType3_FaceHero(Game::EnemyType3* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType3_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType3_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -121,7 +118,7 @@ bool Game_EnemyType3_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType3_U3CChaseU3Ec
 bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType3_t* self = it->m_This;
+    Game::EnemyType3* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -139,7 +136,7 @@ bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAtt
 bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType3_t* self = it->m_This;
+    Game::EnemyType3* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -160,11 +157,11 @@ bool Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType3_U3C
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType3_Die(Game_EnemyType3_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType3_Die(Game::EnemyType3* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType4 ----
 
-void Game_EnemyType4_Start(Game_EnemyType4_t* self, const ZentuMethod*)
+void Game_EnemyType4_Start(Game::EnemyType4* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -174,37 +171,32 @@ void Game_EnemyType4_Start(Game_EnemyType4_t* self, const ZentuMethod*)
 }
 
 // Between 4 and 10 a roll below 500 gives the first attack, else the second; at 4 and nearer the near attack.
-static const char* Type4Pick(Game_EnemyBase_t*, float d)
+static const char* Type4Pick(Game::EnemyBase*, float d)
 {
     if (d > 4.0f && d < 10.0f)
-        return Call_Game_EnemyBase_RollPermille() < 500 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
+        return Game::EnemyBase::RollPermille() < 500 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
     return d <= 4.0f ? roles::kNearAttackCoroutine : nullptr;
 }
-static void Type4Face(Game_EnemyBase_t* self)
-{
-    Call_Game_EnemyType4_FaceHeroAndAim(reinterpret_cast<Game_EnemyType4_t*>(self));
-}
-void Game_EnemyType4_Update(Game_EnemyType4_t* self, const ZentuMethod*)
+static void Type4Face(Game::EnemyBase* self) { reinterpret_cast<Game::EnemyType4*>(self)->FaceHeroAndAim(); }
+void Game_EnemyType4_Update(Game::EnemyType4* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 10.0f, Type4Pick, Type4Face);
 }
 
-void Game_EnemyType4_PlayAnim_String(Game_EnemyType4_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType4_PlayAnim_String(Game::EnemyType4* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kThreeAttacks);
 }
 
 // Faced left: the first part at 340 degrees, the second at 0; faced right (the hero at or right of the enemy):
 // 120 and 110.
-void Game_EnemyType4_FaceHeroAndAim(Game_EnemyType4_t* self, const ZentuMethod*)
+void Game_EnemyType4_FaceHeroAndAim(Game::EnemyType4* self, const ZentuMethod*)
 {
     const bool left = self->heroX < self->selfX;
     FaFaceHero(self);
-    auto aim = [](VornaEngine_GameObject_t* part, float degrees)
-    {
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-            Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(part)),
+    auto aim = [](VornaEngine::GameObject* part, float degrees) {
+        part->transform()->set_localRotation(
             Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, degrees));
     };
     aim(self->aimPartA, left ? 340.0f : 120.0f);
@@ -221,10 +213,10 @@ bool Game_EnemyType4_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType4_U3CChaseU3Ec
 bool Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType4_U3CAttackStep1U3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType4_t* self = it->m_This;
+    Game::EnemyType4* self = it->m_This;
     if (it->m_State == 0)
     {
-        Game_HeroBase_t* hero = enemy_support::EnemyHeroOf(self->hero);
+        Game::HeroBase* hero = enemy_support::EnemyHeroOf(self->hero);
         if (zentu::gen::NotNull(zentu::gen::NotNull(hero)->guardState)->actionLock)
         {
             StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
@@ -255,4 +247,4 @@ bool Game_EnemyType4_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType4_U3C
     return FaTriggerMoveNext(it, kThreeAttacks);
 }
 
-void Game_EnemyType4_Die(Game_EnemyType4_t* self, const ZentuMethod*) { FaEnterDeath(self, kThreeAttacks); }
+void Game_EnemyType4_Die(Game::EnemyType4* self, const ZentuMethod*) { FaEnterDeath(self, kThreeAttacks); }

@@ -16,7 +16,7 @@ namespace
 // strike, the charge to the hero, the guard or charge.
 constexpr const char* kType22Coroutines[] = {roles::kEnemyType22AttackCoroutine, roles::kSecondAttackCoroutine,
                                              roles::kFamilyBAttackCoroutine};
-void Type22Stun(Game_EnemyBase_t* self) { FaHaltAttacks(self, kType22Coroutines, 3); }
+void Type22Stun(Game::EnemyBase* self) { FaHaltAttacks(self, kType22Coroutines, 3); }
 constexpr FamilyAType kType22 = {
     kTwoParameters, 2, kType22Coroutines, 3, nullptr, Type22Stun, 0.0f, nullptr, roles::kEnemyType22GuardParameter};
 
@@ -36,7 +36,7 @@ bool Types23And24Strike(It* it, ManagedString* tag, const char* parameter)
 template <typename It>
 bool Type22Run(It* it, int32_t from, bool sided, float seconds)
 {
-    Game_EnemyBase_t* self = it->m_This;
+    Game::EnemyBase* self = it->m_This;
     const int32_t step = it->m_State - from;
     if (step == 0)
     {
@@ -64,7 +64,7 @@ bool Type22WindUp(It* it, float seconds)
 }
 
 // The draw of attacks 1 and 3: 1 to 9; below 4 (3 in 9) the charge.
-bool Type22DrawsCharge(Game_EnemyBase_t* self)
+bool Type22DrawsCharge(Game::EnemyBase* self)
 {
     const int32_t draw = Call_VornaEngine_Random_Range_Int32_Int32(1, 10);
     self->isAttacking = true;
@@ -77,25 +77,25 @@ constexpr int32_t kType22OtherBranch = 10;
 
 // ---- EnemyType20 ----
 
-void Game_EnemyType20_Start(Game_EnemyType20_t* self, const ZentuMethod*)
+void Game_EnemyType20_Start(Game::EnemyType20* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
 // Between 6 and 10 the first attack, at 6 and nearer the second.
-static const char* Type20Pick(Game_EnemyBase_t*, float d)
+static const char* Type20Pick(Game::EnemyBase*, float d)
 {
     return d > 6.0f && d < 10.0f ? roles::kFirstAttackCoroutine : d <= 6.0f ? roles::kSecondAttackCoroutine : nullptr;
 }
-void Game_EnemyType20_Update(Game_EnemyType20_t* self, const ZentuMethod*)
+void Game_EnemyType20_Update(Game::EnemyType20* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 10.0f, Type20Pick, FaFaceHero);
 }
 
-void Game_EnemyType20_FaceHero(Game_EnemyType20_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType20_PlayAnim_String(Game_EnemyType20_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType20_FaceHero(Game::EnemyType20* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType20_PlayAnim_String(Game::EnemyType20* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
@@ -118,12 +118,12 @@ bool Game_EnemyType20_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CA
 bool Game_EnemyType20_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType20_U3CAttackStep2U3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
-    Game_EnemyType20_t* self = it->m_This;
+    Game::EnemyType20* self = it->m_This;
     if (it->m_State == 0)
     {
         ManagedString* tagA = FaRecordTag(self->attackTagA);
         ManagedString* tag =
-            Call_Game_EnemyBase_RollPermille() > 500 && tagA != nullptr ? tagA : FaRecordTag(self->attackTagB);
+            Game::EnemyBase::RollPermille() > 500 && tagA != nullptr ? tagA : FaRecordTag(self->attackTagB);
         FaAttackBegin(self, tag, roles::kSecondAttackParameter);
         FaMoveOntoHero(self, 0.8f);
         return zentu::gen::Yield(it, 1, Wait(1.3f));
@@ -137,32 +137,32 @@ bool Game_EnemyType20_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType20_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType20_Die(Game_EnemyType20_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType20_Die(Game::EnemyType20* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType21 ----
 
-void Game_EnemyType21_Start(Game_EnemyType21_t* self, const ZentuMethod*)
+void Game_EnemyType21_Start(Game::EnemyType21* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->selfObject, roles::kEnemyTopAnchorChild);
 }
 
 // Above 6 up to 10 the second attack, above 3 up to 6 the near attack, at 3 and nearer the first.
-static const char* Type21Pick(Game_EnemyBase_t*, float d)
+static const char* Type21Pick(Game::EnemyBase*, float d)
 {
     return d > 6.0f && d <= 10.0f  ? roles::kSecondAttackCoroutine
            : d > 3.0f && d <= 6.0f ? roles::kNearAttackCoroutine
            : d <= 3.0f             ? roles::kFirstAttackCoroutine
                                    : nullptr;
 }
-void Game_EnemyType21_Update(Game_EnemyType21_t* self, const ZentuMethod*)
+void Game_EnemyType21_Update(Game::EnemyType21* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, 10.0f, Type21Pick, FaFaceHero, ChaseBand::Open);
 }
 
-void Game_EnemyType21_FaceHero(Game_EnemyType21_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType21_PlayAnim_String(Game_EnemyType21_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType21_FaceHero(Game::EnemyType21* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType21_PlayAnim_String(Game::EnemyType21* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kThreeAttacks);
 }
@@ -196,11 +196,11 @@ bool Game_EnemyType21_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType21_U
     return FaTriggerMoveNext(it, kThreeAttacks);
 }
 
-void Game_EnemyType21_Die(Game_EnemyType21_t* self, const ZentuMethod*) { FaEnterDeath(self, kThreeAttacks); }
+void Game_EnemyType21_Die(Game::EnemyType21* self, const ZentuMethod*) { FaEnterDeath(self, kThreeAttacks); }
 
 // ---- EnemyType22 ----
 
-void Game_EnemyType22_Start(Game_EnemyType22_t* self, const ZentuMethod*)
+void Game_EnemyType22_Start(Game::EnemyType22* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -211,7 +211,7 @@ void Game_EnemyType22_Start(Game_EnemyType22_t* self, const ZentuMethod*)
 
 // Within sight the charge or strike; else below 7 the guard or charge; else below 12 the charge to the hero.
 // Nothing sets isChasing, so beyond every band it stands.
-void Game_EnemyType22_Update(Game_EnemyType22_t* self, const ZentuMethod*)
+void Game_EnemyType22_Update(Game::EnemyType22* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self, false))
         return;
@@ -230,7 +230,7 @@ void Game_EnemyType22_Update(Game_EnemyType22_t* self, const ZentuMethod*)
     FaFaceHero(self);
 }
 
-void Game_EnemyType22_PlayAnim_String(Game_EnemyType22_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType22_PlayAnim_String(Game::EnemyType22* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType22);
 }
@@ -280,7 +280,7 @@ bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType22_U3CA
 bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CKindAttackU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType22_t* self = it->m_This;
+    Game::EnemyType22* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -310,11 +310,11 @@ bool Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType22_U
     return FaTriggerMoveNext(it, kType22);
 }
 
-void Game_EnemyType22_Die(Game_EnemyType22_t* self, const ZentuMethod*) { FaEnterDeath(self, kType22); }
+void Game_EnemyType22_Die(Game::EnemyType22* self, const ZentuMethod*) { FaEnterDeath(self, kType22); }
 
 // ---- EnemyType23 ----
 
-void Game_EnemyType23_Start(Game_EnemyType23_t* self, const ZentuMethod*)
+void Game_EnemyType23_Start(Game::EnemyType23* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -324,7 +324,7 @@ void Game_EnemyType23_Start(Game_EnemyType23_t* self, const ZentuMethod*)
 }
 
 // Below 3 the second attack, below 5 the first.
-void Game_EnemyType23_Update(Game_EnemyType23_t* self, const ZentuMethod*)
+void Game_EnemyType23_Update(Game::EnemyType23* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -336,7 +336,7 @@ void Game_EnemyType23_Update(Game_EnemyType23_t* self, const ZentuMethod*)
                        FaFacing::Always);
 }
 
-void Game_EnemyType23_PlayAnim_String(Game_EnemyType23_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType23_PlayAnim_String(Game::EnemyType23* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
@@ -368,18 +368,18 @@ bool Game_EnemyType23_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType23_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType23_Die(Game_EnemyType23_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType23_Die(Game::EnemyType23* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType24 ----
 
-void Game_EnemyType24_Start(Game_EnemyType24_t* self, const ZentuMethod*)
+void Game_EnemyType24_Start(Game::EnemyType24* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyStrikeAnchorChild);
 }
 
 // Below 4 the second attack, below 6 the first, below 9 the near one.
-void Game_EnemyType24_Update(Game_EnemyType24_t* self, const ZentuMethod*)
+void Game_EnemyType24_Update(Game::EnemyType24* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -391,7 +391,7 @@ void Game_EnemyType24_Update(Game_EnemyType24_t* self, const ZentuMethod*)
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
-void Game_EnemyType24_PlayAnim_String(Game_EnemyType24_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType24_PlayAnim_String(Game::EnemyType24* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kThreeAttacks);
 }
@@ -423,7 +423,7 @@ bool Game_EnemyType24_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType24_U3CA
 bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CNearAttackU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType24_t* self = it->m_This;
+    Game::EnemyType24* self = it->m_This;
     if (it->m_State == 0)
         if (ManagedString* tagA = FaRecordTag(self->attackTagA))
         {
@@ -431,9 +431,9 @@ bool Game_EnemyType24_U3CNearAttackU3Ec_Iterator_MoveNext(Game_EnemyType24_U3CNe
             for (uint64_t i = 0; i < parts->length; ++i)
             {
                 GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
-                Call_VornaEngine_GameObject_set_tag_String(part, tagA);
+                part->set_tag(tagA);
                 if (zentu::gen::NotNull(zentu::gen::NotNull(EnemyHeroOf(self->hero))->guardState)->actionLock)
-                    Call_VornaEngine_GameObject_set_tag_String(part, Text(roles::kAttackTag));
+                    part->set_tag(Text(roles::kAttackTag));
             }
         }
     return Types23And24Strike(it, nullptr, roles::kThirdAttackParameter);
@@ -445,4 +445,4 @@ bool Game_EnemyType24_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType24_U
     return FaTriggerMoveNext(it, kThreeAttacks);
 }
 
-void Game_EnemyType24_Die(Game_EnemyType24_t* self, const ZentuMethod*) { FaEnterDeath(self, kThreeAttacks); }
+void Game_EnemyType24_Die(Game::EnemyType24* self, const ZentuMethod*) { FaEnterDeath(self, kThreeAttacks); }

@@ -21,17 +21,16 @@ constexpr FaTail kFaceAtIdle{true};
 
 constexpr FamilyAType kType27 = {kThreeParameters, 3, kThreeCoroutines, 3, nullptr, nullptr, -60.0f};
 
-void HideAura(Game_EnemyBase_t* self)
+void HideAura(Game::EnemyBase* self)
 {
-    Call_VornaEngine_GameObject_SetActive_Boolean(
-        EnemyRequiredChild(self->selfObject, roles::kEnemyType29DeathHiddenChild), false);
+    EnemyRequiredChild(self->selfObject, roles::kEnemyType29DeathHiddenChild)->SetActive(false);
 }
 constexpr FamilyAType kType29 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, nullptr, -40.0f, HideAura};
 
 // The chase-first bands of the fields: the chase over bandLimitB up to the sight range.
-bool ChasesBeyondLimitB(Game_EnemyBase_t* self, float d) { return self->bandLimitB < d && d <= self->sightRange; }
+bool ChasesBeyondLimitB(Game::EnemyBase* self, float d) { return self->bandLimitB < d && d <= self->sightRange; }
 // EnemyType26: the second attack over bandLimitA up to bandLimitB, the first at bandLimitA and below.
-const char* Type26Pick(Game_EnemyBase_t* self, float d)
+const char* Type26Pick(Game::EnemyBase* self, float d)
 {
     return self->bandLimitA < d && d <= self->bandLimitB ? roles::kSecondAttackCoroutine
            : d <= self->bandLimitA                       ? roles::kFirstAttackCoroutine
@@ -46,21 +45,21 @@ const char* Type28NearChoice()
 // EnemyType29's roll: above 600 the first attack, else the second.
 const char* Type29Choice()
 {
-    return Call_Game_EnemyBase_RollPermille() > 600 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
+    return Game::EnemyBase::RollPermille() > 600 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
 }
 // Both of EnemyType29's attack bands (over bandLimitA up to bandLimitB, and bandLimitA and below) roll.
-const char* Type29Pick(Game_EnemyBase_t* self, float d) { return d <= self->bandLimitB ? Type29Choice() : nullptr; }
+const char* Type29Pick(Game::EnemyBase* self, float d) { return d <= self->bandLimitB ? Type29Choice() : nullptr; }
 } // namespace
 
 // ---- EnemyType25 ----
 
-void Game_EnemyType25_Start(Game_EnemyType25_t* self, const ZentuMethod*)
+void Game_EnemyType25_Start(Game::EnemyType25* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemySharedBodyAnchorChild);
 }
 
-void Game_EnemyType25_Update(Game_EnemyType25_t* self, const ZentuMethod*)
+void Game_EnemyType25_Update(Game::EnemyType25* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -72,7 +71,7 @@ void Game_EnemyType25_Update(Game_EnemyType25_t* self, const ZentuMethod*)
                        FaFacing::Always);
 }
 
-void Game_EnemyType25_PlayAnim_String(Game_EnemyType25_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType25_PlayAnim_String(Game::EnemyType25* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
@@ -108,14 +107,14 @@ bool Game_EnemyType25_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType25_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType25_Die(Game_EnemyType25_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType25_Die(Game::EnemyType25* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType26 ----
 
 // The side effects are found before the set-up.
-void Game_EnemyType26_Start(Game_EnemyType26_t* self, const ZentuMethod*)
+void Game_EnemyType26_Start(Game::EnemyType26* self, const ZentuMethod*)
 {
-    self->selfObject = Call_VornaEngine_Component_get_gameObject(self);
+    self->selfObject = self->gameObject();
     self->effectRight = EnemyRequiredChild(self->selfObject, roles::kEnemyType26RightEffectChild);
     self->effectLeft = EnemyRequiredChild(self->selfObject, roles::kEnemyType26LeftEffectChild);
     if (!FaStartUp(self))
@@ -125,17 +124,17 @@ void Game_EnemyType26_Start(Game_EnemyType26_t* self, const ZentuMethod*)
     self->damageAnchor = TransformOf(self->selfObject);
 }
 
-void Game_EnemyType26_Update(Game_EnemyType26_t* self, const ZentuMethod*)
+void Game_EnemyType26_Update(Game::EnemyType26* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, ChasesBeyondLimitB, Type26Pick, FaFaceHero);
 }
 
-void Game_EnemyType26_PlayAnim_String(Game_EnemyType26_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType26_PlayAnim_String(Game::EnemyType26* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
-void Game_EnemyType26_FaceHero(Game_EnemyType26_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType26_FaceHero(Game::EnemyType26* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType26_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType26_U3CChaseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -147,7 +146,7 @@ bool Game_EnemyType26_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType26_U3CChaseU3
 bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType26_U3CAttackStep1U3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
-    Game_EnemyType26_t* self = it->m_This;
+    Game::EnemyType26* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -158,10 +157,10 @@ bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType26_U3CA
         FaAttackSound(roles::kEnemyFollowUpSound, 0.0f);
         FaFaceHero(self);
         self->shownEffect = self->heroX < self->selfX ? self->effectLeft : self->effectRight;
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->shownEffect), true);
+        self->shownEffect->SetActive(true);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->shownEffect), false);
+        self->shownEffect->SetActive(false);
         [[fallthrough]];
     default:
         return FaAttackTail(it, 2, false);
@@ -178,12 +177,12 @@ bool Game_EnemyType26_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType26_U3CA
          {
              FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
-             reinterpret_cast<Game_EnemyType26_t*>(self)->dashOffset = FaTowardHero(self, 5.0f);
+             reinterpret_cast<Game::EnemyType26*>(self)->dashOffset = FaTowardHero(self, 5.0f);
          },
          0.5f},
         {[](Enemy* self)
          {
-             FaTweenX(self, true, reinterpret_cast<Game_EnemyType26_t*>(self)->dashOffset, roles::kFirstEase, 0.25f);
+             FaTweenX(self, true, reinterpret_cast<Game::EnemyType26*>(self)->dashOffset, roles::kFirstEase, 0.25f);
              FaAttackSound(roles::kEnemyType26DashSound, 0.0f);
          },
          1.0f},
@@ -197,17 +196,17 @@ bool Game_EnemyType26_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType26_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType26_Die(Game_EnemyType26_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType26_Die(Game::EnemyType26* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType27 ----
 
-void Game_EnemyType27_Start(Game_EnemyType27_t* self, const ZentuMethod*)
+void Game_EnemyType27_Start(Game::EnemyType27* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemySharedBodyAnchorChild);
 }
 
-void Game_EnemyType27_Update(Game_EnemyType27_t* self, const ZentuMethod*)
+void Game_EnemyType27_Update(Game::EnemyType27* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -219,7 +218,7 @@ void Game_EnemyType27_Update(Game_EnemyType27_t* self, const ZentuMethod*)
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
-void Game_EnemyType27_PlayAnim_String(Game_EnemyType27_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType27_PlayAnim_String(Game::EnemyType27* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType27);
 }
@@ -263,19 +262,19 @@ bool Game_EnemyType27_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType27_U
 }
 
 // Two toward the hero in 0.34 s, facing it, from the positions the last decision sampled.
-void Game_EnemyType27_Lunge(Game_EnemyType27_t* self, const ZentuMethod*)
+void Game_EnemyType27_Lunge(Game::EnemyType27* self, const ZentuMethod*)
 {
     FaLunge(self, true, FaTowardHero(self, 2.0f), 0.34f);
 }
-void Game_EnemyType27_PlaceDeathEffect(Game_EnemyType27_t* self, const ZentuMethod*)
+void Game_EnemyType27_PlaceDeathEffect(Game::EnemyType27* self, const ZentuMethod*)
 {
     FaPlaceTypeDeathEffect(self, kType27);
 }
-void Game_EnemyType27_Die(Game_EnemyType27_t* self, const ZentuMethod*) { FaEnterDeath(self, kType27); }
+void Game_EnemyType27_Die(Game::EnemyType27* self, const ZentuMethod*) { FaEnterDeath(self, kType27); }
 
 // ---- EnemyType28 ----
 
-void Game_EnemyType28_Start(Game_EnemyType28_t* self, const ZentuMethod*)
+void Game_EnemyType28_Start(Game::EnemyType28* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -284,7 +283,7 @@ void Game_EnemyType28_Start(Game_EnemyType28_t* self, const ZentuMethod*)
     self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyType28AnchorChild);
 }
 
-void Game_EnemyType28_Update(Game_EnemyType28_t* self, const ZentuMethod*)
+void Game_EnemyType28_Update(Game::EnemyType28* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -295,12 +294,12 @@ void Game_EnemyType28_Update(Game_EnemyType28_t* self, const ZentuMethod*)
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
-void Game_EnemyType28_PlayAnim_String(Game_EnemyType28_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType28_PlayAnim_String(Game::EnemyType28* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
-void Game_EnemyType28_FaceHero(Game_EnemyType28_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType28_PickNearAttack(Game_EnemyType28_t* self, const ZentuMethod*)
+void Game_EnemyType28_FaceHero(Game::EnemyType28* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType28_PickNearAttack(Game::EnemyType28* self, const ZentuMethod*)
 {
     StartCoroutineNamed(self, Type28NearChoice());
 }
@@ -334,11 +333,11 @@ bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType28_U3CA
          {
              FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyChargeSound, 0.0f);
-             reinterpret_cast<Game_EnemyType28_t*>(self)->chargeTargetX = FaDashTarget(self, 10.0f);
+             reinterpret_cast<Game::EnemyType28*>(self)->chargeTargetX = FaDashTarget(self, 10.0f);
          },
          0.33f},
         {[](Enemy* self) {
-             FaTweenX(self, false, reinterpret_cast<Game_EnemyType28_t*>(self)->chargeTargetX, roles::kEnemyDashEase,
+             FaTweenX(self, false, reinterpret_cast<Game::EnemyType28*>(self)->chargeTargetX, roles::kEnemyDashEase,
                       0.8f);
          },
          1.1f},
@@ -352,11 +351,11 @@ bool Game_EnemyType28_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType28_U
     return FaTriggerMoveNext(it, kTwoAttacks);
 }
 
-void Game_EnemyType28_Die(Game_EnemyType28_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType28_Die(Game::EnemyType28* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType29 ----
 
-void Game_EnemyType29_Start(Game_EnemyType29_t* self, const ZentuMethod*)
+void Game_EnemyType29_Start(Game::EnemyType29* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -365,18 +364,18 @@ void Game_EnemyType29_Start(Game_EnemyType29_t* self, const ZentuMethod*)
     self->damageAnchor = FaChildTransform(self->selfObject, roles::kDamageAnchorChild);
 }
 
-void Game_EnemyType29_Update(Game_EnemyType29_t* self, const ZentuMethod*)
+void Game_EnemyType29_Update(Game::EnemyType29* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))
         FaDecideChaseFirst(self, ChasesBeyondLimitB, Type29Pick, FaFaceHero);
 }
 
-void Game_EnemyType29_PlayAnim_String(Game_EnemyType29_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType29_PlayAnim_String(Game::EnemyType29* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType29);
 }
-void Game_EnemyType29_FaceHero(Game_EnemyType29_t* self, const ZentuMethod*) { FaFaceHero(self); }
-void Game_EnemyType29_PickAttack(Game_EnemyType29_t* self, const ZentuMethod*)
+void Game_EnemyType29_FaceHero(Game::EnemyType29* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType29_PickAttack(Game::EnemyType29* self, const ZentuMethod*)
 {
     StartCoroutineNamed(self, Type29Choice());
 }
@@ -410,8 +409,8 @@ bool Game_EnemyType29_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType29_U
     return FaTriggerMoveNext(it, kType29);
 }
 
-void Game_EnemyType29_PlaceDeathEffect(Game_EnemyType29_t* self, const ZentuMethod*)
+void Game_EnemyType29_PlaceDeathEffect(Game::EnemyType29* self, const ZentuMethod*)
 {
     FaPlaceTypeDeathEffect(self, kType29);
 }
-void Game_EnemyType29_Die(Game_EnemyType29_t* self, const ZentuMethod*) { FaEnterDeath(self, kType29); }
+void Game_EnemyType29_Die(Game::EnemyType29* self, const ZentuMethod*) { FaEnterDeath(self, kType29); }

@@ -15,29 +15,26 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-void SetFlip(Game_EnemyBase_t* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
+void SetFlip(Game::EnemyBase* self, bool flip) { zentu::gen::NotNull(EnemyMirrorOf(self->mirror))->Flip = flip; }
 
-void Type2PlaceDeathEffect(Game_EnemyBase_t* self)
-{
-    FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f);
-}
+void Type2PlaceDeathEffect(Game::EnemyBase* self) { FaPlaceDeathEffect(self, FaFlipped(self) ? -60.0f : 60.0f, -4.0f); }
 constexpr FamilyAType kType2 = {kThreeParameters, 3, kThreeCoroutines, 3, Type2PlaceDeathEffect, nullptr};
 
 // EnemyType5 plays no hit state: a stun stops its moves and its attacks and idles it.
-void Type5Stun(Game_EnemyBase_t* self) { FaHaltAttacks(self, kTwoCoroutines, 2); }
+void Type5Stun(Game::EnemyBase* self) { FaHaltAttacks(self, kTwoCoroutines, 2); }
 constexpr FamilyAType kType5 = {kTwoParameters, 2, kTwoCoroutines, 2, nullptr, Type5Stun};
 constexpr FamilyAType kType7 = {kThreeParameters, 3, kTwoCoroutines, 2, nullptr, nullptr};
 } // namespace
 
 // ---- EnemyType2 ----
 
-void Game_EnemyType2_Start(Game_EnemyType2_t* self, const ZentuMethod*)
+void Game_EnemyType2_Start(Game::EnemyType2* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemyType2AnchorChild);
 }
 
-void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
+void Game_EnemyType2_Update(Game::EnemyType2* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -49,7 +46,7 @@ void Game_EnemyType2_Update(Game_EnemyType2_t* self, const ZentuMethod*)
                        FaFacing::UnlessAttacking);
 }
 
-void Game_EnemyType2_PlayAnim_String(Game_EnemyType2_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType2_PlayAnim_String(Game::EnemyType2* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType2);
 }
@@ -93,19 +90,19 @@ bool Game_EnemyType2_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType2_U3C
     return FaTriggerMoveNext(it, kType2);
 }
 
-void Game_EnemyType2_PlaceDeathEffect(Game_EnemyType2_t* self, const ZentuMethod*) { Type2PlaceDeathEffect(self); }
+void Game_EnemyType2_PlaceDeathEffect(Game::EnemyType2* self, const ZentuMethod*) { Type2PlaceDeathEffect(self); }
 
 // Ten units toward the hero's side in 0.7 s.
-void Game_EnemyType2_Lunge(Game_EnemyType2_t* self, const ZentuMethod*)
+void Game_EnemyType2_Lunge(Game::EnemyType2* self, const ZentuMethod*)
 {
     FaLunge(self, true, FaTowardHero(self, 10.0f), 0.7f);
 }
 
-void Game_EnemyType2_Die(Game_EnemyType2_t* self, const ZentuMethod*) { FaEnterDeath(self, kType2); }
+void Game_EnemyType2_Die(Game::EnemyType2* self, const ZentuMethod*) { FaEnterDeath(self, kType2); }
 
 // ---- EnemyType5 ----
 
-void Game_EnemyType5_Start(Game_EnemyType5_t* self, const ZentuMethod*)
+void Game_EnemyType5_Start(Game::EnemyType5* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -116,7 +113,7 @@ void Game_EnemyType5_Start(Game_EnemyType5_t* self, const ZentuMethod*)
 
 // The leap whenever the hero stands right of the enemy or less than 2 to its left, and between 20 and 25;
 // the blow below 10, the leap below 14. It never faces the hero here.
-void Game_EnemyType5_Update(Game_EnemyType5_t* self, const ZentuMethod*)
+void Game_EnemyType5_Update(Game::EnemyType5* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -130,15 +127,14 @@ void Game_EnemyType5_Update(Game_EnemyType5_t* self, const ZentuMethod*)
 }
 
 // The type's parameters, then its extra parameter, which nothing sets.
-void Game_EnemyType5_PlayAnim_String(Game_EnemyType5_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType5_PlayAnim_String(Game::EnemyType5* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType5);
     if (!SameText(name, Text(roles::kEnemyType5ExtraParameter)))
-        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator),
-                                                         Text(roles::kEnemyType5ExtraParameter), false);
+        zentu::gen::NotNull(self->animator)->SetBool(Text(roles::kEnemyType5ExtraParameter), false);
 }
 
-void Game_EnemyType5_FaceHero(Game_EnemyType5_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType5_FaceHero(Game::EnemyType5* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType5_U3CWaitAroundU3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
@@ -154,7 +150,7 @@ bool Game_EnemyType5_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType5_U3CChaseU3Ec
 bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType5_t* self = it->m_This;
+    Game::EnemyType5* self = it->m_This;
     if (it->m_State == 0)
     {
         if (self->firstAttackCount > 3)
@@ -175,7 +171,7 @@ bool Game_EnemyType5_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
 bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_EnemyType5_t* self = it->m_This;
+    Game::EnemyType5* self = it->m_This;
     const float dir = self->heroX < self->selfX ? 1.0f : -1.0f;
     switch (it->m_State)
     {
@@ -185,25 +181,23 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
     {
-        Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0)),
-                                                   Text(roles::kSecondAttackTag));
+        zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0))->set_tag(Text(roles::kSecondAttackTag));
         GameObject* left = ChildAt(self->bodyObject, roles::kEnemyType5LeapEffectLeft);
         GameObject* right = ChildAt(self->bodyObject, roles::kEnemyType5LeapEffectRight);
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(left), false);
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(right), false);
+        left->SetActive(false);
+        right->SetActive(false);
         FaFaceHero(self);
         Call_VornaEngine_GameObject_SetActive_Boolean(dir > 0.0f ? left : right, true);
-        Call_VornaEngine_GameObject_SendMessage_String(
-            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(self->battleScreen)),
-            Text(roles::kEnemyType5LeapMessage));
-        GameObject* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+        Call_VornaEngine_GameObject_SendMessage_String(self->battleScreen->gameObject(),
+                                                       Text(roles::kEnemyType5LeapMessage));
+        GameObject* camera = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
         const float cameraX = LocalPosition(camera).x;
         FaTweenX(self, false, cameraX + 20.0f * dir, roles::kEnemyDashEase, 2.5f);
         return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
     case 2:
     {
-        Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+        Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
         const float offset = self->selfX > director->rightBound  ? -8.0f
                              : self->selfX < director->leftBound ? 8.0f
                                                                  : 0.0f;
@@ -226,11 +220,11 @@ bool Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType5_U3C
     return FaTriggerMoveNext(it, kType5);
 }
 
-void Game_EnemyType5_Die(Game_EnemyType5_t* self, const ZentuMethod*) { FaEnterDeath(self, kType5); }
+void Game_EnemyType5_Die(Game::EnemyType5* self, const ZentuMethod*) { FaEnterDeath(self, kType5); }
 
 // ---- EnemyType6 ----
 
-void Game_EnemyType6_Start(Game_EnemyType6_t* self, const ZentuMethod*)
+void Game_EnemyType6_Start(Game::EnemyType6* self, const ZentuMethod*)
 {
     if (FaStartUp(self))
         self->damageAnchor = FaChildTransform(self->bodyObject, roles::kEnemySharedBodyAnchorChild);
@@ -238,12 +232,12 @@ void Game_EnemyType6_Start(Game_EnemyType6_t* self, const ZentuMethod*)
 
 // The first attack below 6; the second below 11 only while the enemy stands between the stage's right bound
 // and the left view limit.
-void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
+void Game_EnemyType6_Update(Game::EnemyType6* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
     const float d = self->heroDistance;
-    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
     const char* named = d < 6.0f ? roles::kFirstAttackCoroutine
                         : d < 11.0f && director->rightBound < self->selfX && self->selfX < director->cameraLeftBound
                             ? roles::kSecondAttackCoroutine
@@ -251,7 +245,7 @@ void Game_EnemyType6_Update(Game_EnemyType6_t* self, const ZentuMethod*)
     FaDecideBandsFirst(self, FaOrWait(self, named), FaFacing::Always);
 }
 
-void Game_EnemyType6_PlayAnim_String(Game_EnemyType6_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType6_PlayAnim_String(Game::EnemyType6* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kTwoAttacks);
 }
@@ -287,11 +281,11 @@ bool Game_EnemyType6_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType6_U3C
 }
 
 // To 6 short of the hero on the enemy's own side, inside the stage bounds, in 0.36 s.
-void Game_EnemyType6_DashBesideHero(Game_EnemyType6_t* self, const ZentuMethod*)
+void Game_EnemyType6_DashBesideHero(Game::EnemyType6* self, const ZentuMethod*)
 {
     if (self->isDead)
         return;
-    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
     const bool heroLeft = self->heroX < self->selfX;
     SetFlip(self, !heroLeft);
     const float target = heroLeft ? std::min(self->heroX + 6.0f, director->rightBound)
@@ -301,21 +295,19 @@ void Game_EnemyType6_DashBesideHero(Game_EnemyType6_t* self, const ZentuMethod*)
 
 // A clone of the shot prefab at the prefab's place, flying 14 toward the hero's side and down to y -2 in
 // 0.4 s, destroyed 0.5 s after it started.
-void Game_EnemyType6_FireShot(Game_EnemyType6_t* self, const ZentuMethod*)
+void Game_EnemyType6_FireShot(Game::EnemyType6* self, const ZentuMethod*)
 {
     if (self->isDead)
         return;
     GameObject* prefab = zentu::gen::NotNull(self->shotPrefab);
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-        reinterpret_cast<VornaEngine_Object_t*>(prefab), V3{0.0f, 0.0f, 0.0f},
-        Call_VornaEngine_Quaternion_get_identity());
+        reinterpret_cast<VornaEngine::Object*>(prefab), V3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity());
     GameObject* shot = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(made)));
-    VornaEngine_Transform_t* at = TransformOf(shot);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
-        at, Call_VornaEngine_Transform_get_position(TransformOf(prefab)));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{1.027f, 1.027f, 1.027f});
-    Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
+    VornaEngine::Transform* at = TransformOf(shot);
+    at->set_parent(nullptr);
+    at->set_position(TransformOf(prefab)->position());
+    at->set_localScale(V3{1.027f, 1.027f, 1.027f});
+    shot->SetActive(true);
     FaFaceHero(self);
     ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
     At<ManagedObject*>(pairs, 0) = AsObject(Text(roles::kTweenXKey));
@@ -329,15 +321,15 @@ void Game_EnemyType6_FireShot(Game_EnemyType6_t* self, const ZentuMethod*)
     At<ManagedObject*>(pairs, 8) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 9) = BoxFloat(0.4f);
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 0.5f);
+        shot, Game::TweenDriver::MakeTweenArgs(pairs));
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(shot), 0.5f);
 }
 
-void Game_EnemyType6_Die(Game_EnemyType6_t* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
+void Game_EnemyType6_Die(Game::EnemyType6* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }
 
 // ---- EnemyType7 ----
 
-void Game_EnemyType7_Start(Game_EnemyType7_t* self, const ZentuMethod*)
+void Game_EnemyType7_Start(Game::EnemyType7* self, const ZentuMethod*)
 {
     if (!FaStartUp(self))
         return;
@@ -347,7 +339,7 @@ void Game_EnemyType7_Start(Game_EnemyType7_t* self, const ZentuMethod*)
 }
 
 // The second attack below 3, the first below 7.
-void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
+void Game_EnemyType7_Update(Game::EnemyType7* self, const ZentuMethod*)
 {
     if (!FaUpdateHead(self))
         return;
@@ -359,11 +351,11 @@ void Game_EnemyType7_Update(Game_EnemyType7_t* self, const ZentuMethod*)
                        FaFacing::Always);
 }
 
-void Game_EnemyType7_PlayAnim_String(Game_EnemyType7_t* self, ManagedString* name, const ZentuMethod*)
+void Game_EnemyType7_PlayAnim_String(Game::EnemyType7* self, ManagedString* name, const ZentuMethod*)
 {
     FaPlayAnim(self, name, kType7);
 }
-void Game_EnemyType7_FaceHero(Game_EnemyType7_t* self, const ZentuMethod*) { FaFaceHero(self); }
+void Game_EnemyType7_FaceHero(Game::EnemyType7* self, const ZentuMethod*) { FaFaceHero(self); }
 
 bool Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_MoveNext(Game_EnemyType7_U3CWaitAroundU3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
@@ -398,4 +390,4 @@ bool Game_EnemyType7_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType7_U3C
     return FaTriggerMoveNext(it, kType7);
 }
 
-void Game_EnemyType7_Die(Game_EnemyType7_t* self, const ZentuMethod*) { FaEnterDeath(self, kType7); }
+void Game_EnemyType7_Die(Game::EnemyType7* self, const ZentuMethod*) { FaEnterDeath(self, kType7); }

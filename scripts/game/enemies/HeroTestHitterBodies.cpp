@@ -27,37 +27,37 @@ constexpr ScheduledStrike kHitterSchedule[] = {
 };
 constexpr int32_t kHitterScheduleLength = static_cast<int32_t>(sizeof(kHitterSchedule) / sizeof(kHitterSchedule[0]));
 // Where the box waits between strikes: far below the stage.
-constexpr VornaEngine_Vector3_t kHitterAway{0.0f, -100.0f, 0.0f};
+constexpr VornaEngine::Vector3 kHitterAway{0.0f, -100.0f, 0.0f};
 
 ManagedString* HitterFlag(bool value) { return Text(value ? "True" : "False"); }
 
-Game_HeroHealth_t* HitterTargetHealth()
+Game::HeroHealth* HitterTargetHealth()
 {
-    VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+    VornaEngine::GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
     if (manager == nullptr)
         return nullptr;
-    auto* screen = Component<Game_BattleScreenController_t>(manager);
+    auto* screen = Component<Game::BattleScreenController>(manager);
     if (screen == nullptr || screen->playerObject == nullptr)
         return nullptr;
-    return Component<Game_HeroHealth_t>(screen->playerObject);
+    return Component<Game::HeroHealth>(screen->playerObject);
 }
 
-int32_t HitterPopupsShown(Game_HeroHealth_t* health)
+int32_t HitterPopupsShown(Game::HeroHealth* health)
 {
     int32_t shown = 0;
     zentu::vm::ManagedArray* slots = health->popupSlots;
     for (int32_t i = 0; slots != nullptr && i < static_cast<int32_t>(slots->length); ++i)
         if (!Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-                At<VornaEngine_Object_t*>(slots, i), nullptr))
+                At<VornaEngine::Object*>(slots, i), nullptr))
             ++shown;
     return shown;
 }
 
-void HitterReport(Game_HeroTestHitter_t* self, Game_HeroHealth_t* health)
+void HitterReport(Game::HeroTestHitter* self, Game::HeroHealth* health)
 {
     const ScheduledStrike& strike = kHitterSchedule[(self->strikes - 1) % kHitterScheduleLength];
     const int32_t free = health->stageDirector != nullptr && health->stageDirector->sharedPoolA != nullptr
-                             ? Call_Game_GameObjectPool_get_FreeCount(health->stageDirector->sharedPoolA)
+                             ? health->stageDirector->sharedPoolA->FreeCount()
                              : -1;
     Log(Concat({Text("HeroTestHitter: strike "),
                 Decimal(self->strikes),
@@ -91,7 +91,7 @@ void HitterReport(Game_HeroTestHitter_t* self, Game_HeroHealth_t* health)
 
 using namespace hero_test_hitter;
 
-void Game_HeroTestHitter_ctor(Game_HeroTestHitter_t* self, const ZentuMethod*)
+void Game_HeroTestHitter_ctor(Game::HeroTestHitter* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->seed = 35210;
@@ -101,28 +101,27 @@ void Game_HeroTestHitter_ctor(Game_HeroTestHitter_t* self, const ZentuMethod*)
     self->hitPoints = 200;
 }
 
-void Game_HeroTestHitter_Awake(Game_HeroTestHitter_t* self, const ZentuMethod*)
+void Game_HeroTestHitter_Awake(Game::HeroTestHitter* self, const ZentuMethod*)
 {
-    Call_Game_RandomSources_SeedAll_Int32(self->seed);
-    VornaEngine_Transform_t* box =
-        Call_VornaEngine_Transform_Find_String(Call_VornaEngine_Component_get_transform(self), Text("Strike"));
-    self->strikeBox = zentu::gen::NotNull(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(box)));
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kHitterAway);
+    Game::RandomSources::SeedAll(self->seed);
+    VornaEngine::Transform* box = self->transform()->Find(Text("Strike"));
+    self->strikeBox = zentu::gen::NotNull(box->gameObject());
+    box->set_position(kHitterAway);
 }
 
-void Game_HeroTestHitter_Update(Game_HeroTestHitter_t* self, const ZentuMethod*)
+void Game_HeroTestHitter_Update(Game::HeroTestHitter* self, const ZentuMethod*)
 {
-    Game_HeroHealth_t* health = HitterTargetHealth();
+    Game::HeroHealth* health = HitterTargetHealth();
     if (health == nullptr || self->reported)
         return;
-    self->elapsed += Call_VornaEngine_Time_get_deltaTime();
-    VornaEngine_Transform_t* box = Call_VornaEngine_GameObject_get_transform(self->strikeBox);
+    self->elapsed += VornaEngine::Time::deltaTime();
+    VornaEngine::Transform* box = self->strikeBox->transform();
     if (self->striking)
     {
         if (self->elapsed < self->contact)
             return;
         self->striking = false;
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, kHitterAway);
+        box->set_position(kHitterAway);
         HitterReport(self, health);
         if (health->hp <= 0)
         {
@@ -141,16 +140,15 @@ void Game_HeroTestHitter_Update(Game_HeroTestHitter_t* self, const ZentuMethod*)
     {
         health->evadePermille = self->evadePermille;
         health->maxHp = self->hitPoints;
-        Call_Game_HeroHealth_Revive(health);
+        health->Revive();
     }
     self->elapsed = 0.0f;
     self->striking = true;
     const ScheduledStrike& strike = kHitterSchedule[self->strikes % kHitterScheduleLength];
     ++self->strikes;
-    Call_VornaEngine_Object_set_name_String(self->strikeBox, Text(strike.name));
-    Call_VornaEngine_GameObject_set_tag_String(self->strikeBox, Text(strike.tag));
-    VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_position(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(health->bodyObject)));
+    self->strikeBox->set_name(Text(strike.name));
+    self->strikeBox->set_tag(Text(strike.tag));
+    VornaEngine::Vector3 at = health->bodyObject->transform()->position();
     at.y += 1.2f;
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(box, at);
+    box->set_position(at);
 }

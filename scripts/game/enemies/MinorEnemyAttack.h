@@ -15,7 +15,7 @@
 namespace minor_enemy_attack
 {
 using zentu::vm::ManagedString;
-using MinorStep = void (*)(Game_MinorEnemyBase_t*);
+using MinorStep = void (*)(Game::MinorEnemyBase*);
 
 constexpr float kAnyDistance = 3.0e38f;
 
@@ -64,13 +64,13 @@ struct MinorAttackShape
 };
 
 // The kind attack parameter: the prefix followed by the enemy's kind text.
-inline ManagedString* MinorKindAttackParameter(Game_MinorEnemyBase_t* self)
+inline ManagedString* MinorKindAttackParameter(Game::MinorEnemyBase* self)
 {
     return game::Concat({game::Text(game::roles::kKindAttackPrefix), self->kindName});
 }
 
 // The place of the enemy's kind text among `names` (the first that equals it), -1 when none does.
-inline int32_t MinorKindAmong(Game_MinorEnemyBase_t* self, std::initializer_list<const char*> names)
+inline int32_t MinorKindAmong(Game::MinorEnemyBase* self, std::initializer_list<const char*> names)
 {
     int32_t i = 0;
     for (const char* name : names)
@@ -82,7 +82,7 @@ inline int32_t MinorKindAmong(Game_MinorEnemyBase_t* self, std::initializer_list
     return -1;
 }
 // 0, 1 or 2 when the enemy's kind text is the first, second or third kind name; -1 otherwise.
-inline int32_t MinorKindIndex(Game_MinorEnemyBase_t* self)
+inline int32_t MinorKindIndex(Game::MinorEnemyBase* self)
 {
     return MinorKindAmong(self,
                           {game::roles::kFirstKindName, game::roles::kSecondKindName, game::roles::kThirdKindName});
@@ -90,50 +90,47 @@ inline int32_t MinorKindIndex(Game_MinorEnemyBase_t* self)
 
 // The attack's gate: only in the running battle, and (for the types that run one attack at a time) not while
 // one runs. An attack that passes it is under way: the attack flag is up.
-inline bool MinorAttackBegins(Game_MinorEnemyBase_t* self, bool oneAtATime)
+inline bool MinorAttackBegins(Game::MinorEnemyBase* self, bool oneAtATime)
 {
     if (!enemy_support::EnemyBattleRunning(self->battleScreen) || (oneAtATime && self->isAttacking))
         return false;
     self->isAttacking = true;
     return true;
 }
-inline void MinorPlayKindAttack(Game_MinorEnemyBase_t* self)
-{
-    Call_Game_MinorEnemyBase_PlayAnim_String(self, MinorKindAttackParameter(self));
-}
+inline void MinorPlayKindAttack(Game::MinorEnemyBase* self) { self->PlayAnim(MinorKindAttackParameter(self)); }
 // The close attack: every animator bool off, then a cross-fade to `state` over `fade` seconds.
-inline void MinorCloseAttack(Game_MinorEnemyBase_t* self, const char* state, float fade)
+inline void MinorCloseAttack(Game::MinorEnemyBase* self, const char* state, float fade)
 {
-    Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(game::roles::kNoParameter));
+    self->PlayAnim(game::Text(game::roles::kNoParameter));
     Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator), game::Text(state), fade);
 }
 // Turns an animator bool off (the ones the base's PlayAnim does not clear).
-inline void MinorClearParameter(Game_MinorEnemyBase_t* self, const char* parameter)
+inline void MinorClearParameter(Game::MinorEnemyBase* self, const char* parameter)
 {
-    Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator), game::Text(parameter), false);
+    zentu::gen::NotNull(self->animator)->SetBool(game::Text(parameter), false);
 }
 // An attack sound, scheduled `delay` seconds ahead.
 inline void MinorAttackSound(const char* sound, float delay) { enemy_support::EnemyPlaySound(sound, delay); }
 
 // Stops the type's attack coroutine (the types' StopAttack); `unlock` also frees the facing.
-inline void MinorStopAttackCoroutine(Game_MinorEnemyBase_t* self, bool unlock = false)
+inline void MinorStopAttackCoroutine(Game::MinorEnemyBase* self, bool unlock = false)
 {
     Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, game::Text(game::roles::kFamilyBAttackCoroutine));
     if (unlock)
         self->facingLocked = false;
 }
 
-inline bool MinorFlip(Game_MinorEnemyBase_t* self)
+inline bool MinorFlip(Game::MinorEnemyBase* self)
 {
     return zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip;
 }
-inline void MinorSetFlip(Game_MinorEnemyBase_t* self, bool flip)
+inline void MinorSetFlip(Game::MinorEnemyBase* self, bool flip)
 {
     zentu::gen::NotNull(enemy_support::EnemyMirrorOf(self->mirror))->Flip = flip;
 }
 
 // The lunge: `distance` toward the facing.
-inline void MinorLunge(Game_MinorEnemyBase_t* self, float distance, const char* ease, float seconds)
+inline void MinorLunge(Game::MinorEnemyBase* self, float distance, const char* ease, float seconds)
 {
     if (self->isDead)
         return;
@@ -141,7 +138,7 @@ inline void MinorLunge(Game_MinorEnemyBase_t* self, float distance, const char* 
                                MinorFlip(self) ? self->selfX + distance : self->selfX - distance, ease, seconds);
 }
 // The leap onto the hero's x, turned toward it first.
-inline void MinorLeapToHero(Game_MinorEnemyBase_t* self, float seconds)
+inline void MinorLeapToHero(Game::MinorEnemyBase* self, float seconds)
 {
     if (self->isDead)
         return;
@@ -149,7 +146,7 @@ inline void MinorLeapToHero(Game_MinorEnemyBase_t* self, float seconds)
     enemy_support::EnemyTweenX(self->selfObject, false, self->heroX, game::roles::kLeapEase, seconds);
 }
 // The dash to 10 beyond the hero on the enemy's own side.
-inline void MinorRetreatDash(Game_MinorEnemyBase_t* self)
+inline void MinorRetreatDash(Game::MinorEnemyBase* self)
 {
     if (self->isDead)
         return;
@@ -159,7 +156,7 @@ inline void MinorRetreatDash(Game_MinorEnemyBase_t* self)
 }
 // A step of `distance` toward the hero over `seconds`, turned toward it (when `steps` holds; the caller's
 // distance rule).
-inline void MinorStepTowardHero(Game_MinorEnemyBase_t* self, bool steps, float distance, float seconds)
+inline void MinorStepTowardHero(Game::MinorEnemyBase* self, bool steps, float distance, float seconds)
 {
     if (!steps)
         return;
@@ -169,7 +166,7 @@ inline void MinorStepTowardHero(Game_MinorEnemyBase_t* self, bool steps, float d
                                game::roles::kKnockBackEase, seconds);
 }
 // A slide by `amount` along the facing (a negative amount slides away from it).
-inline void MinorSlideAlongFacing(Game_MinorEnemyBase_t* self, float amount, const char* ease, float seconds)
+inline void MinorSlideAlongFacing(Game::MinorEnemyBase* self, float amount, const char* ease, float seconds)
 {
     enemy_support::EnemyTweenX(self->selfObject, true, MinorFlip(self) ? amount : -amount, ease, seconds);
 }
@@ -178,47 +175,45 @@ inline void MinorSlideAlongFacing(Game_MinorEnemyBase_t* self, float amount, con
 // (its position and scale), then it is shown, pushed by (600 toward the facing, 200, 0) and destroyed after 2 s.
 // A copy of `templ` made at the origin without rotation and set free of any parent (null when the copy is no
 // game object, and none made by a dead enemy).
-inline VornaEngine_GameObject_t* MinorFreeCopy(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ)
+inline VornaEngine::GameObject* MinorFreeCopy(Game::MinorEnemyBase* self, VornaEngine::GameObject* templ)
 {
     using namespace enemy_support;
     if (self->isDead)
         return nullptr;
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-        reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), V3{0.0f, 0.0f, 0.0f},
-        Call_VornaEngine_Quaternion_get_identity());
+        zentu::gen::NotNull(templ), V3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity());
     auto* copy = Cast<GameObject>(reinterpret_cast<ManagedObject*>(made));
     if (copy != nullptr)
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(copy), nullptr);
+        TransformOf(copy)->set_parent(nullptr);
     return copy;
 }
 
 template <typename Place>
-void MinorThrow(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, Place place)
+void MinorThrow(Game::MinorEnemyBase* self, VornaEngine::GameObject* templ, Place place)
 {
     using namespace enemy_support;
     GameObject* shot = MinorFreeCopy(self, templ);
     if (shot == nullptr)
         return;
     place(TransformOf(shot));
-    Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
+    shot->SetActive(true);
     const bool flip = MinorFlip(self);
     Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3(
-        zentu::gen::NotNull(Component<VornaEngine_Rigidbody_t>(shot)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 2.0f);
+        zentu::gen::NotNull(Component<VornaEngine::Rigidbody>(shot)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(shot), 2.0f);
 }
 
 // A copy put where its template is (in the world), at `scale`.
-inline void MinorPlaceAtTemplate(VornaEngine_Transform_t* at, VornaEngine_GameObject_t* templ, enemy_support::V3 scale)
+inline void MinorPlaceAtTemplate(VornaEngine::Transform* at, VornaEngine::GameObject* templ, enemy_support::V3 scale)
 {
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
-        at, Call_VornaEngine_Transform_get_position(game::TransformOf(templ)));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, scale);
+    at->set_position(game::TransformOf(templ)->position());
+    at->set_localScale(scale);
 }
 // A throw of a copy of `templ` placed where the template is, at the scale `scale` on every axis.
-inline void MinorThrowAtTemplate(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, float scale)
+inline void MinorThrowAtTemplate(Game::MinorEnemyBase* self, VornaEngine::GameObject* templ, float scale)
 {
     MinorThrow(self, templ,
-               [templ, scale](VornaEngine_Transform_t* at) {
+               [templ, scale](VornaEngine::Transform* at) {
                    MinorPlaceAtTemplate(at, templ, enemy_support::V3{scale, scale, scale});
                });
 }
@@ -227,19 +222,19 @@ inline void MinorThrowAtTemplate(Game_MinorEnemyBase_t* self, VornaEngine_GameOb
 // body parts (so the hero takes it as this enemy's attack); `aim` turns it, shows it and answers the x it
 // flies to, at local y -1 over 0.4 s; it is destroyed 0.42 s after the throw.
 template <typename Aim>
-void MinorTweenedShot(Game_MinorEnemyBase_t* self, VornaEngine_GameObject_t* templ, enemy_support::V3 scale, Aim aim)
+void MinorTweenedShot(Game::MinorEnemyBase* self, VornaEngine::GameObject* templ, enemy_support::V3 scale, Aim aim)
 {
     using namespace enemy_support;
     GameObject* shot = MinorFreeCopy(self, templ);
     if (shot == nullptr)
         return;
-    VornaEngine_Transform_t* at = TransformOf(shot);
+    VornaEngine::Transform* at = TransformOf(shot);
     MinorPlaceAtTemplate(at, templ, scale);
-    Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(shot),
-                                            EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
+    reinterpret_cast<VornaEngine::Object*>(shot)->set_name(
+        EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
     const float x = aim(shot, at);
     EnemyTweenXY(shot, x, -1.0f, game::roles::kFirstEase, 0.4f);
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine_Object_t*>(shot), 0.42f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(shot), 0.42f);
 }
 
 // The last two steps of every attack: after the recovery's wait the attack flag drops and one frame passes,
@@ -261,7 +256,7 @@ bool MinorAttackTail(It* it)
 template <typename It>
 bool MinorRecoverFor(It* it, float seconds)
 {
-    Call_Game_MinorEnemyBase_PlayAnim_String(it->m_This, game::Text(game::roles::kIdleParameter));
+    it->m_This->PlayAnim(game::Text(game::roles::kIdleParameter));
     return zentu::gen::Yield(it, kMinorClearStep, game::Wait(seconds));
 }
 // A type with steps of its own recovers in step 1 (idle, then `seconds`); this serves that step and the tail.
@@ -274,7 +269,7 @@ bool MinorRecoverAndEnd(It* it, float seconds)
 template <typename It>
 bool MinorRecover(It* it, const MinorAttackShape& shape)
 {
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     if (shape.facingLock)
         self->facingLocked = false;
     return MinorRecoverFor(it, self->attackRecoverTime);
@@ -282,19 +277,18 @@ bool MinorRecover(It* it, const MinorAttackShape& shape)
 
 // The first body part's tag: by the guard rule it keeps the enemy's own attack tag unless that is the
 // guard-sensitive tag while the hero's timed skill holds it (then the plain attack tag); otherwise the attack tag.
-inline void MinorTagFirstPart(Game_MinorEnemyBase_t* self, bool guardRule)
+inline void MinorTagFirstPart(Game::MinorEnemyBase* self, bool guardRule)
 {
     using namespace game;
     ManagedString* tag = Text(roles::kAttackTag);
     if (guardRule)
     {
-        Game_HeroBase_t* hero = enemy_support::EnemyHeroOf(self->hero);
+        Game::HeroBase* hero = enemy_support::EnemyHeroOf(self->hero);
         const bool held = hero != nullptr && hero->guardState != nullptr && hero->guardState->actionLock;
         if (!(enemy_support::EnemyNameIs(self->attackTagA, roles::kGuardSensitiveAttackTag) && held))
             tag = self->attackTagA;
     }
-    Call_VornaEngine_GameObject_set_tag_String(
-        zentu::gen::NotNull(ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0]), tag);
+    ElementsOf<VornaEngine::GameObject*>(zentu::gen::NotNull(self->bodyParts))[0]->set_tag(tag);
 }
 
 // Steps: 0 the gate and the attack's start, waiting its time; 1 the recovery (idle, then the recover time);
@@ -305,7 +299,7 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
 {
     using namespace game;
     using namespace enemy_support;
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -358,7 +352,7 @@ bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(shape.followUp));
         return zentu::gen::Yield(it, 6, Wait(shape.followUpWait));
     case 6:
-        Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(roles::kIdleParameter));
+        self->PlayAnim(Text(roles::kIdleParameter));
         return zentu::gen::Yield(it, 7, Wait(shape.followUpRest));
     case 7:
         return zentu::gen::Yield(it, kMinorClearStep, Wait(self->attackRecoverTime));

@@ -28,7 +28,7 @@ using namespace minor_last_types;
 MINOR_STOP(20)
 MINOR_OWN_STEPS(20)
 {
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -70,7 +70,7 @@ MINOR_OWN_STEPS(20)
 MINOR_STOP_UNLOCKS(23)
 MINOR_OWN_STEPS(23)
 {
-    Game_MinorEnemyType23_t* self = it->m_This;
+    Game::MinorEnemyType23* self = it->m_This;
     const float shortRecover = self->attackRecoverTime - 1.2f;
     switch (it->m_State)
     {
@@ -135,7 +135,7 @@ MINOR_ATTACK(27, (MinorAttackShape{
 MINOR_STOP_UNLOCKS(28)
 MINOR_OWN_STEPS(28)
 {
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     const float shortRecover = self->attackRecoverTime - 1.7f;
     switch (it->m_State)
     {
@@ -179,7 +179,7 @@ MINOR_OWN_STEPS(28)
 MINOR_STOP(29)
 MINOR_OWN_STEPS(29)
 {
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -187,7 +187,7 @@ MINOR_OWN_STEPS(29)
             return Finish(it);
         if (self->heroDistance < 3.0f)
         {
-            Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(roles::kSecondAttackParameter));
+            self->PlayAnim(game::Text(roles::kSecondAttackParameter));
             return Yield(it, 4, Wait(0.9f));
         }
         MinorPlayKindAttack(self);
@@ -210,7 +210,7 @@ MINOR_OWN_STEPS(29)
 MINOR_STOP_UNLOCKS(30)
 MINOR_OWN_STEPS(30)
 {
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -236,17 +236,16 @@ MINOR_OWN_STEPS(30)
 bool Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_MoveNext(
     Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_MinorEnemyType30_t* self = it->m_This;
-    MinorTweenedShot(
-        self, self->projectilePrefab, enemy_support::V3{0.72f, 0.72f, 1.0f},
-        [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t* at)
-        {
-            const bool heroLeft = self->heroX < self->selfX;
-            Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-                at, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, heroLeft ? 22.2f : -22.2f));
-            Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
-            return self->selfX + (heroLeft ? -11.0f : 11.0f);
-        });
+    Game::MinorEnemyType30* self = it->m_This;
+    MinorTweenedShot(self, self->projectilePrefab, enemy_support::V3{0.72f, 0.72f, 1.0f},
+                     [self](VornaEngine::GameObject* shot, VornaEngine::Transform* at)
+                     {
+                         const bool heroLeft = self->heroX < self->selfX;
+                         at->set_localRotation(Call_VornaEngine_Quaternion_Euler_Single_Single_Single(
+                             0.0f, 0.0f, heroLeft ? 22.2f : -22.2f));
+                         shot->SetActive(true);
+                         return self->selfX + (heroLeft ? -11.0f : 11.0f);
+                     });
     return Finish(it);
 }
 
@@ -255,7 +254,7 @@ bool Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_MoveNext(
 MINOR_STOP_UNLOCKS(31)
 MINOR_ATTACK(31, (MinorAttackShape{
                      .attackTime = 1.2f, .facingLock = true, .closeLimit = 4.0f, .closeFade = 0.1f, .closeTime = 0.7f}))
-void Game_MinorEnemyType31_LungeForward(Game_MinorEnemyType31_t* self, const ZentuMethod*)
+void Game_MinorEnemyType31_LungeForward(Game::MinorEnemyType31* self, const ZentuMethod*)
 {
     MinorLunge(self, 5.0f, roles::kKnockBackEase, 0.8f);
 }
@@ -273,11 +272,11 @@ MINOR_ATTACK(33, (MinorAttackShape{.attackTime = 1.3f,
                                    .closeFade = 0.1f,
                                    .closeTime = 0.85f,
                                    .endsIfAttacking = true}))
-void Game_MinorEnemyType33_LungeForward(Game_MinorEnemyType33_t* self, const ZentuMethod*)
+void Game_MinorEnemyType33_LungeForward(Game::MinorEnemyType33* self, const ZentuMethod*)
 {
     MinorLunge(self, 4.0f, roles::kLeapEase, 0.38f);
 }
-void Game_MinorEnemyType33_LungeForwardSlow(Game_MinorEnemyType33_t* self, const ZentuMethod*)
+void Game_MinorEnemyType33_LungeForwardSlow(Game::MinorEnemyType33* self, const ZentuMethod*)
 {
     MinorLunge(self, 4.0f, roles::kLeapEase, 0.66f);
 }
@@ -292,11 +291,11 @@ MINOR_ATTACK(34,
 bool Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_MoveNext(
     Game_MinorEnemyType34_U3CThrowProjectileU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_MinorEnemyType34_t* self = it->m_This;
+    Game::MinorEnemyType34* self = it->m_This;
     MinorTweenedShot(self, self->projectilePrefab, enemy_support::V3{2.23f, 2.23f, 2.23f},
-                     [self](VornaEngine_GameObject_t* shot, VornaEngine_Transform_t*)
+                     [self](VornaEngine::GameObject* shot, VornaEngine::Transform*)
                      {
-                         Call_VornaEngine_GameObject_SetActive_Boolean(shot, true);
+                         shot->SetActive(true);
                          return self->heroX + (self->heroX < self->selfX ? -1.0f : 1.0f);
                      });
     return Finish(it);
@@ -313,7 +312,7 @@ MINOR_ATTACK(35, (MinorAttackShape{.facingLock = true,
                                    .endsIfAttacking = true,
                                    .kindTimes = {0.0f, 1.3f, 1.2f},
                                    .byKind = true}))
-void Game_MinorEnemyType35_LungeForward(Game_MinorEnemyType35_t* self, const ZentuMethod*)
+void Game_MinorEnemyType35_LungeForward(Game::MinorEnemyType35* self, const ZentuMethod*)
 {
     MinorLunge(self, 3.0f, roles::kKnockBackEase, 0.12f);
 }
@@ -321,10 +320,7 @@ void Game_MinorEnemyType35_LungeForward(Game_MinorEnemyType35_t* self, const Zen
 // MinorEnemyType36: the kind attack, 1.4 s; the leap onto the hero over 0.5 s.
 MINOR_STOP(36)
 MINOR_ATTACK(36, (MinorAttackShape{.attackTime = 1.4f}))
-void Game_MinorEnemyType36_LeapToHero(Game_MinorEnemyType36_t* self, const ZentuMethod*)
-{
-    MinorLeapToHero(self, 0.5f);
-}
+void Game_MinorEnemyType36_LeapToHero(Game::MinorEnemyType36* self, const ZentuMethod*) { MinorLeapToHero(self, 0.5f); }
 
 // MinorEnemyType37: the kind attack first, its first part tagged; by kind the plain-hit kind 1.0 s, the fourth
 // 0.9 s locked, the sixth 1.5 s, the fifth 2.4 s locked and tagged by the guard rule; another kind waits 0.
@@ -332,7 +328,7 @@ void Game_MinorEnemyType36_LeapToHero(Game_MinorEnemyType36_t* self, const Zentu
 MINOR_STOP(37)
 MINOR_OWN_STEPS(37)
 {
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     switch (it->m_State)
     {
     case 0:

@@ -21,7 +21,7 @@ MINOR_ATTACK(2, (MinorAttackShape{.attackTime = 1.2f, .backStepTo = 3.0f}))
 // lunge of 6 toward the facing.
 MINOR_STOP_UNLOCKS(4)
 MINOR_ATTACK(4, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .closeLimit = 4.0f, .closeTime = 1.0f}))
-void Game_MinorEnemyType4_LungeForward(Game_MinorEnemyType4_t* self, const ZentuMethod*)
+void Game_MinorEnemyType4_LungeForward(Game::MinorEnemyType4* self, const ZentuMethod*)
 {
     MinorLunge(self, 6.0f, roles::kKnockBackEase, 0.2f);
 }
@@ -29,16 +29,15 @@ void Game_MinorEnemyType4_LungeForward(Game_MinorEnemyType4_t* self, const Zentu
 // MinorEnemyType3: the close attack (1.0 s) below 4; else the kind attack, 1.65 s with the hero at 8 or more,
 // otherwise the dash away after 0.45 s and 1.2 s more.
 MINOR_STOP(3)
-MINOR_ATTACK(3, (MinorAttackShape{
-                    .attackTime = 1.65f,
-                    .closeLimit = 4.0f,
-                    .closeTime = 1.0f,
-                    .midStep = [](Game_MinorEnemyBase_t* self)
-                    { Call_Game_MinorEnemyType3_RetreatDash(reinterpret_cast<Game_MinorEnemyType3_t*>(self)); },
-                    .midStepBelow = 8.0f,
-                    .midStepAfter = 0.45f,
-                    .midStepThen = 1.2f}))
-void Game_MinorEnemyType3_RetreatDash(Game_MinorEnemyType3_t* self, const ZentuMethod*) { MinorRetreatDash(self); }
+MINOR_ATTACK(3, (MinorAttackShape{.attackTime = 1.65f,
+                                  .closeLimit = 4.0f,
+                                  .closeTime = 1.0f,
+                                  .midStep = [](Game::MinorEnemyBase* self)
+                                  { reinterpret_cast<Game::MinorEnemyType3*>(self)->RetreatDash(); },
+                                  .midStepBelow = 8.0f,
+                                  .midStepAfter = 0.45f,
+                                  .midStepThen = 1.2f}))
+void Game_MinorEnemyType3_RetreatDash(Game::MinorEnemyType3* self, const ZentuMethod*) { MinorRetreatDash(self); }
 
 // MinorEnemyType5: the kind attack with the facing locked, 1.0 s.
 MINOR_STOP_UNLOCKS(5)
@@ -58,18 +57,18 @@ bool Game_MinorEnemyType6_U3CHealAllU3Ec_Iterator_MoveNext(Game_MinorEnemyType6_
                                                            const ZentuMethod*)
 {
     using namespace game;
-    Game_MinorEnemyType6_t* self = it->m_This;
+    Game::MinorEnemyType6* self = it->m_This;
     if (it->m_State == 0)
     {
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kHealNoticeCoroutine));
-        self->healTargets = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(roles::kRegularEnemyTag));
+        self->healTargets = VornaEngine::GameObject::FindGameObjectsWithTag(Text(roles::kRegularEnemyTag));
         it->m_State = 1;
     }
     const int32_t next = it->m_State - 1;
     zentu::vm::ManagedArray* targets = self->healTargets;
     if (targets == nullptr || next < 0 || static_cast<uint64_t>(next) >= targets->length)
         return zentu::gen::Finish(it);
-    VornaEngine_GameObject_t* target = ElementsOf<VornaEngine_GameObject_t*>(targets)[next];
+    VornaEngine::GameObject* target = ElementsOf<VornaEngine::GameObject*>(targets)[next];
     if (game::Alive(target))
         Call_VornaEngine_GameObject_SendMessage_String_Object(target, Text(roles::kRestoreHealthMessage),
                                                               BoxFloat(0.1f));
@@ -81,36 +80,29 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(
 {
     using namespace game;
     using enemy_support::EnemyComponentOf;
-    VornaEngine_GameObject_t* notice = zentu::gen::NotNull(it->m_This->battleScreen)->noticePanel;
+    VornaEngine::GameObject* notice = zentu::gen::NotNull(it->m_This->battleScreen)->noticePanel;
     // A battle screen without its notice object shows no notice; the heal goes on.
     if (notice == nullptr)
         return zentu::gen::Finish(it);
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
     {
-    case 0:
-    {
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(notice), true);
-        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
-        Call_Game_UILabel_set_text_String(label, Text(roles::kHealNoticeText));
-        Game_AtlasSprite_t* colour = zentu::gen::NotNull(
-            Component<Game_AtlasSprite_t>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild)));
-        Call_Game_Widget_set_color_VornaEngine_Color(colour, Call_VornaEngine_Color_get_green());
+        notice->SetActive(true);
+        Game::UILabel* label = zentu::gen::NotNull(Component<Game::UILabel>(notice));
+        label->set_text(Text(roles::kHealNoticeText));
+        Game::AtlasSprite* colour = zentu::gen::NotNull(
+            Component<Game::AtlasSprite>(enemy_support::EnemyRequiredChild(notice, roles::kNoticeColourChild)));
+        colour->set_color(VornaEngine::Color::green());
         Call_Game_Widget_set_alpha_Single(label, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(1.3f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(1.3f));
     {
-        Game_UILabel_t* label = zentu::gen::NotNull(Component<Game_UILabel_t>(notice));
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(
-            Call_VornaEngine_Component_get_gameObject(label), 0.3f, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
+        Game::UILabel* label = zentu::gen::NotNull(Component<Game::UILabel>(notice));
+        Game::TweenAlpha::Begin(label->gameObject(), 0.3f, 0.0f);
     }
-    case 2:
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(notice), false);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(0.3f));
+    notice->SetActive(false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // MinorEnemyType7: one attack at a time; by kind 1.66, 1.7 or 1.33 s with the facing locked, no animation for
@@ -118,7 +110,7 @@ bool Game_MinorEnemyType6_U3CShowHealNoticeU3Ec_Iterator_MoveNext(
 MINOR_STOP_UNLOCKS(7)
 MINOR_ATTACK(7, (MinorAttackShape{
                     .facingLock = true, .endsIfAttacking = true, .kindTimes = {1.66f, 1.7f, 1.33f}, .byKind = true}))
-void Game_MinorEnemyType7_LungeForward(Game_MinorEnemyType7_t* self, const ZentuMethod*)
+void Game_MinorEnemyType7_LungeForward(Game::MinorEnemyType7* self, const ZentuMethod*)
 {
     MinorLunge(self, 0.93f, roles::kLeapEase, 0.33f);
 }
@@ -128,7 +120,7 @@ void Game_MinorEnemyType7_LungeForward(Game_MinorEnemyType7_t* self, const Zentu
 MINOR_STOP_UNLOCKS(8)
 MINOR_ATTACK(8, (MinorAttackShape{
                     .facingLock = true, .kindTimes = {1.0f, 1.2f, 1.2f}, .byKind = true, .animatesAnyKind = true}))
-void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const ZentuMethod*)
+void Game_MinorEnemyType8_ThrowProjectile(Game::MinorEnemyType8* self, const ZentuMethod*)
 {
     MinorThrowAtTemplate(self, self->projectilePrefab, 0.0147f);
 }
@@ -136,29 +128,26 @@ void Game_MinorEnemyType8_ThrowProjectile(Game_MinorEnemyType8_t* self, const Ze
 // MinorEnemyType9: the kind attack, 1.55 s; the leap onto the hero over 0.6 s.
 MINOR_STOP(9)
 MINOR_ATTACK(9, (MinorAttackShape{.attackTime = 1.55f}))
-void Game_MinorEnemyType9_LeapToHero(Game_MinorEnemyType9_t* self, const ZentuMethod*) { MinorLeapToHero(self, 0.6f); }
+void Game_MinorEnemyType9_LeapToHero(Game::MinorEnemyType9* self, const ZentuMethod*) { MinorLeapToHero(self, 0.6f); }
 
 // MinorEnemyType10: the close attack (0.85 s) below 4, else the kind attack with the facing locked, 1.55 s; the
 // throw of a copy of its first body part's holder.
 MINOR_STOP_UNLOCKS(10)
 MINOR_ATTACK(10, (MinorAttackShape{.attackTime = 1.55f, .facingLock = true, .closeLimit = 4.0f, .closeTime = 0.85f}))
-void Game_MinorEnemyType10_ThrowProjectile(Game_MinorEnemyType10_t* self, const ZentuMethod*)
+void Game_MinorEnemyType10_ThrowProjectile(Game::MinorEnemyType10* self, const ZentuMethod*)
 {
     using namespace enemy_support;
     if (self->isDead)
         return;
-    VornaEngine_GameObject_t* part =
-        game::ElementsOf<VornaEngine_GameObject_t*>(zentu::gen::NotNull(self->bodyParts))[0];
-    VornaEngine_GameObject_t* templ = Call_VornaEngine_Component_get_gameObject(
-        zentu::gen::NotNull(Call_VornaEngine_Transform_get_parent(TransformOf(part))));
+    VornaEngine::GameObject* part = game::ElementsOf<VornaEngine::GameObject*>(zentu::gen::NotNull(self->bodyParts))[0];
+    VornaEngine::GameObject* templ = TransformOf(part)->parent()->gameObject();
     const bool flip = MinorFlip(self);
-    MinorThrow(
-        self, templ,
-        [self, flip](VornaEngine_Transform_t* at)
-        {
-            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, LocalPosition(self->selfObject));
-            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{flip ? -0.7f : 0.7f, 0.7f, 0.7f});
-        });
+    MinorThrow(self, templ,
+               [self, flip](VornaEngine::Transform* at)
+               {
+                   at->set_localPosition(LocalPosition(self->selfObject));
+                   at->set_localScale(V3{flip ? -0.7f : 0.7f, 0.7f, 0.7f});
+               });
 }
 
 // MinorEnemyType11: the close attack (1.0 s) below 4, else the kind attack with the facing locked, 1.6 s.
@@ -169,7 +158,7 @@ MINOR_ATTACK(11, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .clos
 // lunge of 4.
 MINOR_STOP_UNLOCKS(12)
 MINOR_ATTACK(12, (MinorAttackShape{.attackTime = 1.6f, .facingLock = true, .nearLimit = 4.0f, .nearTime = 0.85f}))
-void Game_MinorEnemyType12_LungeForward(Game_MinorEnemyType12_t* self, const ZentuMethod*)
+void Game_MinorEnemyType12_LungeForward(Game::MinorEnemyType12* self, const ZentuMethod*)
 {
     MinorLunge(self, 4.0f, roles::kKnockBackEase, 0.2f);
 }
@@ -177,7 +166,7 @@ void Game_MinorEnemyType12_LungeForward(Game_MinorEnemyType12_t* self, const Zen
 // MinorEnemyType13: the kind attack, 1.6 s; the leap onto the hero over 0.66 s.
 MINOR_STOP(13)
 MINOR_ATTACK(13, (MinorAttackShape{.attackTime = 1.6f}))
-void Game_MinorEnemyType13_LeapToHero(Game_MinorEnemyType13_t* self, const ZentuMethod*)
+void Game_MinorEnemyType13_LeapToHero(Game::MinorEnemyType13* self, const ZentuMethod*)
 {
     MinorLeapToHero(self, 0.66f);
 }
@@ -185,7 +174,7 @@ void Game_MinorEnemyType13_LeapToHero(Game_MinorEnemyType13_t* self, const Zentu
 // MinorEnemyType14: the kind attack, 1.2 s; the step of 3 toward the hero.
 MINOR_STOP(14)
 MINOR_ATTACK(14, (MinorAttackShape{.attackTime = 1.2f}))
-void Game_MinorEnemyType14_StepTowardHero(Game_MinorEnemyType14_t* self, const ZentuMethod*)
+void Game_MinorEnemyType14_StepTowardHero(Game::MinorEnemyType14* self, const ZentuMethod*)
 {
     MinorStepTowardHero(self, !self->isDead && self->heroDistance >= 4.0f, 3.0f, 0.3f);
 }
@@ -228,14 +217,14 @@ MINOR_STOP_UNLOCKS(25)
 MINOR_ATTACK(25, (MinorAttackShape{
                      .facingLock = true, .kindTimes = {1.16f, 1.35f, 0.0f}, .byKind = true, .animatesAnyKind = true}))
 // The dash to 3 from the hero on its own side, turned toward it; none when the hero is closer than 3.
-void Game_MinorEnemyType25_DashBesideHero(Game_MinorEnemyType25_t* self, const ZentuMethod*)
+void Game_MinorEnemyType25_DashBesideHero(Game::MinorEnemyType25* self, const ZentuMethod*)
 {
     if (self->isDead || self->heroDistance < 3.0f)
         return;
     const bool heroLeft = self->heroX < self->selfX;
     minor_enemy_attack::MinorSetFlip(self, !heroLeft);
-    enemy_support::EnemyTweenX(Call_VornaEngine_Component_get_gameObject(self), false,
-                               heroLeft ? self->heroX + 3.0f : self->heroX - 3.0f, roles::kFirstEase, 0.36f);
+    enemy_support::EnemyTweenX(self->gameObject(), false, heroLeft ? self->heroX + 3.0f : self->heroX - 3.0f,
+                               roles::kFirstEase, 0.36f);
 }
 // The throw of its projectile at scale 0.047, done in the coroutine's first step.
 bool Game_MinorEnemyType25_U3CThrowProjectileU3Ec_Iterator_MoveNext(
@@ -271,7 +260,7 @@ MINOR_ATTACK(19, (MinorAttackShape{.facingLock = true,
 // MinorEnemyType22: the kind attack; after 0.33 s a slide of its attack range less 1 toward the facing over
 // 0.66 s, then 1.25 s more.
 MINOR_STOP(22)
-MINOR_ATTACK(22, (MinorAttackShape{.midStep = [](Game_MinorEnemyBase_t* self)
+MINOR_ATTACK(22, (MinorAttackShape{.midStep = [](Game::MinorEnemyBase* self)
                                    { MinorSlideAlongFacing(self, self->attackRange - 1.0f, roles::kFirstEase, 0.66f); },
                                    .midStepBelow = kAnyDistance,
                                    .midStepAfter = 0.33f,
@@ -283,7 +272,7 @@ MINOR_ATTACK(22, (MinorAttackShape{.midStep = [](Game_MinorEnemyBase_t* self)
 MINOR_STOP(21)
 MINOR_OWN_STEPS(21)
 {
-    Game_MinorEnemyBase_t* self = it->m_This;
+    Game::MinorEnemyBase* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -292,7 +281,7 @@ MINOR_OWN_STEPS(21)
             return zentu::gen::Finish(it);
         const int32_t kind = MinorKindIndex(self);
         if (kind == 1 && self->heroDistance < 5.0f)
-            Call_Game_MinorEnemyBase_PlayAnim_String(self, game::Text(roles::kFirstAttackParameter));
+            self->PlayAnim(game::Text(roles::kFirstAttackParameter));
         else if (kind == 0 || kind == 1)
             MinorPlayKindAttack(self);
         return zentu::gen::Yield(it, 1, game::Wait(1.2f));
@@ -304,7 +293,7 @@ MINOR_OWN_STEPS(21)
         return MinorAttackTail(it);
     }
 }
-void Game_MinorEnemyType21_ClearFirstAttackParameter(Game_MinorEnemyType21_t* self, const ZentuMethod*)
+void Game_MinorEnemyType21_ClearFirstAttackParameter(Game::MinorEnemyType21* self, const ZentuMethod*)
 {
     MinorClearParameter(self, roles::kFirstAttackParameter);
 }

@@ -22,33 +22,30 @@ constexpr const char* kBattleCameraReferenceCameraName = "ReferenceCamera";
 constexpr const char* kLimitPassedMessage = "OnLimitPassed";
 constexpr const char* kLimitPassedRoutine = "LimitPassedRoutine";
 
-using V3 = VornaEngine_Vector3_t;
-using Transform = VornaEngine_Transform_t;
+using V3 = VornaEngine::Vector3;
+using Transform = VornaEngine::Transform;
 
-float SizeOf(VornaEngine_GameObject_t* holder)
+float SizeOf(VornaEngine::GameObject* holder) { return game::flow::CameraOn(holder)->orthographicSize(); }
+void BattleCameraSetSize(VornaEngine::GameObject* holder, float size)
 {
-    return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(game::flow::CameraOn(holder)));
-}
-void BattleCameraSetSize(VornaEngine_GameObject_t* holder, float size)
-{
-    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(game::flow::CameraOn(holder)), size);
+    game::flow::CameraOn(holder)->set_orthographicSize(size);
 }
 
 // The shake step of a frame (only while scaled time runs).
-void Shake(Game_BattleCameraRig_t* self, float dt)
+void Shake(Game::BattleCameraRig* self, float dt)
 {
     Transform* camera = TransformOf(self->cameraA);
     if (!self->shakeVertical && !self->shakeHorizontal)
         return;
     if (self->shakeTime > 0.0f)
     {
-        const V3 offset = Call_VornaEngine_Random_get_insideUnitSphere();
+        const V3 offset = VornaEngine::Random::insideUnitSphere();
         self->shakePosition =
             V3{self->shakeBase.x + offset.x * self->shakeMagnitude, self->shakeBase.y + offset.y * self->shakeMagnitude,
                self->shakeBase.z + offset.z * self->shakeMagnitude};
         const V3 shown = self->shakeVertical ? V3{self->shakeBase.x, self->shakePosition.y, self->shakeBase.z}
                                              : V3{self->shakePosition.x, self->shakeBase.y, self->shakeBase.z};
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(camera, shown);
+        camera->set_localPosition(shown);
         self->shakeTime -= dt * self->shakeDecay;
     }
     if (self->shakeTime <= 0.0f)
@@ -56,7 +53,7 @@ void Shake(Game_BattleCameraRig_t* self, float dt)
         self->shakeTime = 0.0f;
         // A vertical shake settles back on its base; a horizontal one leaves the camera where it is.
         if (self->shakeVertical)
-            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(camera, self->shakeBase);
+            camera->set_localPosition(self->shakeBase);
     }
 }
 
@@ -64,7 +61,7 @@ void Shake(Game_BattleCameraRig_t* self, float dt)
 
 using namespace battle_camera;
 
-void Game_BattleCameraRig_ctor(Game_BattleCameraRig_t* self, const ZentuMethod*)
+void Game_BattleCameraRig_ctor(Game::BattleCameraRig* self, const ZentuMethod*)
 {
     self->followSpeed = 2.0f;
     self->shakeMagnitude = 0.7f;
@@ -75,34 +72,33 @@ void Game_BattleCameraRig_ctor(Game_BattleCameraRig_t* self, const ZentuMethod*)
 ManagedString* Game_BattleCameraRig_get_CameraAName(const ZentuMethod*) { return Text(kCameraAName); }
 ManagedString* Game_BattleCameraRig_get_CameraBName(const ZentuMethod*) { return Text(kCameraBName); }
 
-void Game_BattleCameraRig_Start(Game_BattleCameraRig_t* self, const ZentuMethod*)
+void Game_BattleCameraRig_Start(Game::BattleCameraRig* self, const ZentuMethod*)
 {
-    self->battleScreen = Component<Game_BattleScreenController_t>(self);
-    self->stage = Component<Game_StageDirector_t>(self);
-    self->battleState = Component<Game_HeroBase_t>(self);
+    self->battleScreen = Component<Game::BattleScreenController>(self);
+    self->stage = Component<Game::StageDirector>(self);
+    self->battleState = Component<Game::HeroBase>(self);
     self->partnerOption = Call_VornaEngine_PlayerPrefs_GetInt_String(Statics_Game_GameState()->OptionPrefKey);
     if (self->partnerOption == 1)
-        self->partner = Component<Game_HeroCompanion_t>(self);
+        self->partner = Component<Game::HeroCompanion>(self);
 
-    self->player =
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(self->battleScreen)->player));
-    self->cameraA = Call_VornaEngine_GameObject_Find_String(Text(kCameraAName));
-    self->cameraB = Call_VornaEngine_GameObject_Find_String(Text(kCameraBName));
+    self->player = zentu::gen::NotNull(self->battleScreen)->player->transform();
+    self->cameraA = VornaEngine::GameObject::Find(Text(kCameraAName));
+    self->cameraB = VornaEngine::GameObject::Find(Text(kCameraBName));
 
-    Game_StageDirector_t* stage = zentu::gen::NotNull(self->stage);
+    Game::StageDirector* stage = zentu::gen::NotNull(self->stage);
     self->leftLimit = stage->cameraLeftBound + 4.0f;
     self->rightLimit = stage->rightBound - 4.0f;
 
-    const float reference = SizeOf(Call_VornaEngine_GameObject_Find_String(Text(kBattleCameraReferenceCameraName)));
+    const float reference = SizeOf(VornaEngine::GameObject::Find(Text(kBattleCameraReferenceCameraName)));
     const float own = SizeOf(self->cameraA);
     self->normalSize = reference * own;
     self->zoomedSize = reference * self->normalSize - 1.0f;
 }
 
-void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod*)
+void Game_BattleCameraRig_Update(Game::BattleCameraRig* self, const ZentuMethod*)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
-    const V3 playerAt = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->player));
+    const float dt = VornaEngine::Time::deltaTime();
+    const V3 playerAt = self->player->position();
 
     // 0. The stage director may lay out its first section after this rig's start (the two starts run in
     // either order): a right limit left of the left one is the unlaid stage's, taken again from the stage.
@@ -126,7 +122,7 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
 
     // 3, 4. Stopped (the screen holds the camera for its opening and its pans, or the second stop flag), or
     // widening towards 7.04: nothing else this frame.
-    Game_BattleScreenController_t* screen = zentu::gen::NotNull(self->battleScreen);
+    Game::BattleScreenController* screen = zentu::gen::NotNull(self->battleScreen);
     if (screen->cameraHold || screen->stopFlagB)
         return;
     if (self->widening)
@@ -144,14 +140,14 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     // each frame, since the screen links the hero and the hero finds its body in their own starts.
     if (screen->hero != nullptr)
         self->battleState = screen->hero;
-    Game_HeroBase_t* hero = zentu::gen::NotNull(self->battleState);
+    Game::HeroBase* hero = zentu::gen::NotNull(self->battleState);
     self->facingSource = hero->bodySprite;
     self->lookAhead = zentu::gen::NotNull(self->facingSource)->Flip ? -3.5f : 4.2f;
     Transform* a = TransformOf(self->cameraA);
     Transform* b = TransformOf(self->cameraB);
-    self->localXA = Call_VornaEngine_Transform_get_localPosition(a).x;
-    const V3 atA = Call_VornaEngine_Transform_get_position(a);
-    const V3 atB = Call_VornaEngine_Transform_get_position(b);
+    self->localXA = a->localPosition().x;
+    const V3 atA = a->position();
+    const V3 atB = b->position();
     self->dxA = playerAt.x + self->lookAhead - atA.x;
     self->dxB = playerAt.x + self->lookAhead - atB.x;
     self->dyA = playerAt.y - 0.6f - atA.y;
@@ -189,30 +185,30 @@ void Game_BattleCameraRig_Update(Game_BattleCameraRig_t* self, const ZentuMethod
     }
 
     // 13. The second camera's depth follows the zoom.
-    V3 depth = Call_VornaEngine_Transform_get_localPosition(b);
+    V3 depth = b->localPosition();
     if (self->zoomedIn && depth.z > -35.0f)
     {
         self->followSpeed = 4.5f;
         depth.z -= 12.0f * dt;
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(b, depth);
+        b->set_localPosition(depth);
     }
     else if (!self->zoomedIn && depth.z < -33.0f)
     {
         self->followSpeed = 1.7f;
         depth.z += dt;
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(b, depth);
+        b->set_localPosition(depth);
     }
 
     // 14. Shake; a paused battle does not shake.
-    if (Call_VornaEngine_Time_get_timeScale() > 0.0f)
+    if (VornaEngine::Time::timeScale() > 0.0f)
         Shake(self, dt);
 }
 
-void Game_BattleCameraRig_ExtendRightLimit_Single(Game_BattleCameraRig_t* self, float limit_, const ZentuMethod*)
+void Game_BattleCameraRig_ExtendRightLimit_Single(Game::BattleCameraRig* self, float limit_, const ZentuMethod*)
 {
     // The "go on" marker is shown where the stage has one.
-    if (VornaEngine_GameObject_t* marker = zentu::gen::NotNull(self->stage)->goOnMarker; marker != nullptr)
-        Call_VornaEngine_GameObject_SetActive_Boolean(marker, true);
+    if (VornaEngine::GameObject* marker = zentu::gen::NotNull(self->stage)->goOnMarker; marker != nullptr)
+        marker->SetActive(true);
     self->pendingLimit = limit_;
     self->limitPending = true;
 }
@@ -220,95 +216,71 @@ void Game_BattleCameraRig_ExtendRightLimit_Single(Game_BattleCameraRig_t* self, 
 bool Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CShakeVerticalU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Game_BattleCameraRig_t* rig = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    Game::BattleCameraRig* rig = self->m_This;
+    ZENTU_ITERATOR(self);
     {
         rig->shakeTime = 10.0f;
         rig->shakeMagnitude = 0.3f;
         rig->shakeDecay = 2.0f;
         rig->shakeVertical = true;
-        const V3 local = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
+        const V3 local = TransformOf(rig->cameraA)->localPosition();
         rig->shakeBase = V3{local.x, -0.6f, local.z};
-        return zentu::gen::Yield(self, 1, Wait(self->seconds));
     }
-    case 1:
-        rig->shakeVertical = false;
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(Wait(self->seconds));
+    rig->shakeVertical = false;
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CShakeHorizontalU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Game_BattleCameraRig_t* rig = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        if (rig->shakeVertical)
-            return zentu::gen::Finish(self);
-        rig->shakeTime = 5.0f;
-        rig->shakeMagnitude = 0.12f;
-        rig->shakeDecay = 2.0f;
-        rig->shakeHorizontal = true;
-        rig->shakeBase = Call_VornaEngine_Transform_get_localPosition(TransformOf(rig->cameraA));
-        return zentu::gen::Yield(self, 1, Wait(self->seconds));
-    case 1:
-        rig->shakeHorizontal = false;
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    Game::BattleCameraRig* rig = self->m_This;
+    ZENTU_ITERATOR(self);
+    if (rig->shakeVertical)
+        ZENTU_YIELD_BREAK();
+    rig->shakeTime = 5.0f;
+    rig->shakeMagnitude = 0.12f;
+    rig->shakeDecay = 2.0f;
+    rig->shakeHorizontal = true;
+    rig->shakeBase = TransformOf(rig->cameraA)->localPosition();
+    ZENTU_YIELD(Wait(self->seconds));
+    rig->shakeHorizontal = false;
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CWideViewBrieflyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        self->m_This->widening = true;
-        return zentu::gen::Yield(self, 1, Wait(6.0f));
-    case 1:
-        self->m_This->widening = false;
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    self->m_This->widening = true;
+    ZENTU_YIELD(Wait(6.0f));
+    self->m_This->widening = false;
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_MoveNext(
     Game_BattleCameraRig_U3CLimitPassedRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Game_BattleCameraRig_t* rig = self->m_This;
-    switch (self->m_State)
+    Game::BattleCameraRig* rig = self->m_This;
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(Wait(1.0f));
     {
-    case 0:
-        return zentu::gen::Yield(self, 1, Wait(1.0f));
-    case 1:
-    {
-        Game_StageDirector_t* stage = zentu::gen::NotNull(rig->stage);
+        Game::StageDirector* stage = zentu::gen::NotNull(rig->stage);
         if (stage->goOnMarker != nullptr)
-            Call_VornaEngine_GameObject_SetActive_Boolean(stage->goOnMarker, false);
+            stage->goOnMarker->SetActive(false);
         if (!stage->continueFlag)
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(rig->battleScreen),
                                                       Text(kLimitPassedMessage));
         rig->narrowing = true;
-        return zentu::gen::Yield(self, 2, Wait(3.0f));
     }
-    case 2:
-        rig->narrowing = false;
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(Wait(3.0f));
+    rig->narrowing = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- the battle screen's limit-passed message ----
 
 // The battle screen has the message so that the rig's send finds a receiver; the screen does nothing with it.
-void Game_BattleScreenController_OnLimitPassed(Game_BattleScreenController_t*, const ZentuMethod*) {}
+void Game_BattleScreenController_OnLimitPassed(Game::BattleScreenController*, const ZentuMethod*) {}

@@ -39,8 +39,8 @@ const Band& BandOf(int32_t draw)
 
 int32_t PlayerLevel()
 {
-    Game_PlayerStats_t* stats = zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    return Call_Game_PlayerStats_LevelFromExperience_Int64(stats, Call_Game_GameState_get_Experience());
+    Game::PlayerStats* stats = zentu::gen::NotNull(Game::PlayerStats::Instance());
+    return stats->LevelFromExperience(Game::GameState::Experience());
 }
 
 // The damping of an out-levelled enemy by the level gap (gap above 3 only).
@@ -73,41 +73,41 @@ GAME_ID_TABLE_MEMBERS(RewardTable, RewardRecord, "Reward Table", "tables/rewards
                       "RewardTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(RewardTable, RewardRecord)
 
-void Game_RewardRecord_Reset(Game_RewardRecord_t* self, const ZentuMethod*) { *self = Game_RewardRecord_t{}; }
+void Game_RewardRecord_Reset(Game::RewardRecord* self, const ZentuMethod*) { *self = Game::RewardRecord{}; }
 
-void Game_RewardTable_AddRow_StringArray(Game_RewardTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_RewardTable_AddRow_StringArray(Game::RewardTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_RewardRecord_t r{};
+    Game::RewardRecord r{};
     r.RewardId = IntColumn(columns_, 0);
     r.ItemId = IntColumn(columns_, 1);
     r.Group = IntColumn(columns_, 2);
     r.Grade = IntColumn(columns_, 3);
     r.Kind = IntColumn(columns_, 4);
     r.Stars = IntColumn(columns_, 5);
-    Call_Game_RewardTable_Add_Int32_Game_RewardRecord(r.RewardId, r);
+    Game::RewardTable::Add(r.RewardId, r);
 }
 
 // ---- BattleExpGain ----
 
-void Game_BattleExpGain_ctor(Game_BattleExpGain_t* self, const ZentuMethod*)
+void Game_BattleExpGain_ctor(Game::BattleExpGain* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_BattleExpGain_Start(Game_BattleExpGain_t*, const ZentuMethod*) {}
+void Game_BattleExpGain_Start(Game::BattleExpGain*, const ZentuMethod*) {}
 
 // Single-precision throughout, as the totals are kept.
 void Game_BattleExpGain_AddKill_Int32(int32_t amount_, const ZentuMethod*)
 {
     float gain = static_cast<float>(amount_);
-    System_TimeSpan_t left = Call_Game_ExpiryTimers_GetRemaining1();
-    if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0)
+    System::TimeSpan left = Game::ExpiryTimers::GetRemaining1();
+    if (left.TotalSeconds() > 0.0)
         gain = static_cast<float>(amount_) * 2.0f;
     const int32_t player = battle_rules::PlayerLevel();
     const int32_t enemy = Statics_Game_EnemyLevelState()->currentEnemyLevel;
     const int32_t gap = player >= enemy ? player - enemy : enemy - player;
     if (player >= enemy && gap > 3)
         gain *= battle_rules::GapFactor(player, gap);
-    const Game_StageLevelRecord_t stage = Call_Game_EnemyLevelState_GetStageLevelRecord();
+    const Game::StageLevelRecord stage = Game::EnemyLevelState::GetStageLevelRecord();
     gain *= static_cast<float>(stage.RewardFactor);
     if (player >= 90)
         gain *= 0.2f;
@@ -130,7 +130,7 @@ void Game_BattleExpGain_Reset(const ZentuMethod*) { Statics_Game_BattleExpGain()
 // ---- RandomDropRoller ----
 
 void Game_RandomDropRoller_cctor(const ZentuMethod*) { Statics_Game_RandomDropRoller()->Rng = New_System_Random(); }
-void Game_RandomDropRoller_ctor(Game_RandomDropRoller_t*, const ZentuMethod*) {}
+void Game_RandomDropRoller_ctor(Game::RandomDropRoller*, const ZentuMethod*) {}
 void Game_RandomDropRoller_Reseed_Int32(int32_t seed_, const ZentuMethod*)
 {
     Statics_Game_RandomDropRoller()->Rng = New_System_Random_Int32(seed_);
@@ -143,7 +143,7 @@ int32_t Game_RandomDropRoller_Next_Int32(int32_t max_, const ZentuMethod*)
 
 int32_t Game_RandomDropRoller_RollStars(const ZentuMethod*)
 {
-    const int32_t r = Call_Game_RandomDropRoller_Next_Int32(1000);
+    const int32_t r = Game::RandomDropRoller::Next(1000);
     if (r <= 20)
         return 7;
     if (r <= 140)
@@ -173,47 +173,45 @@ int32_t Game_RandomDropRoller_BandKind_Int32(int32_t draw_, const ZentuMethod*)
 int32_t Game_RandomDropRoller_RollRewardItem(const ZentuMethod*)
 {
     const int32_t level = battle_rules::PlayerLevel();
-    Game_LevelTable_t* levels = zentu::gen::NotNull(Call_Game_LevelTable_get_Instance());
-    const int32_t group = Call_Game_LevelTable_GetRecord_Int32(levels, level).value3;
-    const int32_t draw = Call_Game_RandomDropRoller_Next_Int32(100000);
+    Game::LevelTable* levels = zentu::gen::NotNull(Game::LevelTable::Instance());
+    const int32_t group = levels->GetRecord(level).value3;
+    const int32_t draw = Game::RandomDropRoller::Next(100000);
     const battle_rules::Band& band = battle_rules::BandOf(draw);
-    const int32_t stars = Call_Game_RandomDropRoller_RollStars();
+    const int32_t stars = Game::RandomDropRoller::RollStars();
     // The table is read on its first use; the game's start-up does not load it.
-    Game_RewardTable_t* rewards = zentu::gen::NotNull(Call_Game_RewardTable_get_Instance());
+    Game::RewardTable* rewards = zentu::gen::NotNull(Game::RewardTable::Instance());
     if (Statics_Game_RewardTable()->s_Records == nullptr)
-        Call_Game_RewardTable_Load(rewards);
+        rewards->Load();
     System_Collections_Generic_List_1_Int32_t* kept = New_System_Collections_Generic_List_1_Int32();
     for (int32_t id = 1; id <= battle_rules::kRewardCount; ++id)
     {
-        const Game_RewardRecord_t r = Call_Game_RewardTable_GetRecord_Int32(rewards, id);
+        const Game::RewardRecord r = rewards->GetRecord(id);
         if ((r.Group != 0 && r.Group != group) || r.Grade != band.grade || r.Kind != band.kind)
             continue;
         if (band.kind == 1 && band.grade < 6 && r.Stars != stars)
             continue;
         Call_System_Collections_Generic_List_1_Int32_Add_T(kept, r.ItemId);
     }
-    const int32_t pick =
-        Call_Game_RandomDropRoller_Next_Int32(Call_System_Collections_Generic_List_1_Int32_get_Count(kept));
+    const int32_t pick = Game::RandomDropRoller::Next(Call_System_Collections_Generic_List_1_Int32_get_Count(kept));
     return Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(kept, pick);
 }
 
 // ---- StageProgressChecks ----
 
-void Game_StageProgressChecks_ctor(Game_StageProgressChecks_t*, const ZentuMethod*) {}
+void Game_StageProgressChecks_ctor(Game::StageProgressChecks*, const ZentuMethod*) {}
 
 int32_t Game_StageProgressChecks_FindStageForModeValueA(const ZentuMethod*)
 {
-    const int32_t value = Call_Game_GameState_get_ModeValueA();
-    const int32_t unlocked = Call_Game_GameState_get_UnlockedStage();
-    if (value == 0 && Call_Game_GameState_get_IntA() == 1)
+    const int32_t value = Game::GameState::ModeValueA();
+    const int32_t unlocked = Game::GameState::UnlockedStage();
+    if (value == 0 && Game::GameState::IntA() == 1)
         return 1;
-    Game_WaveTable_t* waves = zentu::gen::NotNull(Call_Game_WaveTable_get_Instance());
+    Game::WaveTable* waves = zentu::gen::NotNull(Game::WaveTable::Instance());
     for (int32_t stage = battle_rules::kFirstMarkedStage; stage <= battle_rules::kLastMarkedStage; ++stage)
     {
         if (stage >= unlocked)
             continue;
-        const Game_WaveRecord_t wave =
-            Call_Game_WaveTable_GetRecord_Int32(waves, Call_Game_GameState_GetStageKey_Int32(stage));
+        const Game::WaveRecord wave = waves->GetRecord(Game::GameState::GetStageKey(stage));
         if (wave.ModeTag == value)
             return stage;
     }
@@ -222,5 +220,5 @@ int32_t Game_StageProgressChecks_FindStageForModeValueA(const ZentuMethod*)
 
 int32_t Game_StageProgressChecks_FindStageForModeValueACopy(const ZentuMethod*)
 {
-    return Call_Game_StageProgressChecks_FindStageForModeValueA();
+    return Game::StageProgressChecks::FindStageForModeValueA();
 }

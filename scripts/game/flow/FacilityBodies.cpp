@@ -72,10 +72,10 @@ constexpr const char* kPauseTitleKey = "flow.pause_title";
 constexpr const char* kPauseHomeKey = "flow.pause_home";
 constexpr const char* kCaptionKeys[] = {"flow.caption_unlock", "flow.caption_upgrade", "flow.caption_name"};
 
-using GameObject = VornaEngine_GameObject_t;
+using GameObject = VornaEngine::GameObject;
 
-Game_UILabel_t* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
-void SetText(Game_UILabel_t* label, ManagedString* text) { SetLabelText(label, text); }
+Game::UILabel* FacilityLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
+void SetText(Game::UILabel* label, ManagedString* text) { SetLabelText(label, text); }
 
 ManagedString* Format(ManagedString* format, ManagedObject* a)
 {
@@ -91,25 +91,24 @@ ManagedString* Format(ManagedString* format, ManagedObject* a, ManagedObject* b,
 }
 
 // format(caption, total hours, minutes, seconds) of a time span.
-ManagedString* Countdown(ManagedString* format, System_TimeSpan_t left)
+ManagedString* Countdown(ManagedString* format, System::TimeSpan left)
 {
-    const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
-    return Format(format, BoxInt(hours), BoxInt(Call_System_TimeSpan_get_Minutes(&left)),
-                  BoxInt(Call_System_TimeSpan_get_Seconds(&left)));
+    const int32_t hours = left.Days() * 24 + left.Hours();
+    return Format(format, BoxInt(hours), BoxInt(left.Minutes()), BoxInt(left.Seconds()));
 }
 
 // The two-hour reduction of an end time: now when at most two hours are left.
-System_DateTime_t Shortened(System_DateTime_t end)
+System::DateTime Shortened(System::DateTime end)
 {
     const double left = SecondsOf(Remaining(end));
     return left <= kReductionSeconds ? FlowNow() : PlusSeconds(FlowNow(), left - kReductionSeconds);
 }
 
-void SendToHub(Game_SceneFlowController_t* self, const char* message)
+void SendToHub(Game::SceneFlowController* self, const char* message)
 {
     if (!InScene(kHubScene))
         return;
-    Game_MenuScreenControllerB_t* hub = HubMenu(self);
+    Game::MenuScreenControllerB* hub = HubMenu(self);
     Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(hub), Text(message));
 }
 
@@ -117,13 +116,13 @@ bool Unlocked() { return SavedInt(kUnlockedKey, 0) == 1; }
 int32_t UpgradeState() { return SavedInt(kUpgradeStateKey, 0); }
 int32_t BoostState() { return SavedInt(kBoostStateKey, 0); }
 
-Game_FacilityLevelRecord_t LevelRecord(int32_t level)
+Game::FacilityLevelRecord LevelRecord(int32_t level)
 {
     // The table is read on its first use; the game's start-up does not load it.
-    Game_FacilityLevelTable_t* table = zentu::gen::NotNull(Call_Game_FacilityLevelTable_get_Instance());
+    Game::FacilityLevelTable* table = zentu::gen::NotNull(Game::FacilityLevelTable::Instance());
     if (Statics_Game_FacilityLevelTable()->s_Records == nullptr)
-        Call_Game_FacilityLevelTable_Load(table);
-    return Call_Game_FacilityLevelTable_GetRecord_Int32(table, level);
+        table->Load();
+    return table->GetRecord(level);
 }
 
 // A skip cost: one gem plus one for every whole quarter hour left; a time run out costs 1.
@@ -136,30 +135,30 @@ using namespace facility;
 namespace game::flow
 {
 
-Game_MenuScreenControllerB_t* HubMenu(Game_SceneFlowController_t* self)
+Game::MenuScreenControllerB* HubMenu(Game::SceneFlowController* self)
 {
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) && InScene(kHubScene))
     {
-        GameObject* hub = Call_VornaEngine_GameObject_Find_String(Text(kHubMenuObjectName));
-        self->hubMenu = hub == nullptr ? nullptr : Component<Game_MenuScreenControllerB_t>(hub);
+        GameObject* hub = VornaEngine::GameObject::Find(Text(kHubMenuObjectName));
+        self->hubMenu = hub == nullptr ? nullptr : Component<Game::MenuScreenControllerB>(hub);
     }
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->hubMenu) ? self->hubMenu : nullptr;
 }
 
-bool SpendGems(Game_SceneFlowController_t* self, int32_t cost)
+bool SpendGems(Game::SceneFlowController* self, int32_t cost)
 {
-    const int32_t gems = Call_Game_GameState_get_Gems();
+    const int32_t gems = Game::GameState::Gems();
     if (gems < cost)
     {
-        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kNotEnoughGemsKey));
+        self->ShowToast(Localized(kNotEnoughGemsKey));
         return false;
     }
-    Call_Game_GameState_set_Gems_Int32(gems - cost);
+    Game::GameState::set_Gems(gems - cost);
     SendToHub(self, kGemsRefreshMessage);
     return true;
 }
 
-void FindFacilityPanels(Game_SceneFlowController_t* self)
+void FindFacilityPanels(Game::SceneFlowController* self)
 {
     GameObject* root = self->overlayRoot;
     self->unlockPanel = ChildAt(root, kUnlockPanelName);
@@ -185,7 +184,7 @@ void FindFacilityPanels(Game_SceneFlowController_t* self)
     self->skipDialog = ChildAt(root, kSkipDialogName);
 }
 
-void FindFacilityLabels(Game_SceneFlowController_t* self)
+void FindFacilityLabels(Game::SceneFlowController* self)
 {
     self->unlockCountdownText = FacilityLabelAt(self->unlockPanel, "Countdown");
     self->unlockSkipCostText = FacilityLabelAt(self->unlockPanel, "SkipCost");
@@ -211,11 +210,11 @@ void FindFacilityLabels(Game_SceneFlowController_t* self)
 
 void SetPauseCaption(GameObject* panel, const char* path, const char* key)
 {
-    if (auto* label = ComponentIfAny<Game_UILabel_t>(FindChild(panel, path)))
+    if (auto* label = ComponentIfAny<Game::UILabel>(FindChild(panel, path)))
         SetText(label, Localized(key));
 }
 
-void SetCaptions(Game_SceneFlowController_t* self)
+void SetCaptions(Game::SceneFlowController* self)
 {
     SetText(self->unlockCaptionText, Localized(kCaptionKeys[0]));
     SetText(self->upgradeCaptionText, Localized(kCaptionKeys[1]));
@@ -235,29 +234,29 @@ void SetCaptions(Game_SceneFlowController_t* self)
 
 // ---- the three end times ----
 
-System_DateTime_t Game_SceneFlowController_get_UpgradeEnd(Game_SceneFlowController_t* self, const ZentuMethod*)
+System::DateTime Game_SceneFlowController_get_UpgradeEnd(Game::SceneFlowController* self, const ZentuMethod*)
 {
     return self->upgradeEnd;
 }
-void Game_SceneFlowController_set_UpgradeEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v,
+void Game_SceneFlowController_set_UpgradeEnd_System_DateTime(Game::SceneFlowController* self, System::DateTime v,
                                                              const ZentuMethod*)
 {
     self->upgradeEnd = v;
 }
-System_DateTime_t Game_SceneFlowController_get_BoostEnd(Game_SceneFlowController_t* self, const ZentuMethod*)
+System::DateTime Game_SceneFlowController_get_BoostEnd(Game::SceneFlowController* self, const ZentuMethod*)
 {
     return self->boostEnd;
 }
-void Game_SceneFlowController_set_BoostEnd_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v,
+void Game_SceneFlowController_set_BoostEnd_System_DateTime(Game::SceneFlowController* self, System::DateTime v,
                                                            const ZentuMethod*)
 {
     self->boostEnd = v;
 }
-System_DateTime_t Game_SceneFlowController_get_UnlockAt(Game_SceneFlowController_t* self, const ZentuMethod*)
+System::DateTime Game_SceneFlowController_get_UnlockAt(Game::SceneFlowController* self, const ZentuMethod*)
 {
     return self->unlockAt;
 }
-void Game_SceneFlowController_set_UnlockAt_System_DateTime(Game_SceneFlowController_t* self, System_DateTime_t v,
+void Game_SceneFlowController_set_UnlockAt_System_DateTime(Game::SceneFlowController* self, System::DateTime v,
                                                            const ZentuMethod*)
 {
     self->unlockAt = v;
@@ -265,14 +264,14 @@ void Game_SceneFlowController_set_UnlockAt_System_DateTime(Game_SceneFlowControl
 
 // ---- costs ----
 
-int32_t Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(System_TimeSpan_t left_, const ZentuMethod*)
+int32_t Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(System::TimeSpan left_, const ZentuMethod*)
 {
-    return QuarterHoursCost(static_cast<int64_t>(Call_System_TimeSpan_get_TotalMinutes(&left_) / 15.0));
+    return QuarterHoursCost(static_cast<int64_t>(left_.TotalMinutes() / 15.0));
 }
 
-int32_t Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(System_TimeSpan_t left_, const ZentuMethod*)
+int32_t Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(System::TimeSpan left_, const ZentuMethod*)
 {
-    return QuarterHoursCost(static_cast<int64_t>(Call_System_TimeSpan_get_TotalSeconds(&left_) / 60.0 / 15.0));
+    return QuarterHoursCost(static_cast<int64_t>(left_.TotalSeconds() / 60.0 / 15.0));
 }
 
 ManagedString* Game_SceneFlowController_CurrencyName_Int32(int32_t code_, const ZentuMethod*)
@@ -286,35 +285,34 @@ ManagedString* Game_SceneFlowController_CurrencyName_Int32(int32_t code_, const 
     return Text("");
 }
 
-bool Game_SceneFlowController_CanAfford_Int32_Int32(Game_SceneFlowController_t*, int32_t code_, int32_t amount_,
+bool Game_SceneFlowController_CanAfford_Int32_Int32(Game::SceneFlowController*, int32_t code_, int32_t amount_,
                                                     const ZentuMethod*)
 {
     if (code_ == 1)
-        return Call_Game_GameState_get_Gold() >= amount_;
+        return Game::GameState::Gold() >= amount_;
     if (code_ == 10)
-        return Call_Game_GameState_get_RewardType10Count() >= amount_;
+        return Game::GameState::RewardType10Count() >= amount_;
     if (code_ >= 101 && code_ <= 199)
-        return Call_Game_TableQuery_FindTableKind9Int_Int32(code_) >= amount_;
+        return Game::TableQuery::FindTableKind9Int(code_) >= amount_;
     return false;
 }
 
-void Game_SceneFlowController_PayCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_, int32_t amount_,
+void Game_SceneFlowController_PayCost_Int32_Int32(Game::SceneFlowController* self, int32_t code_, int32_t amount_,
                                                   const ZentuMethod*)
 {
     if (code_ == 1)
     {
-        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - amount_);
+        Game::GameState::set_Gold(Game::GameState::Gold() - amount_);
         SendToHub(self, kGoldRefreshMessage);
     }
     else if (code_ == 10)
-        Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() - amount_);
+        Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() - amount_);
     else if (code_ >= 101 && code_ <= 199)
     {
-        System_Collections_ArrayList_t* entry = New_System_Collections_ArrayList();
-        CallVirtual_System_Collections_ArrayList_Add_Object(entry, BoxInt(code_));
-        CallVirtual_System_Collections_ArrayList_Add_Object(entry, BoxInt(amount_));
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kDeductRoutine),
-                                                                    reinterpret_cast<ManagedObject*>(entry));
+        System::Collections::ArrayList* entry = New_System_Collections_ArrayList();
+        entry->Add(BoxInt(code_));
+        entry->Add(BoxInt(amount_));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kDeductRoutine), entry);
     }
 }
 
@@ -322,89 +320,77 @@ void Game_SceneFlowController_PayCost_Int32_Int32(Game_SceneFlowController_t* se
 bool Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_MoveNext(
     Game_SceneFlowController_U3CDeductItemRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
     {
-    case 0:
-    {
-        System_Collections_ArrayList_t* entry = zentu::gen::NotNull(self->entry);
-        const int32_t itemId = *static_cast<int32_t*>(
-            zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 0)));
-        const int32_t amount = *static_cast<int32_t*>(
-            zentu::vm::ZentuUnbox(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entry, 1)));
-        System_Collections_ArrayList_t* result =
-            Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
-                Call_Game_GameState_GetCachedTableKind9(), itemId, Text(""), -amount);
-        Game_GameState_t* state = Statics_Game_GameState()->s_Instance;
+        System::Collections::ArrayList* entry = zentu::gen::NotNull(self->entry);
+        const int32_t itemId = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(entry->get_Item(0)));
+        const int32_t amount = *static_cast<int32_t*>(zentu::vm::ZentuUnbox(entry->get_Item(1)));
+        System::Collections::ArrayList* result =
+            Game::TableQuery::AddToItemStack(Game::GameState::GetCachedTableKind9(), itemId, Text(""), -amount);
+        Game::GameState* state = Statics_Game_GameState()->s_Instance;
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(state))
-            Call_Game_GameState_StoreSavedTable_String_Int32(
-                state,
-                reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(result, 0)),
-                9);
-        return zentu::gen::Yield(self, 1, Wait(0.6f));
+            state->StoreSavedTable(reinterpret_cast<ManagedString*>(result->get_Item(0)), 9);
     }
-    case 1:
-        if (InScene(kHubScene))
-        {
-            Game_MenuScreenControllerB_t* hub = zentu::gen::NotNull(HubMenu(self->m_This));
-            Call_VornaEngine_Component_SendMessage_String(hub, Text(kItemRefreshMessage));
-            Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(hub),
-                                                                  Text(kItemListRefreshMessage), BoxBool(true));
-        }
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+    ZENTU_YIELD(Wait(0.6f));
+    if (InScene(kHubScene))
+    {
+        Game::MenuScreenControllerB* hub = zentu::gen::NotNull(HubMenu(self->m_This));
+        Call_VornaEngine_Component_SendMessage_String(hub, Text(kItemRefreshMessage));
+        Call_VornaEngine_GameObject_SendMessage_String_Object(hub->gameObject(), Text(kItemListRefreshMessage),
+                                                              BoxBool(true));
     }
+    ZENTU_ITERATOR_END();
 }
 
 // ---- buttons ----
 
-void Game_SceneFlowController_FacilityButton(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_FacilityButton(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     EnsureSetUp(self);
     if (Unlocked())
-        Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
+        self->OpenMenuPanel(7);
     else
         SetShown(self->unlockPanel, true);
 }
 
-void Game_SceneFlowController_OpenFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OpenFacilityPanel(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_Game_SceneFlowController_ShowFacilityPanel(self);
+    self->ShowFacilityPanel();
 }
 
-void Game_SceneFlowController_ShowFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ShowFacilityPanel(Game::SceneFlowController* self, const ZentuMethod*)
 {
     EnsureSetUp(self);
     if (!Unlocked())
     {
-        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kLockedKey));
+        self->ShowToast(Localized(kLockedKey));
         return;
     }
     SetShown(self->facilityPanel, true);
-    Call_Game_SceneFlowController_RefreshHeader(self);
-    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+    self->RefreshHeader();
+    self->RefreshRewardTexts();
 }
 
-void Game_SceneFlowController_ShowUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ShowUnlockPanel(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     EnsureSetUp(self);
     SetShown(self->unlockPanel, true);
 }
-void Game_SceneFlowController_HideUnlockPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_HideUnlockPanel(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     SetShown(self->unlockPanel, false);
 }
-void Game_SceneFlowController_HideFacilityPanel(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_HideFacilityPanel(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     SetShown(self->facilityPanel, false);
 }
 
-void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_StartUpgrade(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     if (UpgradeState() == 1)
@@ -412,45 +398,45 @@ void Game_SceneFlowController_StartUpgrade(Game_SceneFlowController_t* self, con
     self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
     if (self->facilityLevel >= Statics_Game_GameState()->LevelGate)
     {
-        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kMaxLevelKey));
+        self->ShowToast(Localized(kMaxLevelKey));
         return;
     }
-    const Game_FacilityLevelRecord_t record = LevelRecord(self->facilityLevel);
-    if (!Call_Game_SceneFlowController_CanAfford_Int32_Int32(self, record.CostCode, record.CostAmount))
+    const Game::FacilityLevelRecord record = LevelRecord(self->facilityLevel);
+    if (!self->CanAfford(record.CostCode, record.CostAmount))
     {
-        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kCannotAffordKey));
+        self->ShowToast(Localized(kCannotAffordKey));
         return;
     }
-    Call_Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(self, record);
+    self->BeginUpgrade(record);
 }
 
-void Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(Game_SceneFlowController_t* self,
-                                                                    Game_FacilityLevelRecord_t record_,
+void Game_SceneFlowController_BeginUpgrade_Game_FacilityLevelRecord(Game::SceneFlowController* self,
+                                                                    Game::FacilityLevelRecord record_,
                                                                     const ZentuMethod*)
 {
-    Call_Game_SceneFlowController_PayCost_Int32_Int32(self, record_.CostCode, record_.CostAmount);
+    self->PayCost(record_.CostCode, record_.CostAmount);
     self->upgradeEnd = PlusSeconds(FlowNow(), record_.Minutes * 60.0);
     SaveDate(kUpgradeEndKey, self->upgradeEnd);
     SaveInt(kUpgradeStateKey, 1);
-    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
+    self->UpdateUpgradeButton();
 }
 
-void Game_SceneFlowController_StartUpgradeFree(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_StartUpgradeFree(Game::SceneFlowController* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_Log_Object(AsObject(Text(kFreeUpgradeLog)));
+    VornaEngine::Debug::Log(AsObject(Text(kFreeUpgradeLog)));
     self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
     if (self->facilityLevel >= Statics_Game_GameState()->LevelGate)
     {
-        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kMaxLevelKey));
+        self->ShowToast(Localized(kMaxLevelKey));
         return;
     }
     self->upgradeEnd = PlusSeconds(FlowNow(), LevelRecord(self->facilityLevel).Minutes * 60.0);
     SaveDate(kUpgradeEndKey, self->upgradeEnd);
     SaveInt(kUpgradeStateKey, 1);
-    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
+    self->UpdateUpgradeButton();
 }
 
-void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OpenSkipDialog(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     // Nothing to finish while no upgrade runs.
@@ -462,112 +448,112 @@ void Game_SceneFlowController_OpenSkipDialog(Game_SceneFlowController_t* self, c
     SetShown(self->skipDialog, true);
 }
 
-void Game_SceneFlowController_CloseSkipDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_CloseSkipDialog(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     SetShown(self->skipDialog, false);
 }
 
-void Game_SceneFlowController_SkipUpgradeWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_SkipUpgradeWithGems(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     SetShown(self->skipDialog, false);
     // The dialog may have been left open while the upgrade ended: gems paid then would finish nothing.
     if (UpgradeState() != 1)
         return;
-    if (!SpendGems(self, Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd))))
+    if (!SpendGems(self, Game::SceneFlowController::UpgradeSkipCost(Remaining(self->upgradeEnd))))
         return;
     self->upgradeEnd = FlowNow();
     SaveDate(kUpgradeEndKey, self->upgradeEnd);
-    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+    self->UpdateLockOverlays();
 }
 
-void Game_SceneFlowController_SkipUnlockWithGems(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_SkipUnlockWithGems(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
-    if (SpendGems(self, Call_Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(Remaining(self->unlockAt))))
-        Call_Game_SceneFlowController_FinishUnlock(self);
+    if (SpendGems(self, Game::SceneFlowController::UnlockSkipCost(Remaining(self->unlockAt))))
+        self->FinishUnlock();
 }
 
-void Game_SceneFlowController_ShortenUnlock(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ShortenUnlock(Game::SceneFlowController* self, const ZentuMethod*)
 {
     self->unlockAt = Shortened(self->unlockAt);
     SaveDate(kUnlockAtKey, self->unlockAt);
     if (SecondsOf(Remaining(self->unlockAt)) <= 0.0)
     {
-        Call_Game_SceneFlowController_FinishUnlock(self);
+        self->FinishUnlock();
         return;
     }
     SetShown(self->unlockPanel, true);
-    Call_Game_SceneFlowController_ShowToast_String(self, Localized(kReducedKey));
+    self->ShowToast(Localized(kReducedKey));
 }
 
-void Game_SceneFlowController_ShortenUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ShortenUpgrade(Game::SceneFlowController* self, const ZentuMethod*)
 {
     self->upgradeEnd = Shortened(self->upgradeEnd);
     SaveDate(kUpgradeEndKey, self->upgradeEnd);
-    Call_Game_SceneFlowController_UpdateLockOverlays(self);
-    Call_Game_SceneFlowController_ShowToast_String(self, Localized(kReducedKey));
-    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+    self->UpdateLockOverlays();
+    self->ShowToast(Localized(kReducedKey));
+    self->RefreshRewardTexts();
 }
 
-void Game_SceneFlowController_StartBoost(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_StartBoost(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SaveInt(kBoostStateKey, 1);
     self->boostEnd = PlusSeconds(FlowNow(), kBoostSeconds);
     SaveDate(kBoostEndKey, self->boostEnd);
-    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+    self->RefreshRewardTexts();
 }
 
-void Game_SceneFlowController_EndBoost(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_EndBoost(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SaveInt(kBoostStateKey, 0);
     self->boostEnd = FlowNow();
     SaveDate(kBoostEndKey, self->boostEnd);
 }
 
-void Game_SceneFlowController_ResetFacility(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ResetFacility(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SaveInt(kUpgradeStateKey, 0);
     SaveInt(kFacilityLevelKey, 1);
     self->facilityLevel = 1;
     self->upgradeEnd = FlowNow();
     SaveDate(kUpgradeEndKey, self->upgradeEnd);
-    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
-    Call_Game_SceneFlowController_RefreshHeader(self);
-    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+    self->UpdateUpgradeButton();
+    self->RefreshHeader();
+    self->UpdateLockOverlays();
 }
 
-void Game_SceneFlowController_FinishUnlock(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_FinishUnlock(Game::SceneFlowController* self, const ZentuMethod*)
 {
     self->unlockAt = FlowNow();
     SaveDate(kUnlockAtKey, self->unlockAt);
     SetShown(self->unlockPanel, false);
-    Call_Game_SceneFlowController_PromptForName(self);
+    self->PromptForName();
 }
 
 // ---- the per-frame ticks ----
 
-void Game_SceneFlowController_RefreshFacilityTexts(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_RefreshFacilityTexts(Game::SceneFlowController* self, const ZentuMethod*)
 {
     if (!Unlocked())
         return;
     if (UpgradeState() == 0)
     {
         self->facilityLevel = SavedInt(kFacilityLevelKey, 1);
-        const Game_FacilityLevelRecord_t record = LevelRecord(self->facilityLevel);
-        Call_Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(self, record.CostCode, record.CostAmount);
+        const Game::FacilityLevelRecord record = LevelRecord(self->facilityLevel);
+        self->ShowUpgradeCost(record.CostCode, record.CostAmount);
     }
     else if (UpgradeState() == 1)
     {
-        const System_TimeSpan_t left = Remaining(self->upgradeEnd);
+        const System::TimeSpan left = Remaining(self->upgradeEnd);
         if (SecondsOf(left) > 0.0)
-            Call_Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(self, left);
+            self->ShowUpgradeCountdown(left);
     }
-    Call_Game_SceneFlowController_ShowUpgradeSkipCost(self);
+    self->ShowUpgradeSkipCost();
 }
 
-void Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(Game_SceneFlowController_t* self, int32_t code_,
+void Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(Game::SceneFlowController* self, int32_t code_,
                                                           int32_t amount_, const ZentuMethod*)
 {
     if (SavedInt(kFacilityLevelKey, 1) >= Statics_Game_GameState()->LevelGate)
@@ -575,13 +561,12 @@ void Game_SceneFlowController_ShowUpgradeCost_Int32_Int32(Game_SceneFlowControll
         SetText(self->upgradeCostText, Text(kMaximumText));
         return;
     }
-    SetText(self->upgradeCostText,
-            Format(Concat({Localized(kUpgradeCostKey), Text(kCostSuffix)}),
-                   AsObject(Call_Game_SceneFlowController_CurrencyName_Int32(code_)), BoxInt(amount_)));
+    SetText(self->upgradeCostText, Format(Concat({Localized(kUpgradeCostKey), Text(kCostSuffix)}),
+                                          AsObject(Game::SceneFlowController::CurrencyName(code_)), BoxInt(amount_)));
 }
 
-void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlowController_t* self,
-                                                                   System_TimeSpan_t left_, const ZentuMethod*)
+void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game::SceneFlowController* self,
+                                                                   System::TimeSpan left_, const ZentuMethod*)
 {
     if (SavedInt(kFacilityLevelKey, 1) >= Statics_Game_GameState()->LevelGate)
     {
@@ -592,13 +577,13 @@ void Game_SceneFlowController_ShowUpgradeCountdown_System_TimeSpan(Game_SceneFlo
 }
 
 // The upgrade's skip offer, the skip-cost text with its button under it: shown only while an upgrade runs.
-static void ShowSkipOffer(Game_SceneFlowController_t* self, bool running)
+static void ShowSkipOffer(Game::SceneFlowController* self, bool running)
 {
     if (self->upgradeSkipCostText != nullptr)
-        SetShown(Call_VornaEngine_Component_get_gameObject(self->upgradeSkipCostText), running);
+        SetShown(self->upgradeSkipCostText->gameObject(), running);
 }
 
-void Game_SceneFlowController_ShowUpgradeSkipCost(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ShowUpgradeSkipCost(Game::SceneFlowController* self, const ZentuMethod*)
 {
     // An idle workshop has nothing to finish: its skip offer (the text and the button under it) is hidden, not
     // shown as "Finish now for  gems" with no number.
@@ -606,12 +591,11 @@ void Game_SceneFlowController_ShowUpgradeSkipCost(Game_SceneFlowController_t* se
     ShowSkipOffer(self, running);
     if (!running)
         return;
-    ManagedObject* cost =
-        BoxInt(Call_Game_SceneFlowController_UpgradeSkipCost_System_TimeSpan(Remaining(self->upgradeEnd)));
+    ManagedObject* cost = BoxInt(Game::SceneFlowController::UpgradeSkipCost(Remaining(self->upgradeEnd)));
     SetText(self->upgradeSkipCostText, Format(Localized(kSkipCaptionKey), cost));
 }
 
-void Game_SceneFlowController_TickUpgrade(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_TickUpgrade(Game::SceneFlowController* self, const ZentuMethod*)
 {
     if (!Unlocked() || UpgradeState() != 1 || SecondsOf(Remaining(self->upgradeEnd)) > 0.0)
         return;
@@ -620,12 +604,12 @@ void Game_SceneFlowController_TickUpgrade(Game_SceneFlowController_t* self, cons
     SaveInt(kUpgradeStateKey, 0);
     SetShown(self->upgradeButton, true);
     ShowSkipOffer(self, false);
-    Call_Game_SceneFlowController_UpdateLockOverlays(self);
-    Call_Game_SceneFlowController_RefreshHeader(self);
-    Call_Game_SceneFlowController_RefreshRewardTexts(self);
+    self->UpdateLockOverlays();
+    self->RefreshHeader();
+    self->RefreshRewardTexts();
 }
 
-void Game_SceneFlowController_TickBoost(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_TickBoost(Game::SceneFlowController* self, const ZentuMethod*)
 {
     if (!Unlocked())
         return;
@@ -639,53 +623,51 @@ void Game_SceneFlowController_TickBoost(Game_SceneFlowController_t* self, const 
     }
     if (state != 1)
         return;
-    System_TimeSpan_t left = Remaining(self->boostEnd);
+    System::TimeSpan left = Remaining(self->boostEnd);
     if (SecondsOf(left) <= 0.0)
     {
         SaveInt(kBoostStateKey, 0);
-        Call_Game_SceneFlowController_RefreshRewardTexts(self);
+        self->RefreshRewardTexts();
         return;
     }
     SetText(self->boostText1, Localized(kBoostRunKeys[0]));
     SetText(self->boostText2, Localized(kBoostRunKeys[1]));
-    SetText(self->boostText3, Format(Text(kMinutesSecondsFormat), BoxInt(Call_System_TimeSpan_get_Minutes(&left)),
-                                     BoxInt(Call_System_TimeSpan_get_Seconds(&left))));
+    SetText(self->boostText3, Format(Text(kMinutesSecondsFormat), BoxInt(left.Minutes()), BoxInt(left.Seconds())));
 }
 
-void Game_SceneFlowController_ShowUnlockCountdown(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ShowUnlockCountdown(Game::SceneFlowController* self, const ZentuMethod*)
 {
     if (Unlocked())
         return;
-    const System_TimeSpan_t left = Remaining(self->unlockAt);
+    const System::TimeSpan left = Remaining(self->unlockAt);
     SetText(self->unlockCountdownText, Countdown(Localized(kUnlockCountdownKey), left));
-    SetText(self->unlockSkipCostText,
-            Format(Concat({Text(kSkipPrefix), Localized(kSkipCaptionKey)}),
-                   BoxInt(Call_Game_SceneFlowController_UnlockSkipCost_System_TimeSpan(left))));
+    SetText(self->unlockSkipCostText, Format(Concat({Text(kSkipPrefix), Localized(kSkipCaptionKey)}),
+                                             BoxInt(Game::SceneFlowController::UnlockSkipCost(left))));
 }
 
-void Game_SceneFlowController_TickUnlock(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_TickUnlock(Game::SceneFlowController* self, const ZentuMethod*)
 {
     if (Unlocked())
         return;
-    Game_MenuScreenControllerB_t* hub = HubMenu(self);
-    const System_TimeSpan_t left = Remaining(self->unlockAt);
+    Game::MenuScreenControllerB* hub = HubMenu(self);
+    const System::TimeSpan left = Remaining(self->unlockAt);
     if (SecondsOf(left) > 0.0)
     {
         if (hub != nullptr)
-            Call_Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(hub, left);
+            hub->ShowUnlockCountdown(left);
         return;
     }
     SaveInt(kUnlockedKey, 1);
-    Call_Game_SceneFlowController_FinishUnlock(self);
+    self->FinishUnlock();
     if (hub != nullptr)
-        Call_Game_MenuScreenControllerB_RefreshFacilityEntry(hub);
+        hub->RefreshFacilityEntry();
 }
 
 // ---- texts, overlays and the button ----
 
-void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_RefreshRewardTexts(Game::SceneFlowController* self, const ZentuMethod*)
 {
-    Game_UILabel_t* labels[] = {self->rewardText1, self->rewardText2, self->rewardText3, self->rewardText4};
+    Game::UILabel* labels[] = {self->rewardText1, self->rewardText2, self->rewardText3, self->rewardText4};
     const int32_t level = SavedInt(kFacilityLevelKey, 0);
     const int32_t values[] = {level + 2, 5, 5, 30};
     const float multiplier = Statics_Game_GameState()->FactorC;
@@ -706,15 +688,15 @@ void Game_SceneFlowController_RefreshRewardTexts(Game_SceneFlowController_t* sel
     }
 }
 
-void Game_SceneFlowController_RefreshHeader(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_RefreshHeader(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SetText(self->headerText, Format(Text(kHeaderFormat), BoxInt(SavedInt(kFacilityLevelKey, 1)),
                                      AsObject(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kPlayerNameKey)))));
-    if (Game_MenuScreenControllerB_t* hub = HubMenu(self))
-        Call_Game_MenuScreenControllerB_RefreshHeader(hub);
+    if (Game::MenuScreenControllerB* hub = HubMenu(self))
+        hub->RefreshHeader();
 }
 
-void Game_SceneFlowController_UpdateLockOverlays(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_UpdateLockOverlays(Game::SceneFlowController* self, const ZentuMethod*)
 {
     auto* s = Statics_Game_GameState();
     const int32_t levels[] = {s->UnlockLevel1, s->UnlockLevel2, s->UnlockLevel3, s->UnlockLevel4};
@@ -723,7 +705,7 @@ void Game_SceneFlowController_UpdateLockOverlays(Game_SceneFlowController_t* sel
         SetShown(locks[i], self->facilityLevel < levels[i]);
 }
 
-void Game_SceneFlowController_UpdateUpgradeButton(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_UpdateUpgradeButton(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SetShown(self->upgradeButton, UpgradeState() != 1);
     ShowSkipOffer(self, UpgradeState() == 1);
@@ -735,17 +717,17 @@ GAME_ID_TABLE_MEMBERS(FacilityLevelTable, FacilityLevelRecord, "Facility Level T
                       "FacilityLevelTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(FacilityLevelTable, FacilityLevelRecord)
 
-void Game_FacilityLevelRecord_Reset(Game_FacilityLevelRecord_t* self, const ZentuMethod*)
+void Game_FacilityLevelRecord_Reset(Game::FacilityLevelRecord* self, const ZentuMethod*)
 {
-    *self = Game_FacilityLevelRecord_t{};
+    *self = Game::FacilityLevelRecord{};
 }
 
-void Game_FacilityLevelTable_AddRow_StringArray(Game_FacilityLevelTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_FacilityLevelTable_AddRow_StringArray(Game::FacilityLevelTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_FacilityLevelRecord_t r{};
+    Game::FacilityLevelRecord r{};
     r.Level = game::tables::IntColumn(columns_, 0);
     r.CostCode = game::tables::IntColumn(columns_, 1);
     r.CostAmount = game::tables::IntColumn(columns_, 2);
     r.Minutes = game::tables::IntColumn(columns_, 3);
-    Call_Game_FacilityLevelTable_Add_Int32_Game_FacilityLevelRecord(r.Level, r);
+    Game::FacilityLevelTable::Add(r.Level, r);
 }

@@ -33,10 +33,9 @@ inline constexpr double kUnlockDays = 5.0;
 using game::kClickSound;
 inline constexpr const char* kGemsRefreshMessage = "RefreshGems";
 
-inline zentu::vm::ManagedObject* ComponentOf(VornaEngine_GameObject_t* holder, int32_t typeIndex)
+inline zentu::vm::ManagedObject* ComponentOf(VornaEngine::GameObject* holder, int32_t typeIndex)
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(typeIndex)));
+    return reinterpret_cast<zentu::vm::ManagedObject*>(holder->GetComponent(TypeObjectOf(typeIndex)));
 }
 inline zentu::vm::ManagedObject* IsInstOf(zentu::vm::ManagedObject* object, int32_t typeIndex)
 {
@@ -44,68 +43,59 @@ inline zentu::vm::ManagedObject* IsInstOf(zentu::vm::ManagedObject* object, int3
                              : zentu::vm::ZentuObjectIsInstanceOf(object, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
 // The camera component of the object (null when it has none); a null object raises NullReferenceException.
-inline VornaEngine_Camera_t* CameraOn(VornaEngine_GameObject_t* holder)
+inline VornaEngine::Camera* CameraOn(VornaEngine::GameObject* holder)
 {
-    return Component<VornaEngine_Camera_t>(zentu::gen::NotNull(holder));
+    return Component<VornaEngine::Camera>(zentu::gen::NotNull(holder));
 }
 using game::BoxBool;
 using game::BoxInt;
 using game::Wait;
 
-inline System_DateTime_t FlowNow()
-{
-    return Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
-}
-inline System_DateTime_t PlusSeconds(System_DateTime_t date, double seconds)
-{
-    return Call_System_DateTime_AddSeconds_Double(&date, seconds);
-}
+inline System::DateTime FlowNow() { return Game::ClockService::Instance()->Now(); }
+inline System::DateTime PlusSeconds(System::DateTime date, double seconds) { return date.AddSeconds(seconds); }
 // end - game time, as a time span.
-inline System_TimeSpan_t Remaining(System_DateTime_t end)
+inline System::TimeSpan Remaining(System::DateTime end)
 {
     return Call_System_DateTime_Subtract_System_DateTime(&end, FlowNow());
 }
-inline double SecondsOf(System_TimeSpan_t span) { return Call_System_TimeSpan_get_TotalSeconds(&span); }
+inline double SecondsOf(System::TimeSpan span) { return span.TotalSeconds(); }
 
 using game::Localized;
-inline bool InScene(const char* name)
-{
-    return SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(name));
-}
+inline bool InScene(const char* name) { return SameText(VornaEngine::Application::loadedLevelName(), Text(name)); }
 inline void LoadScene(const char* name) { Call_VornaEngine_Application_LoadLevelAsync_String(Text(name)); }
 // The UI toolkit's label on an object (null when it has none; a null object raises NullReferenceException),
 // its text, and a fade of the object's widgets.
-inline Game_UILabel_t* LabelOn(VornaEngine_GameObject_t* holder)
+inline Game::UILabel* LabelOn(VornaEngine::GameObject* holder)
 {
-    return Component<Game_UILabel_t>(zentu::gen::NotNull(holder));
+    return Component<Game::UILabel>(zentu::gen::NotNull(holder));
 }
 // The value of the UI toolkit's input field on an object (an object without one raises NullReferenceException).
-inline void SetInputValue(VornaEngine_GameObject_t* holder, ManagedString* value)
+inline void SetInputValue(VornaEngine::GameObject* holder, ManagedString* value)
 {
-    auto* input = Component<Game_UIInput_t>(zentu::gen::NotNull(holder));
-    Call_Game_UIInput_set_value_String(zentu::gen::NotNull(input), value);
+    auto* input = Component<Game::UIInput>(zentu::gen::NotNull(holder));
+    input->set_value(value);
 }
-inline void FadeTo(VornaEngine_GameObject_t* target, float seconds, float alpha)
+inline void FadeTo(VornaEngine::GameObject* target, float seconds, float alpha)
 {
-    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(target, seconds, alpha);
+    Game::TweenAlpha::Begin(target, seconds, alpha);
 }
 // The draw depth of the object's panel (0 without one); a panel's geometry marked for rebuilding.
-inline int32_t PanelDepth(VornaEngine_GameObject_t* holder)
+inline int32_t PanelDepth(VornaEngine::GameObject* holder)
 {
-    auto* panel = Component<Game_Panel_t>(zentu::gen::NotNull(holder));
-    return panel == nullptr ? 0 : Call_Game_Panel_get_depth(panel);
+    auto* panel = Component<Game::Panel>(zentu::gen::NotNull(holder));
+    return panel == nullptr ? 0 : panel->depth();
 }
-inline void InvalidatePanel(Game_Panel_t* panel)
+inline void InvalidatePanel(Game::Panel* panel)
 {
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(panel))
-        CallVirtual_Game_RectBase_MarkStale_Boolean(panel, false);
+        panel->MarkStale(false);
 }
 // A sound effect by clip name at the default position, volume and pitch (the sound manager's marker value).
 inline void PlayEffect(const char* clipName)
 {
     constexpr float kManagerDefault = 3.4028235e38f;
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(clipName), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f}, nullptr,
+        Text(clipName), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine::Vector3{0.0f, 0.0f, 0.0f}, nullptr,
         0, 0.0f, 1.0f);
 }
 inline void PlayClick() { PlayEffect(kClickSound); }
@@ -117,24 +107,18 @@ inline int32_t SavedInt(const char* key, int32_t fallback)
 {
     return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), fallback);
 }
-inline void SaveInt(const char* key, int32_t value)
-{
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value);
-}
-inline void SaveDate(const char* key, System_DateTime_t value)
-{
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(key), value);
-}
+inline void SaveInt(const char* key, int32_t value) { VornaEngine::PlayerPrefs::SetInt(Text(key), value); }
+inline void SaveDate(const char* key, System::DateTime value) { Game::GameState::SaveTimestamp(Text(key), value); }
 
 // The hub menu of the hub scene, looked up again when it is missing or destroyed; null elsewhere.
-Game_MenuScreenControllerB_t* HubMenu(Game_SceneFlowController_t* self);
+Game::MenuScreenControllerB* HubMenu(Game::SceneFlowController* self);
 // Premium currency: lowers it by the cost (then the hub's refresh) and answers true, or toasts the
 // not-enough text and answers false.
-bool SpendGems(Game_SceneFlowController_t* self, int32_t cost);
-void FindFacilityPanels(Game_SceneFlowController_t* self);
-void FindFacilityLabels(Game_SceneFlowController_t* self);
-void SetCaptions(Game_SceneFlowController_t* self);
+bool SpendGems(Game::SceneFlowController* self, int32_t cost);
+void FindFacilityPanels(Game::SceneFlowController* self);
+void FindFacilityLabels(Game::SceneFlowController* self);
+void SetCaptions(Game::SceneFlowController* self);
 // Runs the set-up, the labels' look-up and the captions once, outside the title, when the title's start-up did not.
-void EnsureSetUp(Game_SceneFlowController_t* self);
+void EnsureSetUp(Game::SceneFlowController* self);
 
 } // namespace game::flow

@@ -16,8 +16,8 @@ using zentu::vm::ZentuMethod;
 namespace item_drop
 {
 
-using GameObject = VornaEngine_GameObject_t;
-using Pickup = Game_ItemDropPickup_t;
+using GameObject = VornaEngine::GameObject;
+using Pickup = Game::ItemDropPickup;
 
 // Game data: the pickup's children, the stage director's object, the player's tag and the pickup sound.
 constexpr const char* kEffectChild = "Effect";
@@ -40,18 +40,15 @@ constexpr float kSpriteFade = 0.4f;
 constexpr float kSpriteHold = 1.6f;
 constexpr float kNameRise = 27.0f;
 
-void Tint(Game_Widget_t* widget, VornaEngine_Color_t colour)
-{
-    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(widget), colour);
-}
+void Tint(Game::Widget* widget, VornaEngine::Color colour) { widget->set_color(colour); }
 
 // Item ids 101 to 199 are coloured by their attribute code, every other id by its grade.
-VornaEngine_Color_t ColourOf(int32_t itemId)
+VornaEngine::Color ColourOf(int32_t itemId)
 {
-    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
+    Game::PlayerStats* stats = Game::PlayerStats::Instance();
     if (itemId >= 101 && itemId <= 199)
-        return Call_Game_PlayerStats_GetColorByCode_Int32(stats, itemId);
-    return Call_Game_PlayerStats_GetItemGradeColor_Int32(stats, itemId);
+        return stats->GetColorByCode(itemId);
+    return stats->GetItemGradeColor(itemId);
 }
 
 } // namespace item_drop
@@ -70,9 +67,9 @@ void Game_ItemDropPickup_Start(Pickup* self, const ZentuMethod*)
     self->nameObject = ChildAt(self, kNameChild);
     SetShown(self->effectObject, false);
     SetShown(self->nameObject, false);
-    CallVirtual_Game_RectBase_MarkStale_Boolean(zentu::gen::NotNull(LabelOn(self->nameObject)), false);
-    GameObject* stage = Call_VornaEngine_GameObject_Find_String(Text(kItemDropStageObjectName));
-    self->stage = Component<Game_StageDirector_t>(stage);
+    LabelOn(self->nameObject)->MarkStale(false);
+    GameObject* stage = VornaEngine::GameObject::Find(Text(kItemDropStageObjectName));
+    self->stage = Component<Game::StageDirector>(stage);
     // An enemy's drop sets the item as it places the pickup and goes on; the pickup shows it itself, once it
     // has its children, so that an enemy removed in the meantime cannot leave it blank.
     if (self->itemId >= 2)
@@ -87,25 +84,22 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPicku
     {
     case 0:
     {
-        pickup->colour = VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f};
+        pickup->colour = VornaEngine::Color{0.5f, 0.5f, 0.5f, 1.0f};
         pickup->text = Text("");
-        pickup->record = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), pickup->itemId);
-        Call_Game_AtlasSprite_set_spriteName_String(
-            zentu::gen::NotNull(Component<Game_AtlasSprite_t>(ChildAt(pickup, kIconChild))), pickup->record.icon);
+        pickup->record = Game::ItemTable::Instance()->GetRecord(pickup->itemId);
+        Component<Game::AtlasSprite>(ChildAt(pickup, kIconChild))->set_spriteName(pickup->record.icon);
         pickup->text = pickup->record.name;
-        Game_UILabel_t* nameLabel = LabelOn(ChildAt(pickup, kNameLabelChild));
+        Game::UILabel* nameLabel = LabelOn(ChildAt(pickup, kNameLabelChild));
         SetLabelText(nameLabel, pickup->text);
         pickup->colour = ColourOf(pickup->itemId);
-        Game_UILabel_t* objectLabel = LabelOn(pickup->nameObject);
+        Game::UILabel* objectLabel = LabelOn(pickup->nameObject);
         SetLabelText(objectLabel, pickup->text);
-        Tint(Component<Game_Widget_t>(ChildAt(pickup, kTintChild)), pickup->colour);
+        Tint(Component<Game::Widget>(ChildAt(pickup, kTintChild)), pickup->colour);
         Tint(nameLabel, pickup->colour);
         Tint(objectLabel, pickup->colour);
-        Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-            zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(pickup, kParticleChild))),
-            pickup->colour);
-        const float x = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(pickup)).x;
-        Game_StageDirector_t* stage = zentu::gen::NotNull(pickup->stage);
+        Component<VornaEngine::ParticleSystem>(ChildAt(pickup, kParticleChild))->set_startColor(pickup->colour);
+        const float x = pickup->transform()->position().x;
+        Game::StageDirector* stage = zentu::gen::NotNull(pickup->stage);
         if (x > stage->rightBound || x < stage->leftBound)
             return zentu::gen::Yield(self, 1, Wait(kOutsideWait));
         return zentu::gen::Finish(self);
@@ -118,10 +112,10 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPicku
     }
 }
 
-void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, VornaEngine_Collider_t* other_,
+void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, VornaEngine::Collider* other_,
                                                              const ZentuMethod*)
 {
-    if (!Call_VornaEngine_Component_CompareTag_String(zentu::gen::NotNull(other_), Text(kPlayerTag)) || self->collected)
+    if (!zentu::gen::NotNull(other_)->CompareTag(Text(kPlayerTag)) || self->collected)
         return;
     StartCoroutineNamed(self, kCollectRoutine);
     PlayEffect(kPickupSound);
@@ -131,27 +125,18 @@ bool Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_MoveNext(
     Game_ItemDropPickup_U3CCollectRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Pickup* pickup = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        pickup->collected = true;
-        SetShown(pickup->nameObject, true);
-        FadeTo(pickup->nameObject, kNameFade, 1.0f);
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            Call_VornaEngine_GameObject_get_transform(pickup->nameObject),
-            VornaEngine_Vector3_t{0.0f, kNameRise, 0.0f});
-        SetShown(pickup->effectObject, true);
-        FadeTo(ChildAt(pickup, kNameLabelChild), kNameFade, 0.0f);
-        return zentu::gen::Yield(self, 1, Wait(kNameHold));
-    case 1:
-        FadeTo(ChildAt(pickup, kTintChild), kSpriteFade, 0.0f);
-        FadeTo(ChildAt(pickup, kShadowChild), kSpriteFade, 0.0f);
-        return zentu::gen::Yield(self, 2, Wait(kSpriteHold));
-    case 2:
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(pickup)));
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    pickup->collected = true;
+    SetShown(pickup->nameObject, true);
+    FadeTo(pickup->nameObject, kNameFade, 1.0f);
+    pickup->nameObject->transform()->set_localPosition(VornaEngine::Vector3{0.0f, kNameRise, 0.0f});
+    SetShown(pickup->effectObject, true);
+    FadeTo(ChildAt(pickup, kNameLabelChild), kNameFade, 0.0f);
+    ZENTU_YIELD(Wait(kNameHold));
+    FadeTo(ChildAt(pickup, kTintChild), kSpriteFade, 0.0f);
+    FadeTo(ChildAt(pickup, kShadowChild), kSpriteFade, 0.0f);
+    ZENTU_YIELD(Wait(kSpriteHold));
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(pickup));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

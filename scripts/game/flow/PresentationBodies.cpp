@@ -14,7 +14,7 @@ constexpr const char* kDotSuffixes[] = {".", "..", "..."};
 constexpr float kDotInterval = 0.4f;
 constexpr float kGreyTint = 0.6f;
 
-void ShowDots(Game_LoadingDotsLabel_t* self, const char* suffix)
+void ShowDots(Game::LoadingDotsLabel* self, const char* suffix)
 {
     SetLabelText(self->label, Concat({self->baseText, Text(suffix)}));
 }
@@ -25,18 +25,18 @@ using namespace presentation;
 
 // ---- LoadingDotsLabel ----
 
-void Game_LoadingDotsLabel_ctor(Game_LoadingDotsLabel_t* self, const ZentuMethod*)
+void Game_LoadingDotsLabel_ctor(Game::LoadingDotsLabel* self, const ZentuMethod*)
 {
     self->interval = kDotInterval;
     self->baseText = Text("");
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_LoadingDotsLabel_Start(Game_LoadingDotsLabel_t* self, const ZentuMethod*) { ShowDots(self, ""); }
-void Game_LoadingDotsLabel_OnEnable(Game_LoadingDotsLabel_t* self, const ZentuMethod*) { ShowDots(self, ""); }
+void Game_LoadingDotsLabel_Start(Game::LoadingDotsLabel* self, const ZentuMethod*) { ShowDots(self, ""); }
+void Game_LoadingDotsLabel_OnEnable(Game::LoadingDotsLabel* self, const ZentuMethod*) { ShowDots(self, ""); }
 
-void Game_LoadingDotsLabel_Update(Game_LoadingDotsLabel_t* self, const ZentuMethod*)
+void Game_LoadingDotsLabel_Update(Game::LoadingDotsLabel* self, const ZentuMethod*)
 {
-    self->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    self->elapsed += VornaEngine::Time::deltaTime();
     const float step = self->interval;
     if (self->elapsed > 4.0f * step)
     {
@@ -53,54 +53,53 @@ void Game_LoadingDotsLabel_Update(Game_LoadingDotsLabel_t* self, const ZentuMeth
 
 // ---- FollowTargetXY ----
 
-void Game_FollowTargetXY_ctor(Game_FollowTargetXY_t* self, const ZentuMethod*)
+void Game_FollowTargetXY_ctor(Game::FollowTargetXY* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_FollowTargetXY_Update(Game_FollowTargetXY_t* self, const ZentuMethod*)
+void Game_FollowTargetXY_Update(Game::FollowTargetXY* self, const ZentuMethod*)
 {
-    const VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->target));
+    const VornaEngine::Vector3 at = self->target->position();
     self->x = at.x;
     self->y = at.y;
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(Call_VornaEngine_Component_get_transform(self),
-                                                                VornaEngine_Vector3_t{self->x, self->y, 0.0f});
+    self->transform()->set_position(VornaEngine::Vector3{self->x, self->y, 0.0f});
 }
 
 // ---- DeviceSettings ----
 
-void Game_DeviceSettings_ctor(Game_DeviceSettings_t* self, const ZentuMethod*)
+void Game_DeviceSettings_ctor(Game::DeviceSettings* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_DeviceSettings_Start(Game_DeviceSettings_t*, const ZentuMethod*)
+void Game_DeviceSettings_Start(Game::DeviceSettings*, const ZentuMethod*)
 {
-    Call_VornaEngine_Screen_set_sleepTimeout_Int32(-1);
-    Call_VornaEngine_QualitySettings_set_vSyncCount_Int32(0);
+    VornaEngine::Screen::set_sleepTimeout(-1);
+    VornaEngine::QualitySettings::set_vSyncCount(0);
 }
 
 // ---- SpriteAlphaPulse ----
 
-void Game_SpriteAlphaPulse_ctor(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
+void Game_SpriteAlphaPulse_ctor(Game::SpriteAlphaPulse* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_SpriteAlphaPulse_Awake(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
+void Game_SpriteAlphaPulse_Awake(Game::SpriteAlphaPulse* self, const ZentuMethod*)
 {
-    self->sprite = Component<VornaEngine_SpriteRenderer_t>(self);
+    self->sprite = Component<VornaEngine::SpriteRenderer>(self);
 }
-void Game_SpriteAlphaPulse_Start(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
+void Game_SpriteAlphaPulse_Start(Game::SpriteAlphaPulse* self, const ZentuMethod*)
 {
-    const VornaEngine_Color_t colour = Call_VornaEngine_SpriteRenderer_get_color(zentu::gen::NotNull(self->sprite));
+    const VornaEngine::Color colour = self->sprite->color();
     self->red = colour.r;
     self->green = colour.g;
     self->blue = colour.b;
-    if (Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1)
+    if (Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1)
         self->red = self->green = self->blue = kGreyTint;
 }
-void Game_SpriteAlphaPulse_Update(Game_SpriteAlphaPulse_t* self, const ZentuMethod*)
+void Game_SpriteAlphaPulse_Update(Game::SpriteAlphaPulse* self, const ZentuMethod*)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
-    const float shown = Call_VornaEngine_SpriteRenderer_get_color(zentu::gen::NotNull(self->sprite)).a;
+    const float dt = VornaEngine::Time::deltaTime();
+    const float shown = self->sprite->color().a;
     if (shown <= 0.2f)
     {
         self->rising = true;
@@ -117,13 +116,12 @@ void Game_SpriteAlphaPulse_Update(Game_SpriteAlphaPulse_t* self, const ZentuMeth
         self->alpha += 0.3f * dt;
     else if (self->falling)
         self->alpha -= 0.5f * dt;
-    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
-        self->sprite, VornaEngine_Color_t{self->red, self->green, self->blue, self->alpha});
+    self->sprite->set_color(VornaEngine::Color{self->red, self->green, self->blue, self->alpha});
 }
 
 // ---- StartupSceneLoader ----
 
-void Game_StartupSceneLoader_ctor(Game_StartupSceneLoader_t* self, const ZentuMethod*)
+void Game_StartupSceneLoader_ctor(Game::StartupSceneLoader* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
@@ -144,5 +142,5 @@ bool Game_StartupSceneLoader_U3CStartU3Ec_Iterator_MoveNext(Game_StartupSceneLoa
 
 // ---- StubHelper ----
 
-void Game_StubHelper_ctor(Game_StubHelper_t*, const ZentuMethod*) {}
+void Game_StubHelper_ctor(Game::StubHelper*, const ZentuMethod*) {}
 void Game_StubHelper_DoNothing(const ZentuMethod*) {}

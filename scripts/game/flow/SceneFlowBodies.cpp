@@ -89,18 +89,18 @@ constexpr const char* kNameChangedKey = "flow.name_changed";
 constexpr const char* kChooseNameKey = "flow.choose_name";
 constexpr const char* kPaidRenamePrefix = "30 ";
 
-using GameObject = VornaEngine_GameObject_t;
+using GameObject = VornaEngine::GameObject;
 
 void Send(const char* objectName, const char* message)
 {
-    Call_VornaEngine_GameObject_SendMessage_String(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(objectName))), Text(message));
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(objectName))),
+                                                   Text(message));
 }
 
 // Whether a panel the back key may close is open; a panel the scene does not set is none.
 bool PanelOpen(GameObject* panel) { return panel != nullptr && ActiveInHierarchy(panel); }
 
-ManagedArray* TaggedPopups() { return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kPopupTag)); }
+ManagedArray* TaggedPopups() { return VornaEngine::GameObject::FindGameObjectsWithTag(Text(kPopupTag)); }
 // Whether a popup that waits for the player's answer shows (a shown panel of the popup tag).
 bool PopupAwaitsAnswer()
 {
@@ -111,23 +111,23 @@ bool PopupAwaitsAnswer()
 // The shown "CloseButton" or "CancelButton" with a message sender exactly `depth` levels below the transform,
 // through shown objects only, in child order; none without one. Recursion keeps every transform on the stack,
 // where the collector sees it.
-Game_ButtonMessage_t* CloseButtonAt(VornaEngine_Transform_t* parent, int depth)
+Game::ButtonMessage* CloseButtonAt(VornaEngine::Transform* parent, int depth)
 {
-    for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(parent); i < count; ++i)
+    for (int32_t i = 0, count = parent->childCount(); i < count; ++i)
     {
-        VornaEngine_Transform_t* child = Call_VornaEngine_Transform_GetChild_Int32(parent, i);
-        GameObject* object = Call_VornaEngine_Component_get_gameObject(child);
+        VornaEngine::Transform* child = parent->GetChild(i);
+        GameObject* object = child->gameObject();
         if (!ActiveInHierarchy(object))
             continue;
         if (depth > 1)
         {
-            if (Game_ButtonMessage_t* button = CloseButtonAt(child, depth - 1))
+            if (Game::ButtonMessage* button = CloseButtonAt(child, depth - 1))
                 return button;
             continue;
         }
-        ManagedString* name = Call_VornaEngine_Object_get_name(object);
+        ManagedString* name = object->name();
         if (SameText(name, Text(kCloseButtonName)) || SameText(name, Text(kCancelButtonName)))
-            if (auto* button = Component<Game_ButtonMessage_t>(object))
+            if (auto* button = Component<Game::ButtonMessage>(object))
                 return button;
     }
     return nullptr;
@@ -135,11 +135,11 @@ Game_ButtonMessage_t* CloseButtonAt(VornaEngine_Transform_t* parent, int depth)
 
 // The popup's own close button: the shown "CloseButton" or "CancelButton" with a message sender nearest below
 // it (its children first, then theirs); none without one.
-Game_ButtonMessage_t* CloseButtonOf(GameObject* popup)
+Game::ButtonMessage* CloseButtonOf(GameObject* popup)
 {
-    VornaEngine_Transform_t* root = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(popup));
+    VornaEngine::Transform* root = popup->transform();
     for (int depth = 1; depth <= kCloseButtonDepth; ++depth)
-        if (Game_ButtonMessage_t* button = CloseButtonAt(root, depth))
+        if (Game::ButtonMessage* button = CloseButtonAt(root, depth))
             return button;
     return nullptr;
 }
@@ -148,14 +148,14 @@ Game_ButtonMessage_t* CloseButtonOf(GameObject* popup)
 // as a tap on it does (its handler plays the click and keeps its state), any other is hidden.
 void CloseTopMost(ManagedArray* popups)
 {
-    GameObject* top = Call_Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(popups);
-    ManagedString* name = Call_VornaEngine_Object_get_name(zentu::gen::NotNull(top));
+    GameObject* top = Game::SceneFlowController::TopMostPopup(popups);
+    ManagedString* name = top->name();
     if (SameText(name, Text(kSpecialPopupAName)))
         Send(kSpecialOwnerName, kSpecialCloseAMessage);
     else if (SameText(name, Text(kSpecialPopupBName)))
         Send(kSpecialOwnerName, kSpecialCloseBMessage);
-    else if (Game_ButtonMessage_t* close = CloseButtonOf(top))
-        Call_Game_ButtonMessage_OnClick(close);
+    else if (Game::ButtonMessage* close = CloseButtonOf(top))
+        close->OnClick();
     else
         SetShown(top, false);
 }
@@ -164,22 +164,19 @@ void CloseTopMost(ManagedArray* popups)
 // its own inside the popup).
 int32_t PopupDepth(GameObject* popup)
 {
-    if (Component<Game_Panel_t>(zentu::gen::NotNull(popup)) != nullptr)
+    if (Component<Game::Panel>(zentu::gen::NotNull(popup)) != nullptr)
         return PanelDepth(popup);
-    auto* below = Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(
-        popup, game::TypeObjectOf(zentu::gen::kType_Game_Panel));
+    auto* below = popup->GetComponentInChildren(game::TypeObjectOf(zentu::gen::kType_Game_Panel));
     return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(below)
-               ? Call_Game_Panel_get_depth(reinterpret_cast<Game_Panel_t*>(below))
+               ? reinterpret_cast<Game::Panel*>(below)->depth()
                : 0;
 }
 
 // Whether the object lies below the other one (at any depth).
 bool Inside(GameObject* object, GameObject* outer)
 {
-    VornaEngine_Transform_t* top = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(outer));
-    for (VornaEngine_Transform_t* at = Call_VornaEngine_Transform_get_parent(
-             Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object)));
-         at != nullptr; at = Call_VornaEngine_Transform_get_parent(at))
+    VornaEngine::Transform* top = outer->transform();
+    for (VornaEngine::Transform* at = object->transform()->parent(); at != nullptr; at = at->parent())
         if (at == top)
             return true;
     return false;
@@ -217,7 +214,7 @@ bool PressGuideBox(Game_BattleScreenController_t* battle)
 
 using namespace scene_flow;
 
-void Game_SceneFlowController_ctor(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ctor(Game::SceneFlowController* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
@@ -229,77 +226,72 @@ ManagedString* Game_SceneFlowController_get_BattleSceneB(const ZentuMethod*) { r
 ManagedString* Game_SceneFlowController_get_QuietScene(const ZentuMethod*) { return Text(kQuietScene); }
 ManagedString* Game_SceneFlowController_get_SecondMenuScene(const ZentuMethod*) { return Text(kSecondMenuScene); }
 
-void Game_SceneFlowController_Awake(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_Awake(Game::SceneFlowController* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
-    self->overlayRoot = ChildAt(Call_VornaEngine_Component_get_gameObject(self), kOverlayRootName);
+    VornaEngine::Object::DontDestroyOnLoad(self->gameObject());
+    self->overlayRoot = ChildAt(self->gameObject(), kOverlayRootName);
     self->pauseOverlay = ChildAt(self->overlayRoot, kPauseOverlayName);
     self->pauseDialog = ChildAt(self->overlayRoot, kPauseDialogName);
     self->quitDialog = ChildAt(self->overlayRoot, kQuitDialogName);
     self->toastPanel = ChildAt(self->overlayRoot, kToastName);
-    self->toastPanelComponent = Component<Game_Panel_t>(self->toastPanel);
+    self->toastPanelComponent = Component<Game::Panel>(self->toastPanel);
     self->toastLabel = LabelOn(ChildAt(self->toastPanel, kToastLabelName));
     self->extraPanelA = ChildAt(self->overlayRoot, kExtraPanelAName);
     self->extraPanelB = ChildAt(self->overlayRoot, kExtraPanelBName);
     // A copy of the web view's object, taken once; none when the scene has no web view.
     self->webViewObject = nullptr;
-    if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kWebViewObjectName)))
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(Component<Game_InAppWebView_t>(web)))
+    if (GameObject* web = VornaEngine::GameObject::Find(Text(kWebViewObjectName)))
+        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(Component<Game::InAppWebView>(web)))
             self->webViewObject = web;
-    GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName));
-    self->menuPopup = popup == nullptr ? nullptr : Component<Game_MenuPopupController_t>(popup);
+    GameObject* popup = VornaEngine::GameObject::Find(Text(kMenuPopupObjectName));
+    self->menuPopup = popup == nullptr ? nullptr : Component<Game::MenuPopupController>(popup);
 }
 
-void Game_SceneFlowController_Update(Game_SceneFlowController_t* self, const ZentuMethod*)
-{
-    Call_Game_SceneFlowController_HandleBackKey(self);
-}
-void Game_SceneFlowController_OnApplicationPause_Boolean(Game_SceneFlowController_t* self, bool paused_,
+void Game_SceneFlowController_Update(Game::SceneFlowController* self, const ZentuMethod*) { self->HandleBackKey(); }
+void Game_SceneFlowController_OnApplicationPause_Boolean(Game::SceneFlowController* self, bool paused_,
                                                          const ZentuMethod*)
 {
-    Call_Game_SceneFlowController_SaveOnPause_Boolean(self, paused_);
+    self->SaveOnPause(paused_);
 }
 
-void Game_SceneFlowController_Setup(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_Setup(Game::SceneFlowController* self, const ZentuMethod*)
 {
     self->facilityLevel = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kFacilityLevelKey), 1);
-    const System_DateTime_t now = FlowNow();
-    self->upgradeEnd = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kUpgradeEndKey), now);
-    self->boostEnd = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kBoostEndKey), now);
-    self->unlockAt = Call_Game_GameState_LoadTimestamp_String_System_DateTime(Text(kUnlockAtKey),
-                                                                              PlusSeconds(now, kUnlockDays * 86400.0));
+    const System::DateTime now = FlowNow();
+    self->upgradeEnd = Game::GameState::LoadTimestamp(Text(kUpgradeEndKey), now);
+    self->boostEnd = Game::GameState::LoadTimestamp(Text(kBoostEndKey), now);
+    self->unlockAt = Game::GameState::LoadTimestamp(Text(kUnlockAtKey), PlusSeconds(now, kUnlockDays * 86400.0));
     FindFacilityPanels(self);
     if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kUnlockAtKey))))
-        Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kUnlockAtKey),
-                                                                 PlusSeconds(now, kUnlockDays * 86400.0));
+        Game::GameState::SaveTimestamp(Text(kUnlockAtKey), PlusSeconds(now, kUnlockDays * 86400.0));
     if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kPlayerNameKey))))
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kPlayerNameKey), Localized(kDefaultNameKey));
+        VornaEngine::PlayerPrefs::SetString(Text(kPlayerNameKey), Localized(kDefaultNameKey));
     if (IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(kRenameStateKey))))
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextG);
-    Call_Game_SceneFlowController_UpdateUpgradeButton(self);
-    Call_Game_SceneFlowController_UpdateLockOverlays(self);
+        VornaEngine::PlayerPrefs::SetString(Text(kRenameStateKey), Statics_Game_GameState()->TextG);
+    self->UpdateUpgradeButton();
+    self->UpdateLockOverlays();
     self->initialised = true;
 }
 
-void Game_SceneFlowController_CacheLabels(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_CacheLabels(Game::SceneFlowController* self, const ZentuMethod*)
 {
     FindFacilityLabels(self);
 }
 
-void Game_SceneFlowController_RefreshAll_Int32(Game_SceneFlowController_t* self, int32_t, const ZentuMethod*)
+void Game_SceneFlowController_RefreshAll_Int32(Game::SceneFlowController* self, int32_t, const ZentuMethod*)
 {
     SetCaptions(self);
-    Call_Game_SceneFlowController_RefreshHeader(self);
-    Call_Game_SceneFlowController_RefreshRewardTexts(self);
-    Call_Game_SceneFlowController_ShowUpgradeSkipCost(self);
+    self->RefreshHeader();
+    self->RefreshRewardTexts();
+    self->ShowUpgradeSkipCost();
 }
 
 // ---- the toast ----
 
-void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self, ManagedString* text_,
+void Game_SceneFlowController_ShowToast_String(Game::SceneFlowController* self, ManagedString* text_,
                                                const ZentuMethod*)
 {
-    if (Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->toastPanel)))
+    if (self->toastPanel->activeSelf())
     {
         SetShown(self->toastPanel, false);
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(kToastRoutine));
@@ -311,29 +303,22 @@ void Game_SceneFlowController_ShowToast_String(Game_SceneFlowController_t* self,
 bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(
     Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Game_SceneFlowController_t* flow = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        InvalidatePanel(flow->toastPanelComponent);
-        SetShown(flow->toastPanel, true);
-        FadeTo(flow->toastPanel, kToastFade, 1.0f);
-        SetLabelText(flow->toastLabel, self->text);
-        return zentu::gen::Yield(self, 1, Wait(kToastHold));
-    case 1:
-        FadeTo(flow->toastPanel, kToastFade, 0.0f);
-        return zentu::gen::Yield(self, 2, Wait(kToastFade));
-    case 2:
-        SetShown(flow->toastPanel, false);
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    Game::SceneFlowController* flow = self->m_This;
+    ZENTU_ITERATOR(self);
+    InvalidatePanel(flow->toastPanelComponent);
+    SetShown(flow->toastPanel, true);
+    FadeTo(flow->toastPanel, kToastFade, 1.0f);
+    SetLabelText(flow->toastLabel, self->text);
+    ZENTU_YIELD(Wait(kToastHold));
+    FadeTo(flow->toastPanel, kToastFade, 0.0f);
+    ZENTU_YIELD(Wait(kToastFade));
+    SetShown(flow->toastPanel, false);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- pause, title and quit ----
 
-void Game_SceneFlowController_ShowPauseMenu_Boolean(Game_SceneFlowController_t* self, bool show_, const ZentuMethod*)
+void Game_SceneFlowController_ShowPauseMenu_Boolean(Game::SceneFlowController* self, bool show_, const ZentuMethod*)
 {
     if (show_)
     {
@@ -344,43 +329,43 @@ void Game_SceneFlowController_ShowPauseMenu_Boolean(Game_SceneFlowController_t* 
     SetShown(self->pauseDialog, false);
 }
 
-void Game_SceneFlowController_PauseGame(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_PauseGame(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SetShown(self->pauseDialog, true);
-    Call_VornaEngine_Time_set_timeScale_Single(0.0f);
+    VornaEngine::Time::set_timeScale(0.0f);
 }
 
-void Game_SceneFlowController_ReturnToTitle(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ReturnToTitle(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
+    VornaEngine::Time::set_timeScale(1.0f);
     SetShown(self->pauseOverlay, false);
     SetShown(self->pauseDialog, false);
     LoadScene(kTitleScene);
 }
 
-void Game_SceneFlowController_QuitGame(Game_SceneFlowController_t*, const ZentuMethod*)
+void Game_SceneFlowController_QuitGame(Game::SceneFlowController*, const ZentuMethod*)
 {
     PlayClick();
-    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-    Call_VornaEngine_PlayerPrefs_Save();
+    VornaEngine::Time::set_timeScale(1.0f);
+    VornaEngine::PlayerPrefs::Save();
     Send(kManagersObjectName, kQuitMessage);
 }
 
-void Game_SceneFlowController_SetExtraPanelAVisible_Boolean(Game_SceneFlowController_t* self, bool visible_,
+void Game_SceneFlowController_SetExtraPanelAVisible_Boolean(Game::SceneFlowController* self, bool visible_,
                                                             const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->extraPanelA), visible_);
+    self->extraPanelA->SetActive(visible_);
 }
-void Game_SceneFlowController_SetExtraPanelBVisible_Boolean(Game_SceneFlowController_t* self, bool visible_,
+void Game_SceneFlowController_SetExtraPanelBVisible_Boolean(Game::SceneFlowController* self, bool visible_,
                                                             const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->extraPanelB), visible_);
+    self->extraPanelB->SetActive(visible_);
 }
-void Game_SceneFlowController_SaveOnPause_Boolean(Game_SceneFlowController_t*, bool paused_, const ZentuMethod*)
+void Game_SceneFlowController_SaveOnPause_Boolean(Game::SceneFlowController*, bool paused_, const ZentuMethod*)
 {
     if (paused_)
-        Call_VornaEngine_PlayerPrefs_Save();
+        VornaEngine::PlayerPrefs::Save();
 }
 
 // ---- the back key ----
@@ -390,33 +375,33 @@ namespace game::flow
 // The title screen's start-up sets the facility up a few seconds in; a player who leaves the title before that
 // would find every panel unset, so the first use outside the title (the hub's name prompt or the next frame)
 // does it instead.
-void EnsureSetUp(Game_SceneFlowController_t* self)
+void EnsureSetUp(Game::SceneFlowController* self)
 {
     if (self->initialised || InScene(kTitleScene))
         return;
-    Call_Game_SceneFlowController_Setup(self);
-    Call_Game_SceneFlowController_CacheLabels(self);
-    Call_Game_SceneFlowController_RefreshAll_Int32(self, 0);
+    self->Setup();
+    self->CacheLabels();
+    self->RefreshAll(0);
 }
 } // namespace game::flow
 
-void Game_SceneFlowController_HandleBackKey(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_HandleBackKey(Game::SceneFlowController* self, const ZentuMethod*)
 {
-    if (Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(kBackKey))
-        Call_Game_SceneFlowController_BackKeyPressed(self);
+    if (VornaEngine::Input::GetKeyDown(kBackKey))
+        self->BackKeyPressed();
     if (self->namePromptWaiting && !PopupAwaitsAnswer())
-        Call_Game_SceneFlowController_PromptForName(self);
+        self->PromptForName();
     EnsureSetUp(self);
     if (!self->initialised)
         return;
-    Call_Game_SceneFlowController_RefreshFacilityTexts(self);
-    Call_Game_SceneFlowController_TickUpgrade(self);
-    Call_Game_SceneFlowController_TickBoost(self);
-    Call_Game_SceneFlowController_ShowUnlockCountdown(self);
-    Call_Game_SceneFlowController_TickUnlock(self);
+    self->RefreshFacilityTexts();
+    self->TickUpgrade();
+    self->TickBoost();
+    self->ShowUnlockCountdown();
+    self->TickUnlock();
 }
 
-void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_BackKeyPressed(Game::SceneFlowController* self, const ZentuMethod*)
 {
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->webViewObject))
     {
@@ -428,20 +413,20 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     // Before the set-up has found the name popup there is none to close.
     if (self->namePopup != nullptr && ActiveInHierarchy(self->namePopup))
     {
-        Call_Game_SceneFlowController_CloseNamePopup(self);
+        self->CloseNamePopup();
         return;
     }
     if (ActiveInHierarchy(self->quitDialog))
     {
-        Call_Game_SceneFlowController_CloseQuitDialog(self);
+        self->CloseQuitDialog();
         return;
     }
     if (InScene(kBattleSceneA) || InScene(kBattleSceneB))
     {
         // The battle screen lives on the battle manager object, with the stage director (not on the stage
         // object, where the back key looked for it and raised in every battle).
-        GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kBattleManagerObject));
-        Game_BattleScreenController_t* battle = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(manager));
+        GameObject* manager = VornaEngine::GameObject::Find(Text(game::roles::kBattleManagerObject));
+        Game::BattleScreenController* battle = zentu::gen::NotNull(Component<Game::BattleScreenController>(manager));
         ManagedArray* popups = TaggedPopups();
         if ((popups == nullptr || popups->length == 0) && PressGuideBox(battle))
             return;
@@ -460,14 +445,14 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
         return;
 
     // The online menu's windows, over everything else of the menu: the top-most one closes, nothing behind it.
-    if (GameObject* online = Call_VornaEngine_GameObject_Find_String(Text(game::roles::kOnlineControllerObject)))
-        if (Game_OnlineMenuController_t* client = Component<Game_OnlineMenuController_t>(online))
-            if (Call_Game_OnlineMenuController_CloseTopWindow(client))
+    if (GameObject* online = VornaEngine::GameObject::Find(Text(game::roles::kOnlineControllerObject)))
+        if (Game::OnlineMenuController* client = Component<Game::OnlineMenuController>(online))
+            if (client->CloseTopWindow())
                 return;
 
     ManagedArray* popups = TaggedPopups();
     const bool inHub = InScene(kHubScene);
-    Game_MenuScreenControllerB_t* hub = inHub ? HubMenu(self) : nullptr;
+    Game::MenuScreenControllerB* hub = inHub ? HubMenu(self) : nullptr;
     if (inHub && PanelOpen(zentu::gen::NotNull(hub)->subPanelA))
     {
         Call_VornaEngine_Component_SendMessage_String(hub, Text(kCloseAMessage));
@@ -480,8 +465,8 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     }
     if (InScene(kSecondMenuScene))
     {
-        GameObject* second = Call_VornaEngine_GameObject_Find_String(Text(kSecondMenuObjectName));
-        Game_MenuScreenControllerC_t* menu = zentu::gen::NotNull(Component<Game_MenuScreenControllerC_t>(second));
+        GameObject* second = VornaEngine::GameObject::Find(Text(kSecondMenuObjectName));
+        Game::MenuScreenControllerC* menu = zentu::gen::NotNull(Component<Game::MenuScreenControllerC>(second));
         // The stage screen's owned-item list closes first.
         if (PanelOpen(menu->itemListPanel))
         {
@@ -503,11 +488,11 @@ void Game_SceneFlowController_BackKeyPressed(Game_SceneFlowController_t* self, c
     // re-roll's result as its discard does once the roll has finished (while it still rolls, back waits).
     if (inHub)
     {
-        GameObject* top = Call_Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(popups);
-        const char* close = top == hub->popupF                ? kHubMessageCloseMessage
-                            : top == hub->popupG              ? kHubRewardCloseMessage
-                            : top == hub->rerollResultPopup   ? (hub->itemActionRunning ? "" : kHubRerollCloseMessage)
-                                                              : nullptr;
+        GameObject* top = Game::SceneFlowController::TopMostPopup(popups);
+        const char* close = top == hub->popupF              ? kHubMessageCloseMessage
+                            : top == hub->popupG            ? kHubRewardCloseMessage
+                            : top == hub->rerollResultPopup ? (hub->itemActionRunning ? "" : kHubRerollCloseMessage)
+                                                            : nullptr;
         if (close != nullptr)
         {
             if (*close != '\0')
@@ -540,7 +525,7 @@ GameObject* Game_SceneFlowController_TopMostPopup_VornaEngine_GameObjectArray(Ma
 
 // ---- the display name ----
 
-void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_PromptForName(Game::SceneFlowController* self, const ZentuMethod*)
 {
     self->namePromptWaiting = false;
     if (SameText(RenameState(), Statics_Game_GameState()->TextG) && !InScene(kTitleScene))
@@ -550,12 +535,12 @@ void Game_SceneFlowController_PromptForName(Game_SceneFlowController_t* self, co
             self->namePromptWaiting = true;
             return;
         }
-        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kChooseNameKey));
-        Call_Game_SceneFlowController_OpenNamePopup(self);
+        self->ShowToast(Localized(kChooseNameKey));
+        self->OpenNamePopup();
     }
 }
 
-void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OpenNamePopup(Game::SceneFlowController* self, const ZentuMethod*)
 {
     EnsureSetUp(self);
     SetShown(self->namePopup, true);
@@ -574,78 +559,77 @@ void Game_SceneFlowController_OpenNamePopup(Game_SceneFlowController_t* self, co
     }
 }
 
-void Game_SceneFlowController_CloseNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_CloseNamePopup(Game::SceneFlowController* self, const ZentuMethod*)
 {
     if (SameText(RenameState(), Statics_Game_GameState()->TextG))
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kRenameStateKey), Statics_Game_GameState()->TextH);
+        VornaEngine::PlayerPrefs::SetString(Text(kRenameStateKey), Statics_Game_GameState()->TextH);
     self->namePopupFree = false;
     SetShown(self->namePopup, false);
 }
 
-void Game_SceneFlowController_ConfirmName(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_ConfirmName(Game::SceneFlowController* self, const ZentuMethod*)
 {
     ManagedString* name = LabelText(self->nameInputLabel);
     if (IsNullOrEmpty(name))
     {
-        Call_Game_SceneFlowController_ShowToast_String(self, Localized(kEnterNameKey));
+        self->ShowToast(Localized(kEnterNameKey));
         return;
     }
     // A popup opened for the free rename stays free to the end, though the hub marks the free rename used
     // as soon as it prompts with it (the player would otherwise pay for the rename the popup calls free).
-    if (SameText(RenameState(), Statics_Game_GameState()->TextH) && !self->namePopupFree &&
-        !Call_Game_SceneFlowController_ChargeRename(self))
+    if (SameText(RenameState(), Statics_Game_GameState()->TextH) && !self->namePopupFree && !self->ChargeRename())
         return;
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kPlayerNameKey), name);
-    Call_Game_SceneFlowController_CloseNamePopup(self);
-    Call_Game_SceneFlowController_RefreshHeader(self);
-    Call_Game_SceneFlowController_ShowToast_String(self, Localized(kNameChangedKey));
+    VornaEngine::PlayerPrefs::SetString(Text(kPlayerNameKey), name);
+    self->CloseNamePopup();
+    self->RefreshHeader();
+    self->ShowToast(Localized(kNameChangedKey));
 }
 
-bool Game_SceneFlowController_ChargeRename(Game_SceneFlowController_t* self, const ZentuMethod*)
+bool Game_SceneFlowController_ChargeRename(Game::SceneFlowController* self, const ZentuMethod*)
 {
     return SpendGems(self, kRenameCost);
 }
 
-void Game_SceneFlowController_OnOpenNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OnOpenNamePopup(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_Game_SceneFlowController_OpenNamePopup(self);
+    self->OpenNamePopup();
 }
-void Game_SceneFlowController_OnCloseNamePopup(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OnCloseNamePopup(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_Game_SceneFlowController_CloseNamePopup(self);
+    self->CloseNamePopup();
 }
-void Game_SceneFlowController_OnConfirmName(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OnConfirmName(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_Game_SceneFlowController_ConfirmName(self);
+    self->ConfirmName();
 }
-void Game_SceneFlowController_CloseQuitDialog(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_CloseQuitDialog(Game::SceneFlowController* self, const ZentuMethod*)
 {
     PlayClick();
     SetShown(self->quitDialog, false);
 }
 
-void Game_SceneFlowController_OpenMenuPanel_Int32(Game_SceneFlowController_t*, int32_t panel_, const ZentuMethod*)
+void Game_SceneFlowController_OpenMenuPanel_Int32(Game::SceneFlowController*, int32_t panel_, const ZentuMethod*)
 {
     PlayClick();
-    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(Text(kOpenPanelLog)));
+    VornaEngine::Debug::Log(reinterpret_cast<ManagedObject*>(Text(kOpenPanelLog)));
     Call_VornaEngine_GameObject_SendMessage_String_Object(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kMenuPopupObjectName))),
-        Text(kOpenPanelMessage), BoxInt(panel_));
+        zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(kMenuPopupObjectName))), Text(kOpenPanelMessage),
+        BoxInt(panel_));
 }
-void Game_SceneFlowController_OpenMenuPanel7(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OpenMenuPanel7(Game::SceneFlowController* self, const ZentuMethod*)
 {
-    Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 7);
+    self->OpenMenuPanel(7);
 }
-void Game_SceneFlowController_OpenMenuPanel5(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OpenMenuPanel5(Game::SceneFlowController* self, const ZentuMethod*)
 {
-    Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 5);
+    self->OpenMenuPanel(5);
 }
-void Game_SceneFlowController_OpenMenuPanel6(Game_SceneFlowController_t* self, const ZentuMethod*)
+void Game_SceneFlowController_OpenMenuPanel6(Game::SceneFlowController* self, const ZentuMethod*)
 {
-    Call_Game_SceneFlowController_OpenMenuPanel_Int32(self, 6);
+    self->OpenMenuPanel(6);
 }
 
 // ---- Game.SpecialPopupOwner: the back key's close of the two special popups ----
@@ -656,24 +640,24 @@ namespace special_popups
 constexpr const char* kSpecialOwnedPopupAName = "SpecialPopupA";
 constexpr const char* kSpecialOwnedPopupBName = "SpecialPopupB";
 
-void CloseOwnedPopup(VornaEngine_GameObject_t*& popup, const char* name)
+void CloseOwnedPopup(VornaEngine::GameObject*& popup, const char* name)
 {
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(popup))
-        popup = Call_VornaEngine_GameObject_Find_String(Text(name));
+        popup = VornaEngine::GameObject::Find(Text(name));
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(popup))
-        Call_VornaEngine_GameObject_SetActive_Boolean(popup, false);
+        popup->SetActive(false);
 }
 } // namespace special_popups
 
-void Game_SpecialPopupOwner_ctor(Game_SpecialPopupOwner_t* self, const ZentuMethod*)
+void Game_SpecialPopupOwner_ctor(Game::SpecialPopupOwner* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_SpecialPopupOwner_CloseSpecialA(Game_SpecialPopupOwner_t* self, const ZentuMethod*)
+void Game_SpecialPopupOwner_CloseSpecialA(Game::SpecialPopupOwner* self, const ZentuMethod*)
 {
     special_popups::CloseOwnedPopup(self->popupA, special_popups::kSpecialOwnedPopupAName);
 }
-void Game_SpecialPopupOwner_CloseSpecialB(Game_SpecialPopupOwner_t* self, const ZentuMethod*)
+void Game_SpecialPopupOwner_CloseSpecialB(Game::SpecialPopupOwner* self, const ZentuMethod*)
 {
     special_popups::CloseOwnedPopup(self->popupB, special_popups::kSpecialOwnedPopupBName);
 }

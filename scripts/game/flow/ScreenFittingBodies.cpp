@@ -20,7 +20,7 @@ constexpr const char* kReferenceCameraName = "ReferenceCamera";
 constexpr const char* kOverlayCameraName = "OverlayCamera";
 constexpr const char* kTabletOnlyChildName = "TabletOnly";
 
-using Transform = VornaEngine_Transform_t;
+using Transform = VornaEngine::Transform;
 
 ManagedArray* NewTransformArray()
 {
@@ -28,9 +28,9 @@ ManagedArray* NewTransformArray()
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Transform), 0);
 }
 
-VornaEngine_Camera_t* NamedCamera(const char* name)
+VornaEngine::Camera* NamedCamera(const char* name)
 {
-    return game::flow::CameraOn(Call_VornaEngine_GameObject_Find_String(Text(name)));
+    return game::flow::CameraOn(VornaEngine::GameObject::Find(Text(name)));
 }
 
 // Every element of a transform list; a null list or element raises NullReferenceException.
@@ -38,23 +38,22 @@ void SetListY(ManagedArray* list, float y)
 {
     zentu::gen::NotNull(list);
     for (uint64_t i = 0; i < list->length; ++i)
-        Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(ElementsOf<Transform*>(list)[i], y);
+        Game::ScreenAspect::SetLocalY(ElementsOf<Transform*>(list)[i], y);
 }
 
-void SetSize(Game_Widget_t* widget, int32_t width, int32_t height)
+void SetSize(Game::Widget* widget, int32_t width, int32_t height)
 {
-    Call_Game_Widget_set_height_Int32(zentu::gen::NotNull(widget), height);
+    widget->set_height(height);
     if (width > 0)
-        Call_Game_Widget_set_width_Int32(widget, width);
+        widget->set_width(width);
 }
 
 // The narrow layout's shared tail of fitters C and E: the tablet-only child of T1 on, O off.
-void ShowTabletChild(Transform* t1, VornaEngine_GameObject_t* hidden)
+void ShowTabletChild(Transform* t1, VornaEngine::GameObject* hidden)
 {
-    Transform* child = Call_VornaEngine_Transform_Find_String(zentu::gen::NotNull(t1), Text(kTabletOnlyChildName));
-    Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child)),
-                                                  true);
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(hidden), false);
+    Transform* child = zentu::gen::NotNull(t1)->Find(Text(kTabletOnlyChildName));
+    child->gameObject()->SetActive(true);
+    hidden->SetActive(false);
 }
 
 } // namespace screen_fitting
@@ -63,135 +62,131 @@ using namespace screen_fitting;
 
 // ---- ScreenAspect ----
 
-void Game_ScreenAspect_ctor(Game_ScreenAspect_t*, const ZentuMethod*) {}
+void Game_ScreenAspect_ctor(Game::ScreenAspect*, const ZentuMethod*) {}
 
 float Game_ScreenAspect_Current(const ZentuMethod*)
 {
-    const int32_t height = Call_VornaEngine_Screen_get_height();
+    const int32_t height = VornaEngine::Screen::height();
     if (height == 0)
         return 0.0f;
-    return static_cast<float>(Call_VornaEngine_Screen_get_width()) / static_cast<float>(height);
+    return static_cast<float>(VornaEngine::Screen::width()) / static_cast<float>(height);
 }
 
-bool Game_ScreenAspect_IsNarrow(const ZentuMethod*) { return Call_Game_ScreenAspect_Current() < kNarrowBelow; }
+bool Game_ScreenAspect_IsNarrow(const ZentuMethod*) { return Game::ScreenAspect::Current() < kNarrowBelow; }
 
 void Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(Transform* target_, float y_, const ZentuMethod*)
 {
-    const VornaEngine_Vector3_t p = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(target_));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(target_, VornaEngine_Vector3_t{p.x, y_, 0.0f});
+    const VornaEngine::Vector3 p = target_->localPosition();
+    target_->set_localPosition(VornaEngine::Vector3{p.x, y_, 0.0f});
 }
 
 void Game_ScreenAspect_SetLocalX_VornaEngine_Transform_Single(Transform* target_, float x_, const ZentuMethod*)
 {
-    const VornaEngine_Vector3_t p = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(target_));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(target_, VornaEngine_Vector3_t{x_, p.y, 0.0f});
+    const VornaEngine::Vector3 p = target_->localPosition();
+    target_->set_localPosition(VornaEngine::Vector3{x_, p.y, 0.0f});
 }
 
 float Game_ScreenAspect_ReferenceCameraSize(const ZentuMethod*)
 {
-    return Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(NamedCamera(kReferenceCameraName)));
+    return NamedCamera(kReferenceCameraName)->orthographicSize();
 }
 
 // ---- CameraSizeFitter ----
 
-void Game_CameraSizeFitter_ctor(Game_CameraSizeFitter_t* self, const ZentuMethod*)
+void Game_CameraSizeFitter_ctor(Game::CameraSizeFitter* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_CameraSizeFitter_Start(Game_CameraSizeFitter_t* self, const ZentuMethod*)
+void Game_CameraSizeFitter_Start(Game::CameraSizeFitter* self, const ZentuMethod*)
 {
-    Call_Game_CameraSizeFitter_Fit_Single(self, Call_Game_ScreenAspect_Current());
+    self->Fit(Game::ScreenAspect::Current());
 }
 
 // A null element of the camera list raises NullReferenceException; a destroyed one is skipped.
-void Game_CameraSizeFitter_Fit_Single(Game_CameraSizeFitter_t* self, float aspect_, const ZentuMethod*)
+void Game_CameraSizeFitter_Fit_Single(Game::CameraSizeFitter* self, float aspect_, const ZentuMethod*)
 {
     const float change = kReferenceAspect - aspect_;
     const float sizeChange = change - 0.07f;
     ManagedArray* cameras = zentu::gen::NotNull(self->orthographicCameras);
     for (uint64_t i = 0; i < cameras->length; ++i)
     {
-        VornaEngine_Camera_t* camera = zentu::gen::NotNull(ElementsOf<VornaEngine_Camera_t*>(cameras)[i]);
+        VornaEngine::Camera* camera = zentu::gen::NotNull(ElementsOf<VornaEngine::Camera*>(cameras)[i]);
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(camera))
-            Call_VornaEngine_Camera_set_orthographicSize_Single(
-                camera, Call_VornaEngine_Camera_get_orthographicSize(camera) + sizeChange);
-        if (Call_VornaEngine_Camera_get_orthographicSize(camera) < 1.0f)
-            Call_VornaEngine_Camera_set_orthographicSize_Single(camera, 1.0f);
+            camera->set_orthographicSize(camera->orthographicSize() + sizeChange);
+        if (camera->orthographicSize() < 1.0f)
+            camera->set_orthographicSize(1.0f);
     }
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->perspectiveCamera))
-        Call_VornaEngine_Camera_set_fieldOfView_Single(
-            self->perspectiveCamera, Call_VornaEngine_Camera_get_fieldOfView(self->perspectiveCamera) + 2.0f * change);
+        self->perspectiveCamera->set_fieldOfView(self->perspectiveCamera->fieldOfView() + 2.0f * change);
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->detailCamera))
     {
-        VornaEngine_Camera_t* detail = self->detailCamera;
-        Call_VornaEngine_Camera_set_orthographicSize_Single(
-            detail, Call_VornaEngine_Camera_get_orthographicSize(detail) + sizeChange - 0.01f);
-        if (Call_VornaEngine_Camera_get_orthographicSize(detail) < 0.8f)
-            Call_VornaEngine_Camera_set_orthographicSize_Single(detail, 0.8f);
+        VornaEngine::Camera* detail = self->detailCamera;
+        detail->set_orthographicSize(detail->orthographicSize() + sizeChange - 0.01f);
+        if (detail->orthographicSize() < 0.8f)
+            detail->set_orthographicSize(0.8f);
     }
 }
 
 // ---- the layout fitters ----
 
-void Game_AspectLayoutFitterA_ctor(Game_AspectLayoutFitterA_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterA_ctor(Game::AspectLayoutFitterA* self, const ZentuMethod*)
 {
     self->list1 = NewTransformArray();
     self->list2 = NewTransformArray();
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_AspectLayoutFitterA_Start(Game_AspectLayoutFitterA_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterA_Start(Game::AspectLayoutFitterA* self, const ZentuMethod*)
 {
-    if (!Call_Game_ScreenAspect_IsNarrow())
+    if (!Game::ScreenAspect::IsNarrow())
         return;
-    Call_Game_AspectLayoutFitterA_Apply(self);
-    Call_Game_AspectLayoutFitterA_SyncCameraSizes(self);
+    self->Apply();
+    self->SyncCameraSizes();
 }
-void Game_AspectLayoutFitterA_Apply(Game_AspectLayoutFitterA_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterA_Apply(Game::AspectLayoutFitterA* self, const ZentuMethod*)
 {
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t1, 445.0f);
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t2, -288.0f);
-    Call_Game_ScreenAspect_SetLocalX_VornaEngine_Transform_Single(self->t3, -500.0f);
-    Call_Game_ScreenAspect_SetLocalX_VornaEngine_Transform_Single(self->t4, 473.0f);
+    Game::ScreenAspect::SetLocalY(self->t1, 445.0f);
+    Game::ScreenAspect::SetLocalY(self->t2, -288.0f);
+    Game::ScreenAspect::SetLocalX(self->t3, -500.0f);
+    Game::ScreenAspect::SetLocalX(self->t4, 473.0f);
     SetListY(self->list1, 415.0f);
     SetListY(self->list2, -401.0f);
 }
-void Game_AspectLayoutFitterA_SyncCameraSizes(Game_AspectLayoutFitterA_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterA_SyncCameraSizes(Game::AspectLayoutFitterA* self, const ZentuMethod*)
 {
-    const float reference = Call_Game_ScreenAspect_ReferenceCameraSize();
-    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(self->ownCamera), reference * 9.0f);
-    Call_VornaEngine_Camera_set_orthographicSize_Single(zentu::gen::NotNull(NamedCamera(kOverlayCameraName)),
-                                                        reference);
+    const float reference = Game::ScreenAspect::ReferenceCameraSize();
+    self->ownCamera->set_orthographicSize(reference * 9.0f);
+    NamedCamera(kOverlayCameraName)->set_orthographicSize(reference);
 }
 
-void Game_AspectLayoutFitterB_ctor(Game_AspectLayoutFitterB_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterB_ctor(Game::AspectLayoutFitterB* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_AspectLayoutFitterB_Start(Game_AspectLayoutFitterB_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterB_Start(Game::AspectLayoutFitterB* self, const ZentuMethod*)
 {
-    if (Call_Game_ScreenAspect_IsNarrow())
-        Call_Game_AspectLayoutFitterB_Apply(self);
+    if (Game::ScreenAspect::IsNarrow())
+        self->Apply();
 }
-void Game_AspectLayoutFitterB_Apply(Game_AspectLayoutFitterB_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterB_Apply(Game::AspectLayoutFitterB* self, const ZentuMethod*)
 {
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t1, 462.0f);
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t2, -465.0f);
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t3, -116.0f);
+    Game::ScreenAspect::SetLocalY(self->t1, 462.0f);
+    Game::ScreenAspect::SetLocalY(self->t2, -465.0f);
+    Game::ScreenAspect::SetLocalY(self->t3, -116.0f);
 }
 
-void Game_AspectLayoutFitterC_ctor(Game_AspectLayoutFitterC_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterC_ctor(Game::AspectLayoutFitterC* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_AspectLayoutFitterC_Start(Game_AspectLayoutFitterC_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterC_Start(Game::AspectLayoutFitterC* self, const ZentuMethod*)
 {
-    if (Call_Game_ScreenAspect_IsNarrow())
-        Call_Game_AspectLayoutFitterC_Apply(self);
+    if (Game::ScreenAspect::IsNarrow())
+        self->Apply();
 }
-void Game_AspectLayoutFitterC_Apply(Game_AspectLayoutFitterC_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterC_Apply(Game::AspectLayoutFitterC* self, const ZentuMethod*)
 {
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t1, -242.0f);
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t2, 298.0f);
+    Game::ScreenAspect::SetLocalY(self->t1, -242.0f);
+    Game::ScreenAspect::SetLocalY(self->t2, 298.0f);
     SetSize(self->w1, 0, 330);
     SetSize(self->w3, 1560, 1180);
     SetSize(self->w2, 1600, 1080);
@@ -199,37 +194,37 @@ void Game_AspectLayoutFitterC_Apply(Game_AspectLayoutFitterC_t* self, const Zent
     ShowTabletChild(self->t1, self->o);
 }
 
-void Game_AspectLayoutFitterD_ctor(Game_AspectLayoutFitterD_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterD_ctor(Game::AspectLayoutFitterD* self, const ZentuMethod*)
 {
     self->list1 = NewTransformArray();
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_AspectLayoutFitterD_Start(Game_AspectLayoutFitterD_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterD_Start(Game::AspectLayoutFitterD* self, const ZentuMethod*)
 {
-    if (Call_Game_ScreenAspect_IsNarrow())
-        Call_Game_AspectLayoutFitterD_Apply(self);
+    if (Game::ScreenAspect::IsNarrow())
+        self->Apply();
 }
-void Game_AspectLayoutFitterD_Apply(Game_AspectLayoutFitterD_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterD_Apply(Game::AspectLayoutFitterD* self, const ZentuMethod*)
 {
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t1, 510.0f);
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t2, -544.0f);
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t3, -390.0f);
+    Game::ScreenAspect::SetLocalY(self->t1, 510.0f);
+    Game::ScreenAspect::SetLocalY(self->t2, -544.0f);
+    Game::ScreenAspect::SetLocalY(self->t3, -390.0f);
     SetListY(self->list1, -574.0f);
 }
 
-void Game_AspectLayoutFitterE_ctor(Game_AspectLayoutFitterE_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterE_ctor(Game::AspectLayoutFitterE* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_AspectLayoutFitterE_Start(Game_AspectLayoutFitterE_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterE_Start(Game::AspectLayoutFitterE* self, const ZentuMethod*)
 {
-    if (Call_Game_ScreenAspect_IsNarrow())
-        Call_Game_AspectLayoutFitterE_Apply(self);
+    if (Game::ScreenAspect::IsNarrow())
+        self->Apply();
 }
-void Game_AspectLayoutFitterE_Apply(Game_AspectLayoutFitterE_t* self, const ZentuMethod*)
+void Game_AspectLayoutFitterE_Apply(Game::AspectLayoutFitterE* self, const ZentuMethod*)
 {
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t1, -242.0f);
-    Call_Game_ScreenAspect_SetLocalY_VornaEngine_Transform_Single(self->t2, 298.0f);
+    Game::ScreenAspect::SetLocalY(self->t1, -242.0f);
+    Game::ScreenAspect::SetLocalY(self->t2, 298.0f);
     SetSize(self->w1, 0, 330);
     SetSize(self->w2, 1600, 1080);
     ShowTabletChild(self->t1, self->o);

@@ -12,57 +12,57 @@ using zentu::vm::ZentuMethod;
 namespace flow_stand_ins
 {
 
-void Note(System_Collections_ArrayList_t*& received, const char* name)
+void Note(System::Collections::ArrayList*& received, const char* name)
 {
     if (received == nullptr)
         received = New_System_Collections_ArrayList();
-    CallVirtual_System_Collections_ArrayList_Add_Object(received, reinterpret_cast<ManagedObject*>(Text(name)));
+    received->Add(reinterpret_cast<ManagedObject*>(Text(name)));
 }
 
-void HideIfSet(VornaEngine_GameObject_t* panel)
+void HideIfSet(VornaEngine::GameObject* panel)
 {
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(panel))
-        Call_VornaEngine_GameObject_SetActive_Boolean(panel, false);
+        panel->SetActive(false);
 }
 
 } // namespace flow_stand_ins
 
 using namespace flow_stand_ins;
 
-void Game_MenuScreenControllerB_CloseSubPanelA(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerB_CloseSubPanelA(Game::MenuScreenControllerB* self, const ZentuMethod*)
 {
     HideIfSet(self->subPanelA);
     Note(self->received, "CloseSubPanelA");
 }
-void Game_MenuScreenControllerB_CloseSubPanelB(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerB_CloseSubPanelB(Game::MenuScreenControllerB* self, const ZentuMethod*)
 {
     HideIfSet(self->subPanelB);
     Note(self->received, "CloseSubPanelB");
 }
-void Game_MenuScreenControllerB_CloseSubPanelC(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerB_CloseSubPanelC(Game::MenuScreenControllerB* self, const ZentuMethod*)
 {
     HideIfSet(self->subPanelC);
     Note(self->received, "CloseSubPanelC");
 }
 // The gem-change and gold-change messages: the top bar's labels rewritten (when the menu has its top bar).
-void Game_MenuScreenControllerB_RefreshGems(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerB_RefreshGems(Game::MenuScreenControllerB* self, const ZentuMethod*)
 {
     Note(self->received, "RefreshGems");
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->topBar))
-        Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+        self->RefreshGemsLabel();
 }
-void Game_MenuScreenControllerB_RefreshGold(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerB_RefreshGold(Game::MenuScreenControllerB* self, const ZentuMethod*)
 {
     Note(self->received, "RefreshGold");
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->topBar))
-        Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
+        self->RefreshGoldLabel();
 }
 // The first of the two inventory messages the shop and the scene flow send after an item changed: the list's
 // entries go, so that the second ("RefreshItemList") builds it once, not beside the old entries. A hub
 // without its inventory panel has no list to clear.
-void Game_MenuScreenControllerB_RefreshItems(Game_MenuScreenControllerB_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerB_RefreshItems(Game::MenuScreenControllerB* self, const ZentuMethod*)
 {
     Note(self->received, "RefreshItems");
     if (self->inventoryPanel != nullptr)
-        Call_Game_MenuScreenControllerB_ClearItemList(self);
+        self->ClearItemList();
 }

@@ -15,13 +15,13 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Ai = Game_HeroTypeD_t;
+using Ai = Game::HeroTypeD;
 
 void StrikeFade(Ai* self, const char* state, float seconds)
 {
     Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(self), Text(state), seconds);
 }
-bool InState(Ai* self, const char* state) { return Call_Game_HeroTypeD_IsInAnimatorState_String(self, Text(state)); }
+bool InState(Ai* self, const char* state) { return self->IsInAnimatorState(Text(state)); }
 // A horizontal lunge of the body (the rise-and-dash ease).
 void Lunge(Ai* self, float by, float seconds)
 {
@@ -63,7 +63,7 @@ void UseSkill(Ai* self, int slot)
         return;
     if (self->health != nullptr && self->health->statusAActive)
         return;
-    Call_Game_AttackEffectSpawnerB_UseSkill_Int32(zentu::gen::NotNull(self->skillSpawner), SlotSkillId(self, slot));
+    zentu::gen::NotNull(self->skillSpawner)->UseSkill(SlotSkillId(self, slot));
 }
 
 // The skill-animation request at the end of a strike with a combo ready: the body cross-fades to the skill
@@ -78,16 +78,15 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
 {
     GameObject* own = GameObjectOf(self);
     // 1.-2. The battle manager's director and screen, the UI root and the camera.
-    GameObject* manager =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->stageDirector = Component<Game_StageDirector_t>(manager);
-    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+    GameObject* manager = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
+    self->stageDirector = Component<Game::StageDirector>(manager);
+    self->battleScreen = Component<Game::BattleScreenController>(manager);
+    self->uiRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
+    self->cameraObject = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
     // 3. The controls root, the combo counter's Animator and badge.
     self->controlsRoot = ChildAt(self->uiRoot, roles::kControlsRootChild);
     GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
-    self->comboAnimator = Component<VornaEngine_Animator_t>(counter);
+    self->comboAnimator = Component<VornaEngine::Animator>(counter);
     self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 4. The own object as the body, its sprite child's Animator and rig, the hitbox, the joystick knob.
     self->body = own;
@@ -98,31 +97,30 @@ void Game_HeroTypeD_Start(Ai* self, const ZentuMethod*)
     // 5. The speech bubble: a copy of the UI's template, on the own object.
     MakeSpeechBubble(self, own);
     // 6. The jump mover and the health beside it.
-    self->jumpMover = Component<Game_RiderJumpArc_t>(own);
-    self->health = Component<Game_HeroHealthB_t>(own);
+    self->jumpMover = Component<Game::RiderJumpArc>(own);
+    self->health = Component<Game::HeroHealthB>(own);
     // 7. The stage's bounds.
     self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
     self->rightBound = self->stageDirector->rightBound;
     // 8.-9. The ten effects, the strikes' six in the opponent's skill colour.
-    MakeEffects(self, Call_Game_GameState_GetVersusSkillColor());
+    MakeEffects(self, Game::GameState::GetVersusSkillColor());
     // 10. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
     // 11. The skill spawner.
-    self->skillSpawner = AddComponent<Game_AttackEffectSpawnerB_t>(own);
+    self->skillSpawner = AddComponent<Game::AttackEffectSpawnerB>(own);
     zentu::gen::NotNull(self->skillSpawner)->hero = self;
     // The four skills: the opponent's, taken by the spawner as the player's hero takes its weapon's.
-    Call_Game_AttackEffectSpawnerB_TakeOpponentSkills(self->skillSpawner);
+    self->skillSpawner->TakeOpponentSkills();
     // 12. The slots' cool-downs.
-    Call_Game_HeroTypeD_InitCoolDowns(self);
+    self->InitCoolDowns();
 }
 
 void Game_HeroTypeD_InitCoolDowns(Ai* self, const ZentuMethod*)
 {
-    Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
+    Game::SkillTable* table = zentu::gen::NotNull(Game::SkillTable::Instance());
     for (int slot = 1; slot <= 4; ++slot)
     {
-        const float c =
-            static_cast<float>(Call_Game_SkillTable_GetRecord_Int32(table, SlotSkillId(self, slot)).coolDown);
+        const float c = static_cast<float>(table->GetRecord(SlotSkillId(self, slot)).coolDown);
         SlotCoolDown(self, slot) = c;
         SlotElapsed(self, slot) = c;
         Fill(self, slot) = 0.0f;
@@ -131,11 +129,11 @@ void Game_HeroTypeD_InitCoolDowns(Ai* self, const ZentuMethod*)
 
 void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     const V3 at = LocalPosition(self->body);
     // 1. A body at z 0 stops the game's time.
     if (at.z == 0.0f)
-        Call_VornaEngine_Time_set_timeScale_Single(0.0f);
+        VornaEngine::Time::set_timeScale(0.0f);
     // 2. The attack request latch, released on a fixed 0.2 s cadence.
     if (self->attackLockTimer < 0.2f)
         self->attackLockTimer += dt;
@@ -175,7 +173,7 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
         return;
     // 9.-10. Idle, or walking for 0.1 s and then running.
     if (self->moveInput == 0.0f)
-        Call_Game_HeroTypeD_ReturnToIdle(self);
+        self->ReturnToIdle();
     else
     {
         SetBool(self, roles::kIdleParameter, false);
@@ -195,7 +193,7 @@ void Game_HeroTypeD_Update(Ai* self, const ZentuMethod*)
                 TransformOf(self->body), (FacesLeft(self) ? -1.0f : 1.0f) * dt * self->moveSpeed, 0.0f, 0.0f);
     }
     // 11. Facing follows the input.
-    Call_Game_HeroTypeD_UpdateFacing(self);
+    self->UpdateFacing();
 }
 
 // ---- small operations ----
@@ -225,9 +223,8 @@ void Game_HeroTypeD_UpdateFacing(Ai* self, const ZentuMethod*)
 
 bool Game_HeroTypeD_IsInAnimatorState_String(Ai* self, ManagedString* stateName_, const ZentuMethod*)
 {
-    VornaEngine_AnimatorStateInfo_t info =
-        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
-    return Call_VornaEngine_AnimatorStateInfo_IsName_String(&info, stateName_);
+    VornaEngine::AnimatorStateInfo info = BodyAnimator(self)->GetCurrentAnimatorStateInfo(0);
+    return info.IsName(stateName_);
 }
 
 void Game_HeroTypeD_RegisterHit(Ai* self, const ZentuMethod*)
@@ -259,7 +256,7 @@ void Game_HeroTypeD_ShowSpeech_String_Single(Ai* self, ManagedString* text_, flo
 
 void Game_HeroTypeD_DimScreen_Boolean(Ai* self, bool undim_, const ZentuMethod*)
 {
-    Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(zentu::gen::NotNull(self->battleScreen), undim_);
+    self->battleScreen->FadeSkillOverlay(undim_);
 }
 
 void Game_HeroTypeD_OnHurt(Ai* self, const ZentuMethod*)
@@ -269,7 +266,7 @@ void Game_HeroTypeD_OnHurt(Ai* self, const ZentuMethod*)
     self->airFollowUpQueued = false;
     self->runTime = 0.0f;
     self->launchX = self->blockedByBound ? 0.0f : (FacesLeft(self) ? 2.0f : -2.0f);
-    Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 3.0f, 0.26f);
+    self->jumpMover->Jump(self->launchX, 3.0f, 0.26f);
     SetBool(self, roles::kWalkParameter, false);
     SetBool(self, roles::kRunParameter, false);
     SetBool(self, roles::kIdleParameter, false);
@@ -288,7 +285,7 @@ void Game_HeroTypeD_ResetForResult_Int32(Ai* self, int32_t mode_, const ZentuMet
     FallTo(self, 0.0f, 0.3f, roles::kDashEase);
     SetLocalPosition(self->joystickKnob, V3{0.0f, 0.0f, 0.0f});
     if (mode_ == 1)
-        Call_Game_HeroTypeD_ReturnToIdle(self);
+        self->ReturnToIdle();
     else
         StrikeFade(self, roles::kHeroFinishState, 0.1f);
 }
@@ -351,12 +348,10 @@ void Game_HeroTypeD_OnAnimationEvent_Int32(Ai* self, int32_t eventNumber_, const
 bool Game_HeroTypeD_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->dashing || self->jumping || self->skillAnimPlaying || self->knockedDown || SkillBusy(self))
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         self->dashing = true;
         if (StopStrike(self, self->followUpQueued, roles::kFollowUpAttackCoroutine) ||
             StopStrike(self, self->attackStep1Running, roles::kFirstAttackCoroutine) ||
@@ -369,19 +364,15 @@ bool Game_HeroTypeD_U3CDashU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CDashU3Ec_Ite
         SetBool(self, roles::kDashParameter, true);
         const float distance = DashDistance(self);
         Lunge(self, distance, 0.6f);
-        return zentu::gen::Yield(it, 1, Wait(0.15f));
     }
-    case 1:
-        PlaySound(roles::kDashSound);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        self->dashing = false;
-        SetBool(self, roles::kDashParameter, false);
-        Call_Game_HeroTypeD_ReturnToIdle(self);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(0.15f));
+    PlaySound(roles::kDashSound);
+    ZENTU_YIELD(Wait(0.5f));
+    self->dashing = false;
+    SetBool(self, roles::kDashParameter, false);
+    self->ReturnToIdle();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace
@@ -395,7 +386,7 @@ void ChainAfter(Ai* self, bool& next, const char* nextCoroutine)
     else if (next)
         StartCoroutineNamed(self, nextCoroutine);
     else
-        Call_Game_HeroTypeD_ReturnToIdle(self);
+        self->ReturnToIdle();
 }
 
 // Air strike states 10-13, ground strike states 20-22 (running into the bound), 30-32 (running), 40-42
@@ -431,7 +422,7 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
             self->attackStep1Running = true;
             StopCoroutineNamed(self, roles::kJumpCoroutine);
             SetHitName(self, roles::kStrikeHit);
-            Call_Game_HeroTypeD_UpdateFacing(self);
+            self->UpdateFacing();
             self->launchX = self->blockedByBound ? 0.0f : ByInput(self, 1.5f);
             zentu::gen::NotNull(self->jumpMover)->active = false;
             StrikeFade(self, roles::kHeroAirAttackState, 0.05f);
@@ -443,9 +434,9 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
         if (InState(self, roles::kHeroAttack1State))
             return zentu::gen::Finish(it);
         self->attackStep1Running = true;
-        Call_Game_HeroTypeD_UpdateFacing(self);
+        self->UpdateFacing();
         SetHitName(self, roles::kStrikeHit);
-        const bool running = Call_VornaEngine_Animator_GetBool_String(BodyAnimator(self), Text(roles::kRunParameter));
+        const bool running = BodyAnimator(self)->GetBool(Text(roles::kRunParameter));
         if (running && self->blockedByBound)
         {
             StrikeFade(self, roles::kHeroAttack3State, 0.05f);
@@ -509,7 +500,7 @@ bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
         else if (self->attackStep2Queued)
             StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else
-            Call_Game_HeroTypeD_ReturnToIdle(self);
+            self->ReturnToIdle();
         return zentu::gen::Yield(it, kLastFrame, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -539,7 +530,7 @@ bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFo
         else if (self->attackStep2Queued)
             StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
         else
-            Call_Game_HeroTypeD_ReturnToIdle(self);
+            self->ReturnToIdle();
         return zentu::gen::Yield(it, 3, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -555,7 +546,7 @@ bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
     case 0:
         if (InState(self, roles::kHeroAttack2State))
             return zentu::gen::Finish(it);
-        Call_Game_HeroTypeD_UpdateFacing(self);
+        self->UpdateFacing();
         StrikeFade(self, roles::kHeroAttack2State, 0.05f);
         PlaySound(roles::kStrikeSwingSound);
         SetHitName(self, roles::kStrikeHit);
@@ -581,7 +572,7 @@ bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
     switch (it->m_State)
     {
     case 0:
-        Call_Game_HeroTypeD_UpdateFacing(self);
+        self->UpdateFacing();
         StrikeFade(self, roles::kHeroAttack3State, 0.1f);
         PlaySound(roles::kHeavyStrikeSound);
         SetHitName(self, roles::kStrikeHit);
@@ -603,36 +594,28 @@ bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttac
 bool Game_HeroTypeD_U3CJumpU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CJumpU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (InState(self, roles::kHeroJumpState) || self->knockedDown || SkillBusy(self) || self->jumping ||
+        self->skillAnimPlaying || self->dashing)
+        ZENTU_YIELD_BREAK();
+    StopStrikes(self);
+    StrikeFade(self, roles::kHeroJumpState, 0.04f);
+    self->launchX = 0.0f;
+    self->launchY = 4.5f;
+    self->jumping = true;
+    if (self->moveInput != 0.0f && !self->blockedByBound)
     {
-    case 0:
-        if (InState(self, roles::kHeroJumpState) || self->knockedDown || SkillBusy(self) || self->jumping ||
-            self->skillAnimPlaying || self->dashing)
-            return zentu::gen::Finish(it);
-        StopStrikes(self);
-        StrikeFade(self, roles::kHeroJumpState, 0.04f);
-        self->launchX = 0.0f;
-        self->launchY = 4.5f;
-        self->jumping = true;
-        if (self->moveInput != 0.0f && !self->blockedByBound)
-        {
-            const bool left = self->moveInput <= 0.0f;
-            zentu::gen::NotNull(self->bodySprite)->Flip = left;
-            self->launchX = left ? -6.5f : 6.5f;
-        }
-        Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f,
-                                                         0.35f);
-        return zentu::gen::Yield(it, 1, Wait(0.45f));
-    case 1:
-        Call_Game_HeroTypeD_UpdateFacing(self);
-        return zentu::gen::Yield(it, 2, Wait(0.2f));
-    case 2:
-        self->jumping = false;
-        Call_Game_HeroTypeD_ReturnToIdle(self);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        const bool left = self->moveInput <= 0.0f;
+        zentu::gen::NotNull(self->bodySprite)->Flip = left;
+        self->launchX = left ? -6.5f : 6.5f;
     }
+    self->jumpMover->Jump(self->launchX, 4.5f, 0.35f);
+    ZENTU_YIELD(Wait(0.45f));
+    self->UpdateFacing();
+    ZENTU_YIELD(Wait(0.2f));
+    self->jumping = false;
+    self->ReturnToIdle();
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_t* it,
@@ -646,7 +629,7 @@ bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3C
         return zentu::gen::Yield(it, 1, nullptr);
     case 1:
         // Placed again every frame while its seconds of game time last (the body moves and jumps under it).
-        it->seconds -= Call_VornaEngine_Time_get_deltaTime();
+        it->seconds -= VornaEngine::Time::deltaTime();
         if (it->seconds > 0.0f)
         {
             PlaceBubble(self);
@@ -698,19 +681,17 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CSho
         return zentu::gen::Finish(it);
     GameObject* visual = ChildAt(effect, visualChild);
     Transform* t = TransformOf(effect);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, TransformOf(self->body));
+    t->set_parent(TransformOf(self->body));
     if (it->kind == 5)
     {
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-            t, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
-                    : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
+        t->set_localRotation(left ? VornaEngine::Quaternion{0.0f, 180.0f, 0.0f, 0.0f}
+                                  : VornaEngine::Quaternion{0.0f, 0.0f, 0.0f, 0.0f});
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(effect, 1.0f);
     }
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, V3{0.0f, 0.0f, 0.0f});
+    t->set_localPosition(V3{0.0f, 0.0f, 0.0f});
     SetShown(visual, true);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_HeroTypeD_HoldHitEffect_VornaEngine_GameObject_VornaEngine_GameObject_Single(
-                  self, effect, visual, AiEffectSeconds(it->kind)));
+        self, self->HoldHitEffect(effect, visual, AiEffectSeconds(it->kind)));
     return zentu::gen::Finish(it);
 }
 
@@ -726,7 +707,7 @@ bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHol
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->visual))
             SetShown(it->visual, false);
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->effect))
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(it->effect), nullptr);
+            TransformOf(it->effect)->set_parent(nullptr);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -735,22 +716,22 @@ bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHol
 
 // ---- the body's relay ----
 
-void Game_AiHeroEventRelay_ctor(Game_AiHeroEventRelay_t* self, const ZentuMethod*)
+void Game_AiHeroEventRelay_ctor(Game::AiHeroEventRelay* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game_AiHeroEventRelay_t* self, int32_t eventNumber_,
+void Game_AiHeroEventRelay_OnAnimationEvent_Int32(Game::AiHeroEventRelay* self, int32_t eventNumber_,
                                                   const ZentuMethod*)
 {
     if (self->hero == nullptr)
     {
-        Transform* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(self));
+        Transform* parent = self->transform()->parent();
         if (parent != nullptr)
-            self->hero = Component<Game_HeroTypeD_t>(Call_VornaEngine_Component_get_gameObject(parent));
+            self->hero = Component<Game::HeroTypeD>(parent->gameObject());
     }
     if (self->hero != nullptr)
-        Call_Game_HeroTypeD_OnAnimationEvent_Int32(self->hero, eventNumber_);
+        self->hero->OnAnimationEvent(eventNumber_);
 }
 
 // The on-screen controls' codes, as the control relay passes them: the attack request, the jump and dash
@@ -761,25 +742,25 @@ void Game_HeroTypeD_HandleControl_Int32(Ai* self, int32_t code_, const ZentuMeth
     switch (code_)
     {
     case controls::kAttack:
-        Call_Game_HeroTypeD_RequestAttack(self);
+        self->RequestAttack();
         return;
     case controls::kJump:
-        Call_Game_HeroTypeD_StartAirAttack(self);
+        self->StartAirAttack();
         return;
     case controls::kDash:
-        Call_Game_HeroTypeD_StartDashAttack(self);
+        self->StartDashAttack();
         return;
     case controls::kSkill1:
-        Call_Game_HeroTypeD_UseSkill1(self);
+        self->UseSkill1();
         return;
     case controls::kSkill2:
-        Call_Game_HeroTypeD_UseSkill2(self);
+        self->UseSkill2();
         return;
     case controls::kSkill3:
-        Call_Game_HeroTypeD_UseSkill3(self);
+        self->UseSkill3();
         return;
     case controls::kSkill4:
-        Call_Game_HeroTypeD_UseSkill4(self);
+        self->UseSkill4();
         return;
     default:
         if (!self->unknownControlLogged)

@@ -18,7 +18,7 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using RivalHealth = Game_HeroHealthB_t;
+using RivalHealth = Game::HeroHealthB;
 
 // The texts the player reads and the log's: the damage number's prefix, the dash damage's log line.
 constexpr const char* kRivalPopupPrefix = "-";
@@ -38,7 +38,7 @@ bool IsPlayerHitName(ManagedString* name)
 // or its skill-blocking animation.
 bool RivalCannotBeHit(RivalHealth* self)
 {
-    Game_HeroTypeD_t* hero = zentu::gen::NotNull(self->hero);
+    Game::HeroTypeD* hero = zentu::gen::NotNull(self->hero);
     return hero->invincible || hero->knockedDown || hero->dashing || self->hitLocked || SkillBusy(hero) ||
            hero->skillAnimPlaying;
 }
@@ -50,7 +50,7 @@ enum class Intake
     YieldThenDone,
 };
 
-Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
+Intake RunRivalIntake(RivalHealth* self, VornaEngine::Collider* other)
 {
     // 1.-3. The gates: the battle over, the stage cleared, the AI hero not hittable.
     if (zentu::gen::NotNull(self->battleScreen)->battleOver || zentu::gen::NotNull(self->stageDirector)->stageCleared ||
@@ -58,17 +58,16 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
         return Intake::Done;
     // 4.-5. Only the player's hero's strike and dash hit.
     self->hitDamage = self->baseDamage;
-    ManagedString* name =
-        Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other)));
+    ManagedString* name = other->gameObject()->name();
     if (!IsPlayerHitName(name))
         return Intake::YieldThenDone;
     // 6. The hit is taken: the flash, and the hit-landed message to every script of the battle manager.
     self->hitLocked = true;
-    Call_Game_HeroHealthB_FlashHit(self);
+    self->FlashHit();
     self->lastHitCritical = false;
     Call_VornaEngine_Component_SendMessage_String(self->battleScreen, Text(roles::kHitLandedMessage));
     self->lastHitterName = name;
-    Game_BattleScreenController_t* screen = self->battleScreen;
+    Game::BattleScreenController* screen = self->battleScreen;
     if (SameText(name, Text(roles::kDashHit)))
     {
         // 7. A dash: the player's last skill's strength, never critical.
@@ -101,16 +100,15 @@ Intake RunRivalIntake(RivalHealth* self, VornaEngine_Collider_t* other)
 void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
 {
     // 1.-2. The UI root, the battle screen and the director on the battle manager, the AI hero.
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    GameObject* manager =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
-    self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
-    self->hero = Component<Game_HeroTypeD_t>(GameObjectOf(self));
+    self->uiRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
+    GameObject* manager = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
+    self->battleScreen = Component<Game::BattleScreenController>(manager);
+    self->stageDirector = Component<Game::StageDirector>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
+    self->hero = Component<Game::HeroTypeD>(GameObjectOf(self));
     // 3. The versus gauge, its bar and its text.
     self->hpGauge = ChildAt(self->uiRoot, roles::kVersusGaugeChild);
-    self->hpBar = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
-    self->hpLabel = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
+    self->hpBar = Component<Game::AtlasSprite>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
+    self->hpLabel = Component<Game::UILabel>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
     // 4. A hit is the player's battle attack scaled for versus mode, to the nearest integer (halves to even).
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
@@ -119,24 +117,22 @@ void Game_HeroHealthB_Awake(RivalHealth* self, const ZentuMethod*)
     self->critPermille = stats->battleCritPermille;
     self->hitDamage = self->baseDamage;
     // 5.-6. The opponent's hit points and reduction.
-    self->maxHp = Call_Game_GameState_get_VersusHealth();
+    self->maxHp = Game::GameState::VersusHealth();
     self->hp = self->maxHp;
-    self->damageReduction = static_cast<float>(static_cast<double>(Call_Game_GameState_get_VersusDefense()) * 0.001 *
-                                               0.3 * state->versusReductionFactor);
+    self->damageReduction = static_cast<float>(static_cast<double>(Game::GameState::VersusDefense()) * 0.001 * 0.3 *
+                                               state->versusReductionFactor);
     // 7. The icon of the opponent's second item.
-    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(
-        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), Call_Game_GameState_get_IntE());
-    auto* icon = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeIconChild));
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), item.icon);
+    const Game::ItemRecord item = zentu::gen::NotNull(Game::ItemTable::Instance())->GetRecord(Game::GameState::IntE());
+    auto* icon = Component<Game::AtlasSprite>(ChildAt(self->hpGauge, roles::kHealthGaugeIconChild));
+    icon->set_spriteName(item.icon);
     // 8. The opponent's level.
-    auto* level = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLevelChild));
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(level),
-                                      Concat({Text(kLevelPrefix), Decimal(Call_Game_GameState_get_VersusLevel())}));
+    auto* level = Component<Game::UILabel>(ChildAt(self->hpGauge, roles::kHealthGaugeLevelChild));
+    zentu::gen::NotNull(level)->set_text(Concat({Text(kLevelPrefix), Decimal(Game::GameState::VersusLevel())}));
     // 9. The full gauge.
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
-    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), 1.0f);
+    zentu::gen::NotNull(self->hpLabel)->set_text(RivalHpText(self));
+    self->hpBar->set_fillAmount(1.0f);
     // The scene keeps the gauge hidden for the other modes: the opponent's gauge shows for its battle.
-    Call_VornaEngine_GameObject_SetActive_Boolean(self->hpGauge, true);
+    self->hpGauge->SetActive(true);
 }
 
 void Game_HeroHealthB_Start(RivalHealth* self, const ZentuMethod*)
@@ -180,8 +176,8 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeH
         self->hp = self->hp - it->damage < 0 ? 0 : self->hp - it->damage;
         const float fill =
             self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
-        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), RivalHpText(self));
+        self->hpBar->set_fillAmount(fill);
+        zentu::gen::NotNull(self->hpLabel)->set_text(RivalHpText(self));
         if (self->hp <= 0)
         {
             Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
@@ -192,9 +188,9 @@ bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeH
             return zentu::gen::Yield(it, 20, Wait(0.1f));
         if (SameText(self->lastHitterName, Text(roles::kDashHit)))
         {
-            Game_HeroTypeD_t* hero = zentu::gen::NotNull(self->hero);
+            Game::HeroTypeD* hero = zentu::gen::NotNull(self->hero);
             hero->knockedDown = true;
-            Call_Game_HeroTypeD_OnHurt(hero);
+            hero->OnHurt();
             return zentu::gen::Yield(it, 30, Wait(0.3f));
         }
         [[fallthrough]];
@@ -232,14 +228,13 @@ bool Game_HeroHealthB_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealthB_
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     int32_t slot = -1;
-    Game_UILabel_t* label = nullptr;
+    Game::UILabel* label = nullptr;
     GameObject* popup = TakeDamagePopup(self, slot, label);
     if (popup == nullptr)
         return zentu::gen::Finish(it);
-    Call_Game_UILabel_set_text_String(label, Concat({Text(kRivalPopupPrefix), Decimal(self->hitDamage)}));
+    label->set_text(Concat({Text(kRivalPopupPrefix), Decimal(self->hitDamage)}));
     popups::PlayPopupState(popup);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_HeroHealthB_ReturnPopup_Int32(self, slot));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->ReturnPopup(slot));
     return zentu::gen::Finish(it);
 }
 
@@ -266,14 +261,14 @@ bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CS
     case 0:
         if (self->statusEffect != nullptr)
             SetShown(self->statusEffect, true);
-        ColourAll(self->tintRenderers, VornaEngine_Color_t{0, 1, 0, 1});
-        ColourAll(self->outlineRenderers, VornaEngine_Color_t{0, 1, 0, 1});
+        ColourAll(self->tintRenderers, VornaEngine::Color{0, 1, 0, 1});
+        ColourAll(self->outlineRenderers, VornaEngine::Color{0, 1, 0, 1});
         return zentu::gen::Yield(it, 1, Wait(0.3f));
     case 1:
         ColourAll(self->outlineRenderers, HealthBlack());
         return zentu::gen::Yield(it, 2, Wait(it->seconds));
     case 2:
-        ColourAll(self->tintRenderers, VornaEngine_Color_t{1, 1, 1, 0.5f});
+        ColourAll(self->tintRenderers, VornaEngine::Color{1, 1, 1, 0.5f});
         if (self->statusEffect != nullptr)
             SetShown(self->statusEffect, false);
         self->statusAActive = false;
@@ -288,8 +283,8 @@ bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CS
 // The AI hero's hit reaction, and the outline grey while the hit shows.
 void Game_HeroHealthB_FlashHit(RivalHealth* self, const ZentuMethod*)
 {
-    Call_Game_HeroTypeD_ShowHitEffectKind6(zentu::gen::NotNull(self->hero));
-    ColourAll(self->outlineRenderers, VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
+    self->hero->ShowHitEffectKind6();
+    ColourAll(self->outlineRenderers, VornaEngine::Color{0.5f, 0.5f, 0.5f, 1});
 }
 
 // ---- The end-of-bout probe (AiHeroSkills.decl)
@@ -298,8 +293,7 @@ namespace
 {
 void ProbeKeep(const char* message)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_VersusEndProbe()->entries,
-                                                        AsObject(Text(message)));
+    Statics_Game_VersusEndProbe()->entries->Add(AsObject(Text(message)));
     Log(Concat({Text("VersusEndProbe: "), Text(message)}));
 }
 } // namespace
@@ -308,15 +302,12 @@ void Game_VersusEndProbe_cctor(const ZentuMethod*)
 {
     Statics_Game_VersusEndProbe()->entries = New_System_Collections_ArrayList();
 }
-void Game_VersusEndProbe_ctor(Game_VersusEndProbe_t* self, const ZentuMethod*)
+void Game_VersusEndProbe_ctor(Game::VersusEndProbe* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_VersusEndProbe_PlayBoutWon(Game_VersusEndProbe_t*, const ZentuMethod*)
-{
-    ProbeKeep(roles::kBoutWonCoroutine);
-}
-void Game_VersusEndProbe_PlayBoutLost(Game_VersusEndProbe_t*, const ZentuMethod*)
+void Game_VersusEndProbe_PlayBoutWon(Game::VersusEndProbe*, const ZentuMethod*) { ProbeKeep(roles::kBoutWonCoroutine); }
+void Game_VersusEndProbe_PlayBoutLost(Game::VersusEndProbe*, const ZentuMethod*)
 {
     ProbeKeep(roles::kBoutLostCoroutine);
 }

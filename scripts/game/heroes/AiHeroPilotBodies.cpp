@@ -15,9 +15,9 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Pilot = Game_HeroAutoPilot_t;
-using AiHero = Game_HeroTypeD_t;
-using GameObject = VornaEngine_GameObject_t;
+using Pilot = Game::HeroAutoPilot;
+using AiHero = Game::HeroTypeD;
+using GameObject = VornaEngine::GameObject;
 
 using game::autopilot::kAttackDistance;
 using game::autopilot::kTurnBack;
@@ -25,12 +25,9 @@ using game::autopilot::kTurnBack;
 constexpr float kCloseCallDistance = 2.0f;
 constexpr float kIdleSeconds = 5.0f;
 
-float OwnX(Pilot* self)
-{
-    return Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform)).x;
-}
+float OwnX(Pilot* self) { return self->ownTransform->localPosition().x; }
 AiHero* HeroOf(Pilot* self) { return zentu::gen::NotNull(self->hero); }
-Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
+Game::StageDirector* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
 
 } // namespace
 
@@ -45,12 +42,12 @@ bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CSta
     {
     case 0:
     {
-        GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
-        self->hero = Component<Game_HeroTypeD_t>(own);
-        GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-        self->battleScreen = Component<Game_BattleScreenController_t>(manager);
-        self->stageDirector = Component<Game_StageDirector_t>(manager);
-        self->ownTransform = Call_VornaEngine_Component_get_transform(self);
+        GameObject* own = self->gameObject();
+        self->hero = Component<Game::HeroTypeD>(own);
+        GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
+        self->battleScreen = Component<Game::BattleScreenController>(manager);
+        self->stageDirector = Component<Game::StageDirector>(manager);
+        self->ownTransform = self->transform();
         return zentu::gen::Yield(it, 1, Wait(kIdleSeconds));
     }
     case 1:
@@ -71,13 +68,13 @@ void Game_HeroAutoPilot_Update(Pilot* self, const ZentuMethod*)
         HeroOf(self)->moveInput = 0.0f;
         return;
     }
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     self->retargetTimer += dt;
     if (self->retargetTimer >= self->interval)
     {
         self->retargetTimer = 0.0f;
         self->dx = OwnX(self) < DirectorOf(self)->rightBound ? kTurnBack : -kTurnBack;
-        Call_Game_HeroAutoPilot_AcquireTarget(self);
+        self->AcquireTarget();
     }
     self->decisionTimer += dt;
     if (!(self->decisionTimer > self->interval))
@@ -85,14 +82,14 @@ void Game_HeroAutoPilot_Update(Pilot* self, const ZentuMethod*)
     if (std::fabs(self->dx) < kAttackDistance)
     {
         if (self->skillsEnabled && Call_VornaEngine_Random_Range_Int32_Int32(1, 10) <= 4)
-            Call_Game_HeroAutoPilot_TryRandomSkill(self);
+            self->TryRandomSkill();
         if (self->closeCount > self->closeLimit)
         {
-            Call_Game_HeroTypeD_StartAirAttack(HeroOf(self));
-            Call_Game_HeroTypeD_RequestAttack(HeroOf(self));
+            HeroOf(self)->StartAirAttack();
+            HeroOf(self)->RequestAttack();
             self->closeCount = 0;
         }
-        Call_Game_HeroAutoPilot_RandomAttack(self);
+        self->RandomAttack();
     }
     else if (OwnX(self) >= DirectorOf(self)->rightBound)
         self->dx = -kTurnBack;
@@ -103,11 +100,9 @@ void Game_HeroAutoPilot_Update(Pilot* self, const ZentuMethod*)
 
 void Game_HeroAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
 {
-    self->target = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kPlayerTag));
-    self->ownPos = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform));
-    const float targetX = Call_VornaEngine_Transform_get_localPosition(
-                              Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->target)))
-                              .x;
+    self->target = VornaEngine::GameObject::FindWithTag(Text(roles::kPlayerTag));
+    self->ownPos = self->ownTransform->localPosition();
+    const float targetX = self->target->transform()->localPosition().x;
     self->dx = targetX - self->ownPos.x;
     if (std::fabs(self->dx) < kCloseCallDistance)
         ++self->closeCount;
@@ -121,16 +116,16 @@ void Game_HeroAutoPilot_TryRandomSkill(Pilot* self, const ZentuMethod*)
     switch (game::autopilot::SkillSlotOfDraw(Call_VornaEngine_Random_Range_Int32_Int32(1, 40)))
     {
     case 1:
-        Call_Game_HeroTypeD_UseSkill1(hero);
+        hero->UseSkill1();
         break;
     case 2:
-        Call_Game_HeroTypeD_UseSkill2(hero);
+        hero->UseSkill2();
         break;
     case 3:
-        Call_Game_HeroTypeD_UseSkill3(hero);
+        hero->UseSkill3();
         break;
     default:
-        Call_Game_HeroTypeD_UseSkill4(hero);
+        hero->UseSkill4();
         break;
     }
 }
@@ -142,10 +137,10 @@ void Game_HeroAutoPilot_RandomAttack(Pilot* self, const ZentuMethod*)
     AiHero* hero = HeroOf(self);
     if (r <= 2)
     {
-        Call_Game_HeroTypeD_StartAirAttack(hero);
-        Call_Game_HeroTypeD_RequestAttack(hero);
+        hero->StartAirAttack();
+        hero->RequestAttack();
     }
     else if (r <= 7)
-        Call_Game_HeroTypeD_StartDashAttack(hero);
-    Call_Game_HeroTypeD_RequestAttack(hero);
+        hero->StartDashAttack();
+    hero->RequestAttack();
 }

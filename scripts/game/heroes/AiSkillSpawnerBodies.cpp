@@ -12,56 +12,20 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using RivalSpawner = Game_AttackEffectSpawnerB_t;
-using RivalHero = Game_HeroTypeD_t;
+using RivalSpawner = Game::AttackEffectSpawnerB;
+using RivalHero = Game::HeroTypeD;
 
 // The AI hero's sequence registry: the same skill ids as the player's hero's for the same sequences.
 const SkillSequenceEntry<RivalSpawner> kRivalSequences[] = {
-    {101,
-     [](RivalSpawner* s)
-     {
-         return Call_Game_AttackEffectSpawnerB_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
-                                                                                                         nullptr);
-     }},
-    {102,
-     [](RivalSpawner* s)
-     {
-         return Call_Game_AttackEffectSpawnerB_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(
-             s, 0.0f, 0.0f, nullptr);
-     }},
-    {103,
-     [](RivalSpawner* s)
-     {
-         return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(
-             s, 0.0f, 0.0f, nullptr);
-     }},
-    {104,
-     [](RivalSpawner* s)
-     {
-         return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectB_Single_Single_VornaEngine_GameObject(
-             s, 0.0f, 0.0f, nullptr);
-     }},
-    {105,
-     [](RivalSpawner* s)
-     {
-         return Call_Game_AttackEffectSpawnerB_JumpStrikeGroundEffectC_Single_Single_VornaEngine_GameObject(
-             s, 0.0f, 0.0f, nullptr);
-     }},
-    {106,
-     [](RivalSpawner* s)
-     {
-         return Call_Game_AttackEffectSpawnerB_JumpStrikeItemClone_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
-                                                                                                        nullptr);
-     }},
-    {107,
-     [](RivalSpawner* s)
-     {
-         return Call_Game_AttackEffectSpawnerB_LongJumpStrikeItemEffect_Single_Single_VornaEngine_GameObject_Game_WeaponStrikeEffect(
-             s, 0.0f, 0.0f, nullptr, nullptr);
-     }},
-    {108, [](RivalSpawner* s) { return Call_Game_AttackEffectSpawnerB_TripleDash_Single_Single(s, 0.0f, 0.0f); }},
-    {202, [](RivalSpawner* s)
-     { return Call_Game_AttackEffectSpawnerB_InvincibilityBuff_VornaEngine_GameObject(s, nullptr); }},
+    {101, [](RivalSpawner* s) { return s->JumpStrikeBodyEffect(0.0f, 0.0f, nullptr); }},
+    {102, [](RivalSpawner* s) { return s->JumpStrikeColourEffect(0.0f, 0.0f, nullptr); }},
+    {103, [](RivalSpawner* s) { return s->JumpStrikeGroundEffectA(0.0f, 0.0f, nullptr); }},
+    {104, [](RivalSpawner* s) { return s->JumpStrikeGroundEffectB(0.0f, 0.0f, nullptr); }},
+    {105, [](RivalSpawner* s) { return s->JumpStrikeGroundEffectC(0.0f, 0.0f, nullptr); }},
+    {106, [](RivalSpawner* s) { return s->JumpStrikeItemClone(0.0f, 0.0f, nullptr); }},
+    {107, [](RivalSpawner* s) { return s->LongJumpStrikeItemEffect(0.0f, 0.0f, nullptr, nullptr); }},
+    {108, [](RivalSpawner* s) { return s->TripleDash(0.0f, 0.0f); }},
+    {202, [](RivalSpawner* s) { return s->InvincibilityBuff(nullptr); }},
 };
 
 template <typename Iterator>
@@ -83,7 +47,7 @@ void Game_AttackEffectSpawnerB_UseSkill_Int32(RivalSpawner* self, int32_t skillI
     if (SkillBusy(hero) || hero->skillAnimPlaying || hero->knockedDown)
         return;
     // 3.-6. The record; its strength for the player's hero's health; the caption, power and slot.
-    const Game_SkillRecord_t record = StoreSkillRecord(self, skillId_);
+    const Game::SkillRecord record = StoreSkillRecord(self, skillId_);
     zentu::gen::NotNull(hero->battleScreen)->timedHeroSkillMultiplier = static_cast<float>(record.value2) * 0.01f;
     // 7. The sequence, whose first step runs now.
     StartSkillSequence(self, kRivalSequences, skillId_);
@@ -103,7 +67,7 @@ void Game_AttackEffectSpawnerB_LockSkillSlot_Boolean(RivalSpawner* self, bool re
 void Game_AttackEffectSpawnerB_ReleaseSkillSlot(RivalSpawner* self, const ZentuMethod*)
 {
     RivalHero* hero = RivalSkills::HeroOf(self);
-    Call_Game_HeroTypeD_ReturnToIdle(hero);
+    hero->ReturnToIdle();
     if (SkillSlotValid(self->skillSlot))
         SlotBusy(hero, self->skillSlot) = false;
     RivalSkills::Dim(self, true);
@@ -122,7 +86,7 @@ void Game_AttackEffectSpawnerB_TakeOpponentSkills(RivalSpawner* self, const Zent
     RivalHero* hero = RivalSkills::HeroOf(self);
     int32_t* ids[] = {&hero->skill1Id, &hero->skill2Id, &hero->skill3Id, &hero->skill4Id};
     for (int32_t slot = 1; slot <= 4; ++slot)
-        *ids[slot - 1] = Call_Game_GameState_GetVersusSkillId_Int32(slot);
+        *ids[slot - 1] = Game::GameState::GetVersusSkillId(slot);
 }
 
 bool Game_AttackEffectSpawnerB_U3CPostSkillGuardU3Ec_Iterator_MoveNext(
@@ -205,7 +169,7 @@ void Game_GameState_SetVersusSkillIds_Int32_Int32_Int32_Int32(int32_t skill1_, i
     s->s_VersusSkill4 = skill4_;
 }
 
-VornaEngine_Color_t Game_GameState_GetVersusSkillColor(const ZentuMethod*)
+VornaEngine::Color Game_GameState_GetVersusSkillColor(const ZentuMethod*)
 {
-    return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f};
+    return VornaEngine::Color{0.5f, 0.5f, 0.5f, 1.0f};
 }

@@ -51,10 +51,10 @@ void TripleDashTurn(H* hero)
 // The attack and move factors back from the stats after the haste, and the auto-battle's interval with them.
 void HasteRestoreFactors(Hero* hero)
 {
-    zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    hero->attackFactor = Call_Game_PlayerStats_GetAttackTimeFactor();
+    zentu::gen::NotNull(Game::PlayerStats::Instance());
+    hero->attackFactor = Game::PlayerStats::GetAttackTimeFactor();
     hero->attackAnimSpeed = 2.0f - hero->attackFactor;
-    hero->moveFactor = Call_Game_PlayerStats_GetMoveTimeFactor();
+    hero->moveFactor = Game::PlayerStats::GetMoveTimeFactor();
     hero->moveAnimSpeed = 2.0f - hero->moveFactor;
     Statics_Game_PlayerAutoPilot()->autoBattleInterval = hero->attackFactor * 0.3f;
 }
@@ -86,10 +86,9 @@ bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDis
         Call_VornaEngine_Animator_CrossFade_String_Single(BodyAnimator(hero), Text(roles::kHeroDashState), 0.1f);
         SkillSound(roles::kSkillStartSound);
         SetHitName(hero, roles::kDashHit);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(hero->effectSpare),
-                                                                    TransformOf(hero->cameraObject));
+        TransformOf(hero->effectSpare)->set_parent(TransformOf(hero->cameraObject));
         SetLocalPosition(hero->effectSpare, V3{0.0f, 0.0f, 0.0f});
-        Call_VornaEngine_GameObject_SetActive_Boolean(hero->effectSpare, true);
+        hero->effectSpare->SetActive(true);
         state = 1;
         wait = Wait(0.2f);
         return true;
@@ -132,7 +131,7 @@ bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDis
         wait = Wait(1.1f);
         return true;
     case 6:
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(hero->effectSpare), false);
+        hero->effectSpare->SetActive(false);
         Side::Release(self);
         state = 7;
         wait = nullptr;
@@ -198,8 +197,8 @@ bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_MoveNext(
                         case 0:
                             if (hero->jumping)
                                 return false;
-                            Call_Game_AttackEffectSpawner_CancelHeroActions(self);
-                            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, false);
+                            self->CancelHeroActions();
+                            self->LockSkillSlot(false);
                             Call_VornaEngine_Animator_CrossFade_String_Single(
                                 BodyAnimator(hero), Text(roles::kHeroStandingStrikeState), 0.1f);
                             SkillSound(roles::kSkillStartSound);
@@ -210,8 +209,7 @@ bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_MoveNext(
                             if (it->effect != nullptr)
                             {
                                 SetLocalPosition(it->effect, LocalPosition(hero->body));
-                                Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(it->effect),
-                                                                                            TransformOf(hero->body));
+                                TransformOf(it->effect)->set_parent(TransformOf(hero->body));
                                 Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(it->effect, 2.0f);
                             }
                             SkillSound(roles::kSkillStartSound, 1.2f);
@@ -219,7 +217,7 @@ bool Game_AttackEffectSpawner_U3CStandingStrikeU3Ec_Iterator_MoveNext(
                             wait = Wait(1.8f);
                             return true;
                         case 1:
-                            Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self);
+                            self->ReleaseSkillSlot();
                             state = 2;
                             wait = nullptr;
                             return true;
@@ -246,7 +244,7 @@ bool Game_AttackEffectSpawner_U3CHasteBuffU3Ec_Iterator_MoveNext(
                         switch (state)
                         {
                         case 0:
-                            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, true);
+                            self->LockSkillSlot(true);
                             SkillDisableButton(hero->skillButton2);
                             SkillShowCaption(self, 2.5f);
                             it->attackFactor = std::max(hero->attackFactor * 0.5f + 0.2f, 0.5f);
@@ -282,7 +280,7 @@ bool Game_AttackEffectSpawner_U3CDoubleDamageBuffU3Ec_Iterator_MoveNext(
                         switch (state)
                         {
                         case 0:
-                            Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, true);
+                            self->LockSkillSlot(true);
                             hero->doubleDamage = true;
                             SkillDisableButton(hero->skillButton2);
                             SkillShowCaption(self, 2.5f);

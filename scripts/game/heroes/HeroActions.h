@@ -18,12 +18,12 @@ namespace hero
 {
 using namespace game::objects;
 using game::ChildAt;
-using Hero = Game_HeroBase_t;
-using Standalone = Game_HeroTypeA_t;
-using Rival = Game_HeroTypeD_t;
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
-using V3 = VornaEngine_Vector3_t;
+using Hero = Game::HeroBase;
+using Standalone = Game::HeroTypeA;
+using Rival = Game::HeroTypeD;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
+using V3 = VornaEngine::Vector3;
 using zentu::vm::ManagedObject;
 
 // The equipment slot whose item gives the skills and the skill props' icons: slot 1, the weapon.
@@ -33,18 +33,17 @@ constexpr const char* kWeaponSlotKey = "1";
 // equipped weapon has no owned row.
 inline zentu::vm::ManagedArray* WeaponSkillRow()
 {
-    const int32_t weapon = Call_Game_GameState_FindIntInTableKind4_String(game::Text(kWeaponSlotKey));
-    const int32_t serial = Call_Game_GameState_FindSerialInTableKind4_String(game::Text(kWeaponSlotKey));
-    return Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(weapon, serial);
+    const int32_t weapon = Game::GameState::FindIntInTableKind4(game::Text(kWeaponSlotKey));
+    const int32_t serial = Game::GameState::FindSerialInTableKind4(game::Text(kWeaponSlotKey));
+    return Game::TableQuery::FindTableKind1Row(weapon, serial);
 }
 // The saved skill colour the hero's effects, the skill props and the skill buttons' frames take: white
 // until the game state saves one.
-inline VornaEngine_Color_t EffectColour() { return Call_Game_GameState_GetSkillColor(); }
+inline VornaEngine::Color EffectColour() { return Game::GameState::GetSkillColor(); }
 
 inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(o), game::TypeObjectOf(type)));
+    return reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(o)->GetComponent(game::TypeObjectOf(type)));
 }
 
 template <typename H>
@@ -56,11 +55,11 @@ bool FacesLeft(H* self)
 // A copy of the prefab under the resources' path (a missing prefab raises the null-reference error).
 GameObject* Instantiated(const char* prefabPath);
 // The colour on the material of the effect's visual child.
-void TintEffect(GameObject* effect, VornaEngine_Color_t colour);
+void TintEffect(GameObject* effect, VornaEngine::Color colour);
 
 // The ten effects copied from their prefabs, in the fields' order, and the strikes' six in the colour.
 template <typename H>
-void MakeEffects(H* self, VornaEngine_Color_t colour)
+void MakeEffects(H* self, VornaEngine::Color colour)
 {
     self->effectKind1Right = Instantiated(game::roles::kEffect1RightPrefab);
     self->effectKind1Left = Instantiated(game::roles::kEffect1LeftPrefab);
@@ -82,8 +81,8 @@ template <typename H>
 GameObject* FindBodyParts(H* self)
 {
     GameObject* bodySprite = ChildAt(self->body, game::roles::kBodySpriteChild);
-    self->bodyAnimator = Component<VornaEngine_Animator_t>(bodySprite);
-    self->bodySprite = Component<Game_SpriteRigController_t>(bodySprite);
+    self->bodyAnimator = Component<VornaEngine::Animator>(bodySprite);
+    self->bodySprite = Component<Game::SpriteRigController>(bodySprite);
     return bodySprite;
 }
 // The speech bubble: a copy of the template under the UI root, on the given object.
@@ -93,8 +92,7 @@ void MakeSpeechBubble(H* self, GameObject* on)
     GameObject* bubbleTemplate = ChildAt(self->uiRoot, game::roles::kSpeechBubbleChild);
     self->speechBubble = IsInst_VornaEngine_GameObject(
         reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(zentu::gen::NotNull(self->speechBubble)),
-                                                                TransformOf(on));
+    TransformOf(zentu::gen::NotNull(self->speechBubble))->set_parent(TransformOf(on));
 }
 // The finished battle's frame: the camera zooms in by 3 a second while its size is 3.2 or more (it stops just
 // under), and slow motion wears off by 3 a second up to full speed and no further (a battle that goes on,
@@ -105,7 +103,7 @@ void ZoomInAfterBattle(GameObject* cameraObject, float dt);
 template <typename H>
 void Say(H* self, zentu::vm::ManagedString* text, float seconds)
 {
-    if (self->speechBubble != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self->speechBubble))
+    if (self->speechBubble != nullptr && self->speechBubble->activeInHierarchy())
         StopCoroutineNamed(self, game::roles::kSpeechBubbleCoroutine);
     self->speechText = text;
     StartCoroutineNamed(self, game::roles::kSpeechBubbleCoroutine, game::BoxFloat(seconds));
@@ -126,8 +124,8 @@ constexpr float kBubbleRestX = 25.0f;
 constexpr float kBubbleRestY = 25.0f;
 inline bool BubbleScreenNarrow()
 {
-    const float width = static_cast<float>(Call_VornaEngine_Screen_get_width());
-    const float height = static_cast<float>(Call_VornaEngine_Screen_get_height());
+    const float width = static_cast<float>(VornaEngine::Screen::width());
+    const float height = static_cast<float>(VornaEngine::Screen::height());
     return height > 0.0f && width / height < 1.7f;
 }
 inline float BubbleRestY()
@@ -148,9 +146,8 @@ template <typename H>
 void PlaceBubble(H* self)
 {
     Transform* bubble = TransformOf(self->speechBubble);
-    const float dir = Call_VornaEngine_Transform_get_localScale(bubble).x < 0.0f ? -1.0f : 1.0f;
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        bubble, V3{dir * kBubbleRestX * kBubbleDesignUnit, BubbleRestY(), -0.34f * kBubbleDesignUnit});
+    const float dir = bubble->localScale().x < 0.0f ? -1.0f : 1.0f;
+    bubble->set_localPosition(V3{dir * kBubbleRestX * kBubbleDesignUnit, BubbleRestY(), -0.34f * kBubbleDesignUnit});
     KeepBubbleClear(self->speechBubble, self->uiRoot, self->cameraObject);
 }
 
@@ -159,14 +156,13 @@ template <typename H>
 void ShowBubble(H* self)
 {
     GameObject* labelObject = ChildAt(self->speechBubble, game::roles::kSpeechLabelChild);
-    auto* label = Component<Game_UILabel_t>(labelObject);
+    auto* label = Component<Game::UILabel>(labelObject);
     const float dir = LocalPosition(self->cameraObject).x > LocalPosition(self->body).x ? 1.0f : -1.0f;
     // The heroes' bodies stand in stage units, so the bubble's design units are taken down to those: laid out
     // in the body's own units the bubble's frame spread 75 units wide over the whole view as a pale band.
     Transform* bubble = TransformOf(self->speechBubble);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
-        bubble, V3{dir * 0.34f * kBubbleDesignUnit, 0.34f * kBubbleDesignUnit, 1.0f});
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), self->speechText);
+    bubble->set_localScale(V3{dir * 0.34f * kBubbleDesignUnit, 0.34f * kBubbleDesignUnit, 1.0f});
+    label->set_text(self->speechText);
     FitBubbleFrame(self->speechBubble, dir);
     game::SetShown(self->speechBubble, true);
     PlaceBubble(self);
@@ -218,14 +214,8 @@ float DashDistance(H* self)
 }
 
 // The jump movers' arcs (the player's hero moves the screen's player object, the AI hero its own).
-inline void ArcJump(Game_PlayerJumpArc_t* mover, float dx, float dy, float seconds)
-{
-    Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds);
-}
-inline void ArcJump(Game_RiderJumpArc_t* mover, float dx, float dy, float seconds)
-{
-    Call_Game_RiderJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(mover), dx, dy, seconds);
-}
+inline void ArcJump(Game::PlayerJumpArc* mover, float dx, float dy, float seconds) { mover->Jump(dx, dy, seconds); }
+inline void ArcJump(Game::RiderJumpArc* mover, float dx, float dy, float seconds) { mover->Jump(dx, dy, seconds); }
 
 // A sound effect at the origin with the manager's default volume and pitch.
 void PlaySound(const char* name);
@@ -234,7 +224,7 @@ void TweenLocal(GameObject* o, bool by, const char* axis, float value, float sec
 void TweenShotTo(GameObject* shot, float x, float y);
 
 template <typename H>
-Game_BattleScreenController_t* ScreenOf(H* self)
+Game::BattleScreenController* ScreenOf(H* self)
 {
     return zentu::gen::NotNull(self->battleScreen);
 }
@@ -249,19 +239,19 @@ bool SkillBusy(H* self)
     return self->skill1Busy || self->skill2Busy || self->skill3Busy || self->skill4Busy;
 }
 template <typename H>
-VornaEngine_Animator_t* BodyAnimator(H* self)
+VornaEngine::Animator* BodyAnimator(H* self)
 {
     return zentu::gen::NotNull(self->bodyAnimator);
 }
 template <typename H>
 void SetBool(H* self, const char* parameter, bool value)
 {
-    Call_VornaEngine_Animator_SetBool_String_Boolean(BodyAnimator(self), game::Text(parameter), value);
+    BodyAnimator(self)->SetBool(game::Text(parameter), value);
 }
 template <typename H>
 void SetAnimatorSpeed(H* self, float speed)
 {
-    Call_VornaEngine_Animator_set_speed_Single(BodyAnimator(self), speed);
+    BodyAnimator(self)->set_speed(speed);
 }
 template <typename H>
 void CrossFade(H* self, int32_t state, float seconds)
@@ -282,13 +272,13 @@ template <typename H>
 void SetHitName(H* self, const char* hit)
 {
     GameObject* box = zentu::gen::NotNull(self->hitbox);
-    Call_VornaEngine_Object_set_name_String(box, game::Text(hit));
+    box->set_name(game::Text(hit));
     if (std::strcmp(hit, game::roles::kDefaultHit) == 0)
         return;
-    if (VornaEngine_Collider_t* collider = Component<VornaEngine_Collider_t>(box))
+    if (VornaEngine::Collider* collider = Component<VornaEngine::Collider>(box))
     {
-        Call_VornaEngine_Collider_set_enabled_Boolean(collider, false);
-        Call_VornaEngine_Collider_set_enabled_Boolean(collider, true);
+        collider->set_enabled(false);
+        collider->set_enabled(true);
     }
 }
 // Starts one of the hero's effects by kind (the hit effect coroutine).
@@ -311,10 +301,10 @@ GameObject* SlotButton(H* self, int slot)
     return buttons[slot - 1];
 }
 template <typename H>
-Game_AtlasSprite_t* SlotOverlay(H* self, int slot)
+Game::AtlasSprite* SlotOverlay(H* self, int slot)
 {
-    Game_AtlasSprite_t* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay,
-                                      self->skill4Overlay};
+    Game::AtlasSprite* overlays[] = {self->skill1Overlay, self->skill2Overlay, self->skill3Overlay,
+                                     self->skill4Overlay};
     return overlays[slot - 1];
 }
 template <typename H>
@@ -343,37 +333,25 @@ bool& SlotBusy(H* self, int slot)
 }
 
 // The operations a body calls on its own hero, by the hero's class (a hero type is its hero base here).
-inline void HeroUpdateFacing(Hero* self) { Call_Game_HeroBase_UpdateFacing(self); }
-inline void HeroUpdateFacing(Standalone* self) { Call_Game_HeroTypeA_UpdateFacing(self); }
-inline void HeroUpdateFacing(Rival* self) { Call_Game_HeroTypeD_UpdateFacing(self); }
-inline void HeroReturnToIdle(Hero* self) { Call_Game_HeroBase_ReturnToIdle(self); }
-inline void HeroReturnToIdle(Standalone* self) { Call_Game_HeroTypeA_ReturnToIdle(self); }
-inline void HeroReturnToIdle(Rival* self) { Call_Game_HeroTypeD_ReturnToIdle(self); }
-inline void HeroSay(Hero* self, zentu::vm::ManagedString* text, float seconds)
-{
-    Call_Game_HeroBase_Say_String_Single(self, text, seconds);
-}
-inline void HeroSay(Standalone* self, zentu::vm::ManagedString* text, float seconds)
-{
-    Call_Game_HeroTypeA_Say_String_Single(self, text, seconds);
-}
-inline void HeroSay(Rival* self, zentu::vm::ManagedString* text, float seconds)
-{
-    Call_Game_HeroTypeD_Say_String_Single(self, text, seconds);
-}
-inline bool HeroInState(Hero* self, int32_t hash) { return Call_Game_HeroBase_IsInAnimatorState_Int32(self, hash); }
-inline bool HeroInState(Standalone* self, int32_t hash)
-{
-    return Call_Game_HeroTypeA_IsInAnimatorState_Int32(self, hash);
-}
-inline void HeroPlaySkillAnimation(Hero* self) { Call_Game_HeroBase_PlaySkillAnimation(self); }
-inline void HeroPlaySkillAnimation(Standalone* self) { Call_Game_HeroTypeA_PlaySkillAnimation(self); }
-inline void HeroSetupSkillSlots(Hero* self) { Call_Game_HeroBase_SetupSkillSlots(self); }
-inline void HeroSetupSkillSlots(Standalone* self) { Call_Game_HeroTypeA_SetupSkillSlots(self); }
-inline void HeroStartDash(Hero* self) { Call_Game_HeroBase_StartDash(self); }
-inline void HeroStartDash(Standalone* self) { Call_Game_HeroTypeA_StartDash(self); }
-inline void HeroStartJump(Hero* self) { Call_Game_HeroBase_StartJump(self); }
-inline void HeroStartJump(Standalone* self) { Call_Game_HeroTypeA_StartJump(self); }
+inline void HeroUpdateFacing(Hero* self) { self->UpdateFacing(); }
+inline void HeroUpdateFacing(Standalone* self) { self->UpdateFacing(); }
+inline void HeroUpdateFacing(Rival* self) { self->UpdateFacing(); }
+inline void HeroReturnToIdle(Hero* self) { self->ReturnToIdle(); }
+inline void HeroReturnToIdle(Standalone* self) { self->ReturnToIdle(); }
+inline void HeroReturnToIdle(Rival* self) { self->ReturnToIdle(); }
+inline void HeroSay(Hero* self, zentu::vm::ManagedString* text, float seconds) { self->Say(text, seconds); }
+inline void HeroSay(Standalone* self, zentu::vm::ManagedString* text, float seconds) { self->Say(text, seconds); }
+inline void HeroSay(Rival* self, zentu::vm::ManagedString* text, float seconds) { self->Say(text, seconds); }
+inline bool HeroInState(Hero* self, int32_t hash) { return self->IsInAnimatorState(hash); }
+inline bool HeroInState(Standalone* self, int32_t hash) { return self->IsInAnimatorState(hash); }
+inline void HeroPlaySkillAnimation(Hero* self) { self->PlaySkillAnimation(); }
+inline void HeroPlaySkillAnimation(Standalone* self) { self->PlaySkillAnimation(); }
+inline void HeroSetupSkillSlots(Hero* self) { self->SetupSkillSlots(); }
+inline void HeroSetupSkillSlots(Standalone* self) { self->SetupSkillSlots(); }
+inline void HeroStartDash(Hero* self) { self->StartDash(); }
+inline void HeroStartDash(Standalone* self) { self->StartDash(); }
+inline void HeroStartJump(Hero* self) { self->StartJump(); }
+inline void HeroStartJump(Standalone* self) { self->StartJump(); }
 void HeroUseSkill(Hero* self, int slot);
 void HeroUseSkill(Standalone* self, int slot);
 // The attack key: the hero base starts its attack input by name with the charge 0, the standalone hero
@@ -508,9 +486,8 @@ void SlideSkillPanel(H* self, bool show);
 template <typename H>
 bool InAnimatorState(H* self, int32_t stateHash)
 {
-    VornaEngine_AnimatorStateInfo_t info =
-        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(BodyAnimator(self), 0);
-    return Call_VornaEngine_AnimatorStateInfo_get_nameHash(&info) == stateHash;
+    VornaEngine::AnimatorStateInfo info = BodyAnimator(self)->GetCurrentAnimatorStateInfo(0);
+    return info.nameHash() == stateHash;
 }
 template <typename H>
 void FaceTheInput(H* self)

@@ -35,44 +35,40 @@ enum Key : int32_t
     kKeyV = 118,
     kKeyW = 119,
 };
-bool KeyDown(int32_t key) { return Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(key); }
-bool KeyUp(int32_t key) { return Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(key); }
+bool KeyDown(int32_t key) { return VornaEngine::Input::GetKeyDown(key); }
+bool KeyUp(int32_t key) { return VornaEngine::Input::GetKeyUp(key); }
 
-VornaEngine_Collider_t* ColliderOf(GameObject* o) { return Component<VornaEngine_Collider_t>(o); }
-void EnableCollider(GameObject* button, bool enabled)
-{
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOf(button)), enabled);
-}
+VornaEngine::Collider* ColliderOf(GameObject* o) { return Component<VornaEngine::Collider>(o); }
+void EnableCollider(GameObject* button, bool enabled) { ColliderOf(button)->set_enabled(enabled); }
 
-Game_AtlasSprite_t* SpriteOf(GameObject* o) { return Component<Game_AtlasSprite_t>(o); }
+Game::AtlasSprite* SpriteOf(GameObject* o) { return Component<Game::AtlasSprite>(o); }
 
 std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) + std::to_string(slot); }
 } // namespace
 
 GameObject* Instantiated(const char* prefabPath)
 {
-    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
+    VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
     return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
         Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
 }
 
-void TintEffect(GameObject* effect, VornaEngine_Color_t colour)
+void TintEffect(GameObject* effect, VornaEngine::Color colour)
 {
     GameObject* visual = ChildAt(effect, roles::kEffectVisualChild);
-    auto* renderer = Component<VornaEngine_Renderer_t>(visual);
-    Call_VornaEngine_Material_set_color_VornaEngine_Color(
-        Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer)), colour);
+    auto* renderer = Component<VornaEngine::Renderer>(visual);
+    renderer->material()->set_color(colour);
 }
 
 void ZoomInAfterBattle(GameObject* cameraObject, float dt)
 {
-    auto* camera = Component<VornaEngine_Camera_t>(cameraObject);
-    const float size = Call_VornaEngine_Camera_get_orthographicSize(zentu::gen::NotNull(camera));
+    auto* camera = Component<VornaEngine::Camera>(cameraObject);
+    const float size = camera->orthographicSize();
     if (size >= 3.2f)
-        Call_VornaEngine_Camera_set_orthographicSize_Single(camera, size - 3.0f * dt);
-    const float scale = Call_VornaEngine_Time_get_timeScale();
+        camera->set_orthographicSize(size - 3.0f * dt);
+    const float scale = VornaEngine::Time::timeScale();
     if (scale < 1.0f)
-        Call_VornaEngine_Time_set_timeScale_Single(std::min(1.0f, scale + 3.0f * dt));
+        VornaEngine::Time::set_timeScale(std::min(1.0f, scale + 3.0f * dt));
 }
 
 void PlaySound(const char* name)
@@ -105,7 +101,7 @@ void TweenLocal(GameObject* o, bool by, const char* axis, float value, float sec
     PutFloat(pairs, 2, roles::kTweenTimeKey, seconds);
     if (ease != nullptr)
         Put(pairs, 3, roles::kTweenEaseKey, AsObject(Text(ease)));
-    System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
+    System::Collections::Hashtable* args = Game::TweenDriver::MakeTweenArgs(pairs);
     if (by)
         Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(o, args);
     else
@@ -121,7 +117,7 @@ void TweenShotTo(GameObject* shot, float x, float y)
     Put(pairs, 3, roles::kTweenEaseKey, AsObject(Text(roles::kShotEase)));
     PutFloat(pairs, 4, roles::kTweenTimeKey, 0.2f);
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        shot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        shot, Game::TweenDriver::MakeTweenArgs(pairs));
 }
 
 namespace
@@ -152,7 +148,7 @@ template <typename H>
 void HideShownEffect(H* self)
 {
     if (self->effectVisual != nullptr)
-        SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), false);
+        SetShown(self->effectVisual->gameObject(), false);
 }
 } // namespace
 
@@ -180,8 +176,7 @@ bool JumpStep(H* self, int32_t& state, ManagedObject*& wait)
             zentu::gen::NotNull(self->bodySprite)->Flip = left;
             self->launchX = left ? -6.5f : 6.5f;
         }
-        Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 4.5f,
-                                                          0.35f);
+        self->jumpMover->Jump(self->launchX, 4.5f, 0.35f);
         state = 1;
         wait = Wait(0.45f);
         return true;
@@ -248,7 +243,7 @@ bool DashStep(H* self, int32_t& state, ManagedObject*& wait)
 template <typename H>
 void FrameUpdate(H* self)
 {
-    Game_BattleScreenController_t* screen = ScreenOf(self);
+    Game::BattleScreenController* screen = ScreenOf(self);
     // 2. Keyboard shortcuts.
     if (!screen->battleOver)
     {
@@ -268,14 +263,13 @@ void FrameUpdate(H* self)
             HeroUseSkill(self, 4);
     }
     // 3.-4. Cool-down clocks and the slots' buttons and overlays.
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     for (int slot = 1; slot <= 4; ++slot)
         if (!SlotBusy(self, slot))
             SlotElapsed(self, slot) += dt;
     for (int slot = 1; slot <= 4; ++slot)
-        Call_Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(
-            SlotSkillId(self, slot), SlotButton(self, slot), SlotOverlay(self, slot), SlotElapsed(self, slot),
-            SlotCoolDown(self, slot));
+        Game::HeroBase::UpdateSkillCoolDown(SlotSkillId(self, slot), SlotButton(self, slot), SlotOverlay(self, slot),
+                                            SlotElapsed(self, slot), SlotCoolDown(self, slot));
     // 5. The bound in the facing direction (strictly beyond it).
     const float x = LocalPosition(self->body).x;
     self->blockedByBound = FacesLeft(self) ? x < self->leftBound : x > self->rightBound;
@@ -352,11 +346,11 @@ void StartUp(H* self)
 {
     GameObject* own = GameObjectOf(self);
     // 1.-2. The components beside the hero, the UI root and the camera.
-    self->stageDirector = Component<Game_StageDirector_t>(own);
-    self->battleScreen = Component<Game_BattleScreenController_t>(own);
-    self->cameraController = Component<Game_BattleCameraRig_t>(own);
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    self->cameraObject = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
+    self->stageDirector = Component<Game::StageDirector>(own);
+    self->battleScreen = Component<Game::BattleScreenController>(own);
+    self->cameraController = Component<Game::BattleCameraRig>(own);
+    self->uiRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
+    self->cameraObject = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
     // 3. The controls root, the skill panel with its parts, the buttons and their overlays.
     self->controlsRoot = ChildAt(self->uiRoot, roles::kControlsRootChild);
     self->skillPanel = ChildAt(self->controlsRoot, roles::kSkillPanelChild);
@@ -372,8 +366,8 @@ void StartUp(H* self)
     self->skill4Overlay = SpriteOf(ChildAt(self->skillButton4, roles::kSkillOverlayChild));
     // 4. The combo counter, its label and badge.
     GameObject* counter = ChildAt(self->controlsRoot, roles::kComboCounterChild);
-    self->comboAnimator = Component<VornaEngine_Animator_t>(counter);
-    self->comboLabel = Component<Game_UILabel_t>(ChildAt(counter, roles::kComboLabelChild));
+    self->comboAnimator = Component<VornaEngine::Animator>(counter);
+    self->comboLabel = Component<Game::UILabel>(ChildAt(counter, roles::kComboLabelChild));
     self->comboBadge = ChildAt(counter, roles::kComboBadgeChild);
     // 5. The body, its Animator, its sprite rig and the hitbox.
     self->body = zentu::gen::NotNull(ScreenOf(self)->playerObject);
@@ -383,26 +377,26 @@ void StartUp(H* self)
     // 7. The speech bubble, a copy of the UI's template on the body.
     MakeSpeechBubble(self, self->body);
     // 8. The jump mover and the health component.
-    self->jumpMover = Component<Game_PlayerJumpArc_t>(own);
-    self->health = Component<Game_HeroHealth_t>(self->body);
+    self->jumpMover = Component<Game::PlayerJumpArc>(own);
+    self->health = Component<Game::HeroHealth>(self->body);
     // 9. The stage's bounds.
     self->leftBound = zentu::gen::NotNull(self->stageDirector)->leftBound;
     self->rightBound = self->stageDirector->rightBound;
     // 10. The time factors of the stats.
-    self->attackFactor = Call_Game_PlayerStats_GetAttackTimeFactor();
+    self->attackFactor = Game::PlayerStats::GetAttackTimeFactor();
     self->attackAnimSpeed = 2.0f - self->attackFactor;
-    self->moveFactor = Call_Game_PlayerStats_GetMoveTimeFactor();
+    self->moveFactor = Game::PlayerStats::GetMoveTimeFactor();
     self->moveAnimSpeed = 2.0f - self->moveFactor;
     // 11.-12. The ten effects, the strikes' effects in the effect colour.
     MakeEffects(self, EffectColour());
     // 13. The textures warmed before they are first drawn.
     for (GameObject* effect : {self->effectKind1Right, self->effectKind1Left, self->effectKind2Right,
                                self->effectKind2Left, self->effectKind4, self->effectKind6, self->effectSpare})
-        Call_Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(effect);
+        Game::MaterialWarmup::TouchMainTextures(effect);
     // 14. Kind 5 is made anew at each use.
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(self->effectKind5, 1.0f);
     // 15. The skill spawner.
-    self->skillSpawner = AddComponent<Game_AttackEffectSpawner_t>(own);
+    self->skillSpawner = AddComponent<Game::AttackEffectSpawner>(own);
     zentu::gen::NotNull(self->skillSpawner)->hero = SpawnerHero(self);
     // 16. The skill slots.
     HeroSetupSkillSlots(self);
@@ -416,48 +410,47 @@ void SetUpSkillSlots(H* self)
     for (int slot = 1; slot <= 4; ++slot)
         SlotSkillId(self, slot) = At<int32_t>(row, slot - 1);
     // 2.-3. The icons and the skills' records.
-    Game_AtlasSprite_t* icons[4];
-    Game_SkillRecord_t records[4];
+    Game::AtlasSprite* icons[4];
+    Game::SkillRecord records[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
         icons[slot - 1] = SpriteOf(ChildAt(SlotButton(self, slot), roles::kSkillIconChild));
-        records[slot - 1] = Call_Game_SkillTable_GetRecord_Int32(
-            zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), SlotSkillId(self, slot));
+        records[slot - 1] = zentu::gen::NotNull(Game::SkillTable::Instance())->GetRecord(SlotSkillId(self, slot));
     }
     // 4. The cool-down factor of the stats, logged.
-    const float factor = 1.0f - Call_Game_PlayerStats_CalcCooldownReduction();
+    const float factor = 1.0f - Game::PlayerStats::CalcCooldownReduction();
     float shown = factor;
-    Log(Concat({Text(kCoolDownLogPrefix), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown))}));
+    Log(Concat({Text(kCoolDownLogPrefix), Call_System_Single_ToString(reinterpret_cast<System::Single*>(&shown))}));
     // 5. The frames take the effect colour.
-    const VornaEngine_Color_t colour = EffectColour();
-    Game_AtlasSprite_t* frames[4];
+    const VornaEngine::Color colour = EffectColour();
+    Game::AtlasSprite* frames[4];
     for (int slot = 1; slot <= 4; ++slot)
     {
         frames[slot - 1] = SpriteOf(ChildAt(SlotButton(self, slot), roles::kSkillFrameChild));
-        Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(frames[slot - 1]), colour);
+        frames[slot - 1]->set_color(colour);
     }
     // 6. A slot with a skill shows its icon and gets its cool-down; an empty one is grey and not pressable.
     for (int slot = 1; slot <= 4; ++slot)
     {
-        Game_AtlasSprite_t* icon = zentu::gen::NotNull(icons[slot - 1]);
+        Game::AtlasSprite* icon = zentu::gen::NotNull(icons[slot - 1]);
         if (SlotSkillId(self, slot) != 0)
         {
-            Call_Game_AtlasSprite_set_spriteName_String(icon, records[slot - 1].icon);
+            icon->set_spriteName(records[slot - 1].icon);
             SlotCoolDown(self, slot) = static_cast<float>(records[slot - 1].coolDown) * factor;
         }
         else
         {
-            Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kEmptySlotSprite));
-            Call_Game_Widget_set_color_VornaEngine_Color(icon, Call_VornaEngine_Color_get_gray());
+            icon->set_spriteName(Text(kEmptySlotSprite));
+            icon->set_color(VornaEngine::Color::gray());
             EnableCollider(SlotButton(self, slot), false);
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(frames[slot - 1], false);
+            frames[slot - 1]->set_enabled(false);
         }
     }
     // 7. Every skill starts ready.
     for (int slot = 1; slot <= 4; ++slot)
     {
         SlotElapsed(self, slot) = SlotCoolDown(self, slot);
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(SlotOverlay(self, slot)), 0.0f);
+        SlotOverlay(self, slot)->set_fillAmount(0.0f);
     }
 }
 
@@ -466,18 +459,18 @@ void SetUpSkillSlots(H* self)
 template <typename H>
 void UseSlotSkill(H* self, int slot)
 {
-    if (Call_Game_AtlasSprite_get_fillAmount(zentu::gen::NotNull(SlotOverlay(self, slot))) > 0.0f)
+    if (SlotOverlay(self, slot)->fillAmount() > 0.0f)
         return;
-    Game_AttackEffectSpawner_t* spawner = zentu::gen::NotNull(self->skillSpawner);
+    Game::AttackEffectSpawner* spawner = zentu::gen::NotNull(self->skillSpawner);
     if (spawner->hero == nullptr)
         return;
-    Call_Game_AttackEffectSpawner_UseSkill_Int32(spawner, SlotSkillId(self, slot));
+    spawner->UseSkill(SlotSkillId(self, slot));
 }
 
 template <typename H>
 void BackToIdle(H* self)
 {
-    Game_BattleScreenController_t* screen = ScreenOf(self);
+    Game::BattleScreenController* screen = ScreenOf(self);
     if (SkillBusy(self) || self->hitInvulnerable || self->dashing || screen->battleOver || screen->timeUp ||
         Frozen(self))
         return;
@@ -545,15 +538,15 @@ void CountHit(H* self)
                                                              BoxFloat(0.16f));
     if (self->comboThreshold < self->comboStreak)
         self->comboReady = true;
-    if (Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagC())
         return;
     if (self->comboThreshold < self->comboStreak)
         SetShown(zentu::gen::NotNull(self->comboBadge), true);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->comboLabel), Decimal(self->comboCount));
-    VornaEngine_Animator_t* animator = zentu::gen::NotNull(self->comboAnimator);
+    zentu::gen::NotNull(self->comboLabel)->set_text(Decimal(self->comboCount));
+    VornaEngine::Animator* animator = zentu::gen::NotNull(self->comboAnimator);
     Call_VornaEngine_Animator_Play_String(animator, Text(roles::kHeroPopState));
-    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(animator, 0);
-    if (Call_VornaEngine_AnimatorStateInfo_IsName_String(&info, Text(roles::kHeroPopState)))
+    VornaEngine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    if (info.IsName(Text(roles::kHeroPopState)))
         Call_VornaEngine_Animator_Play_String_Int32_Single(animator, Text(roles::kHeroPopState), 0, 0.0f);
 }
 
@@ -574,7 +567,7 @@ void HurtReaction(H* self)
     SetBool(self, roles::kWalkParameter, false);
     SetBool(self, roles::kRunParameter, false);
     SetBool(self, roles::kIdleParameter, false);
-    Call_Game_PlayerJumpArc_Jump_Single_Single_Single(zentu::gen::NotNull(self->jumpMover), self->launchX, 3.0f, 0.26f);
+    self->jumpMover->Jump(self->launchX, 3.0f, 0.26f);
     PlayState(self, self->hurtState);
     PlaySound(roles::kHurtSound);
 }
@@ -601,7 +594,7 @@ bool SpeechBubbleStep(H* self, float& seconds, int32_t& state, ManagedObject*&)
     }
     if (state == 1)
     {
-        seconds -= Call_VornaEngine_Time_get_deltaTime();
+        seconds -= VornaEngine::Time::deltaTime();
         if (seconds > 0.0f)
         {
             PlaceBubble(self);
@@ -653,16 +646,15 @@ bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait)
             return false;
         self->effectVisual = TransformOf(ChildAt(effect, visualChild));
         self->effectTransform = TransformOf(effect);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, TransformOf(self->body));
+        self->effectTransform->set_parent(TransformOf(self->body));
         if (kind == 5)
         {
-            Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-                self->effectTransform, left ? VornaEngine_Quaternion_t{0.0f, 180.0f, 0.0f, 0.0f}
-                                            : VornaEngine_Quaternion_t{0.0f, 0.0f, 0.0f, 0.0f});
+            self->effectTransform->set_localRotation(left ? VornaEngine::Quaternion{0.0f, 180.0f, 0.0f, 0.0f}
+                                                          : VornaEngine::Quaternion{0.0f, 0.0f, 0.0f, 0.0f});
             Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(effect, 0.5f);
         }
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(self->effectTransform, V3{0.0f, 0.0f, 0.0f});
-        SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), true);
+        self->effectTransform->set_localPosition(V3{0.0f, 0.0f, 0.0f});
+        SetShown(self->effectVisual->gameObject(), true);
         state = 1;
         wait = Wait(EffectSeconds(kind));
         return true;
@@ -670,9 +662,9 @@ bool HitEffectStep(H* self, int32_t kind, int32_t& state, ManagedObject*& wait)
     case 1:
         // The shown effect may be a later one's by now: that one is hidden and detached.
         if (self->effectVisual != nullptr)
-            SetShown(Call_VornaEngine_Component_get_gameObject(self->effectVisual), false);
-        if (self->effectTransform != nullptr && Call_VornaEngine_Transform_get_parent(self->effectTransform) != nullptr)
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(self->effectTransform, nullptr);
+            SetShown(self->effectVisual->gameObject(), false);
+        if (self->effectTransform != nullptr && self->effectTransform->parent() != nullptr)
+            self->effectTransform->set_parent(nullptr);
         state = 2;
         wait = nullptr;
         return true;
@@ -686,20 +678,20 @@ void HeroUseSkill(Hero* self, int slot)
     switch (slot)
     {
     case 1:
-        Call_Game_HeroBase_UseSkill1(self);
+        self->UseSkill1();
         break;
     case 2:
-        Call_Game_HeroBase_UseSkill2(self);
+        self->UseSkill2();
         break;
     case 3:
-        Call_Game_HeroBase_UseSkill3(self);
+        self->UseSkill3();
         break;
     default:
-        Call_Game_HeroBase_UseSkill4(self);
+        self->UseSkill4();
         break;
     }
 }
-void HeroAttackKey(Hero* self) { Call_Game_HeroBase_StartAttack(self); }
+void HeroAttackKey(Hero* self) { self->StartAttack(); }
 
 // The hero's code for both of its classes.
 #define HERO_CODE_FOR(H)                                                                                               \
@@ -730,7 +722,7 @@ void Game_HeroBase_Restart(Hero* self, const ZentuMethod*) { StartUp(self); }
 void Game_HeroBase_SetupSkillSlots(Hero* self, const ZentuMethod*) { SetUpSkillSlots(self); }
 
 void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSprite_Single_Single(
-    int32_t skillId_, GameObject* button_, Game_AtlasSprite_t* overlay_, float elapsed_, float coolDown_,
+    int32_t skillId_, GameObject* button_, Game::AtlasSprite* overlay_, float elapsed_, float coolDown_,
     const ZentuMethod*)
 {
     if (skillId_ < 1)
@@ -738,10 +730,10 @@ void Game_HeroBase_UpdateSkillCoolDown_Int32_VornaEngine_GameObject_Game_AtlasSp
     if (!(coolDown_ > elapsed_))
     {
         EnableCollider(button_, true);
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 0.0f);
+        overlay_->set_fillAmount(0.0f);
     }
     else
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(overlay_), 1.0f - elapsed_ / coolDown_);
+        overlay_->set_fillAmount(1.0f - elapsed_ / coolDown_);
 }
 
 void Game_HeroBase_UpdateFacing(Hero* self, const ZentuMethod*) { FaceTheInput(self); }
@@ -772,7 +764,7 @@ void Game_HeroBase_RegisterHit(Hero* self, const ZentuMethod*) { CountHit(self);
 void Game_HeroBase_OnHurt(Hero* self, const ZentuMethod*) { HurtReaction(self); }
 void Game_HeroBase_DimScreen_Boolean(Hero* self, bool undim_, const ZentuMethod*)
 {
-    Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(ScreenOf(self), undim_);
+    ScreenOf(self)->FadeSkillOverlay(undim_);
 }
 void Game_HeroBase_ShowHitEffectKind6(Hero* self, const ZentuMethod*) { Effect(self, 6); }
 void Game_HeroBase_HideSkillPanel(Hero* self, const ZentuMethod*) { SlideSkillPanel(self, false); }
@@ -795,7 +787,7 @@ void Game_HeroBase_ShowSpeech_String_Single(Hero* self, ManagedString* text_, fl
 }
 void Game_HeroBase_Speak_String_Single(Hero* self, ManagedString* text_, float seconds_, const ZentuMethod*)
 {
-    Call_Game_HeroBase_ShowSpeech_String_Single(self, text_, seconds_);
+    self->ShowSpeech(text_, seconds_);
 }
 
 // The base's action coroutines are empty: one frame, then the end.
@@ -827,52 +819,51 @@ bool Game_HeroBase_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroBase_U3CShowH
                    { return HitEffectStep(self, it->kind, state, wait); });
 }
 
-void Game_AnimationEventRelay_ctor(Game_AnimationEventRelay_t* self, const ZentuMethod*)
+void Game_AnimationEventRelay_ctor(Game::AnimationEventRelay* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
 // The hero controller is found once, on the battle manager object, when the first event comes.
-void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game_AnimationEventRelay_t* self, int32_t kind_,
-                                                     const ZentuMethod*)
+void Game_AnimationEventRelay_OnAnimationEvent_Int32(Game::AnimationEventRelay* self, int32_t kind_, const ZentuMethod*)
 {
     if (self->hero == nullptr)
     {
-        GameObject* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+        GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
         if (manager != nullptr)
-            self->hero = Component<Game_HeroBase_t>(manager);
+            self->hero = Component<Game::HeroBase>(manager);
     }
     if (self->hero != nullptr)
-        Call_Game_HeroBase_OnAnimationEvent_Int32(self->hero, kind_);
+        self->hero->OnAnimationEvent(kind_);
 }
 
 // The on-screen controls' codes, as the control relay passes them: the attack, the jump, the dash and the
 // four skills; an unknown code is logged the first time and ignored.
-void Game_HeroBase_HandleControl_Int32(Game_HeroBase_t* self, int32_t code_, const ZentuMethod*)
+void Game_HeroBase_HandleControl_Int32(Game::HeroBase* self, int32_t code_, const ZentuMethod*)
 {
     namespace controls = game::hero_controls;
     switch (code_)
     {
     case controls::kAttack:
-        Call_Game_HeroBase_StartAttack(self);
+        self->StartAttack();
         return;
     case controls::kJump:
-        Call_Game_HeroBase_StartJump(self);
+        self->StartJump();
         return;
     case controls::kDash:
-        Call_Game_HeroBase_StartDash(self);
+        self->StartDash();
         return;
     case controls::kSkill1:
-        Call_Game_HeroBase_UseSkill1(self);
+        self->UseSkill1();
         return;
     case controls::kSkill2:
-        Call_Game_HeroBase_UseSkill2(self);
+        self->UseSkill2();
         return;
     case controls::kSkill3:
-        Call_Game_HeroBase_UseSkill3(self);
+        self->UseSkill3();
         return;
     case controls::kSkill4:
-        Call_Game_HeroBase_UseSkill4(self);
+        self->UseSkill4();
         return;
     default:
         if (!self->unknownControlLogged)
@@ -930,7 +921,7 @@ bool BubbleUnderRoot(Transform* t, Transform* root)
 // The screen rectangle (pixels, y down) of a widget's drawn geometry through a camera; false for none.
 bool BubbleScreenBox(Widget* w, Camera* cam, float screenHeight, BubbleBox& out)
 {
-    Game_ItemListVector3_t* positions = w->geometry == nullptr ? nullptr : w->geometry->positions;
+    Game::ItemListVector3* positions = w->geometry == nullptr ? nullptr : w->geometry->positions;
     if (positions == nullptr || positions->size == 0)
         return false;
     Transform* t = TransformOf(w);
@@ -938,7 +929,7 @@ bool BubbleScreenBox(Widget* w, Camera* cam, float screenHeight, BubbleBox& out)
     for (int32_t k = 0; k < positions->size; ++k)
     {
         const V3 world = ui::TransformPoint(t, ui::At<V3>(reinterpret_cast<ui::ManagedArray*>(positions->buffer), k));
-        const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, world);
+        const V3 s = cam->WorldToScreenPoint(world);
         out.x0 = std::min(out.x0, s.x), out.x1 = std::max(out.x1, s.x);
         out.y0 = std::min(out.y0, screenHeight - s.y), out.y1 = std::max(out.y1, screenHeight - s.y);
     }
@@ -966,12 +957,12 @@ std::vector<BubbleBox> BubbleHudBoxes(GameObject* uiRoot, float width, float hei
         for (int32_t j = 0; j < ui::Count(p->widgets); ++j)
         {
             Widget* w = ui::Item(p->widgets, j);
-            if (!game::Alive(w) || w->panel != p || !ui::ActiveBehaviour(w) || !Call_Game_Widget_get_isVisible(w) ||
+            if (!game::Alive(w) || w->panel != p || !ui::ActiveBehaviour(w) || !w->isVisible() ||
                 w->effectiveAlpha <= 0.05f)
                 continue;
             BubbleBox b;
-            if (!BubbleScreenBox(w, cam, height, b) || b.x1 <= 0.0f || b.x0 >= width || b.y1 <= 0.0f || b.y0 >= height ||
-                (b.y1 > 0.5f * height && b.y0 < 0.5f * height))
+            if (!BubbleScreenBox(w, cam, height, b) || b.x1 <= 0.0f || b.x0 >= width || b.y1 <= 0.0f ||
+                b.y0 >= height || (b.y1 > 0.5f * height && b.y0 < 0.5f * height))
                 continue;
             boxes.push_back(b);
         }
@@ -984,26 +975,28 @@ void FitBubbleFrame(GameObject* bubble, float dir)
 {
     GameObject* labelObject = ChildAt(bubble, game::roles::kSpeechLabelChild);
     GameObject* frameObject = game::FindChild(bubble, game::roles::kSpeechFrameChild);
-    auto* label = Component<Game_UILabel_t>(labelObject);
+    auto* label = Component<Game::UILabel>(labelObject);
     if (label == nullptr || frameObject == nullptr)
         return;
-    auto* frame = Component<Game_Widget_t>(frameObject);
-    const float line = Call_Game_UILabel_get_measuredSize(label).x;
+    auto* frame = Component<Game::Widget>(frameObject);
+    const float line = label->measuredSize().x;
     const float width = std::clamp(line + 2.0f * kBubbleLinePadding, kBubbleFrameWidth, kBubbleWidestFrame);
-    const float shrink = line + 2.0f * kBubbleLinePadding > kBubbleWidestFrame ? (kBubbleWidestFrame - 2.0f * kBubbleLinePadding) / line : 1.0f;
+    const float shrink = line + 2.0f * kBubbleLinePadding > kBubbleWidestFrame
+                             ? (kBubbleWidestFrame - 2.0f * kBubbleLinePadding) / line
+                             : 1.0f;
     const float middle = kBubbleFrameX + (width - kBubbleFrameWidth) / 2.0f;
     if (frame != nullptr)
-        Call_Game_Widget_set_width_Int32(frame, static_cast<int32_t>(width + 0.5f));
+        frame->set_width(static_cast<int32_t>(width + 0.5f));
     game::SetLocalPosition(frameObject, V3{middle, kBubbleFrameY, 0.0f});
     game::SetLocalPosition(labelObject, V3{middle, kBubbleFrameY, 0.0f});
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(labelObject), V3{dir * shrink, shrink, 1.0f});
+    TransformOf(labelObject)->set_localScale(V3{dir * shrink, shrink, 1.0f});
 }
 
 void KeepBubbleClear(GameObject* bubble, GameObject* uiRoot, GameObject* cameraObject)
 {
-    Camera* cam = game::Alive(cameraObject) ? Component<VornaEngine_Camera_t>(cameraObject) : nullptr;
+    Camera* cam = game::Alive(cameraObject) ? Component<VornaEngine::Camera>(cameraObject) : nullptr;
     GameObject* frameObject = game::FindChild(bubble, game::roles::kSpeechFrameChild);
-    auto* frame = frameObject == nullptr ? nullptr : Component<Game_Widget_t>(frameObject);
+    auto* frame = frameObject == nullptr ? nullptr : Component<Game::Widget>(frameObject);
     if (!game::Alive(cam) || frame == nullptr)
         return;
     const float width = static_cast<float>(ui::ScreenWidth()), height = static_cast<float>(ui::ScreenHeight());
@@ -1012,13 +1005,13 @@ void KeepBubbleClear(GameObject* bubble, GameObject* uiRoot, GameObject* cameraO
     // The frame's corners as laid out (its middle and width in the bubble's units), on the screen.
     Transform* t = TransformOf(bubble);
     const V3 middle = game::LocalPosition(frameObject);
-    const float half = static_cast<float>(Call_Game_Widget_get_width(frame)) / 2.0f;
+    const float half = static_cast<float>(frame->width()) / 2.0f;
     BubbleBox box{1e9f, 1e9f, -1e9f, -1e9f};
     for (float dx : {-half, half})
         for (float dy : {-kBubbleFrameHeight / 2.0f, kBubbleFrameHeight / 2.0f})
         {
             const V3 world = ui::TransformPoint(t, V3{middle.x + dx, middle.y + dy, 0.0f});
-            const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, world);
+            const V3 s = cam->WorldToScreenPoint(world);
             box.x0 = std::min(box.x0, s.x), box.x1 = std::max(box.x1, s.x);
             box.y0 = std::min(box.y0, height - s.y), box.y1 = std::max(box.y1, height - s.y);
         }
@@ -1049,8 +1042,8 @@ void KeepBubbleClear(GameObject* bubble, GameObject* uiRoot, GameObject* cameraO
         return;
     // The shift in pixels taken to the bubble's depth in the world (y up there).
     const V3 at = game::WorldPosition(bubble);
-    const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, at);
-    const V3 moved = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(cam, V3{s.x + shiftX, s.y - shiftY, s.z});
+    const V3 s = cam->WorldToScreenPoint(at);
+    const V3 moved = cam->ScreenToWorldPoint(V3{s.x + shiftX, s.y - shiftY, s.z});
     game::SetWorldPosition(bubble, moved);
 }
 } // namespace hero

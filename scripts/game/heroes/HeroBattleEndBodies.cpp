@@ -6,9 +6,9 @@ using zentu::vm::ZentuMethod;
 
 // Stops every action as for the result screen, then strikes the pose: 2 the defeat pose (the stand flag off
 // and a cross-fade of 0.1 s to the defeat state), any other the standing pose.
-void Game_HeroBase_StopForBattleEnd_Int32(Game_HeroBase_t* self, int32_t pose_, const ZentuMethod*)
+void Game_HeroBase_StopForBattleEnd_Int32(Game::HeroBase* self, int32_t pose_, const ZentuMethod*)
 {
-    Call_Game_HeroBase_ResetForResult_Int32(self, 1);
+    self->ResetForResult(1);
     self->chargeValue = 0.0f;
     if (pose_ != 2)
         return;

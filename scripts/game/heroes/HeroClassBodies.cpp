@@ -19,7 +19,7 @@ zentu::vm::ManagedArray* EmptyArray(int32_t elementTypeIndex)
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(elementTypeIndex), 0);
 }
 
-int32_t StateHash(const char* state) { return Call_VornaEngine_Animator_StringToHash_String(game::Text(state)); }
+int32_t StateHash(const char* state) { return VornaEngine::Animator::StringToHash(game::Text(state)); }
 
 // The player heroes' constructor values: the combo threshold and window and the hashes of the eleven
 // animator states, in their fields' order.
@@ -44,30 +44,30 @@ void SetHeroDefaults(Hero* self)
 } // namespace
 
 // The pilot decides every 0.3 s, starts 10 short of its target and forces a jump attack after five close calls.
-void Game_HeroAutoPilot_ctor(Game_HeroAutoPilot_t* self, const ZentuMethod*)
+void Game_HeroAutoPilot_ctor(Game::HeroAutoPilot* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->interval = 0.3f;
     self->dx = 10.0f;
     self->closeLimit = 5;
 }
-void Game_HeroTypeD_ctor(Game_HeroTypeD_t* self, const ZentuMethod*)
+void Game_HeroTypeD_ctor(Game::HeroTypeD* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->comboThreshold = kComboThreshold;
 }
-void Game_AttackEffectSpawnerB_ctor(Game_AttackEffectSpawnerB_t* self, const ZentuMethod*)
+void Game_AttackEffectSpawnerB_ctor(Game::AttackEffectSpawnerB* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->skillCaption = game::Text("");
 }
-void Game_PlayerAutoPilot_ctor(Game_PlayerAutoPilot_t* self, const ZentuMethod*)
+void Game_PlayerAutoPilot_ctor(Game::PlayerAutoPilot* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->dx = 10.0f;
     self->priorityLimit = 8;
 }
-void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
+void Game_HeroBase_ctor(Game::HeroBase* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     SetHeroDefaults(self);
@@ -75,11 +75,8 @@ void Game_HeroBase_ctor(Game_HeroBase_t* self, const ZentuMethod*)
     self->guardState = New_Game_HeroGuardState();
 }
 // No guard until a skill raises one.
-void Game_HeroGuardState_ctor(Game_HeroGuardState_t* self, const ZentuMethod*)
-{
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
-}
-void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*)
+void Game_HeroGuardState_ctor(Game::HeroGuardState* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_HeroHealth_ctor(Game::HeroHealth* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->versusCritFactor = 1.2f;
@@ -88,19 +85,19 @@ void Game_HeroHealth_ctor(Game_HeroHealth_t* self, const ZentuMethod*)
     self->outlineRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
     self->tintRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
 }
-void Game_HeroTypeB_ctor(Game_HeroTypeB_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
-void Game_HeroTypeC_ctor(Game_HeroTypeC_t* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
-void Game_AttackEffectSpawner_ctor(Game_AttackEffectSpawner_t* self, const ZentuMethod*)
+void Game_HeroTypeB_ctor(Game::HeroTypeB* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
+void Game_HeroTypeC_ctor(Game::HeroTypeC* self, const ZentuMethod*) { Call_Game_HeroBase_ctor(self); }
+void Game_AttackEffectSpawner_ctor(Game::AttackEffectSpawner* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->skillCaption = game::Text("");
 }
-void Game_HeroTypeA_ctor(Game_HeroTypeA_t* self, const ZentuMethod*)
+void Game_HeroTypeA_ctor(Game::HeroTypeA* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     SetHeroDefaults(self);
 }
-void Game_HeroHealthB_ctor(Game_HeroHealthB_t* self, const ZentuMethod*)
+void Game_HeroHealthB_ctor(Game::HeroHealthB* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->critFactor = 1.2f;
@@ -109,12 +106,12 @@ void Game_HeroHealthB_ctor(Game_HeroHealthB_t* self, const ZentuMethod*)
     self->tintRenderers = EmptyArray(zentu::gen::kType_VornaEngine_SpriteRenderer);
 }
 // The companion flies 10 world units a second.
-void Game_HeroCompanion_ctor(Game_HeroCompanion_t* self, const ZentuMethod*)
+void Game_HeroCompanion_ctor(Game::HeroCompanion* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->moveSpeed = 10.0f;
 }
-void Game_OpponentHeroDisplay_ctor(Game_OpponentHeroDisplay_t* self, const ZentuMethod*)
+void Game_OpponentHeroDisplay_ctor(Game::OpponentHeroDisplay* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }

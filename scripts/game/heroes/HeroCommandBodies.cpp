@@ -9,10 +9,10 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using CommandScreen = Game_BattleScreenController_t;
+using CommandScreen = Game::BattleScreenController;
 
 bool AutoMode(CommandScreen* self) { return self->autoBattle != nullptr && self->autoBattle->autoMode; }
-Game_HeroBase_t* HeroOf(CommandScreen* self) { return zentu::gen::NotNull(self->hero); }
+Game::HeroBase* HeroOf(CommandScreen* self) { return zentu::gen::NotNull(self->hero); }
 void FireAttack(CommandScreen* self, float power)
 {
     game::StartCoroutineNamed(HeroOf(self), roles::kAttackInputCoroutine, BoxFloat(power));
@@ -37,29 +37,29 @@ void FireInstantAttack(CommandScreen* self)
 }
 } // namespace
 
-void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnAttackHold_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                                 const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_FlagC() || AutoMode(self))
+    if (Game::GameState::FlagC() || AutoMode(self))
         return;
     if (self->heroKind == 1)
-        self->chargePower += 10.0f * Call_VornaEngine_Time_get_deltaTime();
+        self->chargePower += 10.0f * VornaEngine::Time::deltaTime();
     else
         FireInstantAttack(self);
 }
 
 // The press attacks at once in the instant style: a tap seen down for a single frame is released in the next
 // one before any hold is raised, and attacked not at all while only the hold fired.
-void Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnAttackPress_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                                  const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_FlagC() || AutoMode(self))
+    if (Game::GameState::FlagC() || AutoMode(self))
         return;
     FireInstantAttack(self);
 }
 
 // A release fires a charge attack in every mode (power 0 when nothing was charged), once per latch period.
-void Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                                    const ZentuMethod*)
 {
     if (self->heroKind != 1 || self->attackLatched)
@@ -69,43 +69,43 @@ void Game_BattleScreenController_OnAttackRelease_Game_VCButtonBase(CommandScreen
     self->attackLatched = true;
 }
 
-void Game_BattleScreenController_OnActionA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnActionA_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                              const ZentuMethod*)
 {
-    if (!Call_Game_GameState_get_FlagC())
-        Call_Game_HeroBase_StartActionA(HeroOf(self));
+    if (!Game::GameState::FlagC())
+        HeroOf(self)->StartActionA();
 }
-void Game_BattleScreenController_OnActionB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnActionB_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                              const ZentuMethod*)
 {
-    Call_Game_HeroBase_StartActionB(HeroOf(self));
+    HeroOf(self)->StartActionB();
 }
-void Game_BattleScreenController_OnSkill1_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnSkill1_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                             const ZentuMethod*)
 {
-    Call_Game_HeroBase_UseSkill1(HeroOf(self));
+    HeroOf(self)->UseSkill1();
 }
-void Game_BattleScreenController_OnSkill2_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnSkill2_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                             const ZentuMethod*)
 {
-    Call_Game_HeroBase_UseSkill2(HeroOf(self));
+    HeroOf(self)->UseSkill2();
 }
-void Game_BattleScreenController_OnSkill3_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnSkill3_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                             const ZentuMethod*)
 {
-    Call_Game_HeroBase_UseSkill3(HeroOf(self));
+    HeroOf(self)->UseSkill3();
 }
-void Game_BattleScreenController_OnSkill4_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_OnSkill4_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                             const ZentuMethod*)
 {
-    Call_Game_HeroBase_UseSkill4(HeroOf(self));
+    HeroOf(self)->UseSkill4();
 }
-void Game_BattleScreenController_SendMessageA_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_SendMessageA_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                                 const ZentuMethod*)
 {
     SendToOwnObject(self, roles::kSkillPanelHideMessage);
 }
-void Game_BattleScreenController_SendMessageB_Game_VCButtonBase(CommandScreen* self, Game_VCButtonBase_t*,
+void Game_BattleScreenController_SendMessageB_Game_VCButtonBase(CommandScreen* self, Game::VCButtonBase*,
                                                                 const ZentuMethod*)
 {
     SendToOwnObject(self, roles::kSkillPanelShowMessage);

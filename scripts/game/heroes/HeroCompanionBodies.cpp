@@ -15,10 +15,10 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Companion = Game_HeroCompanion_t;
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
-using V3 = VornaEngine_Vector3_t;
+using Companion = Game::HeroCompanion;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
+using V3 = VornaEngine::Vector3;
 
 enum CompanionState : int32_t
 {
@@ -38,7 +38,7 @@ constexpr int32_t kWorldSpace = 0; // TransformSpace.World
 
 bool InBattleScene()
 {
-    return Call_System_String_op_Equality_String_String(Call_VornaEngine_Application_get_loadedLevelName(),
+    return Call_System_String_op_Equality_String_String(VornaEngine::Application::loadedLevelName(),
                                                         Text(roles::kBattleScene));
 }
 
@@ -46,21 +46,17 @@ void FaceLeft(Companion* self, bool left) { zentu::gen::NotNull(self->bodySprite
 bool FacingLeft(Companion* self) { return zentu::gen::NotNull(self->bodySprite)->Flip; }
 
 // A target that exists and has not taken the defeated tag.
-bool ValidTarget(GameObject* target)
-{
-    return Alive(target) && !Call_VornaEngine_GameObject_CompareTag_String(target, Text(roles::kDefeatedEnemyTag));
-}
+bool ValidTarget(GameObject* target) { return Alive(target) && !target->CompareTag(Text(roles::kDefeatedEnemyTag)); }
 bool InBand(Companion* self, GameObject* o)
 {
-    const float d = Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(WorldPosition(o),
-                                                                                              WorldPosition(self));
+    const float d = VornaEngine::Vector3::Distance(WorldPosition(o), WorldPosition(self));
     const Game_GameState_StaticFields* s = Statics_Game_GameState();
     return d > s->companionMinDistance && d < s->companionMaxDistance;
 }
 // The first object of the tag (in the engine's order) inside the band, or null.
 GameObject* FirstInBand(Companion* self, const char* tag)
 {
-    ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(tag));
     const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
     for (int32_t i = 0; i < count; ++i)
         if (GameObject* o = At<GameObject*>(found, i); Alive(o) && InBand(self, o))
@@ -70,10 +66,10 @@ GameObject* FirstInBand(Companion* self, const char* tag)
 
 void SetStateBools(Companion* self, bool run, bool first, bool second)
 {
-    VornaEngine_Animator_t* animator = zentu::gen::NotNull(self->animator);
-    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(roles::kRunParameter), run);
-    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(roles::kFirstAttackParameter), first);
-    Call_VornaEngine_Animator_SetBool_String_Boolean(animator, Text(roles::kSecondAttackParameter), second);
+    VornaEngine::Animator* animator = zentu::gen::NotNull(self->animator);
+    animator->SetBool(Text(roles::kRunParameter), run);
+    animator->SetBool(Text(roles::kFirstAttackParameter), first);
+    animator->SetBool(Text(roles::kSecondAttackParameter), second);
 }
 
 // The anchor on the target's side; turning to it unless the facing is kept.
@@ -96,11 +92,11 @@ void FollowHeroSide(Companion* self)
 void MoveToFollowPoint(Companion* self, bool attacking, float threshold)
 {
     const V3 at = WorldPosition(self);
-    if (Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(self->followPoint, at) <= threshold)
+    if (VornaEngine::Vector3::Distance(self->followPoint, at) <= threshold)
         return;
     const V3 d = Call_VornaEngine_Vector3_Normalize_VornaEngine_Vector3(
         V3{self->followPoint.x - at.x, self->followPoint.y - at.y, self->followPoint.z - at.z});
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     const float dx = d.x * self->moveSpeed * dt;
     const float dy = attacking && at.y <= kGroundHeight ? 0.0f : d.y * self->moveSpeed * dt;
     Call_VornaEngine_Transform_Translate_Single_Single_Single_VornaEngine_TransformSpace(TransformOf(self), dx, dy,
@@ -112,14 +108,14 @@ void UpdateEffectObjects(Companion* self)
     const bool left = self->showEffect && FacingLeft(self);
     const bool right = self->showEffect && !FacingLeft(self);
     if (Alive(self->leftEffect))
-        Call_VornaEngine_GameObject_SetActive_Boolean(self->leftEffect, left);
+        self->leftEffect->SetActive(left);
     if (Alive(self->rightEffect))
-        Call_VornaEngine_GameObject_SetActive_Boolean(self->rightEffect, right);
+        self->rightEffect->SetActive(right);
 }
 
 void UpdateAttackTimers(Companion* self)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     self->readyAttack = 0;
     if (self->attack1Timer < self->attack1Interval)
         self->attack1Timer += dt;
@@ -139,7 +135,7 @@ void UpdateAttackTimers(Companion* self)
         next = kFirstAttack;
     else
         return;
-    Call_Game_HeroCompanion_FindTarget(self);
+    self->FindTarget();
     if (ValidTarget(self->target))
     {
         FollowTargetSide(self, true);
@@ -194,31 +190,27 @@ void RunStateHandler(Companion* self)
 // The last transform of the companion and its children (depth first, the engine's order) with the name.
 Transform* LastNamed(Transform* t, ManagedString* name, Transform* found)
 {
-    if (Call_System_String_op_Equality_String_String(Call_VornaEngine_Object_get_name(t), name))
+    if (Call_System_String_op_Equality_String_String(t->name(), name))
         found = t;
-    const int32_t count = Call_VornaEngine_Transform_get_childCount(t);
+    const int32_t count = t->childCount();
     for (int32_t i = 0; i < count; ++i)
-        found = LastNamed(Call_VornaEngine_Transform_GetChild_Int32(t, i), name, found);
+        found = LastNamed(t->GetChild(i), name, found);
     return found;
 }
-Transform* Anchor(GameObject* set, const char* name)
-{
-    return Call_VornaEngine_Transform_Find_String(TransformOf(set), Text(name));
-}
+Transform* Anchor(GameObject* set, const char* name) { return TransformOf(set)->Find(Text(name)); }
 } // namespace
 
 void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
 {
     if (!InBattleScene())
         return;
-    self->anchorSet = zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kCompanionAnchorSet)));
-    GameObject* manager =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
-    self->stageDirector = Component<Game_StageDirector_t>(manager);
-    self->hero = Component<Game_HeroBase_t>(manager);
-    Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(self));
-    self->parentObject = parent == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(parent);
+    self->anchorSet = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kCompanionAnchorSet)));
+    GameObject* manager = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
+    self->battleScreen = Component<Game::BattleScreenController>(manager);
+    self->stageDirector = Component<Game::StageDirector>(manager);
+    self->hero = Component<Game::HeroBase>(manager);
+    Transform* parent = TransformOf(self)->parent();
+    self->parentObject = parent == nullptr ? nullptr : parent->gameObject();
     self->rightAnchor = Anchor(self->anchorSet, roles::kCompanionRightAnchor);
     self->leftAnchor = Anchor(self->anchorSet, roles::kCompanionLeftAnchor);
     self->thirdAnchor = Anchor(self->anchorSet, roles::kCompanionThirdAnchor);
@@ -226,11 +218,11 @@ void Game_HeroCompanion_Start(Companion* self, const ZentuMethod*)
     self->leftEffect = FindChild(self, roles::kCompanionLeftEffect);
     self->rightEffect = FindChild(self, roles::kCompanionRightEffect);
     Transform* muzzle = LastNamed(TransformOf(self), Text(roles::kCompanionMuzzle), nullptr);
-    self->muzzle = muzzle == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(muzzle);
+    self->muzzle = muzzle == nullptr ? nullptr : muzzle->gameObject();
     self->state = kRun;
-    GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
-    self->animator = Component<VornaEngine_Animator_t>(own);
-    self->bodySprite = Component<Game_SpriteRigController_t>(own);
+    GameObject* own = self->gameObject();
+    self->animator = Component<VornaEngine::Animator>(own);
+    self->bodySprite = Component<Game::SpriteRigController>(own);
     self->secondAttackUnlocked = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kBonusCounterKey), 0) >=
                                  Statics_Game_GameState()->companionUnlockThreshold;
 }
@@ -261,7 +253,7 @@ void Game_HeroCompanion_FindTarget(Companion* self, const ZentuMethod*)
 {
     if (ValidTarget(self->target))
     {
-        if (!Call_VornaEngine_GameObject_get_activeInHierarchy(self->target))
+        if (!self->target->activeInHierarchy())
         {
             self->target = nullptr;
             return;
@@ -280,7 +272,7 @@ void Game_HeroCompanion_FindTarget(Companion* self, const ZentuMethod*)
 
 V3 Game_HeroCompanion_AimDirection(Companion* self, const ZentuMethod*)
 {
-    Call_Game_HeroCompanion_FindTarget(self);
+    self->FindTarget();
     if (ValidTarget(self->target))
     {
         const V3 to = WorldPosition(self->target);
@@ -309,21 +301,20 @@ bool Game_HeroCompanion_U3CShootU3Ec_Iterator_MoveNext(Game_HeroCompanion_U3CSho
             slot = i;
     if (slot < 0)
         return zentu::gen::Finish(it);
-    GameObject* shot =
-        Call_Game_GameObjectPool_Take(zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolD));
+    GameObject* shot = zentu::gen::NotNull(self->stageDirector)->sharedPoolD->Take();
     At<GameObject*>(slots, slot) = shot;
     Transform* t = TransformOf(shot);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, WorldPosition(self->muzzle));
-    Call_VornaEngine_Object_set_name_String(shot, Text(roles::kCompanionShotHit));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{1.2f, 1.2f, 0.7f});
-    Game_PoolProjectile_t* flight = zentu::gen::NotNull(Component<Game_PoolProjectile_t>(shot));
+    t->set_parent(nullptr);
+    t->set_position(WorldPosition(self->muzzle));
+    shot->set_name(Text(roles::kCompanionShotHit));
+    t->set_localScale(V3{1.2f, 1.2f, 0.7f});
+    Game::PoolProjectile* flight = zentu::gen::NotNull(Component<Game::PoolProjectile>(shot));
     flight->launchFlag = leftSide;
     flight->slotIndex = slot;
     flight->slots = slots;
-    flight->direction = Call_Game_HeroCompanion_AimDirection(self);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_HeroCompanion_LightShotTrail_Int32_VornaEngine_GameObject(self, slot, shot));
+    flight->direction = self->AimDirection();
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self,
+                                                                                 self->LightShotTrail(slot, shot));
     return zentu::gen::Finish(it);
 }
 
@@ -338,10 +329,9 @@ bool Game_HeroCompanion_U3CLightShotTrailU3Ec_Iterator_MoveNext(Game_HeroCompani
         if (slots != nullptr && it->slot < static_cast<int32_t>(slots->length) &&
             At<GameObject*>(slots, it->slot) == it->shot && Alive(it->shot))
         {
-            Transform* trail = zentu::gen::NotNull(
-                Call_VornaEngine_Transform_Find_String(TransformOf(it->shot), Text(roles::kCompanionShotTrailChild)));
-            auto* system = Component<VornaEngine_ParticleSystem_t>(Call_VornaEngine_Component_get_gameObject(trail));
-            Call_VornaEngine_ParticleSystem_set_enableEmission_Boolean(zentu::gen::NotNull(system), true);
+            Transform* trail = zentu::gen::NotNull(TransformOf(it->shot)->Find(Text(roles::kCompanionShotTrailChild)));
+            auto* system = Component<VornaEngine::ParticleSystem>(trail->gameObject());
+            system->set_enableEmission(true);
         }
     }
     return zentu::gen::Finish(it);
@@ -351,8 +341,7 @@ void Game_HeroCompanion_ShowAttackEffect(Companion* self, const ZentuMethod*)
 {
     if (!Alive(self->target))
     {
-        Call_VornaEngine_Animator_SetBool_String_Boolean(zentu::gen::NotNull(self->animator),
-                                                         Text(roles::kSecondAttackParameter), false);
+        zentu::gen::NotNull(self->animator)->SetBool(Text(roles::kSecondAttackParameter), false);
         return;
     }
     self->showEffect = true;

@@ -43,50 +43,50 @@ bool IsHeroHitName(ManagedString* name)
 ManagedString* HpText(Health* self) { return Concat({Decimal(self->hp), Text(kHpSeparator), Decimal(self->maxHp)}); }
 
 // A frozen hero's, the dashing hero's, the skill's and the zoom's flags: no hit lands while any is set.
-bool HeroCannotBeHit(Game_HeroBase_t* hero)
+bool HeroCannotBeHit(Game::HeroBase* hero)
 {
-    return hero->skillInvincible || hero->hitInvulnerable || hero->dashing || Call_Game_HeroBase_IsUsingSkill(hero);
+    return hero->skillInvincible || hero->hitInvulnerable || hero->dashing || hero->IsUsingSkill();
 }
 
-HeroIntake RunIntake(Health* self, VornaEngine_Collider_t* other)
+HeroIntake RunIntake(Health* self, VornaEngine::Collider* other)
 {
     // 1.-3. The gates: the battle over, the hero not hittable, the zoom or a boss hit under way.
     if (zentu::gen::NotNull(self->battleScreen)->battleOver)
         return HeroIntake::Done;
-    Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+    Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
     if (HeroCannotBeHit(hero))
         return HeroIntake::Done;
     if (hero->skillAnimPlaying || self->bossHit)
         return HeroIntake::Done;
     // 4. An enemy attack's name carries its enemy id; one above the threshold is a boss's.
-    ManagedString* name = Call_VornaEngine_Object_get_name(zentu::gen::NotNull(other));
-    if (HasAttackPrefix(name) && Call_Game_StageDirector_IsBossId_Int32(AttackerIdOf(name)))
+    ManagedString* name = other->name();
+    if (HasAttackPrefix(name) && Game::StageDirector::IsBossId(AttackerIdOf(name)))
         self->bossHit = true;
     // 5. A hit is being applied: only a boss's passes.
     if (self->hitLocked && !self->bossHit)
         return HeroIntake::Done;
     // 6.-7.
     self->lastHitCritical = false;
-    if (Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagC())
     {
         // 8.-12. Versus mode: only the opponent hero's strike and dash hit.
         self->hitDamage = self->versusBaseDamage;
         if (!IsHeroHitName(name))
             return HeroIntake::YieldThenDone;
         self->hitLocked = true;
-        Call_Game_HeroHealth_FlashHit(self);
-        GameObject* rival = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kVersusHeroTag));
+        self->FlashHit();
+        GameObject* rival = VornaEngine::GameObject::FindWithTag(Text(roles::kVersusHeroTag));
         if (rival != nullptr)
             Call_VornaEngine_GameObject_SendMessage_String(rival, Text(roles::kHitLandedMessage));
         self->lastHitterName = name;
-        Game_BattleScreenController_t* screen = self->battleScreen;
+        Game::BattleScreenController* screen = self->battleScreen;
         if (SameText(name, Text(roles::kDashHit)))
         {
             self->hitDamage =
                 static_cast<int64_t>(static_cast<float>(self->hitDamage) * screen->timedHeroSkillMultiplier);
             screen->rightStatB += self->hitDamage;
         }
-        else if (Call_Game_HeroHealth_RollPermille() < self->versusCritPermille)
+        else if (Game::HeroHealth::RollPermille() < self->versusCritPermille)
         {
             self->hitDamage = static_cast<int64_t>(static_cast<float>(self->hitDamage) * self->versusCritFactor);
             screen->rightStatC += self->hitDamage;
@@ -105,24 +105,23 @@ HeroIntake RunIntake(Health* self, VornaEngine_Collider_t* other)
     if (RunStatusIntake(self, other, name))
         return HeroIntake::YieldThenDone;
     // 15.-16. A direct hit (with its record's hit factor) or a named enemy attack.
-    const bool direct = Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kDirectHitTag));
+    const bool direct = other->CompareTag(Text(roles::kDirectHitTag));
     if (!direct && !HasAttackPrefix(name))
         return HeroIntake::YieldThenDone;
     self->hitLocked = true;
     self->attackerId = AttackerIdOf(name);
-    Call_Game_HeroHealth_RollEvade(self);
+    self->RollEvade();
     if (self->lastHitEvaded)
         self->hitDamage = 0;
     else
     {
-        Call_Game_HeroHealth_FlashHit(self);
+        self->FlashHit();
         hero->comboCount = 0;
         hero->comboStreak = 0;
-        const int64_t damage = Call_Game_HeroHealth_ComputeEnemyDamage(self);
+        const int64_t damage = self->ComputeEnemyDamage();
         if (direct)
         {
-            const Game_EnemyRecord_t record = Call_Game_EnemyTable_GetRecord_Int32(
-                zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), self->attackerId);
+            const Game::EnemyRecord record = Game::EnemyTable::Instance()->GetRecord(self->attackerId);
             self->hitDamage = RoundHalfEven(static_cast<float>(damage) * record.value20);
         }
         else
@@ -150,8 +149,8 @@ int32_t AttackerIdOf(ManagedString* name)
 {
     // Int32.Parse of the tail: a name shorter than 3 characters or a tail that is not a number raises, so
     // the intake stops there and applies nothing.
-    auto* text = reinterpret_cast<System_String_t*>(zentu::gen::NotNull(name));
-    auto* tail = Call_System_String_Substring_Int32_Int32(text, 3, name->length - 3);
+    auto* text = reinterpret_cast<System::String*>(zentu::gen::NotNull(name));
+    auto* tail = text->Substring(3, name->length - 3);
     return Call_System_Int32_Parse_String(reinterpret_cast<ManagedString*>(tail));
 }
 
@@ -162,8 +161,8 @@ void RefreshGauge(Health* self)
 {
     const float fill =
         self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
-    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), fill);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), HpText(self));
+    self->hpBar->set_fillAmount(fill);
+    zentu::gen::NotNull(self->hpLabel)->set_text(HpText(self));
 }
 
 void LowerHp(Health* self, int64_t damage)
@@ -175,28 +174,24 @@ void LowerHp(Health* self, int64_t damage)
 
 void SetOverlayAlpha(Health* self, float alpha)
 {
-    auto* panel = Component<Game_Panel_t>(self->damageOverlay);
+    auto* panel = Component<Game::Panel>(self->damageOverlay);
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
 }
 
-void FadeOverlay(Health* self)
-{
-    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->damageOverlay, 0.2f, 0.0f);
-}
+void FadeOverlay(Health* self) { Game::TweenAlpha::Begin(self->damageOverlay, 0.2f, 0.0f); }
 
-void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour)
+void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine::Color colour)
 {
     const int32_t count = renderers == nullptr ? 0 : static_cast<int32_t>(renderers->length);
     for (int32_t i = 0; i < count; ++i)
-        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
-            zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, i)), colour);
+        At<VornaEngine::SpriteRenderer*>(renderers, i)->set_color(colour);
 }
 
 void WakeBody(GameObject* bodyObject)
 {
-    auto* body = Component<VornaEngine_Rigidbody_t>(zentu::gen::NotNull(bodyObject));
+    auto* body = Component<VornaEngine::Rigidbody>(zentu::gen::NotNull(bodyObject));
     if (body != nullptr)
-        Call_VornaEngine_Rigidbody_WakeUp(body);
+        body->WakeUp();
 }
 } // namespace health
 
@@ -207,41 +202,40 @@ using namespace health;
 void Game_HeroHealth_Awake(Health* self, const ZentuMethod*)
 {
     // 1.-4. The UI root and its overlay, the battle screen and the director, the gauge, the hero.
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+    self->uiRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
     self->damageOverlay = ChildAt(self->uiRoot, roles::kHealthOverlayChild);
-    GameObject* manager =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = Component<Game_BattleScreenController_t>(manager);
-    self->stageDirector = Component<Game_StageDirector_t>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
+    GameObject* manager = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
+    self->battleScreen = Component<Game::BattleScreenController>(manager);
+    self->stageDirector = Component<Game::StageDirector>(GameObjectOf(zentu::gen::NotNull(self->battleScreen)));
     self->hpGauge = ChildAt(self->uiRoot, roles::kHealthGaugeChild);
-    self->hpBar = Component<Game_AtlasSprite_t>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
-    self->hpLabel = Component<Game_UILabel_t>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
-    self->hero = Component<Game_HeroBase_t>(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
+    self->hpBar = Component<Game::AtlasSprite>(ChildAt(self->hpGauge, roles::kHealthGaugeBarChild));
+    self->hpLabel = Component<Game::UILabel>(ChildAt(self->hpGauge, roles::kHealthGaugeLabelChild));
+    self->hero = Component<Game::HeroBase>(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
     // 5. The versus values.
     Game_GameState_StaticFields* state = Statics_Game_GameState();
     self->versusBaseDamage = static_cast<int32_t>(
-        RoundHalfEven(static_cast<float>(Call_Game_GameState_get_VersusAttack()) * state->versusDamageFactor));
-    self->versusCritPermille = Call_Game_GameState_get_VersusCritPermille();
+        RoundHalfEven(static_cast<float>(Game::GameState::VersusAttack()) * state->versusDamageFactor));
+    self->versusCritPermille = Game::GameState::VersusCritPermille();
     // 6. The evasion chance.
     Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
     self->evadePermille = static_cast<int32_t>(RoundHalfEven(stats->dodgeChance * 1000.0f));
     // 7. The resistance against today's stage element.
-    const int32_t element = Call_Game_PlayerStats_GetStageElement_Int32(Call_Game_GameState_get_CurrentStage());
+    const int32_t element = Game::PlayerStats::GetStageElement(Game::GameState::CurrentStage());
     float r = self->elementResistFactor;
     if (element >= 101 && element <= 107 && stats->elementResistance != nullptr &&
         static_cast<int32_t>(stats->elementResistance->length) > element - 101)
         r = At<float>(stats->elementResistance, element - 101);
     self->elementResistFactor = r / (r + 1000.0f);
     float shown = self->elementResistFactor;
-    Log(Concat({Text(kResistLogPrefix), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&shown))}));
+    Log(Concat({Text(kResistLogPrefix), Call_System_Single_ToString(reinterpret_cast<System::Single*>(&shown))}));
     // 8. The hit points from the stats.
-    if (Call_Game_PlayerStats_get_Instance() != nullptr)
+    if (Game::PlayerStats::Instance() != nullptr)
     {
-        self->maxHp = RoundHalfEven(Call_Game_PlayerStats_CalcMaxHealth());
+        self->maxHp = RoundHalfEven(Game::PlayerStats::CalcMaxHealth());
         self->hp = self->maxHp;
         self->versusReduction = state->versusReductionFactor;
-        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->hpLabel), HpText(self));
-        Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(self->hpBar), 1.0f);
+        zentu::gen::NotNull(self->hpLabel)->set_text(HpText(self));
+        self->hpBar->set_fillAmount(1.0f);
     }
 }
 
@@ -256,25 +250,24 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     GameObject* level = FindChild(self->hpGauge, roles::kHealthGaugeLevelChild);
     if (level != nullptr)
     {
-        auto* label = Component<Game_UILabel_t>(level);
-        Game_PlayerStats_t* statsObject = Call_Game_PlayerStats_get_Instance();
+        auto* label = Component<Game::UILabel>(level);
+        Game::PlayerStats* statsObject = Game::PlayerStats::Instance();
         if (label != nullptr && statsObject != nullptr)
-            Call_Game_UILabel_set_text_String(
-                label, Concat({Text(kLevelPrefix), Decimal(Call_Game_PlayerStats_LevelFromExperience_Int64(
-                                                       statsObject, Call_Game_GameState_get_Experience()))}));
+            label->set_text(
+                Concat({Text(kLevelPrefix), Decimal(statsObject->LevelFromExperience(Game::GameState::Experience()))}));
     }
     // 4. The shared popup slots.
     self->popupSlots = zentu::gen::NotNull(self->stageDirector)->sharedSlotsA;
     // 5. The figure's active renderers: black ones are the outline, the other non-red ones take the tint.
     SplitFigure(self, false);
     // 6.-7. The variant's tint, outside versus mode.
-    ManagedString* variant = Call_Game_PlayerStats_GetVariantName();
+    ManagedString* variant = Game::PlayerStats::GetVariantName();
     const bool firstVariant = !IsNullOrEmpty(variant) && SameText(variant, Text(kHealthFirstVariant));
     const bool secondVariant = !IsNullOrEmpty(variant) && SameText(variant, Text(kHealthSecondVariant));
     self->tintColor = firstVariant
-                          ? VornaEngine_Color_t{1, 0, 0, 0.8f}
-                          : (secondVariant ? VornaEngine_Color_t{1, 1, 0, 0.5f} : VornaEngine_Color_t{1, 1, 1, 0.5f});
-    if (!Call_Game_GameState_get_FlagC())
+                          ? VornaEngine::Color{1, 0, 0, 0.8f}
+                          : (secondVariant ? VornaEngine::Color{1, 1, 0, 0.5f} : VornaEngine::Color{1, 1, 1, 0.5f});
+    if (!Game::GameState::FlagC())
         ColourAll(self->tintRenderers, self->tintColor);
     // 8. The set-bonus parts: hidden without the bonus; with it, the variant's decorations and colour.
     GameObject* parts[3] = {ChildAt(self->bodyObject, roles::kSetPart1Child),
@@ -292,10 +285,10 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     }
     for (GameObject* decoration : decorations)
         SetShown(decoration, false);
-    const VornaEngine_Color_t colour = firstVariant
-                                           ? HealthRed()
-                                           : (secondVariant ? VornaEngine_Color_t{1, 0.92156863f, 0.015686275f, 1}
-                                                            : VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1});
+    const VornaEngine::Color colour = firstVariant
+                                          ? HealthRed()
+                                          : (secondVariant ? VornaEngine::Color{1, 0.92156863f, 0.015686275f, 1}
+                                                           : VornaEngine::Color{0.5f, 0.5f, 0.5f, 1});
     if (firstVariant || secondVariant)
     {
         SetShown(decorations[firstVariant ? 0 : 2], true);
@@ -303,9 +296,9 @@ void Game_HeroHealth_Start(Health* self, const ZentuMethod*)
     }
     for (GameObject* part : parts)
     {
-        auto* renderer = Component<VornaEngine_SpriteRenderer_t>(part);
+        auto* renderer = Component<VornaEngine::SpriteRenderer>(part);
         if (renderer != nullptr)
-            Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
+            renderer->set_color(colour);
         SetShown(part, true);
     }
 }
@@ -334,7 +327,7 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHit
         LowerHp(self, it->damage);
         if (self->hp <= 0)
         {
-            Call_Game_HeroHealth_Die(self);
+            self->Die();
             return zentu::gen::Yield(it, 10, Wait(0.1f));
         }
         return zentu::gen::Yield(it, 20, Wait(0.1f));
@@ -417,12 +410,12 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
     {
     case 0:
         self->hitLocked = true;
-        self->hitDamage = Call_Game_HeroHealth_ComputeEnemyDamage(self);
+        self->hitDamage = self->ComputeEnemyDamage();
         StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
         LowerHp(self, self->hitDamage);
         if (self->hp <= 0)
         {
-            Call_Game_HeroHealth_Die(self);
+            self->Die();
             return zentu::gen::Yield(it, 10, Wait(0.1f));
         }
         return zentu::gen::Yield(it, 20, Wait(0.1f));
@@ -437,7 +430,7 @@ bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
     {
         self->hitLocked = false;
         self->bossHit = false;
-        Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+        Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
         hero->comboCount = 0;
         hero->comboStreak = 0;
         return zentu::gen::Finish(it);
@@ -456,23 +449,21 @@ bool Game_HeroHealth_U3CShowDamagePopupU3Ec_Iterator_MoveNext(Game_HeroHealth_U3
         return zentu::gen::Finish(it);
     hero::PlaySound(roles::kHurtSound);
     int32_t slot = -1;
-    Game_UILabel_t* label = nullptr;
+    Game::UILabel* label = nullptr;
     GameObject* popup = TakeDamagePopup(self, slot, label);
     if (popup == nullptr)
         return zentu::gen::Finish(it);
     if (self->lastHitEvaded)
     {
         popups::ShowChild(popup, roles::kPopupEvadeChild, true);
-        Call_Game_UILabel_set_text_String(label, Text(""));
+        label->set_text(Text(""));
     }
     else
-        Call_Game_UILabel_set_text_String(
-            label,
+        label->set_text(
             Concat({Text(self->statusAActive ? kStatusAPopupPrefix : kNormalPopupPrefix), Decimal(self->hitDamage)}));
     popups::PlayPopupState(popup);
     // Step 8 after the second: the slot's own coroutine gives it back.
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_HeroHealth_ReturnPopup_Int32(self, slot));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->ReturnPopup(slot));
     return zentu::gen::Finish(it);
 }
 
@@ -504,26 +495,21 @@ bool Game_HeroHealth_U3CShowHealEffectU3Ec_Iterator_MoveNext(Game_HeroHealth_U3C
 bool Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_MoveNext(
     Game_HeroHealth_U3CInvulnerableWindowU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_HeroBase_t* hero = zentu::gen::NotNull(it->m_This->hero);
-    switch (it->m_State)
-    {
-    case 0:
-        hero->hitInvulnerable = true;
-        Call_Game_HeroBase_OnHurt(hero);
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        hero->hitInvulnerable = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    Game::HeroBase* hero = zentu::gen::NotNull(it->m_This->hero);
+    ZENTU_ITERATOR(it);
+    hero->hitInvulnerable = true;
+    hero->OnHurt();
+    ZENTU_YIELD(Wait(2.0f));
+    hero->hitInvulnerable = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- Operations
 
 int32_t Game_HeroHealth_RollEvade(Health* self, const ZentuMethod*)
 {
-    const int32_t roll = Call_Game_HeroHealth_RollPermille();
+    const int32_t roll = Game::HeroHealth::RollPermille();
     if (roll < self->evadePermille && !self->frozen)
         self->lastHitEvaded = true;
     return roll;
@@ -531,21 +517,21 @@ int32_t Game_HeroHealth_RollEvade(Health* self, const ZentuMethod*)
 
 void Game_HeroHealth_FlashHit(Health* self, const ZentuMethod*)
 {
-    Call_Game_HeroBase_ShowHitEffectKind6(zentu::gen::NotNull(self->hero));
+    self->hero->ShowHitEffectKind6();
     ColourAll(self->outlineRenderers, HealthRed());
 }
 
 int64_t Game_HeroHealth_ComputeEnemyDamage(Health* self, const ZentuMethod*)
 {
     // 1. The attacker's attack and critical chance (enemy level x the enemy's own factors).
-    const int64_t base = Call_Game_EnemyLevelState_GetEnemyAttackDamage_Int32(self->attackerId);
-    const int32_t crit = static_cast<int32_t>(
-        RoundHalfEven(Call_Game_EnemyLevelState_GetEnemyAttackFactor_Int32(self->attackerId) * 1000.0f));
+    const int64_t base = Game::EnemyLevelState::GetEnemyAttackDamage(self->attackerId);
+    const int32_t crit =
+        static_cast<int32_t>(RoundHalfEven(Game::EnemyLevelState::GetEnemyAttackFactor(self->attackerId) * 1000.0f));
     // 2. Armour and element resistance, in single precision.
     float d = static_cast<float>(base) * (1.0f - Statics_Game_PlayerStats()->armourRatio) *
               (1.0f - self->elementResistFactor);
     // 3. The critical roll.
-    if (Call_Game_HeroHealth_RollPermille() < crit)
+    if (Game::HeroHealth::RollPermille() < crit)
     {
         self->lastHitCritical = true;
         d = d * 1.5f;
@@ -578,7 +564,7 @@ void Game_HeroHealth_UsePotion(Health* self, const ZentuMethod*)
     const int64_t healed = self->hp + RoundHalfEven(static_cast<double>(self->maxHp) * 0.35);
     self->hp = healed < self->maxHp ? healed : self->maxHp;
     hero::PlaySound(roles::kHealSound);
-    if (!Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->healEffect)))
+    if (!self->healEffect->activeInHierarchy())
         StartCoroutineNamed(self, roles::kHealEffectCoroutine);
     RefreshGauge(self);
 }

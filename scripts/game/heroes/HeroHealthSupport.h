@@ -9,19 +9,19 @@
 
 namespace health
 {
-using Health = Game_HeroHealth_t;
+using Health = Game::HeroHealth;
 using game::ManagedString;
 
 // A hero's damage number taken into the first free slot of the shared popups: placed above the body with
 // its critical marker shown for a critical hit, its label answered in `label`; null when no slot or no
 // pooled popup is free. The caller writes the text, plays the popup's state and returns the slot later.
 template <typename AnyHealth>
-VornaEngine_GameObject_t* TakeDamagePopup(AnyHealth* self, int32_t& slot, Game_UILabel_t*& label)
+VornaEngine::GameObject* TakeDamagePopup(AnyHealth* self, int32_t& slot, Game::UILabel*& label)
 {
     slot = popups::FreeSlot(self->popupSlots);
     if (slot < 0)
         return nullptr;
-    VornaEngine_GameObject_t* popup =
+    VornaEngine::GameObject* popup =
         popups::TakeInto(zentu::gen::NotNull(self->stageDirector)->sharedPoolA, self->popupSlots, slot);
     if (popup == nullptr)
         return nullptr;
@@ -48,17 +48,17 @@ void LowerHp(Health* self, int64_t damage);
 void SetOverlayAlpha(Health* self, float alpha);
 // Fades the damage overlay to alpha 0 over 0.2 s.
 void FadeOverlay(Health* self);
-void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine_Color_t colour);
+void ColourAll(zentu::vm::ManagedArray* renderers, VornaEngine::Color colour);
 // Wakes the body's rigid body so that triggers still overlapping it are reported again.
-void WakeBody(VornaEngine_GameObject_t* bodyObject);
+void WakeBody(VornaEngine::GameObject* bodyObject);
 // The status branch of the hit intake (status A, status B, freeze, tested in that order): true when the
 // attack carried one of their tags and was handled.
-bool RunStatusIntake(Health* self, VornaEngine_Collider_t* other, ManagedString* name);
+bool RunStatusIntake(Health* self, VornaEngine::Collider* other, ManagedString* name);
 
-inline VornaEngine_Color_t HealthBlack() { return VornaEngine_Color_t{0, 0, 0, 1}; }
-inline VornaEngine_Color_t HealthRed() { return VornaEngine_Color_t{1, 0, 0, 1}; }
+inline VornaEngine::Color HealthBlack() { return VornaEngine::Color{0, 0, 0, 1}; }
+inline VornaEngine::Color HealthRed() { return VornaEngine::Color{1, 0, 0, 1}; }
 // Colour equality as the engine's colours compare: the squared distance below 1e-10.
-inline bool HealthSameColour(VornaEngine_Color_t a, VornaEngine_Color_t b)
+inline bool HealthSameColour(VornaEngine::Color a, VornaEngine::Color b)
 {
     const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
     return dr * dr + dg * dg + db * db + da * da < 9.99999944e-11f;
@@ -70,15 +70,13 @@ template <typename H>
 void SplitFigure(H* self, bool redIsTinted)
 {
     using game::At;
-    zentu::vm::ManagedArray* all = reinterpret_cast<zentu::vm::ManagedArray*>(
-        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            self->figure, game::TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, false, false));
+    zentu::vm::ManagedArray* all = reinterpret_cast<zentu::vm::ManagedArray*>(self->figure->GetComponentsInternal(
+        game::TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, false, false));
     self->allRenderers = all;
     const int32_t count = all == nullptr ? 0 : static_cast<int32_t>(all->length);
     auto kindOf = [&](int32_t i)
     {
-        const VornaEngine_Color_t c =
-            Call_VornaEngine_SpriteRenderer_get_color(At<VornaEngine_SpriteRenderer_t*>(all, i));
+        const VornaEngine::Color c = At<VornaEngine::SpriteRenderer*>(all, i)->color();
         return HealthSameColour(c, HealthBlack()) ? 0 : (redIsTinted || !HealthSameColour(c, HealthRed()) ? 1 : 2);
     };
     int32_t sizes[3] = {0, 0, 0};
@@ -91,8 +89,8 @@ void SplitFigure(H* self, bool redIsTinted)
     {
         const int kind = kindOf(i);
         if (kind < 2)
-            At<VornaEngine_SpriteRenderer_t*>(kind == 0 ? self->outlineRenderers : self->tintRenderers,
-                                              filled[kind]++) = At<VornaEngine_SpriteRenderer_t*>(all, i);
+            At<VornaEngine::SpriteRenderer*>(kind == 0 ? self->outlineRenderers : self->tintRenderers, filled[kind]++) =
+                At<VornaEngine::SpriteRenderer*>(all, i);
     }
 }
 // The coroutines both healths run alike, on their generated iterators: a shown damage number's slot given

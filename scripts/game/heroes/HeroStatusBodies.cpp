@@ -14,14 +14,14 @@ namespace health
 {
 namespace
 {
-constexpr VornaEngine_Color_t kStatusGreen{0, 1, 0, 1};
-constexpr VornaEngine_Color_t kStatusMagenta{1, 0, 1, 1};
+constexpr VornaEngine::Color kStatusGreen{0, 1, 0, 1};
+constexpr VornaEngine::Color kStatusMagenta{1, 0, 1, 1};
 
 // The status message's text key and icon colour by kind (1-7); null key for any other kind.
 struct StatusMessageKind
 {
     const char* key;
-    VornaEngine_Color_t icon;
+    VornaEngine::Color icon;
 };
 StatusMessageKind MessageOfKind(int32_t kind)
 {
@@ -55,19 +55,18 @@ void StartStatusMessage(Health* self, int32_t kind)
 GameObject* StatusChild(Health* self, const char* child) { return ChildAt(self->statusEffect, child); }
 
 // The joystick component on the knob's parent; null while the scene's joystick carries none.
-VornaEngine_Behaviour_t* Joystick(Health* self)
+VornaEngine::Behaviour* Joystick(Health* self)
 {
     GameObject* knob = zentu::gen::NotNull(zentu::gen::NotNull(self->hero)->joystickKnob);
-    Transform* parent = Call_VornaEngine_Transform_get_parent(TransformOf(knob));
+    Transform* parent = TransformOf(knob)->parent();
     if (!game::Alive(parent))
         return nullptr;
-    return IsInst_VornaEngine_Behaviour(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_GetComponent_System_Type(
-            parent, TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
+    return IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(
+        parent->GetComponent(TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
 }
 
 // The tint of a status coroutine's first step: the effect child shown, the figure and its outline coloured.
-void ShowStatusTint(Health* self, const char* effectChild, VornaEngine_Color_t colour)
+void ShowStatusTint(Health* self, const char* effectChild, VornaEngine::Color colour)
 {
     SetShown(zentu::gen::NotNull(self->statusEffect), true);
     SetShown(StatusChild(self, effectChild), true);
@@ -76,7 +75,7 @@ void ShowStatusTint(Health* self, const char* effectChild, VornaEngine_Color_t c
 }
 
 bool StatusTintStep(Health* self, int32_t& state, ManagedObject*& wait, const char* effectChild,
-                    VornaEngine_Color_t colour)
+                    VornaEngine::Color colour)
 {
     if (state == 0)
     {
@@ -106,15 +105,15 @@ void EndStatus(Health* self, const char* effectChild, bool otherActive)
 }
 } // namespace
 
-bool RunStatusIntake(Health* self, VornaEngine_Collider_t* other, ManagedString* name)
+bool RunStatusIntake(Health* self, VornaEngine::Collider* other, ManagedString* name)
 {
-    const bool a = Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kStatusATag));
-    const bool b = !a && Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kStatusBTag));
-    const bool freeze = !a && !b && Call_VornaEngine_Component_CompareTag_String(other, Text(roles::kFreezeTag));
+    const bool a = other->CompareTag(Text(roles::kStatusATag));
+    const bool b = !a && other->CompareTag(Text(roles::kStatusBTag));
+    const bool freeze = !a && !b && other->CompareTag(Text(roles::kFreezeTag));
     if (!a && !b && !freeze)
         return false;
     const int32_t id = AttackerIdOf(name);
-    const bool boss = Call_Game_StageDirector_IsBossId_Int32(id);
+    const bool boss = Game::StageDirector::IsBossId(id);
     if (freeze)
     {
         self->attackerId = id;
@@ -164,7 +163,7 @@ void TickStatus(Health* self, bool& active, float& timer, bool& fromBoss, float 
 
 void Game_HeroHealth_Update(Health* self, const ZentuMethod*)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     TickStatus(self, self->statusAActive, self->statusATimer, self->statusAFromBoss, dt,
                &Call_Game_HeroHealth_EndStatusA);
     TickStatus(self, self->statusBActive, self->statusBTimer, self->statusBFromBoss, dt,
@@ -175,7 +174,7 @@ void Game_HeroHealth_Update(Health* self, const ZentuMethod*)
         if (self->freezeTimer <= 0.0f)
         {
             self->freezeTimer = 0.0f;
-            Call_Game_HeroHealth_EndFreeze(self);
+            self->EndFreeze();
         }
     }
 }
@@ -218,20 +217,20 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShow
     // 1. The freeze effect, made once and kept on the body's anchor.
     if (!game::Alive(self->freezeEffect))
     {
-        VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
+        VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
         self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
         GameObject* anchor = ChildAt(self->bodyObject, roles::kFreezeAnchorChild);
-        auto* follow = Component<Game_FollowTargetXY_t>(self->freezeEffect);
+        auto* follow = Component<Game::FollowTargetXY>(self->freezeEffect);
         zentu::gen::NotNull(follow)->target = TransformOf(anchor);
     }
     // 2. The joystick off and centred.
-    Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
-    if (VornaEngine_Behaviour_t* joystick = Joystick(self))
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(joystick, false);
-    SetLocalPosition(hero->joystickKnob, VornaEngine_Vector3_t{0, 0, 0});
+    Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
+    if (VornaEngine::Behaviour* joystick = Joystick(self))
+        joystick->set_enabled(false);
+    SetLocalPosition(hero->joystickKnob, VornaEngine::Vector3{0, 0, 0});
     // 3. The hero idle, its freeze bool set.
-    Call_Game_HeroBase_ReturnToIdle(hero);
+    hero->ReturnToIdle();
     SetBool(hero, roles::kIdleParameter, false);
     SetBool(hero, roles::kFreezeParameter, true);
     return zentu::gen::Yield(it, 1, nullptr);
@@ -241,11 +240,11 @@ void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
 {
     if (game::Alive(self->freezeEffect))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->freezeEffect);
-    Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+    Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
     SetBool(hero, roles::kFreezeParameter, false);
-    Call_Game_HeroBase_ReturnToIdle(hero);
-    if (VornaEngine_Behaviour_t* joystick = Joystick(self))
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(joystick, true);
+    hero->ReturnToIdle();
+    if (VornaEngine::Behaviour* joystick = Joystick(self))
+        joystick->set_enabled(true);
     self->frozen = false;
 }
 
@@ -260,19 +259,19 @@ bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_
     case 0:
     {
         SetShown(panel, true);
-        auto* label = zentu::gen::NotNull(Component<Game_UILabel_t>(panel));
-        auto* icon = Component<Game_AtlasSprite_t>(ChildAt(panel, roles::kStatusPanelIconChild));
+        auto* label = zentu::gen::NotNull(Component<Game::UILabel>(panel));
+        auto* icon = Component<Game::AtlasSprite>(ChildAt(panel, roles::kStatusPanelIconChild));
         const StatusMessageKind kind = MessageOfKind(it->kind);
         if (kind.key != nullptr)
         {
-            Call_Game_UILabel_set_text_String(label, Localized(kind.key));
-            Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(icon), kind.icon);
+            label->set_text(Localized(kind.key));
+            icon->set_color(kind.icon);
         }
         CallVirtual_Game_RectBase_set_alpha_Single(label, 1.0f);
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     }
     case 1:
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(panel, 0.3f, 0.0f);
+        Game::TweenAlpha::Begin(panel, 0.3f, 0.0f);
         return zentu::gen::Yield(it, 2, Wait(0.3f));
     case 2:
         SetShown(panel, false);

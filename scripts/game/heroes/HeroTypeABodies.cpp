@@ -12,31 +12,30 @@ using zentu::vm::ZentuMethod;
 
 namespace hero
 {
-Hero* SpawnerHero(Standalone* self) { return Component<Game_HeroBase_t>(GameObjectOf(self)); }
+Hero* SpawnerHero(Standalone* self) { return Component<Game::HeroBase>(GameObjectOf(self)); }
 
 void HeroUseSkill(Standalone* self, int slot)
 {
     switch (slot)
     {
     case 1:
-        Call_Game_HeroTypeA_UseSkill1(self);
+        self->UseSkill1();
         break;
     case 2:
-        Call_Game_HeroTypeA_UseSkill2(self);
+        self->UseSkill2();
         break;
     case 3:
-        Call_Game_HeroTypeA_UseSkill3(self);
+        self->UseSkill3();
         break;
     default:
-        Call_Game_HeroTypeA_UseSkill4(self);
+        self->UseSkill4();
         break;
     }
 }
 
 void HeroAttackKey(Standalone* self)
 {
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self,
-                                                                                 Call_Game_HeroTypeA_AttackInput(self));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->AttackInput());
 }
 } // namespace hero
 
@@ -56,7 +55,7 @@ void Game_HeroTypeA_HideSkillPanel(Standalone* self, const ZentuMethod*) { Slide
 void Game_HeroTypeA_ShowSkillPanel(Standalone* self, const ZentuMethod*) { SlideSkillPanel(self, true); }
 void Game_HeroTypeA_DimScreen_Boolean(Standalone* self, bool undim_, const ZentuMethod*)
 {
-    Call_Game_BattleScreenController_FadeSkillOverlay_Boolean(ScreenOf(self), undim_);
+    ScreenOf(self)->FadeSkillOverlay(undim_);
 }
 bool Game_HeroTypeA_IsInAnimatorState_Int32(Standalone* self, int32_t stateHash_, const ZentuMethod*)
 {

@@ -10,12 +10,12 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using TypeB = Game_HeroTypeB_t;
-using TypeC = Game_HeroTypeC_t;
+using TypeB = Game::HeroTypeB;
+using TypeC = Game::HeroTypeC;
 
-V3 BodyWorld(Hero* self) { return Call_VornaEngine_Transform_get_position(TransformOf(self->body)); }
+V3 BodyWorld(Hero* self) { return TransformOf(self->body)->position(); }
 
-Game_GameObjectPool_t* ShotPool(Hero* self)
+Game::GameObjectPool* ShotPool(Hero* self)
 {
     return zentu::gen::NotNull(zentu::gen::NotNull(self->stageDirector)->sharedPoolC);
 }
@@ -34,9 +34,9 @@ int32_t FreeSlot(TypeB* self)
 void PlaceAtBody(TypeB* self, GameObject* shot, V3 scale)
 {
     Transform* t = TransformOf(shot);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, nullptr);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, BodyWorld(self));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, scale);
+    t->set_parent(nullptr);
+    t->set_position(BodyWorld(self));
+    t->set_localScale(scale);
 }
 
 // A placed shot turned the way the input faces, shown, and flying `distance` units that way from the body.
@@ -44,8 +44,7 @@ void FlyFromBody(TypeB* self, GameObject* shot, float distance)
 {
     const float offset = self->faceLeftInput ? -distance : distance;
     const float angle = self->faceLeftInput ? 0.0f : 180.0f;
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-        TransformOf(shot), Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
+    TransformOf(shot)->set_localRotation(Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0.0f, 0.0f, angle));
     SetShown(shot, true);
     const V3 from = BodyWorld(self);
     TweenShotTo(shot, from.x + offset, from.y);
@@ -54,8 +53,7 @@ void FlyFromBody(TypeB* self, GameObject* shot, float distance)
 // One pooled shot in slot i: from the body, flying 15 units the way the input faces.
 GameObject* PlaceShot(TypeB* self, int32_t i)
 {
-    GameObject* shot =
-        IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
+    GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(ShotPool(self)->Take()));
     At<GameObject*>(self->shotSlots, i) = shot;
     PlaceAtBody(self, shot, V3{0.7f, 0.7f, 1.0f});
     FlyFromBody(self, shot, 15.0f);
@@ -68,10 +66,10 @@ void ReturnShot(TypeB* self, int32_t i)
     GameObject* shot = At<GameObject*>(self->shotSlots, i);
     if (!Alive(shot))
         return;
-    Call_Game_GameObjectPool_Return_VornaEngine_GameObject(ShotPool(self), shot);
+    ShotPool(self)->Return(shot);
     ManagedObject* tween = HeroComponent(shot, zentu::gen::kType_Game_TweenDriver);
     if (tween != nullptr)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(tween));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(tween));
     At<GameObject*>(self->shotSlots, i) = nullptr;
 }
 
@@ -264,7 +262,7 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
         self->attackStep1Running = true;
         HeroUpdateFacing(self);
         SetHitName(self, roles::kStrikeHit);
-        if (Call_VornaEngine_Animator_GetBool_String(BodyAnimator(self), Text(roles::kRunParameter)))
+        if (BodyAnimator(self)->GetBool(Text(roles::kRunParameter)))
         {
             if (self->blockedByBound)
             {
@@ -531,8 +529,8 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
         GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
                 zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f},
-                Call_VornaEngine_Quaternion_get_identity())));
-        Call_VornaEngine_Object_set_name_String(ChildAt(shot, roles::kHitboxChild), Text(roles::kChargedShotHit));
+                VornaEngine::Quaternion::identity())));
+        ChildAt(shot, roles::kHitboxChild)->set_name(Text(roles::kChargedShotHit));
         PlaceAtBody(self, shot, V3{1.0f, 1.0f, 1.0f});
         SetShown(ChildAt(shot, roles::kChargedShotTrailChild), true);
         FlyFromBody(self, shot, 14.0f);
@@ -566,10 +564,9 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldSh
         self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
         if (self->heldShotSlot < 0)
             return zentu::gen::Yield(it, 9, nullptr);
-        GameObject* shot = IsInst_VornaEngine_GameObject(
-            reinterpret_cast<ManagedObject*>(Call_Game_GameObjectPool_Take(ShotPool(self))));
+        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(ShotPool(self)->Take()));
         At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(shot), it->anchor);
+        TransformOf(shot)->set_parent(it->anchor);
         SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
         return zentu::gen::Yield(it, 1, Wait(0.06f));
     }
@@ -577,7 +574,7 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldSh
     {
         GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
         if (Alive(shot))
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(shot), nullptr);
+            TransformOf(shot)->set_parent(nullptr);
         return zentu::gen::Yield(it, 2, Wait(0.3f));
     }
     case 2:
@@ -585,7 +582,7 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldSh
         GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
         if (Alive(shot))
         {
-            Call_Game_GameObjectPool_Return_VornaEngine_GameObject(ShotPool(self), shot);
+            ShotPool(self)->Return(shot);
             At<GameObject*>(self->shotSlots, self->heldShotSlot) = nullptr;
         }
         return zentu::gen::Yield(it, 9, nullptr);

@@ -126,7 +126,7 @@ bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& 
             SkillTint(effect, Side::Colour());
             if (member.weaponItem && effect != nullptr)
             {
-                auto* rain = Component<Game_WeaponRainEffect_t>(effect);
+                auto* rain = Component<Game::WeaponRainEffect>(effect);
                 zentu::gen::NotNull(rain)->itemId = Side::RainItemId();
             }
         }
@@ -167,7 +167,7 @@ bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& 
 
 template <typename Side>
 bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
-                        Game_WeaponStrikeEffect_t*& effectProp, ManagedObject*& wait)
+                        Game::WeaponStrikeEffect*& effectProp, ManagedObject*& wait)
 {
     typename Side::Hero* hero = Side::HeroOf(self);
     switch (state)
@@ -209,7 +209,7 @@ bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& sta
         SkillTint(effect, Side::Colour());
         if (effect != nullptr)
         {
-            effectProp = zentu::gen::NotNull(Component<Game_WeaponStrikeEffect_t>(effect));
+            effectProp = zentu::gen::NotNull(Component<Game::WeaponStrikeEffect>(effect));
             effectProp->itemId = SkillWeaponId();
             effectProp->targetPlayer = true;
             effectProp->mirrored = FacesLeft(hero);
@@ -236,9 +236,9 @@ template bool JumpStrikeStep<PlayerSkills>(JumpStrikeKind, PlayerSkills::Spawner
 template bool JumpStrikeStep<RivalSkills>(JumpStrikeKind, RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&,
                                           ManagedObject*&);
 template bool LongJumpStrikeStep<PlayerSkills>(PlayerSkills::Spawner*, int32_t&, float&, float&, GameObject*&,
-                                               Game_WeaponStrikeEffect_t*&, ManagedObject*&);
+                                               Game::WeaponStrikeEffect*&, ManagedObject*&);
 template bool LongJumpStrikeStep<RivalSkills>(RivalSkills::Spawner*, int32_t&, float&, float&, GameObject*&,
-                                              Game_WeaponStrikeEffect_t*&, ManagedObject*&);
+                                              Game::WeaponStrikeEffect*&, ManagedObject*&);
 } // namespace skill_spawner
 
 namespace

@@ -14,50 +14,48 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Display = Game_OpponentHeroDisplay_t;
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
+using Display = Game::OpponentHeroDisplay;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
 
 } // namespace
 
 void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
 {
-    GameObject* own = Call_VornaEngine_Component_get_gameObject(self);
+    GameObject* own = self->gameObject();
     self->firstChild = FindChild(own, roles::kOpponentDisplayFirstChild);
     self->secondChild = FindChild(own, roles::kOpponentDisplaySecondChild);
     self->thirdChild = FindChild(own, roles::kOpponentDisplayThirdChild);
-    self->thirdChildLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->thirdChild, roles::kCommonLabelChild));
+    self->thirdChildLabel = ComponentIfAny<Game::UILabel>(FindChild(self->thirdChild, roles::kCommonLabelChild));
 
     auto* prefab = IsInst_VornaEngine_GameObject(
         reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
     if (prefab != nullptr)
     {
         self->opponentModel = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab))));
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(prefab))));
         // The copy is a picture: it drops the prefab's opponent tag, so that nothing that looks for the
         // opponent by its tag (the pilots, the radar, the skills' props) takes the picture for it.
         if (self->opponentModel != nullptr)
-            Call_VornaEngine_GameObject_set_tag_String(self->opponentModel, Text(roles::kNoTagValue));
+            self->opponentModel->set_tag(Text(roles::kNoTagValue));
         self->opponentAnimator =
-            ComponentIfAny<VornaEngine_Animator_t>(FindChild(self->opponentModel, roles::kBodySpriteChild));
+            ComponentIfAny<VornaEngine::Animator>(FindChild(self->opponentModel, roles::kBodySpriteChild));
     }
 
     self->bubbleTemplate = FindChild(own, roles::kSpeechBubbleChild);
-    self->bubblePanel = ComponentIfAny<Game_Panel_t>(self->bubbleTemplate);
-    self->bubbleLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->bubbleTemplate, roles::kCommonLabelChild));
+    self->bubblePanel = ComponentIfAny<Game::Panel>(self->bubbleTemplate);
+    self->bubbleLabel = ComponentIfAny<Game::UILabel>(FindChild(self->bubbleTemplate, roles::kCommonLabelChild));
 
     if (self->opponentModel != nullptr)
     {
-        Transform* model = Call_VornaEngine_GameObject_get_transform(self->opponentModel);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(model,
-                                                                    Call_VornaEngine_Component_get_transform(self));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            model, VornaEngine_Vector3_t{-3034.0f, -868.0f, -169.0f});
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(model, VornaEngine_Vector3_t{4.0f, 4.0f, 1.0f});
+        Transform* model = self->opponentModel->transform();
+        model->set_parent(self->transform());
+        model->set_localPosition(VornaEngine::Vector3{-3034.0f, -868.0f, -169.0f});
+        model->set_localScale(VornaEngine::Vector3{4.0f, 4.0f, 1.0f});
         HidePlaceholderSprites(self->opponentModel);
     }
     if (self->firstChild != nullptr)
-        Call_VornaEngine_GameObject_SetActive_Boolean(self->firstChild, false);
+        self->firstChild->SetActive(false);
     if (self->opponentAnimator != nullptr)
         Call_VornaEngine_Animator_Play_String(self->opponentAnimator, Text(roles::kOpponentDisplayState));
 }

@@ -19,9 +19,9 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Pilot = Game_PlayerAutoPilot_t;
-using GameObject = VornaEngine_GameObject_t;
-using V3 = VornaEngine_Vector3_t;
+using Pilot = Game::PlayerAutoPilot;
+using GameObject = VornaEngine::GameObject;
+using V3 = VornaEngine::Vector3;
 
 constexpr float kVersusStartSeconds = 5.0f;
 constexpr float kOnAlpha = 1.0f;
@@ -33,21 +33,14 @@ constexpr float kReachMargin = 5.0f;
 // A body raised above this counts as an airborne (priority) target.
 constexpr float kRaisedBodyY = 10.0f;
 
-Game_StageDirector_t* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
-void PutKnob(Pilot* self, float x)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(zentu::gen::NotNull(self->knob),
-                                                                     V3{x, 0.0f, 0.0f});
-}
+Game::StageDirector* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->stageDirector); }
+void PutKnob(Pilot* self, float x) { self->knob->set_localPosition(V3{x, 0.0f, 0.0f}); }
 float LocalX(GameObject* o) { return hero::LocalPosition(o).x; }
-void Alpha(Game_UILabel_t* label, float alpha)
-{
-    Call_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha);
-}
+void Alpha(Game::UILabel* label, float alpha) { label->set_alpha(alpha); }
 void LockButton(Pilot* self, bool locked)
 {
-    auto* collider = Component<VornaEngine_Collider_t>(self->lockedButton);
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), !locked);
+    auto* collider = Component<VornaEngine::Collider>(self->lockedButton);
+    collider->set_enabled(!locked);
     SetShown(self->lockOverlay, locked);
 }
 void AutoOn(Pilot* self)
@@ -76,8 +69,7 @@ void AddInReach(Pilot* self, zentu::vm::ManagedArray* found)
         GameObject* o = At<GameObject*>(found, i);
         const float x = LocalX(o);
         if (x < right && x > left)
-            CallVirtual_System_Collections_ArrayList_Add_Object(self->candidates,
-                                                                reinterpret_cast<System_Object_t*>(o));
+            self->candidates->Add(o);
     }
 }
 } // namespace
@@ -91,24 +83,24 @@ bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3
     {
     case 0:
     {
-        self->hero = Component<Game_HeroBase_t>(self);
-        self->battleScreen = Component<Game_BattleScreenController_t>(self);
-        self->stageDirector = Component<Game_StageDirector_t>(self);
+        self->hero = Component<Game::HeroBase>(self);
+        self->battleScreen = Component<Game::BattleScreenController>(self);
+        self->stageDirector = Component<Game::StageDirector>(self);
         self->playerTransform =
-            hero::TransformOf(Call_VornaEngine_GameObject_FindGameObjectWithTag_String(Text(roles::kPlayerTag)));
+            hero::TransformOf(VornaEngine::GameObject::FindGameObjectWithTag(Text(roles::kPlayerTag)));
         self->knob = hero::TransformOf(zentu::gen::NotNull(self->hero)->joystickKnob);
-        GameObject* ui = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
+        GameObject* ui = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
         self->autoIndicator = game::ChildAt(ui, roles::kAutoIndicatorChild);
         self->skillsPanel = game::ChildAt(ui, roles::kAutoSkillsPanelChild);
         self->skillsIndicator = game::ChildAt(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
-        self->autoLabel = Component<Game_UILabel_t>(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild));
-        self->skillsLabel = Component<Game_UILabel_t>(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild));
+        self->autoLabel = Component<Game::UILabel>(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild));
+        self->skillsLabel = Component<Game::UILabel>(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild));
         Alpha(self->autoLabel, kOffAlpha);
         Alpha(self->skillsLabel, kOffAlpha);
         self->lockedButton = game::ChildAt(ui, roles::kAutoLockedButtonChild);
         self->lockOverlay = game::ChildAt(self->lockedButton, roles::kAutoLockOverlayChild);
         Statics_Game_PlayerAutoPilot()->autoBattleInterval = self->hero->attackFactor * 0.3f;
-        if (Call_Game_GameState_get_FlagC())
+        if (Game::GameState::FlagC())
         {
             self->targetTag = Text(roles::kVersusHeroTag);
             return zentu::gen::Yield(it, 1, Wait(kVersusStartSeconds));
@@ -128,13 +120,13 @@ bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3
 
 void Game_PlayerAutoPilot_Update(Pilot* self, const ZentuMethod*)
 {
-    if (Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(kToggleAutoKey))
-        Call_Game_PlayerAutoPilot_ToggleAutoMode(self);
-    if (Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(kToggleSkillsKey))
-        Call_Game_PlayerAutoPilot_ToggleAutoSkills(self);
+    if (VornaEngine::Input::GetKeyDown(kToggleAutoKey))
+        self->ToggleAutoMode();
+    if (VornaEngine::Input::GetKeyDown(kToggleSkillsKey))
+        self->ToggleAutoSkills();
     if (self->halted || self->stageDirector == nullptr || self->knob == nullptr)
         return;
-    Game_StageDirector_t* director = self->stageDirector;
+    Game::StageDirector* director = self->stageDirector;
     if (director->spawnHalted)
     {
         PutKnob(self, 0.0f);
@@ -143,13 +135,13 @@ void Game_PlayerAutoPilot_Update(Pilot* self, const ZentuMethod*)
     if (!self->autoMode || zentu::gen::NotNull(self->battleScreen)->battleOver || director->stageCleared)
         return;
     const float interval = Statics_Game_PlayerAutoPilot()->autoBattleInterval;
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     self->retargetTimer += dt;
     if (self->retargetTimer >= interval)
     {
         self->retargetTimer = 0.0f;
         self->dx = self->playerPos.x < director->rightBound ? kTurnBack : -kTurnBack;
-        Call_Game_PlayerAutoPilot_AcquireTarget(self);
+        self->AcquireTarget();
     }
     self->decisionTimer += dt;
     if (!(self->decisionTimer > interval))
@@ -157,13 +149,13 @@ void Game_PlayerAutoPilot_Update(Pilot* self, const ZentuMethod*)
     if (std::fabs(self->dx) < kAttackDistance)
     {
         if (self->autoSkills && Call_VornaEngine_Random_Range_Int32_Int32(1, 10) <= 4)
-            Call_Game_PlayerAutoPilot_TryRandomSkill(self);
+            self->TryRandomSkill();
         if (self->priorityHits > self->priorityLimit)
         {
-            Call_Game_HeroBase_StartAttack(zentu::gen::NotNull(self->hero));
+            self->hero->StartAttack();
             self->priorityHits = 0;
         }
-        Call_Game_PlayerAutoPilot_Attack(self);
+        self->Attack();
     }
     else if (self->playerPos.x >= director->rightBound)
         self->dx = -kTurnBack;
@@ -176,29 +168,28 @@ void Game_PlayerAutoPilot_Update(Pilot* self, const ZentuMethod*)
 void Game_PlayerAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
 {
     self->candidates = New_System_Collections_ArrayList();
-    self->enemies = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(roles::kEnemyTag));
+    self->enemies = VornaEngine::GameObject::FindGameObjectsWithTag(Text(roles::kEnemyTag));
     AddInReach(self, self->enemies);
-    self->specials = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(self->targetTag);
+    self->specials = VornaEngine::GameObject::FindGameObjectsWithTag(self->targetTag);
     AddInReach(self, self->specials);
-    const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(self->candidates);
+    const int32_t count = self->candidates->Count();
     if (count == 0)
     {
         PutKnob(self, 0.0f);
         return;
     }
     self->distances = NewArray(zentu::gen::kType_System_Single, count);
-    self->playerPos = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->playerTransform));
+    self->playerPos = self->playerTransform->localPosition();
     for (int32_t k = 0; k < count; ++k)
     {
-        auto* candidate =
-            reinterpret_cast<GameObject*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->candidates, k));
+        auto* candidate = reinterpret_cast<GameObject*>(self->candidates->get_Item(k));
         float& distance = At<float>(self->distances, k);
         distance = LocalX(candidate) - self->playerPos.x;
         if (std::fabs(distance) < std::fabs(self->dx))
         {
             GameObject* body = game::FindChild(candidate, roles::kBodySpriteChild);
             if ((body != nullptr && hero::LocalPosition(body).y > kRaisedBodyY) ||
-                Call_VornaEngine_GameObject_CompareTag_String(candidate, self->targetTag))
+                candidate->CompareTag(self->targetTag))
                 ++self->priorityHits;
             self->dx = distance;
         }
@@ -208,32 +199,29 @@ void Game_PlayerAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
 
 void Game_PlayerAutoPilot_TryRandomSkill(Pilot* self, const ZentuMethod*)
 {
-    Game_HeroBase_t* hero = zentu::gen::NotNull(self->hero);
+    Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
     switch (game::autopilot::SkillSlotOfDraw(Call_VornaEngine_Random_Range_Int32_Int32(1, 40)))
     {
     case 1:
-        Call_Game_HeroBase_UseSkill1(hero);
+        hero->UseSkill1();
         break;
     case 2:
-        Call_Game_HeroBase_UseSkill2(hero);
+        hero->UseSkill2();
         break;
     case 3:
-        Call_Game_HeroBase_UseSkill3(hero);
+        hero->UseSkill3();
         break;
     default:
-        Call_Game_HeroBase_UseSkill4(hero);
+        hero->UseSkill4();
         break;
     }
 }
 
-void Game_PlayerAutoPilot_Attack(Pilot* self, const ZentuMethod*)
-{
-    Call_Game_HeroBase_StartAttack(zentu::gen::NotNull(self->hero));
-}
+void Game_PlayerAutoPilot_Attack(Pilot* self, const ZentuMethod*) { self->hero->StartAttack(); }
 
 void Game_PlayerAutoPilot_ToggleAutoMode(Pilot* self, const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagC())
         return;
     if (self->autoMode)
     {
@@ -243,12 +231,12 @@ void Game_PlayerAutoPilot_ToggleAutoMode(Pilot* self, const ZentuMethod*)
         SkillsShown(self, false);
         PutKnob(self, 0.0f);
         LockButton(self, false);
-        Call_Game_GameState_set_AutoBattle_Int32(0);
-        Call_Game_GameState_set_AutoSkills_Int32(0);
+        Game::GameState::set_AutoBattle(0);
+        Game::GameState::set_AutoSkills(0);
         return;
     }
     AutoOn(self);
-    Call_Game_GameState_set_AutoBattle_Int32(1);
+    Game::GameState::set_AutoBattle(1);
 }
 
 void Game_PlayerAutoPilot_ToggleAutoSkills(Pilot* self, const ZentuMethod*)
@@ -256,8 +244,8 @@ void Game_PlayerAutoPilot_ToggleAutoSkills(Pilot* self, const ZentuMethod*)
     if (!self->autoMode)
         return;
     SkillsShown(self, !self->autoSkills);
-    if (!Call_Game_GameState_get_FlagC())
-        Call_Game_GameState_set_AutoSkills_Int32(self->autoSkills ? 1 : 0);
+    if (!Game::GameState::FlagC())
+        Game::GameState::set_AutoSkills(self->autoSkills ? 1 : 0);
 }
 
 // The saved settings as the battle's opening restores them: the auto mode with its indicator, label and
@@ -265,7 +253,7 @@ void Game_PlayerAutoPilot_ToggleAutoSkills(Pilot* self, const ZentuMethod*)
 // per-frame update does nothing then).
 void Game_PlayerAutoPilot_ApplySavedSettings(Pilot* self, const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_AutoBattle() != 0)
+    if (Game::GameState::AutoBattle() != 0)
         AutoOn(self);
     else
     {
@@ -275,5 +263,5 @@ void Game_PlayerAutoPilot_ApplySavedSettings(Pilot* self, const ZentuMethod*)
         SkillsShown(self, false);
         LockButton(self, false);
     }
-    SkillsShown(self, Call_Game_GameState_get_AutoSkills() != 0);
+    SkillsShown(self, Game::GameState::AutoSkills() != 0);
 }

@@ -72,16 +72,13 @@ float RoundTo(float x, int32_t decimals)
 }
 float Min(float x, float cap) { return x < cap ? x : cap; }
 
-int32_t SlotItemId(int32_t slot) { return Call_Game_GameState_FindIntInTableKind4_String(Text(kSlotKeys[slot - 1])); }
-Game_ItemRecord_t StatsItem(int32_t itemId)
-{
-    return Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId);
-}
+int32_t SlotItemId(int32_t slot) { return Game::GameState::FindIntInTableKind4(Text(kSlotKeys[slot - 1])); }
+Game::ItemRecord StatsItem(int32_t itemId) { return Game::ItemTable::Instance()->GetRecord(itemId); }
 // The level of the equipped copy of an item: counter A of its owned row.
 int32_t OwnedLevel(int32_t itemId)
 {
-    const int32_t serial = Call_Game_TableQuery_FindEquippedItemSerial_Int32(itemId);
-    return Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(serial, itemId, 1);
+    const int32_t serial = Game::TableQuery::FindEquippedItemSerial(itemId);
+    return Game::TableQuery::GetOwnedItemInt(serial, itemId, 1);
 }
 
 // The second factor of the speed factor: 1 + the attribute's share + the two speed options.
@@ -118,12 +115,12 @@ float ElementValueOf(int32_t stage, int32_t item)
 
 void LogValue(const char* prefix, float value)
 {
-    Log(Concat({Text(prefix), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&value))}));
+    Log(Concat({Text(prefix), Call_System_Single_ToString(reinterpret_cast<System::Single*>(&value))}));
 }
 
 float TimeFactorTail(float f, const char* logPrefix)
 {
-    if (S()->setBonusActive && SameText(Call_Game_PlayerStats_GetVariantName(), Text(kSecondVariant)))
+    if (S()->setBonusActive && SameText(Game::PlayerStats::GetVariantName(), Text(kSecondVariant)))
         f = f * 0.5f;
     if (f < 0.53f)
         f = 0.53f;
@@ -133,17 +130,14 @@ float TimeFactorTail(float f, const char* logPrefix)
 
 float ResistanceOf(int32_t k)
 {
-    const float equip = Call_Game_PlayerStats_GetEquipStat_Int32(4) + Call_Game_PlayerStats_GetEquipStat_Int32(5) +
-                        static_cast<float>(ElementValue(k));
+    const float equip =
+        Game::PlayerStats::GetEquipStat(4) + Game::PlayerStats::GetEquipStat(5) + static_cast<float>(ElementValue(k));
     const float value = (1.0f + static_cast<float>(AttributeTotal(2)) * 0.001f) * equip;
     At<float>(S()->elementResistance, k) = value;
     return RoundTo(value, 0);
 }
 
-ManagedObject* ListItem(System_Collections_ArrayList_t* list, int32_t i)
-{
-    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i);
-}
+ManagedObject* ListItem(System::Collections::ArrayList* list, int32_t i) { return list->get_Item(i); }
 [[noreturn]] void RaiseCast(ManagedObject* value, int32_t typeIndex)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast(
@@ -172,7 +166,7 @@ float Game_PlayerStats_GetEquipStat_Int32(int32_t type_, const ZentuMethod*)
 {
     if (type_ < 1 || type_ > 5)
         return 0.0f;
-    const Game_ItemRecord_t item = StatsItem(SlotItemId(type_));
+    const Game::ItemRecord item = StatsItem(SlotItemId(type_));
     const int32_t level = SlotLevel(type_);
     int32_t value = 0;
     if (type_ == 1)
@@ -225,8 +219,8 @@ float Game_PlayerStats_CalcArmourRatio(const ZentuMethod*)
 {
     const int32_t a = SlotItemId(2);
     const int32_t b = SlotItemId(3);
-    const Game_ItemRecord_t recA = StatsItem(a);
-    const Game_ItemRecord_t recB = StatsItem(b);
+    const Game::ItemRecord recA = StatsItem(a);
+    const Game::ItemRecord recB = StatsItem(b);
     const int32_t levelA = OwnedLevel(a);
     const int32_t levelB = OwnedLevel(b);
     float raw = static_cast<float>(Mul(levelA, recA.tier));
@@ -242,13 +236,13 @@ float Game_PlayerStats_CalcGuardRatio(const ZentuMethod*)
 {
     const int32_t c = SlotItemId(4);
     const int32_t d = SlotItemId(5);
-    const Game_ItemRecord_t recC = StatsItem(c);
-    const Game_ItemRecord_t recD = StatsItem(d);
+    const Game::ItemRecord recC = StatsItem(c);
+    const Game::ItemRecord recD = StatsItem(d);
     const int32_t levelC = OwnedLevel(c);
     const int32_t levelD = OwnedLevel(d);
-    float v = Call_Game_PlayerStats_GetEquipStat_Int32(4);
+    float v = Game::PlayerStats::GetEquipStat(4);
     v = v + static_cast<float>(Mul(levelC, recC.tier));
-    v = v + Call_Game_PlayerStats_GetEquipStat_Int32(5);
+    v = v + Game::PlayerStats::GetEquipStat(5);
     v = v + static_cast<float>(Mul(levelD, recD.tier));
     v = v * (1.0f + static_cast<float>(AttributeTotal(2)) * 0.001f);
     return S()->guardRatio = v / (v + 500.0f);
@@ -256,8 +250,8 @@ float Game_PlayerStats_CalcGuardRatio(const ZentuMethod*)
 
 float Game_PlayerStats_CalcDamageReduction(const ZentuMethod*)
 {
-    const float a = Call_Game_PlayerStats_CalcArmourRatio();
-    const float g = Call_Game_PlayerStats_CalcGuardRatio();
+    const float a = Game::PlayerStats::CalcArmourRatio();
+    const float g = Game::PlayerStats::CalcGuardRatio();
     return S()->damageReduction = Min(RoundTo(1.0f - (1.0f - a) * (1.0f - g), 3), 0.999f);
 }
 
@@ -265,9 +259,9 @@ float Game_PlayerStats_GetArmourValue(const ZentuMethod*) { return S()->armourVa
 
 float Game_PlayerStats_CalcCombatPower(const ZentuMethod*)
 {
-    const Game_ItemRecord_t weapon = StatsItem(SlotItemId(1));
-    const float bracket = (1.0f + S()->attackBonus) * Call_Game_PlayerStats_GetEquipStat_Int32(1) *
-                          (1.0f + S()->critChance * S()->critMultiplier);
+    const Game::ItemRecord weapon = StatsItem(SlotItemId(1));
+    const float bracket =
+        (1.0f + S()->attackBonus) * Game::PlayerStats::GetEquipStat(1) * (1.0f + S()->critChance * S()->critMultiplier);
     float p = bracket * weapon.value6;
     p = p * (1.0f + WeaponSpeedOption());
     p = p * SpeedSecondFactor();
@@ -296,7 +290,7 @@ float Game_PlayerStats_CalcMoveSpeedBonus(const ZentuMethod*)
 
 float Game_PlayerStats_GetAttackTimeFactor(const ZentuMethod*)
 {
-    const Game_ItemRecord_t weapon = StatsItem(SlotItemId(1));
+    const Game::ItemRecord weapon = StatsItem(SlotItemId(1));
     const float f = ((weapon.value6 * SpeedFactor()) / -3.0f) * 0.45f + 1.18f;
     return TimeFactorTail(f, kAttackTimeLog);
 }
@@ -310,8 +304,8 @@ float Game_PlayerStats_GetMoveTimeFactor(const ZentuMethod*)
 // With no weapon row the list is empty and the variant is the empty text.
 ManagedString* Game_PlayerStats_GetVariantName(const ZentuMethod*)
 {
-    System_Collections_ArrayList_t* ints = Call_Game_GameState_ListTableInts_Int32(1);
-    if (CallVirtual_System_Collections_ArrayList_get_Count(ints) == 0)
+    System::Collections::ArrayList* ints = Game::GameState::ListTableInts(1);
+    if (ints->Count() == 0)
         return Text("");
     const int32_t first = UnboxInt(ListItem(ints, 0));
     if (first == 502)
@@ -323,19 +317,19 @@ ManagedString* Game_PlayerStats_GetVariantName(const ZentuMethod*)
 
 int32_t Game_PlayerStats_GetStageElement_Int32(int32_t stageId_, const ZentuMethod*)
 {
-    System_DateTime_t now = Call_System_DateTime_get_Now();
-    const int32_t day = Call_System_DateTime_get_Day(&now);
-    Game_PlayerStats_t* stats = zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(stats, Call_Game_GameState_get_Experience());
+    System::DateTime now = System::DateTime::Now();
+    const int32_t day = now.Day();
+    Game::PlayerStats* stats = zentu::gen::NotNull(Game::PlayerStats::Instance());
+    const int32_t level = stats->LevelFromExperience(Game::GameState::Experience());
     const int32_t sum = Add(Add(stageId_, day), level);
     return sum % 7 + 101;
 }
 
 float Game_PlayerStats_GetItemElementBonus_Int32(int32_t itemId_, const ZentuMethod*)
 {
-    const int32_t stage = Call_Game_PlayerStats_GetStageElement_Int32(Call_Game_GameState_get_CurrentStage());
+    const int32_t stage = Game::PlayerStats::GetStageElement(Game::GameState::CurrentStage());
     const int32_t item = StatsItem(itemId_).spriteNumber;
-    if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagA() || Game::GameState::FlagC())
         return 0.0f;
     return ElementValueOf(stage, item);
 }
@@ -348,8 +342,7 @@ float Game_PlayerStats_GetElementMultiplier_Int32_Int32(int32_t stageElement_, i
 ManagedString* Game_PlayerStats_GetElementMatchupText_Int32_Int32(int32_t stageElement_, int32_t itemElement_,
                                                                   const ZentuMethod*)
 {
-    ManagedString* label = Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(),
-                                                                        Text(kElementLabelKey));
+    ManagedString* label = Game::LocalizationManager::Instance()->GetText(Text(kElementLabelKey));
     const float value = ElementValueOf(stageElement_, itemElement_);
     const char* prefix = nullptr;
     const char* suffix = nullptr;
@@ -371,8 +364,7 @@ ManagedString* Game_PlayerStats_GetElementMatchupText_Int32_Int32(int32_t stageE
 float Game_PlayerStats_GetItemRateValue_Int32_Int32_Int32(int32_t itemId_, int32_t rateId_, int32_t count_,
                                                           const ZentuMethod*)
 {
-    const Game_ScaleFactorRecord_t rate =
-        Call_Game_ScaleFactorTable_GetRecord_Int32(Call_Game_ScaleFactorTable_get_Instance(), rateId_);
+    const Game::ScaleFactorRecord rate = Game::ScaleFactorTable::Instance()->GetRecord(rateId_);
     const int32_t sum = Add(Mul(count_, 6), Mul(Mul(StatsItem(itemId_).grade, 10), rate.Factor));
     return static_cast<float>(sum) * 0.03f;
 }
@@ -400,38 +392,38 @@ ManagedArray* Game_PlayerStats_RollSlotsRepeated_Int32(int32_t count_, const Zen
     ManagedArray* sums = NewArray(zentu::gen::kType_System_Int32, 8);
     for (int32_t n = 1; n < count_; ++n)
     {
-        ManagedArray* roll = Call_Game_PlayerStats_RollSlots();
+        ManagedArray* roll = Game::PlayerStats::RollSlots();
         for (int32_t i = 0; i < 8; ++i)
             At<int32_t>(sums, i) = Add(At<int32_t>(sums, i), At<int32_t>(roll, i));
     }
     return sums;
 }
 
-int32_t Game_PlayerStats_ComputeItemValue_Int32_Int32(Game_PlayerStats_t*, int32_t itemId_, int32_t level_,
+int32_t Game_PlayerStats_ComputeItemValue_Int32_Int32(Game::PlayerStats*, int32_t itemId_, int32_t level_,
                                                       const ZentuMethod*)
 {
-    const Game_ItemRecord_t r = StatsItem(itemId_);
+    const Game::ItemRecord r = StatsItem(itemId_);
     return Add(Add(Add(Mul(r.tier, r.valuePerTier), Mul(r.grade, 500)), Mul(level_, r.valuePerLevel)), -500);
 }
 
-int32_t Game_PlayerStats_Multiply_Int32_Int32(Game_PlayerStats_t*, int32_t a_, int32_t b_, const ZentuMethod*)
+int32_t Game_PlayerStats_Multiply_Int32_Int32(Game::PlayerStats*, int32_t a_, int32_t b_, const ZentuMethod*)
 {
     return Mul(a_, b_);
 }
 
-System_Collections_ArrayList_t* Game_PlayerStats_GetItemStatList_Int32_Int32(Game_PlayerStats_t*, int32_t rowKey_,
+System::Collections::ArrayList* Game_PlayerStats_GetItemStatList_Int32_Int32(Game::PlayerStats*, int32_t rowKey_,
                                                                              int32_t itemId_, const ZentuMethod*)
 {
-    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
-    const int32_t level = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowKey_, itemId_, 1);
-    const Game_ItemRecord_t r = StatsItem(itemId_);
+    System::Collections::ArrayList* list = New_System_Collections_ArrayList();
+    const int32_t level = Game::TableQuery::GetOwnedItemInt(rowKey_, itemId_, 1);
+    const Game::ItemRecord r = StatsItem(itemId_);
     const int32_t g = Mul(level, r.tier);
-    auto add = [list](ManagedObject* value) { CallVirtual_System_Collections_ArrayList_Add_Object(list, value); };
+    auto add = [list](ManagedObject* value) { list->Add(value); };
     switch (r.categoryCode)
     {
     case 1:
     {
-        ManagedArray* pair = Call_Game_TableQuery_GetOwnedItemFloatPair_Int32_Int32(rowKey_, itemId_);
+        ManagedArray* pair = Game::TableQuery::GetOwnedItemFloatPair(rowKey_, itemId_);
         if (zentu::gen::NotNull(pair)->length < 2)
             zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
         const float f0 = At<float>(pair, 0);
@@ -444,7 +436,7 @@ System_Collections_ArrayList_t* Game_PlayerStats_GetItemStatList_Int32_Int32(Gam
     case 2:
     case 3:
     {
-        const float f = Call_Game_TableQuery_GetOwnedItemFloat_Int32_Int32(rowKey_, itemId_);
+        const float f = Game::TableQuery::GetOwnedItemFloat(rowKey_, itemId_);
         add(BoxInt(RoundToInt32(static_cast<float>(g) + static_cast<float>(r.valuePerTier) * (f + 1.0f))));
         break;
     }
@@ -458,25 +450,24 @@ System_Collections_ArrayList_t* Game_PlayerStats_GetItemStatList_Int32_Int32(Gam
     return list;
 }
 
-void Game_PlayerStats_RecalcAttack(Game_PlayerStats_t* self, const ZentuMethod*)
+void Game_PlayerStats_RecalcAttack(Game::PlayerStats* self, const ZentuMethod*)
 {
     Game_PlayerStats_StaticFields* s = S();
     // The equipped weapon's row: its item id and row key. Without a weapon (a save whose weapon slot is
     // empty) the attack is 0 rather than the battle's set-up failing on the missing row.
-    System_Collections_ArrayList_t* slot = Call_Game_GameState_ListTableInts_Int32(1);
-    const bool armed = slot != nullptr && CallVirtual_System_Collections_ArrayList_get_Count(slot) >= 3;
+    System::Collections::ArrayList* slot = Game::GameState::ListTableInts(1);
+    const bool armed = slot != nullptr && slot->Count() >= 3;
     const int32_t weaponId = armed ? UnboxInt(ListItem(slot, 0)) : 0;
     const int32_t rowKey = armed ? UnboxInt(ListItem(slot, 2)) : 0;
-    const int32_t t =
-        armed ? UnboxInt(ListItem(Call_Game_PlayerStats_GetItemStatList_Int32_Int32(self, rowKey, weaponId), 0)) : 0;
-    const float attributeBonus = armed ? Call_Game_PlayerStats_GetItemElementBonus_Int32(weaponId) : 0.0f;
+    const int32_t t = armed ? UnboxInt(ListItem(self->GetItemStatList(rowKey, weaponId), 0)) : 0;
+    const float attributeBonus = armed ? Game::PlayerStats::GetItemElementBonus(weaponId) : 0.0f;
     s->battleAttack = RoundToInt64(static_cast<float>(t) * (1.0f + s->attackBonus) * (1.0f + attributeBonus));
     s->battleCritPermille = RoundToInt32(s->critChance * 1000.0f);
 
     const int32_t bonusCounter = Call_VornaEngine_PlayerPrefs_GetInt_String(Text(roles::kBonusCounterKey));
     const int32_t bonusMode = Call_VornaEngine_PlayerPrefs_GetInt_String(Text(roles::kBonusModeKey));
     const bool belowThreshold = bonusCounter < Statics_Game_GameState()->UnlockLevel2;
-    if (SameText(Call_Game_PlayerStats_GetVariantName(), Text(kFirstVariant)))
+    if (SameText(Game::PlayerStats::GetVariantName(), Text(kFirstVariant)))
     {
         const float m = belowThreshold ? 1.5f : (bonusMode == 1 ? 1.7f : 1.55f);
         s->battleAttack =
@@ -506,24 +497,23 @@ static void StatsRollOneGrowth(int32_t (&grow)[8])
 
 void Game_PlayerStats_RollLevelUpGrowth(const ZentuMethod*)
 {
-    const int32_t mode = Call_Game_GameState_get_ModeSlot();
+    const int32_t mode = Game::GameState::ModeSlot();
     if (mode == 0)
-        Call_Game_GameCenterLink_SetLevelProgress();
+        Game::GameCenterLink::SetLevelProgress();
     int32_t grow[8] = {};
     StatsRollOneGrowth(grow);
     System_Collections_Generic_List_1_Int32_t* current =
-        zentu::gen::NotNull(mode == 0 ? Call_Game_DataHelper_LoadTableA() : Call_Game_DataHelper_LoadTableB());
+        zentu::gen::NotNull(mode == 0 ? Game::DataHelper::LoadTableA() : Game::DataHelper::LoadTableB());
     std::string text = "<Rows><Row>";
     for (int32_t i = 0; i < 8; ++i)
     {
         const int32_t value = Add(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(current, i), grow[i]);
-        const std::string name = Utf8(Call_Game_DataHelper_ColumnName_Int32(i + 1));
+        const std::string name = Utf8(Game::DataHelper::ColumnName(i + 1));
         text += "<" + name + ">" + std::to_string(value) + "</" + name + ">";
     }
     text += "</Row></Rows>";
-    Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
-                                                     Text(text), 100);
-    Call_Game_CharacterData_Refresh();
+    zentu::gen::NotNull(Game::GameState::Instance())->StoreSavedTable(Text(text), 100);
+    Game::CharacterData::Refresh();
 }
 
 zentu::vm::ManagedArray* Game_PlayerStats_RollLevelStatGains_Int32(int32_t level_, const ZentuMethod*)

@@ -19,55 +19,18 @@ constexpr float kSkillManagerDefault = 3.4028235e38f;
 
 // The player's hero's sequence registry; the ids are the skill table's (content/tables/skills.csv).
 const SkillSequenceEntry<Spawner> kSkillSequences[] = {
-    {101,
-     [](Spawner* s)
-     {
-         return Call_Game_AttackEffectSpawner_JumpStrikeBodyEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
-                                                                                                        nullptr);
-     }},
-    {102,
-     [](Spawner* s)
-     {
-         return Call_Game_AttackEffectSpawner_JumpStrikeColourEffect_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
-                                                                                                          nullptr);
-     }},
-    {103,
-     [](Spawner* s)
-     {
-         return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectA_Single_Single_VornaEngine_GameObject(
-             s, 0.0f, 0.0f, nullptr);
-     }},
-    {104,
-     [](Spawner* s)
-     {
-         return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectB_Single_Single_VornaEngine_GameObject(
-             s, 0.0f, 0.0f, nullptr);
-     }},
-    {105,
-     [](Spawner* s)
-     {
-         return Call_Game_AttackEffectSpawner_JumpStrikeGroundEffectC_Single_Single_VornaEngine_GameObject(
-             s, 0.0f, 0.0f, nullptr);
-     }},
-    {106,
-     [](Spawner* s)
-     {
-         return Call_Game_AttackEffectSpawner_JumpStrikeWeaponRain_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f,
-                                                                                                        nullptr);
-     }},
-    {107,
-     [](Spawner* s)
-     {
-         return Call_Game_AttackEffectSpawner_LongJumpWeaponStrike_Single_Single_VornaEngine_GameObject_Game_WeaponStrikeEffect(
-             s, 0.0f, 0.0f, nullptr, nullptr);
-     }},
-    {108, [](Spawner* s) { return Call_Game_AttackEffectSpawner_TripleDash_Single_Single(s, 0.0f, 0.0f); }},
-    {201, [](Spawner* s) { return Call_Game_AttackEffectSpawner_StandingStrike_VornaEngine_GameObject(s, nullptr); }},
-    {202,
-     [](Spawner* s) { return Call_Game_AttackEffectSpawner_InvincibilityBuff_VornaEngine_GameObject(s, nullptr); }},
-    {203, [](Spawner* s)
-     { return Call_Game_AttackEffectSpawner_HasteBuff_Single_Single_VornaEngine_GameObject(s, 0.0f, 0.0f, nullptr); }},
-    {204, [](Spawner* s) { return Call_Game_AttackEffectSpawner_DoubleDamageBuff_VornaEngine_GameObject(s, nullptr); }},
+    {101, [](Spawner* s) { return s->JumpStrikeBodyEffect(0.0f, 0.0f, nullptr); }},
+    {102, [](Spawner* s) { return s->JumpStrikeColourEffect(0.0f, 0.0f, nullptr); }},
+    {103, [](Spawner* s) { return s->JumpStrikeGroundEffectA(0.0f, 0.0f, nullptr); }},
+    {104, [](Spawner* s) { return s->JumpStrikeGroundEffectB(0.0f, 0.0f, nullptr); }},
+    {105, [](Spawner* s) { return s->JumpStrikeGroundEffectC(0.0f, 0.0f, nullptr); }},
+    {106, [](Spawner* s) { return s->JumpStrikeWeaponRain(0.0f, 0.0f, nullptr); }},
+    {107, [](Spawner* s) { return s->LongJumpWeaponStrike(0.0f, 0.0f, nullptr, nullptr); }},
+    {108, [](Spawner* s) { return s->TripleDash(0.0f, 0.0f); }},
+    {201, [](Spawner* s) { return s->StandingStrike(nullptr); }},
+    {202, [](Spawner* s) { return s->InvincibilityBuff(nullptr); }},
+    {203, [](Spawner* s) { return s->HasteBuff(0.0f, 0.0f, nullptr); }},
+    {204, [](Spawner* s) { return s->DoubleDamageBuff(nullptr); }},
 };
 
 zentu::vm::ManagedArray* SkillTweenPairs(int32_t pairs) { return NewArray(zentu::gen::kType_System_Object, pairs * 2); }
@@ -98,7 +61,7 @@ void SkillMoveBody(GameObject* body, float x, float y, float seconds, const char
     SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
     SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+        body, Game::TweenDriver::MakeTweenArgs(args));
 }
 
 void SkillMoveBodyBy(GameObject* body, float dx, float seconds, const char* ease)
@@ -110,19 +73,19 @@ void SkillMoveBodyBy(GameObject* body, float dx, float seconds, const char* ease
     SkillPut(args, pair, roles::kTweenEaseKey, AsObject(Text(ease)));
     SkillPut(args, pair, roles::kTweenTimeKey, BoxFloat(seconds));
     Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(
-        body, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(args));
+        body, Game::TweenDriver::MakeTweenArgs(args));
 }
 
 GameObject* SkillSpawn(const char* prefabPath)
 {
-    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
+    VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(prefab))
         return nullptr;
     return IsInst_VornaEngine_GameObject(
         reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
 }
 
-void SkillTint(GameObject* effect, VornaEngine_Color_t colour)
+void SkillTint(GameObject* effect, VornaEngine::Color colour)
 {
     if (effect == nullptr)
         return;
@@ -141,14 +104,14 @@ void SkillMount(GameObject* effect, hero::Transform* parent, V3 at)
 {
     if (effect == nullptr)
         return;
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(TransformOf(effect), parent);
+    TransformOf(effect)->set_parent(parent);
     SetLocalPosition(effect, at);
 }
 
 hero::Transform* SkillBuffMount(Hero* hero)
 {
-    VornaEngine_Transform_t* sprite = Call_VornaEngine_Component_get_transform(zentu::gen::NotNull(hero->bodySprite));
-    return zentu::gen::NotNull(Call_VornaEngine_Transform_Find_String(sprite, Text(roles::kBuffMountPath)));
+    VornaEngine::Transform* sprite = hero->bodySprite->transform();
+    return zentu::gen::NotNull(sprite->Find(Text(roles::kBuffMountPath)));
 }
 
 void SkillCameraEffect(Hero* hero, float seconds)
@@ -161,7 +124,7 @@ void SkillCameraEffect(Hero* hero, float seconds)
 void SkillDisableButton(GameObject* button)
 {
     auto* box = IsInst_VornaEngine_Collider(HeroComponent(button, zentu::gen::kType_VornaEngine_BoxCollider));
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(box), false);
+    box->set_enabled(false);
 }
 } // namespace skill_spawner
 
@@ -177,7 +140,7 @@ void Game_AttackEffectSpawner_UseSkill_Int32(Spawner* self, int32_t skillId_, co
         return;
     // 4.-8. The Animator at normal speed; the skill's record, strength, caption, power and slot.
     SetAnimatorSpeed(hero, 1.0f);
-    const Game_SkillRecord_t record = StoreSkillRecord(self, skillId_);
+    const Game::SkillRecord record = StoreSkillRecord(self, skillId_);
     ScreenOf(hero)->heroSkillMultiplier = static_cast<float>(record.value2) * 0.01f;
     // 9. The sequence, whose first step runs now.
     StartSkillSequence(self, kSkillSequences, skillId_);
@@ -208,7 +171,7 @@ void Game_AttackEffectSpawner_ReleaseSkillSlot(Spawner* self, const ZentuMethod*
     Hero* hero = SkillHero(self);
     if (SkillSlotValid(self->skillSlot))
         SlotBusy(hero, self->skillSlot) = false;
-    Call_Game_HeroBase_ReturnToIdle(hero);
+    hero->ReturnToIdle();
     SkillDim(self, true);
     hero->closeUp = false;
     StartCoroutineNamed(self, roles::kPostSkillGuardCoroutine);
@@ -276,16 +239,11 @@ void Game_AttackEffectSpawner_CancelHeroActions(Spawner* self, const ZentuMethod
 bool Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_MoveNext(
     Game_AttackEffectSpawner_U3CCloseUpAfterDelayU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.7f));
-    case 1:
-        SkillHero(it->m_This)->closeUp = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.7f));
+    SkillHero(it->m_This)->closeUp = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // 0.6 s of invincibility after a skill; the invincibility buff's timed phase keeps it on.

@@ -59,10 +59,10 @@ float ArcY(const T* self)
     return self->start.y + self->launchSpeed * self->t - self->gravity * self->t * self->t / 2.0f;
 }
 
-VornaEngine_Material_t* OwnMaterial(void* component)
+VornaEngine::Material* OwnMaterial(void* component)
 {
-    auto* renderer = Component<VornaEngine_Renderer_t>(static_cast<VornaEngine_Component_t*>(component));
-    return Call_VornaEngine_Renderer_get_material(zentu::gen::NotNull(renderer));
+    auto* renderer = Component<VornaEngine::Renderer>(static_cast<VornaEngine::Component*>(component));
+    return renderer->material();
 }
 ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
 float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
@@ -71,7 +71,7 @@ float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
 
 // ---- FlyByGroup
 
-void Game_FlyByGroup_ctor(Game_FlyByGroup_t* self, const ZentuMethod*)
+void Game_FlyByGroup_ctor(Game::FlyByGroup* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->children = NewArray(zentu::gen::kType_VornaEngine_GameObject, 10);
@@ -81,17 +81,17 @@ void Game_FlyByGroup_ctor(Game_FlyByGroup_t* self, const ZentuMethod*)
     self->endY = 452.0f;
 }
 
-void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
+void Game_FlyByGroup_Start(Game::FlyByGroup* self, const ZentuMethod*)
 {
-    VornaEngine_Transform_t* own = TransformOf(self);
+    VornaEngine::Transform* own = TransformOf(self);
     for (int32_t i = 0; i < 10; ++i)
     {
         const std::string name = std::string(roles::kFlyByChildPrefix) + std::to_string(i + 1);
-        VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(own, Text(name));
-        At<VornaEngine_GameObject_t*>(self->children, i) =
+        VornaEngine::Transform* child = own->Find(Text(name));
+        At<VornaEngine::GameObject*>(self->children, i) =
             Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(child, nullptr)
                 ? nullptr
-                : Call_VornaEngine_Component_get_gameObject(child);
+                : child->gameObject();
     }
     StartCoroutineNamed(self, roles::kFlyCoroutine);
 }
@@ -99,12 +99,11 @@ void Game_FlyByGroup_Start(Game_FlyByGroup_t* self, const ZentuMethod*)
 // States: 0 sets out; 1 + i has just shown child i; 11 has waited the pause.
 bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    Game_FlyByGroup_t* self = it->m_This;
+    Game::FlyByGroup* self = it->m_This;
     const int32_t state = it->m_State;
     if (state == 0)
     {
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            TransformOf(self), VornaEngine_Vector3_t{self->startX, self->startY, 0.0f});
+        TransformOf(self)->set_localPosition(VornaEngine::Vector3{self->startX, self->startY, 0.0f});
         self->pause = Call_VornaEngine_Random_Range_Single_Single(10.0f, 24.0f);
         ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
         At<ManagedObject*>(pairs, 0) = TextObject(roles::kTweenXKey);
@@ -118,15 +117,13 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Ite
         At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenTimeKey);
         At<ManagedObject*>(pairs, 9) = BoxFloat(kFlyTime);
         Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-            GameObjectOf(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+            GameObjectOf(self), Game::TweenDriver::MakeTweenArgs(pairs));
         for (int32_t i = 0; i < 10; ++i)
-            Call_VornaEngine_GameObject_SetActive_Boolean(
-                zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, i)), false);
+            At<VornaEngine::GameObject*>(self->children, i)->SetActive(false);
     }
     if (state >= 0 && state < 10)
     {
-        Call_VornaEngine_GameObject_SetActive_Boolean(
-            zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->children, state)), true);
+        At<VornaEngine::GameObject*>(self->children, state)->SetActive(true);
         return zentu::gen::Yield(it, state + 1, Wait(kFlyChildStep));
     }
     if (state == 10)
@@ -138,67 +135,63 @@ bool Game_FlyByGroup_U3CFlyU3Ec_Iterator_MoveNext(Game_FlyByGroup_U3CFlyU3Ec_Ite
 
 // ---- FadingScroller and VerticalScroller
 
-void Game_FadingScroller_ctor(Game_FadingScroller_t* self, const ZentuMethod*)
+void Game_FadingScroller_ctor(Game::FadingScroller* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->alphaLimit = 0.6f;
     self->scrollSpeed = 0.06f;
 }
 
-void Game_FadingScroller_Start(Game_FadingScroller_t* self, const ZentuMethod*)
+void Game_FadingScroller_Start(Game::FadingScroller* self, const ZentuMethod*)
 {
     self->material = OwnMaterial(self);
-    const VornaEngine_Vector2_t offset =
-        Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
+    const VornaEngine::Vector2 offset = self->material->GetTextureOffset(Text(kScrollTextureProperty));
     self->offsetX = offset.x;
     self->offsetY = offset.y;
-    Call_VornaEngine_Material_set_color_VornaEngine_Color(self->material, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 0.0f});
+    self->material->set_color(VornaEngine::Color{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
-void Game_FadingScroller_Update(Game_FadingScroller_t* self, const ZentuMethod*)
+void Game_FadingScroller_Update(Game::FadingScroller* self, const ZentuMethod*)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
-    VornaEngine_Material_t* material = zentu::gen::NotNull(self->material);
+    const float dt = VornaEngine::Time::deltaTime();
+    VornaEngine::Material* material = zentu::gen::NotNull(self->material);
     if (self->alpha <= self->alphaLimit)
     {
         self->alpha += dt * 0.1f;
-        Call_VornaEngine_Material_set_color_VornaEngine_Color(material,
-                                                              VornaEngine_Color_t{1.0f, 1.0f, 1.0f, self->alpha});
+        material->set_color(VornaEngine::Color{1.0f, 1.0f, 1.0f, self->alpha});
     }
     self->offsetX -= dt * self->scrollSpeed;
-    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(
-        material, Text(kScrollTextureProperty), VornaEngine_Vector2_t{self->offsetX, self->offsetY});
+    material->SetTextureOffset(Text(kScrollTextureProperty), VornaEngine::Vector2{self->offsetX, self->offsetY});
 }
 
-void Game_VerticalScroller_ctor(Game_VerticalScroller_t* self, const ZentuMethod*)
+void Game_VerticalScroller_ctor(Game::VerticalScroller* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->scrollSpeed = 0.06f;
 }
 
-void Game_VerticalScroller_Start(Game_VerticalScroller_t* self, const ZentuMethod*)
+void Game_VerticalScroller_Start(Game::VerticalScroller* self, const ZentuMethod*)
 {
     self->material = OwnMaterial(self);
-    const VornaEngine_Vector2_t offset =
-        Call_VornaEngine_Material_GetTextureOffset_String(self->material, Text(kScrollTextureProperty));
+    const VornaEngine::Vector2 offset = self->material->GetTextureOffset(Text(kScrollTextureProperty));
     self->offsetX = offset.x;
     self->offsetY = offset.y;
 }
 
-void Game_VerticalScroller_Update(Game_VerticalScroller_t* self, const ZentuMethod*)
+void Game_VerticalScroller_Update(Game::VerticalScroller* self, const ZentuMethod*)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     float y = self->upward ? self->offsetY + dt * self->scrollSpeed : self->offsetY - dt * self->scrollSpeed;
     if (y >= 1.0f || y <= -1.0f)
         y = 0.0f;
     self->offsetY = y;
-    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(
-        zentu::gen::NotNull(self->material), Text(kScrollTextureProperty), VornaEngine_Vector2_t{self->offsetX, y});
+    zentu::gen::NotNull(self->material)
+        ->SetTextureOffset(Text(kScrollTextureProperty), VornaEngine::Vector2{self->offsetX, y});
 }
 
 // ---- BouncingDrop
 
-void Game_BouncingDrop_ctor(Game_BouncingDrop_t* self, const ZentuMethod*)
+void Game_BouncingDrop_ctor(Game::BouncingDrop* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->hop1 = true;
@@ -206,32 +199,27 @@ void Game_BouncingDrop_ctor(Game_BouncingDrop_t* self, const ZentuMethod*)
 
 namespace
 {
-void DropArc(Game_BouncingDrop_t* self, float targetX)
+void DropArc(Game::BouncingDrop* self, float targetX)
 {
-    self->target = VornaEngine_Vector3_t{targetX, -0.7f, 0.0f};
+    self->target = VornaEngine::Vector3{targetX, -0.7f, 0.0f};
     StoreArc(self,
              ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
 }
-void SampleCamera(Game_BouncingDrop_t* self)
+void SampleCamera(Game::BouncingDrop* self) { self->cameraPosition = self->cameraTransform->position(); }
+void MoveOnArc(Game::BouncingDrop* self)
 {
-    self->cameraPosition = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(self->cameraTransform));
-}
-void MoveOnArc(Game_BouncingDrop_t* self)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        TransformOf(self), VornaEngine_Vector3_t{NumberOrZero(ArcX(self)), NumberOrZero(ArcY(self)), 0.0f});
+    TransformOf(self)->set_localPosition(
+        VornaEngine::Vector3{NumberOrZero(ArcX(self)), NumberOrZero(ArcY(self)), 0.0f});
 }
 } // namespace
 
-void Game_BouncingDrop_Start(Game_BouncingDrop_t* self, const ZentuMethod*)
+void Game_BouncingDrop_Start(Game::BouncingDrop* self, const ZentuMethod*)
 {
-    VornaEngine_GameObject_t* camera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-    self->cameraTransform = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(camera));
-    self->start = Call_VornaEngine_Transform_get_localPosition(TransformOf(self));
-    VornaEngine_GameObject_t* player = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kPlayerTag));
-    const float playerX = Call_VornaEngine_Transform_get_localPosition(
-                              Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(player)))
-                              .x;
+    VornaEngine::GameObject* camera = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
+    self->cameraTransform = camera->transform();
+    self->start = TransformOf(self)->localPosition();
+    VornaEngine::GameObject* player = VornaEngine::GameObject::FindWithTag(Text(roles::kPlayerTag));
+    const float playerX = player->transform()->localPosition().x;
     float offset;
     if (playerX > self->start.x)
     {
@@ -247,9 +235,9 @@ void Game_BouncingDrop_Start(Game_BouncingDrop_t* self, const ZentuMethod*)
     DropArc(self, self->start.x + offset);
 }
 
-void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
+void Game_BouncingDrop_Update(Game::BouncingDrop* self, const ZentuMethod*)
 {
-    self->t += Call_VornaEngine_Time_get_deltaTime();
+    self->t += VornaEngine::Time::deltaTime();
     if (self->hop1)
     {
         if (self->t >= self->flightTime)
@@ -286,7 +274,7 @@ void Game_BouncingDrop_Update(Game_BouncingDrop_t* self, const ZentuMethod*)
 bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    Game_BouncingDrop_t* self = it->m_This;
+    Game::BouncingDrop* self = it->m_This;
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     self->t = 0.0f;
@@ -294,7 +282,7 @@ bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CS
     self->hop2 = true;
     self->apexY = 0.6f;
     self->apexTime = 0.2f;
-    self->start = Call_VornaEngine_Transform_get_localPosition(TransformOf(self));
+    self->start = TransformOf(self)->localPosition();
     DropArc(self, self->awayLeft ? self->start.x - 2.0f : self->start.x + 2.0f);
     return zentu::gen::Yield(it, 1, nullptr);
 }
@@ -302,7 +290,7 @@ bool Game_BouncingDrop_U3CSecondHopU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CS
 bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_t* it,
                                                        const ZentuMethod*)
 {
-    Game_BouncingDrop_t* self = it->m_This;
+    Game::BouncingDrop* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
@@ -313,15 +301,15 @@ bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyO
         self->hop3 = true;
         self->apexY = 10.0f;
         self->apexTime = 1.5f;
-        self->start = Call_VornaEngine_Transform_get_localPosition(TransformOf(self));
+        self->start = TransformOf(self)->localPosition();
         SampleCamera(self);
         DropArc(self, self->start.x - 40.0f + 8.0f * (self->start.x - self->cameraPosition.x));
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObjectOf(self), 1.2f, 0.0f);
+        Game::TweenAlpha::Begin(GameObjectOf(self), 1.2f, 0.0f);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.0f);
         return zentu::gen::Yield(it, 2, Wait(0.6f));
     case 2:
     {
-        VornaEngine_GameObject_t* manager = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
+        VornaEngine::GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
         Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(manager), Text(roles::kDropMessage));
         return zentu::gen::Yield(it, 3, nullptr);
     }
@@ -332,95 +320,89 @@ bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyO
 
 // ---- PlayerJumpArc and RiderJumpArc
 
-void Game_PlayerJumpArc_ctor(Game_PlayerJumpArc_t* self, const ZentuMethod*)
+void Game_PlayerJumpArc_ctor(Game::PlayerJumpArc* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->apexTime = 0.26f;
 }
 
-void Game_PlayerJumpArc_Start(Game_PlayerJumpArc_t* self, const ZentuMethod*)
+void Game_PlayerJumpArc_Start(Game::PlayerJumpArc* self, const ZentuMethod*)
 {
-    auto* screen = Component<Game_BattleScreenController_t>(self);
-    self->movedTransform =
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(zentu::gen::NotNull(screen)->playerObject));
+    auto* screen = Component<Game::BattleScreenController>(self);
+    self->movedTransform = zentu::gen::NotNull(screen)->playerObject->transform();
 }
 
-void Game_PlayerJumpArc_Jump_Single_Single_Single(Game_PlayerJumpArc_t* self, float dx_, float dy_, float seconds_,
+void Game_PlayerJumpArc_Jump_Single_Single_Single(Game::PlayerJumpArc* self, float dx_, float dy_, float seconds_,
                                                   const ZentuMethod*)
 {
     self->t = 0.0f;
     self->apexTime = seconds_;
-    self->start = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->movedTransform));
-    self->target = VornaEngine_Vector3_t{self->start.x + dx_, self->groundY, 0.0f};
+    self->start = self->movedTransform->localPosition();
+    self->target = VornaEngine::Vector3{self->start.x + dx_, self->groundY, 0.0f};
     self->apexY = self->start.y + dy_;
     StoreArc(self,
              ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
     self->active = true;
 }
 
-void Game_PlayerJumpArc_Update(Game_PlayerJumpArc_t* self, const ZentuMethod*)
+void Game_PlayerJumpArc_Update(Game::PlayerJumpArc* self, const ZentuMethod*)
 {
     if (!self->active)
         return;
-    self->t += Call_VornaEngine_Time_get_deltaTime();
-    VornaEngine_Transform_t* moved = zentu::gen::NotNull(self->movedTransform);
-    const VornaEngine_Vector3_t current = Call_VornaEngine_Transform_get_localPosition(moved);
+    self->t += VornaEngine::Time::deltaTime();
+    VornaEngine::Transform* moved = zentu::gen::NotNull(self->movedTransform);
+    const VornaEngine::Vector3 current = moved->localPosition();
     if (self->t >= self->flightTime)
     {
         self->active = false;
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            moved, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
+        moved->set_localPosition(VornaEngine::Vector3{current.x, self->groundY, current.z});
     }
     else
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            moved, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
+        moved->set_localPosition(VornaEngine::Vector3{ArcX(self), ArcY(self), current.z});
 }
 
-void Game_RiderJumpArc_ctor(Game_RiderJumpArc_t* self, const ZentuMethod*)
+void Game_RiderJumpArc_ctor(Game::RiderJumpArc* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->apexTime = 0.26f;
 }
 
-void Game_RiderJumpArc_Start(Game_RiderJumpArc_t* self, const ZentuMethod*) { self->ownTransform = TransformOf(self); }
+void Game_RiderJumpArc_Start(Game::RiderJumpArc* self, const ZentuMethod*) { self->ownTransform = TransformOf(self); }
 
-void Game_RiderJumpArc_Jump_Single_Single_Single(Game_RiderJumpArc_t* self, float dx_, float dy_, float seconds_,
+void Game_RiderJumpArc_Jump_Single_Single_Single(Game::RiderJumpArc* self, float dx_, float dy_, float seconds_,
                                                  const ZentuMethod*)
 {
     self->t = 0.0f;
     self->apexTime = seconds_;
-    const VornaEngine_Vector3_t position =
-        Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->ownTransform));
-    self->start = VornaEngine_Vector2_t{position.x, position.y};
-    self->target = VornaEngine_Vector2_t{self->start.x + dx_, self->groundY};
+    const VornaEngine::Vector3 position = self->ownTransform->localPosition();
+    self->start = VornaEngine::Vector2{position.x, position.y};
+    self->target = VornaEngine::Vector2{self->start.x + dx_, self->groundY};
     self->apexY = self->start.y + dy_;
     StoreArc(self,
              ComputeArc(self->start.x, self->start.y, self->target.x, self->target.y, self->apexY, self->apexTime));
     self->active = true;
 }
 
-void Game_RiderJumpArc_Update(Game_RiderJumpArc_t* self, const ZentuMethod*)
+void Game_RiderJumpArc_Update(Game::RiderJumpArc* self, const ZentuMethod*)
 {
     if (!self->active)
         return;
-    self->t += Call_VornaEngine_Time_get_deltaTime();
-    VornaEngine_Transform_t* own = zentu::gen::NotNull(self->ownTransform);
-    const VornaEngine_Vector3_t current = Call_VornaEngine_Transform_get_localPosition(own);
+    self->t += VornaEngine::Time::deltaTime();
+    VornaEngine::Transform* own = zentu::gen::NotNull(self->ownTransform);
+    const VornaEngine::Vector3 current = own->localPosition();
     if (self->t >= self->flightTime)
     {
         self->active = false;
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            own, VornaEngine_Vector3_t{current.x, self->groundY, current.z});
+        own->set_localPosition(VornaEngine::Vector3{current.x, self->groundY, current.z});
     }
     else
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            own, VornaEngine_Vector3_t{ArcX(self), ArcY(self), current.z});
+        own->set_localPosition(VornaEngine::Vector3{ArcX(self), ArcY(self), current.z});
 }
 
 // ---- Spinner: a rotation tween adding -360 degrees about its axis in local space, repeated, at six times
 // its speed setting in degrees a second.
 
-void Game_Spinner_ctor(Game_Spinner_t* self, const ZentuMethod*)
+void Game_Spinner_ctor(Game::Spinner* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->speed = 40.0f;
@@ -428,9 +410,9 @@ void Game_Spinner_ctor(Game_Spinner_t* self, const ZentuMethod*)
     self->axisKey = Text("z");
 }
 
-void Game_Spinner_Awake(Game_Spinner_t* self, const ZentuMethod*) { self->speed = std::fabs(self->speed * 6.0f); }
+void Game_Spinner_Awake(Game::Spinner* self, const ZentuMethod*) { self->speed = std::fabs(self->speed * 6.0f); }
 
-void Game_Spinner_Start(Game_Spinner_t* self, const ZentuMethod*)
+void Game_Spinner_Start(Game::Spinner* self, const ZentuMethod*)
 {
     ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
     At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(self->axisKey);
@@ -444,5 +426,5 @@ void Game_Spinner_Start(Game_Spinner_t* self, const ZentuMethod*)
     At<ManagedObject*>(pairs, 8) = TextObject(roles::kTweenEaseKey);
     At<ManagedObject*>(pairs, 9) = TextObject(roles::kShotEase);
     Call_Game_TweenDriver_RotateAdd_VornaEngine_GameObject_System_Collections_Hashtable(
-        GameObjectOf(self), Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        GameObjectOf(self), Game::TweenDriver::MakeTweenArgs(pairs));
 }

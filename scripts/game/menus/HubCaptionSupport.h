@@ -19,9 +19,6 @@ inline constexpr const char* kLoadingMessage = "SetExtraPanelAVisible";
 inline constexpr const char* kBusyMessage = "SetExtraPanelBVisible";
 
 // The second run has ended: the menu starts nothing in it until it is restarted.
-inline bool SecondRunFinished()
-{
-    return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1;
-}
+inline bool SecondRunFinished() { return Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1; }
 
 } // namespace game::hub_captions_shared

@@ -34,26 +34,20 @@ constexpr const char* kLogLabel3 = ", value ";
 constexpr const char* kLogLevelLabel = ", level ";
 constexpr float kDimmedTabAlpha = 0.35f;
 
-bool ModeOneOver() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
-int32_t Count(System_Collections_ArrayList_t* list)
+bool ModeOneOver() { return Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1; }
+int32_t Count(System::Collections::ArrayList* list) { return list->Count(); }
+ManagedObject* Item(System::Collections::ArrayList* list, int32_t i) { return list->get_Item(i); }
+System::Collections::ArrayList* RowAt(System::Collections::ArrayList* rows, int32_t i)
 {
-    return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(list));
-}
-ManagedObject* Item(System_Collections_ArrayList_t* list, int32_t i)
-{
-    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i);
-}
-System_Collections_ArrayList_t* RowAt(System_Collections_ArrayList_t* rows, int32_t i)
-{
-    return reinterpret_cast<System_Collections_ArrayList_t*>(Cast_System_Collections_ArrayList(Item(rows, i)));
+    return reinterpret_cast<System::Collections::ArrayList*>(Cast_System_Collections_ArrayList(Item(rows, i)));
 }
 // A buffered column as a text (null stays null) and as a number (the base library's decimal conversion).
-ManagedString* RowText(System_Collections_ArrayList_t* row, int32_t i)
+ManagedString* RowText(System::Collections::ArrayList* row, int32_t i)
 {
     ManagedObject* value = Item(row, i);
-    return value == nullptr ? nullptr : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value));
+    return value == nullptr ? nullptr : reinterpret_cast<System::Object*>(value)->ToString();
 }
-int32_t RowInt(System_Collections_ArrayList_t* row, int32_t i)
+int32_t RowInt(System::Collections::ArrayList* row, int32_t i)
 {
     return Call_System_Convert_ToInt32_String(RowText(row, i));
 }
@@ -62,27 +56,25 @@ void SendPage(int32_t page) { SendTo(kPopupObjectName, kPageMessage, BoxInt(page
 
 void ToggleSaleMark(Controller* self, GameObject* entry, int32_t row, int32_t id, int32_t level)
 {
-    if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(ChildAt(entry, kEntryEquippedPath))) ||
-        Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(ChildAt(entry, kEntryLockPath))))
+    if (ChildAt(entry, kEntryEquippedPath)->activeInHierarchy() || ChildAt(entry, kEntryLockPath)->activeInHierarchy())
         return;
     GameObject* check = ChildAt(entry, kEntryCheckPath);
-    if (!Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(check)))
+    if (!check->activeInHierarchy())
     {
         zentu::vm::ManagedArray* values = NewArray(zentu::gen::kType_System_Int32, 3);
         At<int32_t>(values, 0) = row;
         At<int32_t>(values, 1) = id;
         At<int32_t>(values, 2) = level;
-        CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns),
-                                                            AsObject(values));
+        zentu::gen::NotNull(self->itemListColumns)->Add(AsObject(values));
         SetShown(check, true);
         return;
     }
-    System_Collections_ArrayList_t* marked = zentu::gen::NotNull(self->itemListColumns);
+    System::Collections::ArrayList* marked = zentu::gen::NotNull(self->itemListColumns);
     for (int32_t i = 0; i < Count(marked); ++i)
     {
         ManagedObject* element = Item(marked, i);
         if (At<int32_t>(SaleMark(element), 0) == row)
-            CallVirtual_System_Collections_ArrayList_Remove_Object(marked, element);
+            marked->Remove(element);
     }
     SetShown(check, false);
 }
@@ -92,18 +84,17 @@ void OpenMaterialPopup(Controller* self, int32_t id100)
 {
     GameObject* popup = self->popupG;
     SetShown(popup, true);
-    const Game_ItemRecord_t record = ItemRecordOf(id100);
-    const VornaEngine_Color_t colour = MaterialColourOf(id100);
+    const Game::ItemRecord record = ItemRecordOf(id100);
+    const VornaEngine::Color colour = MaterialColourOf(id100);
     game::SetLabelText(LabelAt(popup, kPopupCaptionPath), Localized(kMaterialCaptionKey));
-    Game_UILabel_t* name = LabelAt(popup, kPopupNamePath);
+    Game::UILabel* name = LabelAt(popup, kPopupNamePath);
     game::SetLabelText(name, Localized(Numbered(kMaterialNamePrefix, id100).c_str()));
     GameObject* icon = ChildAt(popup, kPopupIconPath);
     SetSpriteName(icon, record.icon);
     SetWidgetColor(SpriteOn(icon), colour);
-    Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(ChildAt(popup, kPopupEffectPath))), colour);
+    Component<VornaEngine::ParticleSystem>(ChildAt(popup, kPopupEffectPath))->set_startColor(colour);
     game::SetLabelText(LabelAt(popup, kPopupCountPath),
-                       Concat({Text(kCountPrefix), Decimal(Call_Game_TableQuery_FindTableKind9Int_Int32(id100))}));
+                       Concat({Text(kCountPrefix), Decimal(Game::TableQuery::FindTableKind9Int(id100))}));
     game::SetLabelText(LabelAt(popup, kPopupDescriptionPath),
                        Localized(Numbered(kMaterialDescriptionPrefix, id100).c_str()));
     SetWidgetColor(name, colour);
@@ -113,32 +104,32 @@ void OpenMaterialPopup(Controller* self, int32_t id100)
 using namespace hub_inventory_tabs;
 
 void Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(
-    Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+    Controller* self, System::Collections::ArrayList* payload_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t tab = PayloadInt(payload_, 1);
     if (tab < 0 || tab == self->selectedTab)
         return;
     self->selectedTab = tab;
-    Call_Game_MenuScreenControllerB_ClearItemList(self);
-    Call_Game_MenuScreenControllerB_HighlightSelectedTab(self);
-    Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+    self->ClearItemList();
+    self->HighlightSelectedTab();
+    self->ExitSellSelection();
 }
 
 void Game_MenuScreenControllerB_HighlightSelectedTab(Controller* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < self->inventoryTabCount; ++i)
         CallVirtual_Game_RectBase_set_alpha_Single(
-            zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(SpriteOn(At<GameObject*>(self->inventoryTabs, i)))),
+            zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(SpriteOn(At<GameObject*>(self->inventoryTabs, i)))),
             kDimmedTabAlpha);
-    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(
                                                    SpriteOn(At<GameObject*>(self->inventoryTabs, self->selectedTab)))),
                                                1.0f);
-    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+    self->RefreshItemList(true);
 }
 
 void Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
-    Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+    Controller* self, System::Collections::ArrayList* payload_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t row = PayloadInt(payload_, 1);
@@ -160,7 +151,7 @@ void Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
         self->selectedItemLevel = level;
         self->selectedItemValue4 = value4;
         self->selectedItemMark = mark;
-        Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+        self->RefreshItemDetail();
         return;
     }
     GameObject* entry = IsInst_VornaEngine_GameObject(Item(payload_, 0));
@@ -177,12 +168,12 @@ void Game_MenuScreenControllerB_ClosePopupG(Controller* self, const ZentuMethod*
 }
 
 void Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(Controller* self,
-                                                                              System_Collections_ArrayList_t* payload_,
+                                                                              System::Collections::ArrayList* payload_,
                                                                               const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t step = PayloadInt(payload_, 1);
-    System_Collections_ArrayList_t* rows = zentu::gen::NotNull(self->itemListBufferA);
+    System::Collections::ArrayList* rows = zentu::gen::NotNull(self->itemListBufferA);
     const int32_t n = Count(rows);
     for (int32_t i = 0; i < n; ++i)
     {
@@ -190,7 +181,7 @@ void Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(Co
             continue;
         if ((step > 0 && i == n - 1) || ((i == 0 || i == 1) && step < 0))
             return;
-        System_Collections_ArrayList_t* target = RowAt(rows, i + step);
+        System::Collections::ArrayList* target = RowAt(rows, i + step);
         if (SameText(RowText(target, 4), ClearedFlagText()))
         {
             self->selectedItemRow = RowInt(target, 0);
@@ -198,7 +189,7 @@ void Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(Co
             self->selectedItemValue4 = RowInt(target, 3);
             self->selectedItemLevel = RowInt(target, 2);
             self->selectedItemMark = RowText(target, 4);
-            Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+            self->RefreshItemDetail();
         }
         return;
     }
@@ -207,18 +198,18 @@ void Game_MenuScreenControllerB_StepSelectedItem_System_Collections_ArrayList(Co
 void Game_MenuScreenControllerB_IncrementSelectedItemValue4(Controller* self, const ZentuMethod*)
 {
     self->selectedItemValue4 += 1;
-    Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+    self->RefreshItemDetail();
 }
 
 void Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayList(
-    Controller* self, System_Collections_ArrayList_t* payload_, const ZentuMethod*)
+    Controller* self, System::Collections::ArrayList* payload_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t slot = PayloadInt(payload_, 1);
     if (slot < 1)
         return;
-    zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-    System_Collections_ArrayList_t* equipped = zentu::gen::NotNull(Call_Game_GameState_ListTableInts_Int32(slot));
+    zentu::gen::NotNull(Game::GameState::Instance());
+    System::Collections::ArrayList* equipped = zentu::gen::NotNull(Game::GameState::ListTableInts(slot));
     const int32_t row = PayloadInt(equipped, 2);
     const int32_t id = PayloadInt(equipped, 0);
     const int32_t level = PayloadInt(equipped, 1);
@@ -230,11 +221,11 @@ void Game_MenuScreenControllerB_OnEquipmentSlotClicked_System_Collections_ArrayL
     self->selectedItemMark = FlagText();
     Log(Concat({Text(kLogLabel1), Decimal(row), Text(kLogLabel2), Decimal(id), Text(kLogLevelLabel), Decimal(level),
                 Text(kLogLabel3), Decimal(value4)}));
-    Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+    self->RefreshItemDetail();
 }
 
 void Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(Controller* self,
-                                                                               System_Collections_ArrayList_t* payload_,
+                                                                               System::Collections::ArrayList* payload_,
                                                                                const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -245,9 +236,9 @@ void Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(C
     }
     if (self->sellSelectionMode)
     {
-        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
-        Call_Game_MenuScreenControllerB_ClearItemList(self);
-        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+        self->ExitSellSelection();
+        self->ClearItemList();
+        self->RefreshItemList(true);
     }
     const int32_t page = PayloadInt(payload_, 1);
     if (page < 0)
@@ -265,9 +256,9 @@ void Game_MenuScreenControllerB_OpenMenuPopupPage3(Controller* self, const Zentu
     }
     if (self->sellSelectionMode)
     {
-        Call_Game_MenuScreenControllerB_ClearItemList(self);
-        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
-        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+        self->ClearItemList();
+        self->RefreshItemList(true);
+        self->ExitSellSelection();
     }
     SendPage(3);
 }

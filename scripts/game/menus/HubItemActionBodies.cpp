@@ -27,8 +27,8 @@ constexpr float kEquipWaitSeconds = 0.32f;
 
 void RebuildList(Controller* self, bool resetScroll)
 {
-    Call_Game_MenuScreenControllerB_ClearItemList(self);
-    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, resetScroll);
+    self->ClearItemList();
+    self->RefreshItemList(resetScroll);
 }
 
 // Moves the object to local x 0 in the equip's time with the tween engine's default ease.
@@ -58,26 +58,25 @@ bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(
         game::flow::PlayClick();
         Busy(self, true);
         self->itemActionRunning = true;
-        Game_AtlasSprite_t* icon = zentu::gen::NotNull(SpriteOn(BodyChild(self, kLockIconPath)));
+        Game::AtlasSprite* icon = zentu::gen::NotNull(SpriteOn(BodyChild(self, kLockIconPath)));
         GameObject* lockObject = BodyChild(self, kLockObjectPath);
         ManagedString* value = nullptr;
         int32_t next = 1;
-        if (SameText(Call_Game_AtlasSprite_get_spriteName(icon), Text(kLockedSprite)))
+        if (SameText(icon->spriteName(), Text(kLockedSprite)))
         {
-            Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kUnlockedSprite));
+            icon->set_spriteName(Text(kUnlockedSprite));
             SetShown(lockObject, false);
             value = ClearedFlagText();
         }
         else
         {
-            Call_Game_AtlasSprite_set_spriteName_String(icon, Text(kLockedSprite));
+            icon->set_spriteName(Text(kLockedSprite));
             // An equipped item shows its equipped marker in the lock marker's place.
-            SetShown(lockObject, !Call_VornaEngine_GameObject_get_activeInHierarchy(
-                                     zentu::gen::NotNull(BodyChild(self, kEquippedMarkerPath))));
+            SetShown(lockObject, !BodyChild(self, kEquippedMarkerPath)->activeInHierarchy());
             value = FlagText();
             next = 3;
         }
-        Call_Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(self->selectedItemRow, self->selectedItemId, value);
+        Game::TableQuery::UpdateOwnedItemRowB(self->selectedItemRow, self->selectedItemId, value);
         RebuildList(self, false);
         return zentu::gen::Yield(it, next, Wait(0.3f));
     }
@@ -107,14 +106,14 @@ bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
         game::flow::PlayClick();
         if (self->itemDetailFlag)
         {
-            System_Collections_ArrayList_t* values = New_System_Collections_ArrayList();
+            System::Collections::ArrayList* values = New_System_Collections_ArrayList();
             for (int32_t value :
                  {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue4})
-                CallVirtual_System_Collections_ArrayList_Add_Object(values, BoxInt(value));
+                values->Add(BoxInt(value));
             SendTo(kPopupObjectName, stage_items::kItemLevelCapMessage, AsObject(values));
             return zentu::gen::Yield(it, 2, nullptr);
         }
-        const int32_t gold = Call_Game_GameState_get_Gold();
+        const int32_t gold = Game::GameState::Gold();
         if (gold < self->itemDetailNumber)
         {
             SendTo(kPopupObjectName, stage_items::kItemShortageMessage, BoxInt(0));
@@ -122,15 +121,15 @@ bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
         }
         self->itemActionRunning = true;
         Busy(self, true);
-        Call_Game_GameState_set_Gold_Int32(gold - self->itemDetailNumber);
-        Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedItemRow, self->selectedItemId);
-        Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
+        Game::GameState::set_Gold(gold - self->itemDetailNumber);
+        Game::TableQuery::IncrementOwnedItemColumn(self->selectedItemRow, self->selectedItemId);
+        self->RefreshGoldLabel();
         Show(self,
              Concat({Localized(kUpgradedKey), Text(kLevelSeparator), Decimal(int64_t{self->selectedItemLevel} + 1)}));
         self->selectedItemLevel += 1;
         RebuildList(self, false);
-        Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
-        Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+        self->RefreshEquippedSlots();
+        self->RefreshItemDetail();
         return zentu::gen::Yield(it, 1, Wait(0.3f));
     }
     case 1:
@@ -148,51 +147,44 @@ bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->itemActionRunning)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         game::flow::PlayClick();
         Busy(self, true);
-        const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
-        const int32_t level =
-            Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
+        const Game::ItemRecord record = ItemRecordOf(self->selectedItemId);
+        const int32_t level = Stats()->LevelFromExperience(Game::GameState::Experience());
         if (level < record.panelNumber)
         {
             Show(self,
                  Call_System_String_Format_String_Object(Localized(kLevelRequiredKey), BoxInt(record.panelNumber)));
             Busy(self, false);
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         self->itemActionRunning = true;
         SetShown(BodyChild(self, kLockObjectPath), false);
-        Call_Game_MenuScreenControllerB_ClearItemList(self);
-        Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedItemRow, self->selectedItemId,
-                                                                    self->selectedItemLevel, self->selectedItemValue4);
+        self->ClearItemList();
+        Game::GameState::UpdateOwnedItem(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel,
+                                         self->selectedItemValue4);
         self->selectedItemMark = FlagText();
-        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
-        Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->itemDetailExtra, kEquipSlideSeconds,
-                                                                        0.0f);
+        self->RefreshItemList(true);
+        self->RefreshEquippedSlots();
+        Game::TweenAlpha::Begin(self->itemDetailExtra, kEquipSlideSeconds, 0.0f);
         SlideHome(self->itemDetailExtra);
         SlideHome(self->itemDetailBody);
-        return zentu::gen::Yield(it, 1, Wait(kEquipWaitSeconds));
     }
-    case 1:
+    ZENTU_YIELD(Wait(kEquipWaitSeconds));
     {
         SetShown(BodyChild(self, kEquippedMarkerPath), true);
         if (ItemRecordOf(self->selectedItemId).grade > 3)
             SetShown(BodyChild(self, kHighGradePath), true);
         Busy(self, false);
         self->itemActionRunning = false;
-        Call_Game_MenuScreenControllerB_CloseSidePanelNow(self);
-        return zentu::gen::Yield(it, 2, nullptr);
+        self->CloseSidePanelNow();
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the tooltip placed, shown and filled (a skill below 1 ends at once); 1 the end.
@@ -211,8 +203,7 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(
     {
     case 1:
     {
-        const VornaEngine_Vector3_t body =
-            Call_VornaEngine_Transform_get_localPosition(game::TransformOf(self->itemDetailBody));
+        const VornaEngine::Vector3 body = game::TransformOf(self->itemDetailBody)->localPosition();
         game::menu_hub::HubSetLocalPosition(toast, body.x - 60.0f, -27.0f, 0.0f);
         break;
     }
@@ -228,15 +219,14 @@ bool Game_MenuScreenControllerB_U3CShowSkillTooltipU3Ec_Iterator_MoveNext(
     SetShown(toast, true);
     self->toastActive = true;
     self->toastTimer = 0.0f;
-    zentu::vm::ManagedArray* texts = Call_Game_SkillTextBuilder_BuildDescription_Int32(skill);
+    zentu::vm::ManagedArray* texts = Game::SkillTextBuilder::BuildDescription(skill);
     for (int32_t i = 0; i < 3; ++i)
         game::SetLabelText(LabelAt(toast, kTooltipLabels[i]), At<ManagedString*>(zentu::gen::NotNull(texts), i));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
 // The menus' message log keeps the busy indicator's switches.
-void Game_MenuMessageLog_SetExtraPanelBVisible_Boolean(Game_MenuMessageLog_t* self, bool visible_, const ZentuMethod*)
+void Game_MenuMessageLog_SetExtraPanelBVisible_Boolean(Game::MenuMessageLog* self, bool visible_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(
-        self->received, AsObject(Text(visible_ ? "SetExtraPanelBVisible True" : "SetExtraPanelBVisible False")));
+    self->received->Add(AsObject(Text(visible_ ? "SetExtraPanelBVisible True" : "SetExtraPanelBVisible False")));
 }

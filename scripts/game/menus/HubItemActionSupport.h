@@ -51,24 +51,23 @@ inline GameObject* BodyChild(Controller* self, const char* path) { return ChildA
 // The parent object of a child (the skill slot that holds an icon).
 inline GameObject* ParentObject(GameObject* child)
 {
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(
-        Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(child))))));
+    return reinterpret_cast<VornaEngine::Component*>(child->transform()->parent())->gameObject();
 }
 
 // The saved table of an inventory tab: 0-2 the equipment tables of kinds 1-3, 3 the stacks (kind 9); null
 // for another tab.
-inline System_Collections_Hashtable_t* TableOfTab(int32_t tab)
+inline System::Collections::Hashtable* TableOfTab(int32_t tab)
 {
     switch (tab)
     {
     case 0:
-        return Call_Game_GameState_GetCachedTableKind1();
+        return Game::GameState::GetCachedTableKind1();
     case 1:
-        return Call_Game_GameState_GetCachedTableKind2();
+        return Game::GameState::GetCachedTableKind2();
     case 2:
-        return Call_Game_GameState_GetCachedTableKind3();
+        return Game::GameState::GetCachedTableKind3();
     case 3:
-        return Call_Game_GameState_GetCachedTableKind9();
+        return Game::GameState::GetCachedTableKind9();
     default:
         return nullptr;
     }
@@ -77,10 +76,9 @@ inline System_Collections_Hashtable_t* TableOfTab(int32_t tab)
 // Runs `visit` on every row of the table in its enumeration order, the enumeration closed also when a
 // row raises.
 template <typename Visit>
-inline void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
+inline void ForEachRow(System::Collections::Hashtable* table, Visit visit)
 {
-    auto* rows = reinterpret_cast<zentu::vm::ManagedObject*>(
-        CallVirtual_System_Collections_Hashtable_GetEnumerator(zentu::gen::NotNull(table)));
+    auto* rows = reinterpret_cast<zentu::vm::ManagedObject*>(table->GetEnumerator());
     auto close = [rows]
     {
         if (auto* disposable = IsInst_System_IDisposable(rows))
@@ -102,25 +100,25 @@ inline void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
 
 // A clone of the template at the origin, shown, under `parent` at scale 1 and its origin (null when the
 // clone is not a game object).
-inline GameObject* CloneUnder(GameObject* templ, VornaEngine_Transform_t* parent)
+inline GameObject* CloneUnder(GameObject* templ, VornaEngine::Transform* parent)
 {
     GameObject* entry = IsInst_VornaEngine_GameObject(reinterpret_cast<zentu::vm::ManagedObject*>(
         Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(templ)), VornaEngine_Vector3_t{0, 0, 0},
-            Call_VornaEngine_Quaternion_get_identity())));
+            reinterpret_cast<VornaEngine::Object*>(zentu::gen::NotNull(templ)), VornaEngine::Vector3{0, 0, 0},
+            VornaEngine::Quaternion::identity())));
     SetShown(entry, true);
-    VornaEngine_Transform_t* t = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(entry));
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{1, 1, 1});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{0, 0, 0});
+    VornaEngine::Transform* t = entry->transform();
+    t->set_parent(parent);
+    t->set_localScale(VornaEngine::Vector3{1, 1, 1});
+    t->set_localPosition(VornaEngine::Vector3{0, 0, 0});
     return entry;
 }
 
 // The name label: the item's name and its level ("+<level>", nothing below 1) in the grade colour.
-inline void SetNameWithLevel(Game_UILabel_t* label, int32_t itemId, ManagedString* name, int32_t level)
+inline void SetNameWithLevel(Game::UILabel* label, int32_t itemId, ManagedString* name, int32_t level)
 {
-    game::SetLabelText(label, Concat({name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level))}));
-    SetWidgetColor(label, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
+    game::SetLabelText(label, Concat({name, Game::TableQuery::PrefixPositiveNumber(BoxInt(level))}));
+    SetWidgetColor(label, Stats()->GetItemGradeColor(itemId));
 }
 
 // The four skill slots under `panel` from the owned row's skill ids: a slot without a skill hides its
@@ -128,12 +126,11 @@ inline void SetNameWithLevel(Game_UILabel_t* label, int32_t itemId, ManagedStrin
 // `SkillSlotData`). The skill group shows while the first id is not 0.
 inline void FillSkillSlots(GameObject* panel, int32_t itemId, int32_t rowKey, bool keepIds)
 {
-    zentu::vm::ManagedArray* skills =
-        zentu::gen::NotNull(Call_Game_TableQuery_FindTableKind1Row_Int32_Int32(itemId, rowKey));
-    Game_SkillTable_t* table = zentu::gen::NotNull(Call_Game_SkillTable_get_Instance());
+    zentu::vm::ManagedArray* skills = zentu::gen::NotNull(Game::TableQuery::FindTableKind1Row(itemId, rowKey));
+    Game::SkillTable* table = zentu::gen::NotNull(Game::SkillTable::Instance());
     for (int32_t i = 0; i < 4; ++i)
     {
-        const Game_SkillRecord_t skill = Call_Game_SkillTable_GetRecord_Int32(table, At<int32_t>(skills, i));
+        const Game::SkillRecord skill = table->GetRecord(At<int32_t>(skills, i));
         GameObject* icon = ChildAt(panel, Numbered(kSkillPrefix, i + 1, kSkillSuffix).c_str());
         GameObject* holder = ParentObject(icon);
         if (IsNullOrEmpty(skill.icon) || SameText(skill.icon, Text(kNoSkill)))
@@ -143,7 +140,7 @@ inline void FillSkillSlots(GameObject* panel, int32_t itemId, int32_t rowKey, bo
         }
         SetShown(holder, true);
         if (keepIds)
-            zentu::gen::NotNull(Component<Game_SkillSlotData_t>(holder))->skillId = skill.skillId;
+            zentu::gen::NotNull(Component<Game::SkillSlotData>(holder))->skillId = skill.skillId;
         SetSpriteName(icon, skill.icon);
     }
     SetShown(ChildAt(panel, kSkillListPath), At<int32_t>(skills, 0) != 0);
@@ -157,7 +154,7 @@ inline constexpr const char* kSubIconPrefix = game::roles::kItemSubIconPrefix;
 
 // The category caption and the sub-icon by the item's category: 1 the first caption with the sub-icon
 // shown, 2-3 and 4-5 the second and third without it; another category leaves the caption as it is.
-inline void ShowCategoryCaption(Game_UILabel_t* caption, GameObject* subIcon, const Game_ItemRecord_t& record)
+inline void ShowCategoryCaption(Game::UILabel* caption, GameObject* subIcon, const Game::ItemRecord& record)
 {
     switch (record.categoryCode)
     {

@@ -25,7 +25,7 @@ constexpr const char* kCompareGradePath = "Grade";
 constexpr const char* kCompareRequiredKey = "menu.item.required_level";
 constexpr const char* kCompareGradeKey = "menu.item.grade";
 
-int32_t CompareSlotValue(System_Collections_ArrayList_t* slot, int32_t index) { return PayloadInt(slot, index); }
+int32_t CompareSlotValue(System::Collections::ArrayList* slot, int32_t index) { return PayloadInt(slot, index); }
 
 } // namespace hub_item_compare
 using namespace hub_item_compare;
@@ -33,9 +33,9 @@ using namespace hub_item_compare;
 void Game_MenuScreenControllerB_ShowEquippedComparison_Int32(Controller* self, int32_t category_, const ZentuMethod*)
 {
     GameObject* panel = self->itemDetailExtra;
-    System_Collections_ArrayList_t* slot = zentu::gen::NotNull(Call_Game_GameState_ListTableInts_Int32(category_));
+    System::Collections::ArrayList* slot = zentu::gen::NotNull(Game::GameState::ListTableInts(category_));
     // An empty slot has no row at all: it compares as nothing equipped.
-    const bool filled = CallVirtual_System_Collections_ArrayList_get_Count(slot) >= 3;
+    const bool filled = slot->Count() >= 3;
     const int32_t id = filled ? CompareSlotValue(slot, 0) : 0;
     const int32_t level = filled ? CompareSlotValue(slot, 1) : 0;
     const int32_t row = filled ? CompareSlotValue(slot, 2) : 0;
@@ -47,14 +47,11 @@ void Game_MenuScreenControllerB_ShowEquippedComparison_Int32(Controller* self, i
         return;
     }
     SetShown(empty, false);
-    const Game_ItemRecord_t record = ItemRecordOf(id);
-    game::SetLabelText(LabelAt(panel, kCompareOptionPath),
-                       Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(row), id));
+    const Game::ItemRecord record = ItemRecordOf(id);
+    game::SetLabelText(LabelAt(panel, kCompareOptionPath), Game::RewardRoller::BuildResultText(Decimal(row), id));
     SetSpriteName(ChildAt(panel, kCompareIconPath), record.icon);
-    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), row, id);
-    game::SetLabelText(LabelAt(panel, kCompareStatPath),
-                       NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(
-                                                     zentu::gen::NotNull(stats), 0)));
+    System::Collections::ArrayList* stats = Stats()->GetItemStatList(row, id);
+    game::SetLabelText(LabelAt(panel, kCompareStatPath), NumberText(kNumberFormat, stats->get_Item(0)));
 
     ShowCategoryCaption(LabelAt(panel, kCompareCaptionPath), ChildAt(panel, kCompareSubIconPath), record);
 

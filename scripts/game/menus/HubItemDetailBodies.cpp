@@ -45,13 +45,12 @@ constexpr float kOpenYA = 102.0f;
 constexpr float kOpenYB = -36.0f;
 constexpr float kSideX = 242.0f;
 
-Game_UILabel_t* BodyLabel(Controller* self, const char* path) { return LabelAt(self->itemDetailBody, path); }
+Game::UILabel* BodyLabel(Controller* self, const char* path) { return LabelAt(self->itemDetailBody, path); }
 ManagedString* Number(int32_t value) { return NumberText(kNumberFormat, BoxInt(value)); }
 
 void SetLocalPosition(GameObject* holder, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(holder)), VornaEngine_Vector3_t{x, y, 0.0f});
+    holder->transform()->set_localPosition(VornaEngine::Vector3{x, y, 0.0f});
 }
 
 void MoveSideChild(GameObject* target, float y)
@@ -66,7 +65,7 @@ void MoveSideChild(GameObject* target, float y)
     At<ManagedObject*>(pairs, 6) = AsObject(Text(roles::kTweenTimeKey));
     At<ManagedObject*>(pairs, 7) = BoxFloat(kSideSeconds);
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        target, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        target, Game::TweenDriver::MakeTweenArgs(pairs));
 }
 
 void SetToggleCaption(Controller* self, const char* suffix)
@@ -88,33 +87,28 @@ void Game_MenuScreenControllerB_CloseSidePanelNow(Controller* self, const ZentuM
 
 void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuMethod*)
 {
-    Call_Game_MenuScreenControllerB_CloseSidePanelNow(self);
-    const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
-    game::SetLabelText(BodyLabel(self, kOptionPath), Call_Game_RewardRoller_BuildResultText_String_Int32(
-                                                         Decimal(self->selectedItemRow), self->selectedItemId));
+    self->CloseSidePanelNow();
+    const Game::ItemRecord record = ItemRecordOf(self->selectedItemId);
+    game::SetLabelText(BodyLabel(self, kOptionPath),
+                       Game::RewardRoller::BuildResultText(Decimal(self->selectedItemRow), self->selectedItemId));
     SetSpriteName(BodyChild(self, kIconPath), record.icon);
-    System_Collections_ArrayList_t* stats =
-        Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), self->selectedItemRow, self->selectedItemId);
-    game::SetLabelText(BodyLabel(self, kStatValuePath),
-                       NumberText(kNumberFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(
-                                                     zentu::gen::NotNull(stats), 0)));
+    System::Collections::ArrayList* stats = Stats()->GetItemStatList(self->selectedItemRow, self->selectedItemId);
+    game::SetLabelText(BodyLabel(self, kStatValuePath), NumberText(kNumberFormat, stats->get_Item(0)));
 
     ShowCategoryCaption(BodyLabel(self, kStatCaptionPath), BodyChild(self, kSubIconPath), record);
 
     FillSkillSlots(self->itemDetailBody, self->selectedItemId, self->selectedItemRow, true);
 
     const int32_t base = record.valuePerLevel;
-    const int32_t main = base + Call_Game_PlayerStats_Multiply_Int32_Int32(Stats(), base, self->selectedItemLevel);
+    const int32_t main = base + Stats()->Multiply(base, self->selectedItemLevel);
     self->itemDetailNumber = main;
-    Game_UILabel_t* mainStat = BodyLabel(self, kMainStatPath);
+    Game::UILabel* mainStat = BodyLabel(self, kMainStatPath);
     game::SetLabelText(mainStat, Concat({Text(kHighlightB), Number(main), Text(kHighlightEnd)}));
-    Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(BodyChild(self, kUpgradeButtonPath))), true);
-    game::SetLabelText(BodyLabel(self, kValuePath),
-                       Concat({Text(kHighlightA),
-                               Number(Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId,
-                                                                                         self->selectedItemLevel)),
-                               Text(kHighlightEnd)}));
+    Component<VornaEngine::Collider>(BodyChild(self, kUpgradeButtonPath))->set_enabled(true);
+    game::SetLabelText(
+        BodyLabel(self, kValuePath),
+        Concat({Text(kHighlightA), Number(Stats()->ComputeItemValue(self->selectedItemId, self->selectedItemLevel)),
+                Text(kHighlightEnd)}));
     game::SetLabelText(BodyLabel(self, kRequiredPath),
                        Concat({Localized(kRequiredKey), Text(kSeparator), Decimal(record.panelNumber)}));
     game::SetLabelText(
@@ -122,10 +116,10 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
         Concat({Localized(kGradeKey), Text(kSeparator), Localized(Numbered(kGradeNamePrefix, record.grade).c_str())}));
 
     self->itemDetailFlag = false;
-    Game_UILabel_t* limitLabel = BodyLabel(self, kLimitPath);
+    Game::UILabel* limitLabel = BodyLabel(self, kLimitPath);
     game::SetLabelText(limitLabel, Localized(kLimitKey));
-    const int32_t limit = Call_Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(record.grade, self->selectedItemRow,
-                                                                                   self->selectedItemId);
+    const int32_t limit =
+        Game::TableQuery::GetOwnedItemScore(record.grade, self->selectedItemRow, self->selectedItemId);
     if (self->selectedItemLevel >= limit)
     {
         game::SetLabelText(mainStat, Localized(kMaximumKey));
@@ -133,14 +127,14 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
         self->itemDetailFlag = true;
     }
 
-    Game_UILabel_t* name = BodyLabel(self, kNamePath);
-    game::SetLabelText(
-        name, Concat({record.name, Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(self->selectedItemLevel))}));
-    SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), self->selectedItemId));
+    Game::UILabel* name = BodyLabel(self, kNamePath);
+    game::SetLabelText(name,
+                       Concat({record.name, Game::TableQuery::PrefixPositiveNumber(BoxInt(self->selectedItemLevel))}));
+    SetWidgetColor(name, Stats()->GetItemGradeColor(self->selectedItemId));
 
     GameObject* highGrade = BodyChild(self, kHighGradePath);
     SetShown(highGrade, false);
-    const bool locked = Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(self->selectedItemRow, self->selectedItemId);
+    const bool locked = Game::TableQuery::GetOwnedItemFlag(self->selectedItemRow, self->selectedItemId);
     SetSpriteName(BodyChild(self, kLockIconPath), Text(locked ? kLockedSprite : kUnlockedSprite));
     GameObject* lockObject = BodyChild(self, kLockObjectPath);
     SetShown(lockObject, locked);
@@ -160,7 +154,7 @@ void Game_MenuScreenControllerB_RefreshItemDetail(Controller* self, const ZentuM
         SetShown(self->itemDetailExtra, true);
         SetLocalPosition(self->itemDetailBody, 224.0f, 0.0f);
         SetLocalPosition(self->itemDetailExtra, -266.0f, 0.0f);
-        Call_Game_MenuScreenControllerB_ShowEquippedComparison_Int32(self, record.categoryCode);
+        self->ShowEquippedComparison(record.categoryCode);
     }
     SetShown(self->itemDetailPanel, true);
 }
@@ -169,28 +163,24 @@ bool Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CToggleSidePanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    game::flow::PlayClick();
+    if (self->sidePanelOpen)
     {
-    case 0:
-        game::flow::PlayClick();
-        if (self->sidePanelOpen)
-        {
-            self->sidePanelOpen = false;
-            SetToggleCaption(self, kClosedSuffix);
-            Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->sidePanelA, kSideSeconds, 0.0f);
-            MoveSideChild(self->sidePanelAChildA, kClosedY);
-            MoveSideChild(self->sidePanelAChildB, kClosedY);
-        }
-        else
-        {
-            self->sidePanelOpen = true;
-            SetToggleCaption(self, kOpenSuffix);
-            Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(self->sidePanelA, kSideSeconds, 1.0f);
-            MoveSideChild(self->sidePanelAChildA, kOpenYA);
-            MoveSideChild(self->sidePanelAChildB, kOpenYB);
-        }
-        return zentu::gen::Yield(it, 1, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        self->sidePanelOpen = false;
+        SetToggleCaption(self, kClosedSuffix);
+        Game::TweenAlpha::Begin(self->sidePanelA, kSideSeconds, 0.0f);
+        MoveSideChild(self->sidePanelAChildA, kClosedY);
+        MoveSideChild(self->sidePanelAChildB, kClosedY);
     }
+    else
+    {
+        self->sidePanelOpen = true;
+        SetToggleCaption(self, kOpenSuffix);
+        Game::TweenAlpha::Begin(self->sidePanelA, kSideSeconds, 1.0f);
+        MoveSideChild(self->sidePanelAChildA, kOpenYA);
+        MoveSideChild(self->sidePanelAChildB, kOpenYB);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

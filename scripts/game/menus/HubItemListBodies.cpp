@@ -24,10 +24,8 @@ using hub_actions::TableOfTab;
 
 GameObject* ParentObjectOf(void* component)
 {
-    VornaEngine_Transform_t* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(
-        zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(component))));
-    return Call_VornaEngine_Component_get_gameObject(
-        zentu::gen::NotNull(reinterpret_cast<VornaEngine_Component_t*>(parent)));
+    VornaEngine::Transform* parent = reinterpret_cast<VornaEngine::Component*>(component)->transform()->parent();
+    return parent->gameObject();
 }
 
 void SetCapacityLine(Controller* self, int32_t count)
@@ -38,21 +36,21 @@ void SetCapacityLine(Controller* self, int32_t count)
                 Text(kCapacitySeparator2), Decimal(Statics_Game_GameState()->InventoryCapacity)}));
 }
 
-System_Collections_ArrayList_t* TextList(std::initializer_list<ManagedString*> texts)
+System::Collections::ArrayList* TextList(std::initializer_list<ManagedString*> texts)
 {
-    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+    System::Collections::ArrayList* list = New_System_Collections_ArrayList();
     for (ManagedString* text : texts)
-        CallVirtual_System_Collections_ArrayList_Add_Object(list, AsObject(text));
+        list->Add(AsObject(text));
     return list;
 }
 
 // A clone of the template, active, under the grid at scale 1 and the grid's origin.
-GameObject* NewEntry(Controller* self, VornaEngine_Transform_t* grid)
+GameObject* NewEntry(Controller* self, VornaEngine::Transform* grid)
 {
     return hub_actions::CloneUnder(self->itemListEntryTemplate, grid);
 }
 
-void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t* row)
+void FillEquipmentEntry(Controller* self, GameObject* entry, Game::TableRecord* row)
 {
     ManagedString* key = RowColumn(row, 2);
     ManagedString* equipped = RowColumn(row, 1);
@@ -61,25 +59,24 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
     ManagedString* steps = RowColumn(row, 5);
     ManagedString* lock = RowColumn(row, 33);
     const int32_t itemId = Call_System_Convert_ToInt32_String(item);
-    const Game_ItemRecord_t record = ItemRecordOf(itemId);
+    const Game::ItemRecord record = ItemRecordOf(itemId);
 
-    Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
+    Game::UILabel* name = LabelAt(entry, kEntryNamePath);
     game::menus::SetNameText(name, record.name);
-    SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
-    game::SetLabelText(LabelAt(entry, kEntryLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(
-                                                            BoxInt(Call_System_Convert_ToInt32_String(level))));
+    SetWidgetColor(name, Stats()->GetItemGradeColor(itemId));
+    game::SetLabelText(LabelAt(entry, kEntryLevelPath),
+                       Game::TableQuery::PrefixPositiveNumber(BoxInt(Call_System_Convert_ToInt32_String(level))));
     SetSpriteName(ChildAt(entry, kEntryIconPath), record.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryFramePath)), 0.65f, 0.65f, 0.65f, 1.0f);
     SetShown(ChildAt(entry, kEntryGlowPath), false);
 
-    Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
+    Game::ListEntryData* data = zentu::gen::NotNull(EntryDataOf(entry));
     data->rowKey = Call_System_Convert_ToInt32_String(key);
     data->itemValue = itemId;
     data->level = Call_System_Convert_ToInt32_String(level);
     data->extraValue = Call_System_Convert_ToInt32_String(steps);
     data->equippedText = equipped;
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->itemListBufferA,
-                                                        AsObject(TextList({key, item, level, steps, equipped})));
+    self->itemListBufferA->Add(AsObject(TextList({key, item, level, steps, equipped})));
 
     GameObject* equippedMarker = ChildAt(entry, kEntryEquippedPath);
     GameObject* lockMarker = ChildAt(entry, kEntryLockPath);
@@ -95,11 +92,11 @@ void FillEquipmentEntry(Controller* self, GameObject* entry, Game_TableRecord_t*
 
 // The name's ink on a material's frame: white, or dark on a light frame (the light stone's white, the thunder,
 // wind and ice stones' pale colours), whose white name could not be read.
-constexpr VornaEngine_Color_t kNameOnDarkFrame{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr VornaEngine_Color_t kNameOnLightFrame{0.10f, 0.10f, 0.16f, 1.0f};
+constexpr VornaEngine::Color kNameOnDarkFrame{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VornaEngine::Color kNameOnLightFrame{0.10f, 0.10f, 0.16f, 1.0f};
 constexpr float kLightFrameLuminance = 0.6f;
 
-VornaEngine_Color_t MaterialNameInk(const VornaEngine_Color_t& frame)
+VornaEngine::Color MaterialNameInk(const VornaEngine::Color& frame)
 {
     const float luminance = 0.2126f * frame.r + 0.7152f * frame.g + 0.0722f * frame.b;
     return frame.a > 0.0f && luminance > kLightFrameLuminance ? kNameOnLightFrame : kNameOnDarkFrame;
@@ -109,8 +106,8 @@ void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, 
 {
     // The element's colour on the frame and the glow (none for a stack of no element, as before), and on the
     // picture, which an item of no element shows in white rather than not at all.
-    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
-    Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
+    const VornaEngine::Color colour = Stats()->GetColorByCode(code);
+    Game::UILabel* name = LabelAt(entry, kEntryNamePath);
     game::menus::SetNameText(name, Localized(Numbered(kMaterialNamePrefix, code).c_str()));
     SetWidgetColor(name, MaterialNameInk(colour));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath), Concat({Text(kHighlightA), count}));
@@ -120,10 +117,9 @@ void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, 
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryFramePath)), colour);
     GameObject* glow = ChildAt(entry, kEntryGlowPath);
     SetShown(glow, true);
-    Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(
-        zentu::gen::NotNull(Component<VornaEngine_ParticleSystem_t>(glow)), colour);
+    Component<VornaEngine::ParticleSystem>(glow)->set_startColor(colour);
 
-    Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
+    Game::ListEntryData* data = zentu::gen::NotNull(EntryDataOf(entry));
     data->rowKey = Call_System_Convert_ToInt32_String(key);
     data->itemValue = Call_System_Convert_ToInt32_String(count);
     // The stack's item code, for its popup: the row key is the stack's serial, which names the item only while
@@ -131,7 +127,7 @@ void FillMaterialEntry(Controller* self, GameObject* entry, ManagedString* key, 
     data->extraValue = code;
     SetShown(ChildAt(entry, kEntryEquippedPath), false);
     SetShown(ChildAt(entry, kEntryLockPath), false);
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->itemListBufferB, AsObject(TextList({key, count})));
+    self->itemListBufferB->Add(AsObject(TextList({key, count})));
 }
 
 // The position of a slot class among the equipment slots; -1 for a class no slot has (the slot array's
@@ -150,10 +146,10 @@ using namespace hub_item_list;
 void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool resetScroll_, const ZentuMethod*)
 {
     const int32_t tab = self->selectedTab;
-    System_Collections_Hashtable_t* table = zentu::gen::NotNull(TableOfTab(tab));
-    const int32_t n = CallVirtual_System_Collections_Hashtable_get_Count(table);
-    Call_Game_Widget_set_width_Int32(zentu::gen::NotNull(reinterpret_cast<Game_Widget_t*>(self->inventoryLabelA)),
-                                     tab == 3 ? kListLabelWidthMaterials : kListLabelWidthItems);
+    System::Collections::Hashtable* table = zentu::gen::NotNull(TableOfTab(tab));
+    const int32_t n = table->Count();
+    reinterpret_cast<Game::Widget*>(self->inventoryLabelA)
+        ->set_width(tab == 3 ? kListLabelWidthMaterials : kListLabelWidthItems);
     GameObject* panel = self->inventoryPanel;
     GameObject* emptyMarker = ChildAt(panel, kEmptyMarkerPath);
     SetShown(emptyMarker, false);
@@ -170,15 +166,14 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
 
     self->itemListEntries = NewArray(zentu::gen::kType_VornaEngine_GameObject, n);
     GameObject* gridObject = ChildAt(panel, kGridPath);
-    VornaEngine_Transform_t* grid = TransformOf(gridObject);
+    VornaEngine::Transform* grid = TransformOf(gridObject);
     if (tab != 3)
     {
-        Call_VornaEngine_Collider_set_enabled_Boolean(
-            zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->itemListEntryTemplate)), true);
+        Component<VornaEngine::Collider>(self->itemListEntryTemplate)->set_enabled(true);
         self->itemListBufferA = New_System_Collections_ArrayList();
         int32_t i = 0;
         ForEachRow(table,
-                   [&](Game_TableRecord_t* row)
+                   [&](Game::TableRecord* row)
                    {
                        // The row's numbers are read before its entry is made, so a malformed row leaves no entry.
                        Call_System_Convert_ToInt32_String(RowColumn(row, 0));
@@ -196,7 +191,7 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
         self->itemListBufferB = New_System_Collections_ArrayList();
         int32_t k = 0;
         ForEachRow(table,
-                   [&](Game_TableRecord_t* row)
+                   [&](Game::TableRecord* row)
                    {
                        ManagedString* key = RowColumn(row, 2);
                        const int32_t code = ColumnInt(row, 0);
@@ -214,20 +209,20 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
     }
     self->itemListEntryCount = n;
 
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(gridObject)));
+    Component<Game::Grid>(gridObject)->Arrange();
     if (resetScroll_)
     {
-        auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(panel, kScrollViewPath)));
-        auto* behaviour = reinterpret_cast<VornaEngine_Behaviour_t*>(scroll);
+        auto* scroll = zentu::gen::NotNull(Component<Game::ScrollView>(ChildAt(panel, kScrollViewPath)));
+        auto* behaviour = reinterpret_cast<VornaEngine::Behaviour*>(scroll);
         if (tab == 3)
         {
-            Call_Game_ScrollView_ResetPosition(scroll);
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, false);
+            scroll->ResetPosition();
+            behaviour->set_enabled(false);
         }
         else
         {
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, true);
-            Call_Game_ScrollView_ResetPosition(scroll);
+            behaviour->set_enabled(true);
+            scroll->ResetPosition();
         }
     }
 }
@@ -236,20 +231,19 @@ void Game_MenuScreenControllerB_ClearItemList(Controller* self, const ZentuMetho
 {
     for (int32_t i = 0; i < self->itemListEntryCount; ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->itemListEntries, i)));
-    Call_VornaEngine_Transform_DetachChildren(TransformOf(ChildAt(self->inventoryPanel, kGridPath)));
+            reinterpret_cast<VornaEngine::Object*>(At<GameObject*>(self->itemListEntries, i)));
+    TransformOf(ChildAt(self->inventoryPanel, kGridPath))->DetachChildren();
 }
 
 void Game_MenuScreenControllerB_RefreshGemsLabel(Controller* self, const ZentuMethod*)
 {
-    game::SetLabelText(LabelAt(self->topBar, kGemsLabelPath),
-                       NumberText(kGemsFormat, BoxInt(Call_Game_GameState_get_Gems())));
+    game::SetLabelText(LabelAt(self->topBar, kGemsLabelPath), NumberText(kGemsFormat, BoxInt(Game::GameState::Gems())));
 }
 
 void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const ZentuMethod*)
 {
-    ForEachRow(Call_Game_GameState_GetCachedTableKind4(),
-               [&](Game_TableRecord_t* row)
+    ForEachRow(Game::GameState::GetCachedTableKind4(),
+               [&](Game::TableRecord* row)
                {
                    const int32_t slot = ColumnInt(row, 36);
                    GameObject* slotObject = At<GameObject*>(self->equipmentSlots, SlotIndexOf(slot));
@@ -261,24 +255,23 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
                    SetShown(frame, false);
                    if (!IsFlagSet(RowColumn(row, 1)))
                        return;
-                   const Game_ItemRecord_t record = ItemRecordOf(ColumnInt(row, 0));
+                   const Game::ItemRecord record = ItemRecordOf(ColumnInt(row, 0));
                    zentu::gen::NotNull(EntryDataOf(slotObject))->rowKey = slot;
                    SetShown(icon, true);
                    SetShown(level, true);
                    SetSpriteName(icon, record.icon);
                    game::SetLabelText(game::flow::LabelOn(level),
-                                      Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ColumnInt(row, 4))));
-                   Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->characterPreview,
-                                                                                     RowColumn(row, 0));
+                                      Game::TableQuery::PrefixPositiveNumber(BoxInt(ColumnInt(row, 4))));
+                   Game::GameState::SetItemSlotView(self->characterPreview, RowColumn(row, 0));
                });
 
     Stats();
-    Call_Game_PlayerStats_UpdateSetBonusFlag();
+    Game::PlayerStats::UpdateSetBonusFlag();
     const bool active = Statics_Game_PlayerStats()->setBonusActive;
-    ManagedString* name = Call_Game_PlayerStats_GetVariantName();
+    ManagedString* name = Game::PlayerStats::GetVariantName();
     const bool first = SameText(name, Text(kFirstSetName));
     const bool second = SameText(name, Text(kSecondSetName));
-    VornaEngine_Color_t colour = kWhite;
+    VornaEngine::Color colour = kWhite;
     if (active && first)
         colour = kFirstSetColour;
     else if (active && second)
@@ -286,26 +279,24 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
     for (int32_t i = 0; i < 5; ++i)
         SetWidgetColor(SpriteOn(ChildAt(At<GameObject*>(self->equipmentSlots, i), kSlotIconPath)), colour);
 
-    Call_Game_MenuScreenControllerB_RefreshCharacterStats(self);
+    self->RefreshCharacterStats();
 
-    if (!(Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1))
+    if (!(Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1))
     {
         zentu::vm::ManagedArray* renderers = zentu::gen::NotNull(self->previewTintRenderers);
         for (uint32_t i = 0; i < renderers->length; ++i)
         {
-            auto* renderer = zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, static_cast<int32_t>(i)));
+            auto* renderer = zentu::gen::NotNull(At<VornaEngine::SpriteRenderer*>(renderers, static_cast<int32_t>(i)));
             if (active)
             {
                 if (first)
-                    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, kFirstSetTint);
+                    renderer->set_color(kFirstSetTint);
                 else if (second)
-                    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, kSecondSetTint);
-                Call_VornaEngine_Renderer_set_enabled_Boolean(reinterpret_cast<VornaEngine_Renderer_t*>(renderer),
-                                                              true);
+                    renderer->set_color(kSecondSetTint);
+                reinterpret_cast<VornaEngine::Renderer*>(renderer)->set_enabled(true);
             }
             else
-                Call_VornaEngine_Renderer_set_enabled_Boolean(reinterpret_cast<VornaEngine_Renderer_t*>(renderer),
-                                                              false);
+                reinterpret_cast<VornaEngine::Renderer*>(renderer)->set_enabled(false);
         }
     }
 
@@ -314,15 +305,15 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
     SetShown(self->previewPart2, false);
     SetShown(self->previewPart7, false);
     GameObject* setParts[3] = {self->previewPart3, self->previewPart4, self->previewPart5};
-    VornaEngine_SpriteRenderer_t* setRenderers[3];
+    VornaEngine::SpriteRenderer* setRenderers[3];
     for (int32_t i = 0; i < 3; ++i)
-        setRenderers[i] = Component<VornaEngine_SpriteRenderer_t>(setParts[i]);
-    Call_Game_TableQuery_CheckItemSets();
+        setRenderers[i] = Component<VornaEngine::SpriteRenderer>(setParts[i]);
+    Game::TableQuery::CheckItemSets();
     if (!active)
     {
         for (GameObject* part : setParts)
             SetShown(part, false);
-        Call_Game_MenuScreenControllerB_TintSetBonusBadge_Int32(self, 2);
+        self->TintSetBonusBadge(2);
         return;
     }
     if (first)
@@ -331,7 +322,7 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
         SetShown(self->previewPart6, true);
         for (int32_t i = 0; i < 3; ++i)
             SetSpriteOfPart(setParts[i], kFirstSetSprites[i]);
-        Call_Game_MenuScreenControllerB_TintSetBonusBadge_Int32(self, 2);
+        self->TintSetBonusBadge(2);
     }
     else if (second)
     {
@@ -339,11 +330,11 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
         SetShown(self->previewPart7, true);
         for (int32_t i = 0; i < 3; ++i)
             SetSpriteOfPart(setParts[i], kSecondSetSprites[i]);
-        Call_Game_MenuScreenControllerB_TintSetBonusBadge_Int32(self, 1);
+        self->TintSetBonusBadge(1);
     }
     for (int32_t i = 0; i < 3; ++i)
     {
-        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(zentu::gen::NotNull(setRenderers[i]), colour);
+        setRenderers[i]->set_color(colour);
         SetShown(setParts[i], true);
     }
 }

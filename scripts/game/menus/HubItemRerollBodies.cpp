@@ -41,27 +41,22 @@ constexpr int32_t kFinishState = 3;
 constexpr int32_t kEndState = 4;
 
 GameObject* Column(Controller* self, bool b) { return b ? self->rerollResultPartB : self->rerollResultPartA; }
-Game_UILabel_t* ColumnLabel(Controller* self, bool b, const char* path) { return LabelAt(Column(self, b), path); }
+Game::UILabel* ColumnLabel(Controller* self, bool b, const char* path) { return LabelAt(Column(self, b), path); }
 
 void SetButtonsLive(Controller* self, bool live)
 {
     for (bool b : {false, true})
     {
-        Call_VornaEngine_Collider_set_enabled_Boolean(
-            zentu::gen::NotNull(Component<VornaEngine_Collider_t>(ChildAt(Column(self, b), kRerollButtonPath))), live);
-        CallVirtual_Game_RectBase_set_alpha_Single(
-            zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ColumnLabel(self, b, kRerollCaptionPath))),
-            live ? 1.0f : 0.5f);
+        Component<VornaEngine::Collider>(ChildAt(Column(self, b), kRerollButtonPath))->set_enabled(live);
+        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(ColumnLabel(self, b, kRerollCaptionPath)),
+                                                   live ? 1.0f : 0.5f);
     }
 }
 
-int32_t RolledCount(Controller* self)
-{
-    return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->rerollResultColumns));
-}
+int32_t RolledCount(Controller* self) { return self->rerollResultColumns->Count(); }
 ManagedString* RolledText(Controller* self, int32_t index)
 {
-    return rules::ValueText(CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->rerollResultColumns, index));
+    return rules::ValueText(self->rerollResultColumns->get_Item(index));
 }
 bool IsOption(Controller* self, int32_t index) { return !SameText(RolledText(self, index), DefaultColumn()); }
 
@@ -71,14 +66,13 @@ ManagedString* LinesUpTo(Controller* self, int32_t last)
     ManagedString* text = Text("");
     for (int32_t i = 0; i <= last; ++i)
         if (IsOption(self, i))
-            text = Concat({text, Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(self->selectedItemId, i,
-                                                                                           RolledText(self, i))});
+            text = Concat({text, Game::RewardRoller::BuildOptionLine(self->selectedItemId, i, RolledText(self, i))});
     return text;
 }
 
 ManagedString* CurrentOptions(Controller* self)
 {
-    return Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(self->selectedItemRow), self->selectedItemId);
+    return Game::RewardRoller::BuildResultText(Decimal(self->selectedItemRow), self->selectedItemId);
 }
 
 // From column `from` on, the next rolled option's wait (its state), or the closing wait once none is left.
@@ -104,17 +98,17 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(
         if (self->itemActionRunning)
             return zentu::gen::Finish(it);
         game::flow::PlayClick();
-        if (Alive(reinterpret_cast<VornaEngine_Object_t*>(self->infoPopup)))
+        if (Alive(reinterpret_cast<VornaEngine::Object*>(self->infoPopup)))
             SetShown(self->infoPopup, false);
-        const int32_t gems = Call_Game_GameState_get_Gems();
+        const int32_t gems = Game::GameState::Gems();
         if (gems < kRerollPrice)
         {
             Show(self, Localized(kRerollNotEnoughGemsKey));
             return zentu::gen::Finish(it);
         }
         self->itemActionRunning = true;
-        Call_Game_GameState_set_Gems_Int32(gems - kRerollPrice);
-        Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+        Game::GameState::set_Gems(gems - kRerollPrice);
+        self->RefreshGemsLabel();
         self->rerollResultPopup = ChildAt(self->popupRoot, kRerollPopupPath);
         self->rerollResultPartA = ChildAt(self->rerollResultPopup, kRerollPartAPath);
         self->rerollResultPartB = ChildAt(self->rerollResultPopup, kRerollPartBPath);
@@ -122,7 +116,7 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(
         game::SetLabelText(ColumnLabel(self, true, kRerollTitlePath), Localized(kRerollNewKey));
         for (bool b : {false, true})
             game::SetLabelText(ColumnLabel(self, b, kRerollCaptionPath), Localized(kRerollCaptionKey));
-        self->rerollResultColumns = Call_Game_RewardRoller_RollItemValues_Int32(self->selectedItemId);
+        self->rerollResultColumns = Game::RewardRoller::RollItemValues(self->selectedItemId);
         for (bool b : {false, true})
         {
             game::SetLabelText(ColumnLabel(self, b, kRerollOptionPath), CurrentOptions(self));
@@ -130,7 +124,7 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(
         }
         SetShown(self->rerollResultPopup, true);
         SetButtonsLive(self, false);
-        const Game_ItemRecord_t record = ItemRecordOf(self->selectedItemId);
+        const Game::ItemRecord record = ItemRecordOf(self->selectedItemId);
         for (bool b : {false, true})
             SetNameWithLevel(ColumnLabel(self, b, kRerollNamePath), self->selectedItemId, record.name,
                              self->selectedItemLevel);
@@ -169,13 +163,12 @@ void Game_MenuScreenControllerB_OnRerollAccept(Controller* self, const ZentuMeth
 {
     game::flow::PlayClick();
     Show(self, Localized(kRerollAcceptKey));
-    if (Call_Game_GameState_get_Instance() != nullptr)
-        Call_Game_GameState_SetOwnedItemOptions_System_Collections_ArrayList_Int32_Int32(
-            self->rerollResultColumns, self->selectedItemId, self->selectedItemRow);
-    Call_Game_MenuScreenControllerB_ClearItemList(self);
-    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, false);
-    Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
-    Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
+    if (Game::GameState::Instance() != nullptr)
+        Game::GameState::SetOwnedItemOptions(self->rerollResultColumns, self->selectedItemId, self->selectedItemRow);
+    self->ClearItemList();
+    self->RefreshItemList(false);
+    self->RefreshEquippedSlots();
+    self->RefreshItemDetail();
     SetShown(self->rerollResultPopup, false);
 }
 

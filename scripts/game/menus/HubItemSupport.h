@@ -12,7 +12,7 @@
 namespace game::menus::hub_items
 {
 
-using Controller = Game_MenuScreenControllerB_t;
+using Controller = Game::MenuScreenControllerB;
 
 // Game data: the inventory panel's children and the gems label under the top bar.
 inline constexpr const char* kEmptyMarkerPath = "EmptyMarker";
@@ -59,11 +59,11 @@ inline constexpr const char* kSecondSetName = "SetB";
 inline constexpr const char* kSetSpritePath = "characters/SetParts";
 inline constexpr const char* kFirstSetSprites[3] = {"set_a_crest", "set_a_wing", "set_a_trail"};
 inline constexpr const char* kSecondSetSprites[3] = {"set_b_crest", "set_b_wing", "set_b_trail"};
-inline constexpr VornaEngine_Color_t kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr VornaEngine_Color_t kFirstSetColour{1.0f, 0.0f, 0.0f, 1.0f};
-inline constexpr VornaEngine_Color_t kSecondSetColour{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-inline constexpr VornaEngine_Color_t kFirstSetTint{1.0f, 0.0f, 0.0f, 0.5f};
-inline constexpr VornaEngine_Color_t kSecondSetTint{1.0f, 1.0f, 0.0f, 0.5f};
+inline constexpr VornaEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr VornaEngine::Color kFirstSetColour{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr VornaEngine::Color kSecondSetColour{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+inline constexpr VornaEngine::Color kFirstSetTint{1.0f, 0.0f, 0.0f, 0.5f};
+inline constexpr VornaEngine::Color kSecondSetTint{1.0f, 1.0f, 0.0f, 0.5f};
 
 // The flag column's set text, its cleared text and a column's default text.
 inline ManagedString* FlagText() { return Text(records::kEquippedState); }
@@ -73,7 +73,7 @@ inline bool IsFlagSet(ManagedString* column) { return SameText(column, FlagText(
 
 // A saved row's text column by its number (0 item id, 1 equipped flag, 2 row key, 4 upgrade level, 5
 // upgrade steps, 33 lock flag, 34 stack count, 36 slot number).
-inline ManagedString* RowColumn(Game_TableRecord_t* row, int32_t column)
+inline ManagedString* RowColumn(Game::TableRecord* row, int32_t column)
 {
     row = zentu::gen::NotNull(row);
     switch (column)
@@ -99,7 +99,7 @@ inline ManagedString* RowColumn(Game_TableRecord_t* row, int32_t column)
     }
 }
 // The base library's decimal conversion: a null text is 0, a malformed one raises FormatException.
-inline int32_t ColumnInt(Game_TableRecord_t* row, int32_t column)
+inline int32_t ColumnInt(Game::TableRecord* row, int32_t column)
 {
     return Call_System_Convert_ToInt32_String(RowColumn(row, column));
 }
@@ -111,19 +111,16 @@ T* PartOf(GameObject* holder, int32_t typeIndex)
     return reinterpret_cast<T*>(
         game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
 }
-inline Game_ListEntryData_t* EntryDataOf(GameObject* holder) { return Component<Game_ListEntryData_t>(holder); }
-inline Game_PlayerStats_t* Stats() { return zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()); }
+inline Game::ListEntryData* EntryDataOf(GameObject* holder) { return Component<Game::ListEntryData>(holder); }
+inline Game::PlayerStats* Stats() { return zentu::gen::NotNull(Game::PlayerStats::Instance()); }
 // The colour a material stack's entry and popup show it in: its element's colour, plain white for a stack of no
 // element (a potion's, whose code has no colour: it was drawn fully transparent).
-inline VornaEngine_Color_t MaterialColourOf(int32_t code)
+inline VornaEngine::Color MaterialColourOf(int32_t code)
 {
-    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetColorByCode_Int32(Stats(), code);
-    return colour.a > 0.0f ? colour : VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 1.0f};
+    const VornaEngine::Color colour = Stats()->GetColorByCode(code);
+    return colour.a > 0.0f ? colour : VornaEngine::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
-inline Game_ItemRecord_t ItemRecordOf(int32_t itemId)
-{
-    return Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-}
+inline Game::ItemRecord ItemRecordOf(int32_t itemId) { return Game::ItemTable::Instance()->GetRecord(itemId); }
 inline ManagedString* NumberText(const char* format, zentu::vm::ManagedObject* value)
 {
     return Call_System_String_Format_String_Object(Text(format), value);
@@ -131,21 +128,16 @@ inline ManagedString* NumberText(const char* format, zentu::vm::ManagedObject* v
 // The sprite of a preview part's renderer, looked up by name in the set sprites' sheet.
 inline void SetSpriteOfPart(GameObject* part, const char* name)
 {
-    auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SpriteRenderer_t>(part));
-    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(
-        renderer, Call_Game_GameState_FindSprite_String_String(Text(kSetSpritePath), Text(name)));
+    auto* renderer = zentu::gen::NotNull(Component<VornaEngine::SpriteRenderer>(part));
+    renderer->set_sprite(Game::GameState::FindSprite(Text(kSetSpritePath), Text(name)));
 }
-inline void SetSpriteName(GameObject* holder, ManagedString* name)
-{
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(holder)), name);
-}
+inline void SetSpriteName(GameObject* holder, ManagedString* name) { SpriteOn(holder)->set_spriteName(name); }
 
 // Element `index` of a relay payload as an int exactly: null raises the null-reference error, another kind
 // the invalid-cast error; an index past the end the list's own error.
-inline int32_t PayloadInt(System_Collections_ArrayList_t* payload, int32_t index)
+inline int32_t PayloadInt(System::Collections::ArrayList* payload, int32_t index)
 {
-    zentu::vm::ManagedObject* value =
-        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(payload), index);
+    zentu::vm::ManagedObject* value = payload->get_Item(index);
     if (value == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
     if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
@@ -153,10 +145,9 @@ inline int32_t PayloadInt(System_Collections_ArrayList_t* payload, int32_t index
     return *static_cast<int32_t*>(zentu::vm::ZentuUnbox(value));
 }
 // Element `index` as a text or null; another kind raises the invalid-cast error.
-inline ManagedString* PayloadText(System_Collections_ArrayList_t* payload, int32_t index)
+inline ManagedString* PayloadText(System::Collections::ArrayList* payload, int32_t index)
 {
-    zentu::vm::ManagedObject* value =
-        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(payload), index);
+    zentu::vm::ManagedObject* value = payload->get_Item(index);
     if (value != nullptr && value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("A list entry's text is not a string."));
     return reinterpret_cast<ManagedString*>(value);

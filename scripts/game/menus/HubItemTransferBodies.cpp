@@ -79,18 +79,18 @@ GameObject* TransferGrid(Controller* self) { return ChildAt(self->transferTarget
 
 ManagedString* GradeFrame(int32_t grade) { return Text(Numbered(kGradeFramePrefix, grade)); }
 
-void FillTargetEntry(GameObject* entry, Game_TableRecord_t* row, int32_t key, int32_t itemId, int32_t level)
+void FillTargetEntry(GameObject* entry, Game::TableRecord* row, int32_t key, int32_t itemId, int32_t level)
 {
-    const Game_ItemRecord_t record = ItemRecordOf(itemId);
-    Game_UILabel_t* name = LabelAt(entry, kTransferEntryNamePath);
+    const Game::ItemRecord record = ItemRecordOf(itemId);
+    Game::UILabel* name = LabelAt(entry, kTransferEntryNamePath);
     game::menus::SetNameText(name, record.name);
-    SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
+    SetWidgetColor(name, Stats()->GetItemGradeColor(itemId));
     game::SetLabelText(LabelAt(entry, kTransferEntryLevelPath),
-                       Call_Game_TableQuery_PrefixPositiveNumber_Object(AsObject(RowColumn(row, 4))));
+                       Game::TableQuery::PrefixPositiveNumber(AsObject(RowColumn(row, 4))));
     SetSpriteName(ChildAt(entry, kTransferEntryIconPath), record.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kTransferEntryIconBackPath)), 0.65f, 0.65f, 0.65f, 1.0f);
     SetSpriteName(ChildAt(entry, kTransferEntryFramePath), GradeFrame(record.grade));
-    Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
+    Game::ListEntryData* data = zentu::gen::NotNull(EntryDataOf(entry));
     data->rowKey = key;
     data->itemValue = itemId;
     data->level = level;
@@ -103,20 +103,20 @@ void FillTargetEntry(GameObject* entry, Game_TableRecord_t* row, int32_t key, in
 // while the source's own steps exceed those its level needs, never below 0 (divisions truncate toward 0).
 int32_t TransferSteps(int32_t level, int32_t sourceId, int32_t sourceSteps, int32_t targetId)
 {
-    int32_t steps = (level - Call_Game_TableQuery_GetItemGradeScore_Int32(targetId)) / 5;
-    if ((level - Call_Game_TableQuery_GetItemGradeScore_Int32(sourceId)) / 5 < sourceSteps)
+    int32_t steps = (level - Game::TableQuery::GetItemGradeScore(targetId)) / 5;
+    if ((level - Game::TableQuery::GetItemGradeScore(sourceId)) / 5 < sourceSteps)
         steps += 1;
     return steps < 0 ? 0 : steps;
 }
 
 void FillResultSlot(GameObject* slot, int32_t level, int32_t itemId, ManagedString* mark)
 {
-    const Game_ItemRecord_t record = ItemRecordOf(itemId);
-    game::SetLabelText(LabelAt(slot, kSlotLevelPath), Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(level)));
+    const Game::ItemRecord record = ItemRecordOf(itemId);
+    game::SetLabelText(LabelAt(slot, kSlotLevelPath), Game::TableQuery::PrefixPositiveNumber(BoxInt(level)));
     SetSpriteName(ChildAt(slot, kSlotIconPath), record.icon);
-    Game_UILabel_t* name = LabelAt(slot, kSlotNamePath);
+    Game::UILabel* name = LabelAt(slot, kSlotNamePath);
     game::menus::SetNameText(name, record.name);
-    SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(Stats(), itemId));
+    SetWidgetColor(name, Stats()->GetItemGradeColor(itemId));
     GameObject* marker = ChildAt(slot, kSlotEquippedPath);
     if (IsFlagSet(mark))
     {
@@ -135,24 +135,23 @@ void Game_MenuScreenControllerB_OnTransferButton(Controller* self, const ZentuMe
     game::flow::PlayClick();
     SetShown(self->transferTargetPopup, true);
     game::SetLabelText(LabelAt(self->transferTargetPopup, kTransferListTitlePath), Localized(kListTitleKey));
-    Call_Game_MenuScreenControllerB_FillTransferTargetList(self);
+    self->FillTransferTargetList();
 }
 
 void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* table = TableOfTab(self->selectedTab);
+    System::Collections::Hashtable* table = TableOfTab(self->selectedTab);
     if (table == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
-    const int32_t n = CallVirtual_System_Collections_Hashtable_get_Count(table);
+    const int32_t n = table->Count();
     self->transferTargetEntries =
         reinterpret_cast<decltype(self->transferTargetEntries)>(NewArray(zentu::gen::kType_VornaEngine_GameObject, n));
     GameObject* grid = TransferGrid(self);
-    Call_VornaEngine_Collider_set_enabled_Boolean(
-        zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->transferTargetEntryTemplate)), true);
+    Component<VornaEngine::Collider>(self->transferTargetEntryTemplate)->set_enabled(true);
     const int32_t category = ItemRecordOf(self->selectedItemId).categoryCode;
     int32_t i = 0;
     ForEachRow(table,
-               [&](Game_TableRecord_t* row)
+               [&](Game::TableRecord* row)
                {
                    const int32_t key = ColumnInt(row, 2);
                    const int32_t itemId = ColumnInt(row, 0);
@@ -169,30 +168,30 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
                    ++i;
                });
     self->transferTargetEntryCount = n;
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(grid)));
+    Component<Game::Grid>(grid)->Arrange();
     auto* scroll =
-        zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->transferTargetPopup, kTransferScrollPath)));
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(scroll), true);
-    Call_Game_ScrollView_ResetPosition(scroll);
+        zentu::gen::NotNull(Component<Game::ScrollView>(ChildAt(self->transferTargetPopup, kTransferScrollPath)));
+    reinterpret_cast<VornaEngine::Behaviour*>(scroll)->set_enabled(true);
+    scroll->ResetPosition();
 }
 
 void Game_MenuScreenControllerB_ClearTransferTargetList(Controller* self, const ZentuMethod*)
 {
     for (int32_t k = 0; k < self->transferTargetEntryCount; ++k)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->transferTargetEntries, k)));
-    Call_VornaEngine_Transform_DetachChildren(game::TransformOf(TransferGrid(self)));
+            reinterpret_cast<VornaEngine::Object*>(At<GameObject*>(self->transferTargetEntries, k)));
+    game::TransformOf(TransferGrid(self))->DetachChildren();
 }
 
 void Game_MenuScreenControllerB_OnTransferTargetClose(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    Call_Game_MenuScreenControllerB_ClearTransferTargetList(self);
+    self->ClearTransferTargetList();
     SetShown(self->transferTargetPopup, false);
 }
 
 void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayList(
-    Controller* self, System_Collections_ArrayList_t* data_, const ZentuMethod*)
+    Controller* self, System::Collections::ArrayList* data_, const ZentuMethod*)
 {
     game::flow::PlayClick();
     const int32_t key = PayloadInt(data_, 1);
@@ -205,19 +204,17 @@ void Game_MenuScreenControllerB_OnTransferTargetPicked_System_Collections_ArrayL
     GameObject* preview = self->transferPreviewPopup;
     game::SetLabelText(LabelAt(preview, kPreviewTitlePath), Localized(kPreviewTitleKey));
     game::SetLabelText(LabelAt(preview, kPreviewButtonPath), Localized(kPreviewButtonKey));
-    Call_Game_MenuScreenControllerB_ClearTransferTargetList(self);
+    self->ClearTransferTargetList();
     SetShown(self->transferTargetPopup, false);
 
-    const Game_ItemRecord_t record = ItemRecordOf(itemId);
+    const Game::ItemRecord record = ItemRecordOf(itemId);
     game::SetLabelText(LabelAt(preview, kPreviewDescriptionPath),
-                       Call_Game_RewardRoller_BuildResultText_String_Int32(Decimal(key), itemId));
+                       Game::RewardRoller::BuildResultText(Decimal(key), itemId));
     SetSpriteName(ChildAt(preview, kPreviewIconPath), record.icon);
-    System_Collections_ArrayList_t* stats = Call_Game_PlayerStats_GetItemStatList_Int32_Int32(Stats(), key, itemId);
-    game::SetLabelText(LabelAt(preview, kPreviewStatPath),
-                       NumberText(kStatFormat, CallVirtual_System_Collections_ArrayList_get_Item_Int32(
-                                                   zentu::gen::NotNull(stats), 0)));
+    System::Collections::ArrayList* stats = Stats()->GetItemStatList(key, itemId);
+    game::SetLabelText(LabelAt(preview, kPreviewStatPath), NumberText(kStatFormat, stats->get_Item(0)));
 
-    Game_UILabel_t* category = LabelAt(preview, kPreviewCategoryPath);
+    Game::UILabel* category = LabelAt(preview, kPreviewCategoryPath);
     GameObject* gradeFrame = ChildAt(preview, kPreviewGradeFramePath);
     SetShown(gradeFrame, false);
     switch (record.categoryCode)
@@ -314,46 +311,40 @@ bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->itemActionRunning)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         game::flow::PlayClick();
-        const int32_t gems = Call_Game_GameState_get_Gems();
+        const int32_t gems = Game::GameState::Gems();
         if (gems < kTransferPrice)
         {
             Show(self, Localized(kNotEnoughGemsKey));
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         self->itemActionRunning = true;
-        Call_Game_GameState_set_Gems_Int32(gems - kTransferPrice);
-        Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+        Game::GameState::set_Gems(gems - kTransferPrice);
+        self->RefreshGemsLabel();
         Busy(self, true);
         SetShown(self->transferResultPopup, false);
         const int32_t steps = TransferSteps(self->selectedItemLevel, self->selectedItemId, self->selectedItemValue4,
                                             self->transferTargetItemId);
         Log(Concat({Text(kStepsLogPrefix), Decimal(steps)}));
         // The target is the chosen row of the source's table and category, whatever its item id.
-        Call_Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(
-            self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, steps, self->transferTargetRow);
+        Game::TableQuery::MoveOwnedItemCounters(self->selectedItemRow, self->selectedItemId, self->selectedItemLevel,
+                                                steps, self->transferTargetRow);
         self->selectedItemLevel = 0;
         self->selectedItemValue4 = 0;
-        return zentu::gen::Yield(it, 1, Wait(0.2f));
     }
-    case 1:
-        Call_Game_MenuScreenControllerB_ClearItemList(self);
-        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, false);
-        Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
-        return zentu::gen::Yield(it, 2, Wait(0.1f));
-    case 2:
-        Call_Game_MenuScreenControllerB_RefreshItemDetail(self);
-        Busy(self, false);
-        self->itemActionRunning = false;
-        Show(self, Localized(kTransferDoneKey));
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(0.2f));
+    self->ClearItemList();
+    self->RefreshItemList(false);
+    self->RefreshEquippedSlots();
+    ZENTU_YIELD(Wait(0.1f));
+    self->RefreshItemDetail();
+    Busy(self, false);
+    self->itemActionRunning = false;
+    Show(self, Localized(kTransferDoneKey));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -30,10 +30,10 @@ constexpr const char* kNameCodeMessage = "RedeemRewardCode";
 constexpr int32_t kNameRenamePrice = 30;
 constexpr int32_t kNameShortestCode = 5;
 
-Game_UILabel_t* NameInputLabel(GameObject* popup) { return zentu::gen::NotNull(LabelAt(popup, kNameInputLabelPath)); }
-Game_UIInput_t* NameInput(GameObject* popup)
+Game::UILabel* NameInputLabel(GameObject* popup) { return zentu::gen::NotNull(LabelAt(popup, kNameInputLabelPath)); }
+Game::UIInput* NameInput(GameObject* popup)
 {
-    return zentu::gen::NotNull(Component<Game_UIInput_t>(ChildAt(popup, kNameInputPath)));
+    return zentu::gen::NotNull(Component<Game::UIInput>(ChildAt(popup, kNameInputPath)));
 }
 void NameSetTexts(GameObject* popup, const char* titleKey, const char* hintKey)
 {
@@ -47,19 +47,19 @@ using namespace hub_name_entry;
 void Game_MenuScreenControllerB_OpenCodeEntryPopup(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
-    if (!IsNullOrEmpty(id) && !SameText(id, Call_Game_GameCenterLink_get_PlaceholderId()))
+    ManagedString* id = Game::GameCenterLink::PlayerId();
+    if (!IsNullOrEmpty(id) && !SameText(id, Game::GameCenterLink::PlaceholderId()))
     {
         NameSetTexts(self->codeEntryPopup, kNameCodeTitleKey, kNameCodeHintKey);
         SetShown(self->codeEntryPopup, true);
         return;
     }
-    Call_Game_GameState_ShowSignInRequiredAlert();
+    Game::GameState::ShowSignInRequiredAlert();
 }
 
 void Game_MenuScreenControllerB_ClearCodeEntryPopup(Controller* self, const ZentuMethod*)
 {
-    Call_Game_UIInput_set_value_String(NameInput(self->codeEntryPopup), Text(""));
+    NameInput(self->codeEntryPopup)->set_value(Text(""));
     game::SetLabelText(NameInputLabel(self->codeEntryPopup), Text(""));
     SetShown(self->codeEntryPopup, false);
 }
@@ -67,13 +67,13 @@ void Game_MenuScreenControllerB_ClearCodeEntryPopup(Controller* self, const Zent
 void Game_MenuScreenControllerB_CancelCodeEntry(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    Call_Game_MenuScreenControllerB_ClearCodeEntryPopup(self);
+    self->ClearCodeEntryPopup();
 }
 
 void Game_MenuScreenControllerB_SubmitCode(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    ManagedString* code = zentu::gen::NotNull(Call_Game_UILabel_get_text(NameInputLabel(self->codeEntryPopup)));
+    ManagedString* code = zentu::gen::NotNull(NameInputLabel(self->codeEntryPopup)->text());
     if (code->length < kNameShortestCode)
     {
         ShowMessage(self, kNameCodeShortKey);
@@ -88,34 +88,33 @@ void Game_MenuScreenControllerB_OpenRenamePopup(Controller* self, const ZentuMet
     self->renamePopup = ChildAt(self->popupRoot, kNameRenamePath);
     NameSetTexts(self->renamePopup, kNameRenameTitleKey, kNameRenameHintKey);
     game::SetLabelText(NameInputLabel(self->renamePopup), Text(""));
-    Call_Game_UIInput_set_value_String(NameInput(self->renamePopup), Text(""));
+    NameInput(self->renamePopup)->set_value(Text(""));
     SetShown(self->renamePopup, true);
 }
 
 void Game_MenuScreenControllerB_ConfirmRename(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    if (Call_Game_GameState_get_Gems() < kNameRenamePrice)
+    if (Game::GameState::Gems() < kNameRenamePrice)
     {
         ShowMessage(self, kNameNoGemsKey);
         return;
     }
-    ManagedString* name = Call_Game_UILabel_get_text(NameInputLabel(self->renamePopup));
+    ManagedString* name = NameInputLabel(self->renamePopup)->text();
     if (IsNullOrEmpty(name))
     {
         ShowMessage(self, kNameRenameTitleKey);
         return;
     }
-    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - kNameRenamePrice);
-    Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
-    Call_Game_GameState_set_TextA_String(name);
+    Game::GameState::set_Gems(Game::GameState::Gems() - kNameRenamePrice);
+    self->RefreshGemsLabel();
+    Game::GameState::set_TextA(name);
     SetShown(self->renamePopup, false);
-    Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
+    self->RefreshLevelDisplay();
     ShowMessage(self, kNameChangedKey);
 }
 
-void Game_MenuMessageLog_RedeemRewardCode_String(Game_MenuMessageLog_t* self, ManagedString* code_, const ZentuMethod*)
+void Game_MenuMessageLog_RedeemRewardCode_String(Game::MenuMessageLog* self, ManagedString* code_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->received),
-                                                        AsObject(Concat({Text("RedeemRewardCode "), code_})));
+    zentu::gen::NotNull(self->received)->Add(AsObject(Concat({Text("RedeemRewardCode "), code_})));
 }

@@ -24,7 +24,7 @@ constexpr float kPanelsSubOpenY = -140.0f;
 constexpr float kPanelsSubClosedY = -258.0f;
 constexpr float kPanelsSubRaisedY = 284.0f;
 
-bool PanelsModeOneOver() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
+bool PanelsModeOneOver() { return Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1; }
 
 // Opens the sub-panel: side panel B in, the sub-panel up, the closed marker hidden.
 void PanelsOpenSub(Controller* self)
@@ -66,7 +66,7 @@ void Game_MenuScreenControllerB_ToggleCharacterSubPanel(Controller* self, const 
 void Game_MenuScreenControllerB_ToggleSidePanelC(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    auto* panel = zentu::gen::NotNull(ComponentOn<Game_RectBase_t>(self->sidePanelC, zentu::gen::kType_Game_Panel));
+    auto* panel = zentu::gen::NotNull(ComponentOn<Game::RectBase>(self->sidePanelC, zentu::gen::kType_Game_Panel));
     if (CallVirtual_Game_RectBase_get_alpha(panel) < 0.5f)
     {
         FadeTo(self->sidePanelC, 0.2f, 1.0f);
@@ -90,7 +90,7 @@ void Game_MenuScreenControllerB_CloseSidePanelCContent(Controller* self, const Z
 {
     game::flow::PlayClick();
     CallVirtual_Game_RectBase_set_alpha_Single(
-        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+        reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     SetShown(GameObjectOf(self->sidePanelCContent), false);
 }
 
@@ -104,7 +104,7 @@ void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMet
     }
     if (self->inventoryOpen)
     {
-        Call_Game_MenuScreenControllerB_CloseInventory(self);
+        self->CloseInventory();
         return;
     }
     self->inventoryOpen = true;
@@ -113,10 +113,8 @@ void Game_MenuScreenControllerB_ToggleInventory(Controller* self, const ZentuMet
     SetShown(self->equipmentPanel, true);
     SetShown(self->shopPanel, false);
     FadeTo(self->characterPanelOverlay, 0.3f, 0.0f);
-    CallVirtual_Game_Grid_Arrange(
-        zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(self->inventoryPanel, kGridPath))));
-    Call_Game_ScrollView_ResetPosition(
-        zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(self->inventoryPanel, kScrollViewPath))));
+    Component<Game::Grid>(ChildAt(self->inventoryPanel, kGridPath))->Arrange();
+    Component<Game::ScrollView>(ChildAt(self->inventoryPanel, kScrollViewPath))->ResetPosition();
     if (!self->characterSubPanelOpen)
         PanelsOpenSub(self);
 }
@@ -126,9 +124,9 @@ void Game_MenuScreenControllerB_CloseInventory(Controller* self, const ZentuMeth
     game::flow::PlayClick();
     if (self->sellSelectionMode)
     {
-        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
-        Call_Game_MenuScreenControllerB_ClearItemList(self);
-        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+        self->ExitSellSelection();
+        self->ClearItemList();
+        self->RefreshItemList(true);
     }
     self->inventoryOpen = false;
     SetShown(self->inventoryPanel, false);

@@ -19,7 +19,7 @@ constexpr const char* kPanelLinksLogPrefix = "MenuScreen: sent ";
 
 GameObject* PanelLinksOnlineObject()
 {
-    return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kHubOnlineControllerName)));
+    return zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(kHubOnlineControllerName)));
 }
 
 void PanelLinksSendRequest(int32_t kind)
@@ -36,7 +36,7 @@ using namespace hub_panel_links;
 void Game_MenuScreenControllerB_OpenLocalizedPage(Controller*, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    Call_Game_GameState_OpenLocalizedPage(zentu::gen::NotNull(Call_Game_GameState_get_Instance()));
+    Game::GameState::Instance()->OpenLocalizedPage();
 }
 
 void Game_MenuScreenControllerB_OpenOnlineRequest1(Controller*, const ZentuMethod*) { PanelLinksSendRequest(1); }
@@ -51,12 +51,11 @@ void Game_MenuScreenControllerB_SendOnlineMessageB(Controller*, const ZentuMetho
 
 // ---- the test receiver's share and record requests ----
 
-void Game_MenuMessageLog_OpenSharePreview_Int32(Game_MenuMessageLog_t* self, int32_t kind_, const ZentuMethod*)
+void Game_MenuMessageLog_OpenSharePreview_Int32(Game::MenuMessageLog* self, int32_t kind_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(
-        self->received, AsObject(Concat({Text(kPanelLinksRequestMessage), Text(" "), Decimal(kind_)})));
+    self->received->Add(AsObject(Concat({Text(kPanelLinksRequestMessage), Text(" "), Decimal(kind_)})));
 }
-void Game_MenuMessageLog_RequestOwnRecord(Game_MenuMessageLog_t* self, const ZentuMethod*)
+void Game_MenuMessageLog_RequestOwnRecord(Game::MenuMessageLog* self, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, AsObject(Text(kPanelLinksSecondMessage)));
+    self->received->Add(AsObject(Text(kPanelLinksSecondMessage)));
 }

@@ -12,7 +12,7 @@ namespace hub_popup_close
 void CloseOnePopup(GameObject* popup)
 {
     game::flow::PlayClick();
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(popup), false);
+    popup->SetActive(false);
 }
 
 } // namespace hub_popup_close

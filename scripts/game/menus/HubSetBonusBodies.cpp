@@ -37,11 +37,11 @@ constexpr const char* kSetPageMessage = "OpenPanel";
 constexpr int32_t kSetPage = 3;
 constexpr float kSetDimmedAlpha = 0.35f;
 
-bool SetModeOneOver() { return Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1; }
+bool SetModeOneOver() { return Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1; }
 void SetAlpha(GameObject* holder, float alpha)
 {
-    CallVirtual_Game_RectBase_set_alpha_Single(
-        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(SpriteOn(holder))), alpha);
+    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(SpriteOn(holder))),
+                                               alpha);
 }
 void SetText(GameObject* popup, const char* path, ManagedString* text)
 {
@@ -66,14 +66,14 @@ void Game_MenuScreenControllerB_OpenSetBonusPopup(Controller* self, const ZentuM
         return;
     }
     SetShown(self->setIntroPopup, false);
-    ManagedString* name = Call_Game_PlayerStats_GetVariantName();
+    ManagedString* name = Game::PlayerStats::GetVariantName();
     Stats();
-    Call_Game_PlayerStats_UpdateSetBonusFlag();
+    Game::PlayerStats::UpdateSetBonusFlag();
     int32_t tab = 2;
     if (Statics_Game_PlayerStats()->setBonusActive)
         tab = SameText(name, Text(kFirstSetName)) ? 1 : 2;
     self->setBonusTab = tab;
-    Call_Game_MenuScreenControllerB_ShowSetBonusTab_Int32(self, tab);
+    self->ShowSetBonusTab(tab);
 }
 
 void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t tab_, const ZentuMethod*)
@@ -83,8 +83,8 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
         SetAlpha(ChildAt(popup, path), kSetDimmedAlpha);
     for (int i = 0; i < 2; ++i)
         SetText(popup, kSetCaptionPaths[i], Localized(kSetCaptionKeys[i]));
-    VornaEngine_Color_t tint = kWhite;
-    VornaEngine_Color_t colour = kSecondSetColour;
+    VornaEngine::Color tint = kWhite;
+    VornaEngine::Color colour = kSecondSetColour;
     self->setBonusComplete = false;
     ManagedString* status = Localized(kSetStatusKey);
     ManagedString* hint = Localized(kSetHintKey);
@@ -101,12 +101,12 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
         title = Concat({Text(kSetTitlePrefix), Localized(kSetTitleKeys[k])});
         description = Localized(kSetDescriptionKeys[k]);
         for (const char* item : kSetWornItems[k])
-            Call_Game_GameState_SetItemSlotView_VornaEngine_GameObject_String(self->characterPreview, Text(item));
+            Game::GameState::SetItemSlotView(self->characterPreview, Text(item));
         SetShown(self->previewPart1, tab_ == 1);
         SetShown(self->previewPart6, tab_ == 1);
         SetShown(self->previewPart2, tab_ == 2);
         SetShown(self->previewPart7, tab_ == 2);
-        Call_Game_MenuScreenControllerB_TintSetBonusBadge_Int32(self, tab_);
+        self->TintSetBonusBadge(tab_);
         if (tab_ == 1 ? Statics_Game_TableQuery()->SetAComplete : Statics_Game_TableQuery()->SetBComplete)
         {
             self->setBonusComplete = true;
@@ -128,18 +128,18 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
         reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(self->previewTintRenderers));
     for (uint32_t i = 0; i < renderers->length; ++i)
     {
-        auto* renderer = zentu::gen::NotNull(At<VornaEngine_SpriteRenderer_t*>(renderers, static_cast<int32_t>(i)));
-        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, tint);
-        Call_VornaEngine_Renderer_set_enabled_Boolean(reinterpret_cast<VornaEngine_Renderer_t*>(renderer), true);
+        auto* renderer = zentu::gen::NotNull(At<VornaEngine::SpriteRenderer*>(renderers, static_cast<int32_t>(i)));
+        renderer->set_color(tint);
+        reinterpret_cast<VornaEngine::Renderer*>(renderer)->set_enabled(true);
     }
     for (int i = 0; i < 3; ++i)
     {
-        auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SpriteRenderer_t>(parts[i]));
+        auto* renderer = zentu::gen::NotNull(Component<VornaEngine::SpriteRenderer>(parts[i]));
         if (sprites != nullptr)
             SetSpriteOfPart(parts[i], sprites[i]);
         else
-            Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(renderer, nullptr);
-        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, colour);
+            renderer->set_sprite(nullptr);
+        renderer->set_color(colour);
     }
     // The popup as it shows, for the logs of the player's sessions.
     Log(Concat({Text("MenuScreen: set bonus tab "), Decimal(tab_), Text(": "),
@@ -149,7 +149,7 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
 }
 
 void Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(Controller* self,
-                                                                               System_Collections_ArrayList_t* payload_,
+                                                                               System::Collections::ArrayList* payload_,
                                                                                const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -157,7 +157,7 @@ void Game_MenuScreenControllerB_SelectSetBonusTab_System_Collections_ArrayList(C
     if (tab > 0 && tab != self->setBonusTab)
     {
         self->setBonusTab = tab;
-        Call_Game_MenuScreenControllerB_ShowSetBonusTab_Int32(self, tab);
+        self->ShowSetBonusTab(tab);
     }
 }
 
@@ -167,16 +167,16 @@ void Game_MenuScreenControllerB_CloseSetBonusPopup(Controller* self, const Zentu
     for (GameObject* hidden : {self->setBonusPopup, self->previewPart1, self->previewPart3, self->previewPart4,
                                self->previewPart5, self->previewPart6})
         SetShown(hidden, false);
-    Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
+    self->RefreshEquippedSlots();
 }
 
 void Game_MenuScreenControllerB_LeaveSetBonusPopup(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
+    self->RefreshEquippedSlots();
     SetShown(self->setBonusPopup, false);
     if (self->setBonusComplete)
-        Call_Game_MenuScreenControllerB_ToggleInventory(self);
+        self->ToggleInventory();
     else
         SendTo(kPopupObjectName, kSetPageMessage, BoxInt(kSetPage));
 }

@@ -27,7 +27,7 @@ constexpr const char* kSummaryCaptionKeys[3] = {"menu.stats.health", "menu.stats
 constexpr const char* kPointCaptionPrefix = "battle.stat.";
 constexpr const char* kDerivedCaptionPrefix = "menu.stats.derived.";
 
-using Label = Game_UILabel_t;
+using Label = Game::UILabel;
 
 // statPanelLabel1 ... statPanelLabel48 and statSummaryLabel1 ... statSummaryLabel6, by number from 1.
 Label* PanelLabel(Controller* self, int32_t n)
@@ -58,12 +58,12 @@ Label* SummaryLabel(Controller* self, int32_t n)
 // A value's default text, in the game's one number form (not the user's locale).
 ManagedString* DoubleText(double value)
 {
-    System_Double_t boxed{value};
+    System::Double boxed{value};
     return Call_System_Double_ToString_System_IFormatProvider(&boxed, GameNumberCulture());
 }
 ManagedString* FloatText(float value)
 {
-    System_Single_t boxed{value};
+    System::Single boxed{value};
     return Call_System_Single_ToString_System_IFormatProvider(&boxed, GameNumberCulture());
 }
 // v x 100 in single precision, kept to `digits` decimal digits (halves to even), as the default text.
@@ -83,7 +83,7 @@ ManagedString* Number(int64_t value)
 // A value truncated toward zero; outside the int range the base library's overflow error.
 int32_t Truncated(float v) { return Call_System_Convert_ToInt32_Double(std::trunc(static_cast<double>(v))); }
 
-bool FirstSetShown() { return SameText(Call_Game_PlayerStats_GetVariantName(), Text(kFirstSetName)); }
+bool FirstSetShown() { return SameText(Game::PlayerStats::GetVariantName(), Text(kFirstSetName)); }
 ManagedString* Caption(const std::string& key) { return Concat({Localized(key.c_str()), Text(kCaptionSuffix)}); }
 
 } // namespace hub_stat_panel
@@ -91,14 +91,14 @@ using namespace hub_stat_panel;
 
 void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMethod*)
 {
-    System_Collections_Generic_List_1_Int32_t* points = zentu::gen::NotNull(Call_Game_DataHelper_LoadModeTable());
+    System_Collections_Generic_List_1_Int32_t* points = zentu::gen::NotNull(Game::DataHelper::LoadModeTable());
     const int32_t bonuses[4] = {Statics_Game_CharacterData()->Slot8, Statics_Game_CharacterData()->Slot9,
                                 Statics_Game_CharacterData()->Slot10, Statics_Game_CharacterData()->Slot11};
     for (int32_t i = 0; i < 8; ++i)
     {
         ManagedString* value = Decimal(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(points, i));
         if (i < 4)
-            value = Concat({value, Call_Game_TableQuery_WrapPositiveNumber_Object(BoxInt(bonuses[i]))});
+            value = Concat({value, Game::TableQuery::WrapPositiveNumber(BoxInt(bonuses[i]))});
         game::SetLabelText(PanelLabel(self, i + 1), value);
     }
 
@@ -106,23 +106,22 @@ void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMe
     ManagedString* const highlightA = Text(kHighlightA);
     ManagedString* const percent = Text(kPercent);
     ManagedString* derived[16];
-    derived[0] = Concat({highlightA, Percent(Call_Game_PlayerStats_CalcAttackBonus(), 1), percent});
-    derived[1] = Concat({highlightA, Percent(Call_Game_PlayerStats_CalcSpeedBonus(), 1), percent});
-    derived[2] = Concat({Percent(Call_Game_PlayerStats_CalcCritChance(), 1), percent});
-    derived[3] = Concat({Percent(Call_Game_PlayerStats_RecalcMultiplier(), 1), percent});
-    derived[4] =
-        Concat({Text(kHighlightB), FloatText(Call_Game_PlayerStats_CalcCooldownReduction() * 100.0f), percent});
-    derived[5] = Concat({Percent(Call_Game_PlayerStats_CalcDamageReduction(), 1), percent});
-    derived[6] = Concat({Percent(Call_Game_PlayerStats_CalcDodgeChance(), 1), percent});
-    derived[7] = Digits(Call_Game_PlayerStats_GetArmourValue(), 0);
-    derived[8] = Digits(Call_Game_PlayerStats_CalcElementResistance1(), 2);
-    derived[9] = Digits(Call_Game_PlayerStats_CalcElementResistance2(), 2);
-    derived[10] = Digits(Call_Game_PlayerStats_CalcElementResistance3(), 2);
-    derived[11] = Digits(Call_Game_PlayerStats_CalcElementResistance4(), 2);
-    derived[12] = Digits(Call_Game_PlayerStats_CalcElementResistance5(), 2);
-    derived[13] = Digits(Call_Game_PlayerStats_CalcElementResistance6(), 2);
-    derived[14] = Digits(Call_Game_PlayerStats_CalcElementResistance7(), 2);
-    derived[15] = Concat({highlightA, Percent(Call_Game_PlayerStats_CalcMoveSpeedBonus(), 1), percent});
+    derived[0] = Concat({highlightA, Percent(Game::PlayerStats::CalcAttackBonus(), 1), percent});
+    derived[1] = Concat({highlightA, Percent(Game::PlayerStats::CalcSpeedBonus(), 1), percent});
+    derived[2] = Concat({Percent(Game::PlayerStats::CalcCritChance(), 1), percent});
+    derived[3] = Concat({Percent(Game::PlayerStats::RecalcMultiplier(), 1), percent});
+    derived[4] = Concat({Text(kHighlightB), FloatText(Game::PlayerStats::CalcCooldownReduction() * 100.0f), percent});
+    derived[5] = Concat({Percent(Game::PlayerStats::CalcDamageReduction(), 1), percent});
+    derived[6] = Concat({Percent(Game::PlayerStats::CalcDodgeChance(), 1), percent});
+    derived[7] = Digits(Game::PlayerStats::GetArmourValue(), 0);
+    derived[8] = Digits(Game::PlayerStats::CalcElementResistance1(), 2);
+    derived[9] = Digits(Game::PlayerStats::CalcElementResistance2(), 2);
+    derived[10] = Digits(Game::PlayerStats::CalcElementResistance3(), 2);
+    derived[11] = Digits(Game::PlayerStats::CalcElementResistance4(), 2);
+    derived[12] = Digits(Game::PlayerStats::CalcElementResistance5(), 2);
+    derived[13] = Digits(Game::PlayerStats::CalcElementResistance6(), 2);
+    derived[14] = Digits(Game::PlayerStats::CalcElementResistance7(), 2);
+    derived[15] = Concat({highlightA, Percent(Game::PlayerStats::CalcMoveSpeedBonus(), 1), percent});
     for (int32_t i = 0; i < 16; ++i)
         game::SetLabelText(PanelLabel(self, 17 + i), derived[i]);
 
@@ -134,10 +133,9 @@ void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMe
         game::SetLabelText(PanelLabel(self, 33 + i), Caption(Numbered(kDerivedCaptionPrefix, i + 1)));
 
     game::SetLabelText(SummaryLabel(self, 3),
-                       Number(Call_System_Convert_ToInt32_Single(Call_Game_PlayerStats_CalcMaxHealth())));
-    const int64_t b = Call_System_Convert_ToInt64_Double(static_cast<double>(Call_Game_PlayerStats_CalcCombatPower()));
-    const int64_t c =
-        Call_System_Convert_ToInt64_Double(static_cast<double>(Call_Game_PlayerStats_CalcEffectiveHealth()));
+                       Number(Call_System_Convert_ToInt32_Single(Game::PlayerStats::CalcMaxHealth())));
+    const int64_t b = Call_System_Convert_ToInt64_Double(static_cast<double>(Game::PlayerStats::CalcCombatPower()));
+    const int64_t c = Call_System_Convert_ToInt64_Double(static_cast<double>(Game::PlayerStats::CalcEffectiveHealth()));
     game::SetLabelText(SummaryLabel(self, 1), Number(c));
     if (FirstSetShown())
         game::SetLabelText(
@@ -145,8 +143,8 @@ void Game_MenuScreenControllerB_RefreshStatPanel(Controller* self, const ZentuMe
             Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(b) * 1.5))}));
     else
         game::SetLabelText(SummaryLabel(self, 2), Number(b));
-    Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kPowerBoard), b);
-    Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kHealthBoard), c);
+    Game::GameCenterLink::ReportScoreByName(Text(kPowerBoard), b);
+    Game::GameCenterLink::ReportScoreByName(Text(kHealthBoard), c);
 }
 
 void Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(ManagedString** first_,
@@ -157,17 +155,17 @@ void Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_String
     *first_ = Text("");
     *second_ = Text("");
     *third_ = Text("");
-    *first_ = Number(Truncated(Call_Game_PlayerStats_CalcMaxHealth()));
-    const float power = Call_Game_PlayerStats_CalcCombatPower();
+    *first_ = Number(Truncated(Game::PlayerStats::CalcMaxHealth()));
+    const float power = Game::PlayerStats::CalcCombatPower();
     if (FirstSetShown())
         *second_ =
             Concat({Text(kSetPrefix), Number(Call_System_Convert_ToInt32_Double(static_cast<double>(power) * 1.5))});
     else
         *second_ = Number(Truncated(power));
-    *third_ = Number(Truncated(Call_Game_PlayerStats_CalcEffectiveHealth()));
+    *third_ = Number(Truncated(Game::PlayerStats::CalcEffectiveHealth()));
 }
 
-Game_UILabel_t* Game_MenuScreenControllerB_GetStatValueLabel_Int32(Controller* self, int32_t index_, const ZentuMethod*)
+Game::UILabel* Game_MenuScreenControllerB_GetStatValueLabel_Int32(Controller* self, int32_t index_, const ZentuMethod*)
 {
     switch (index_)
     {

@@ -66,14 +66,14 @@ struct ResetColumn
     GameObject** header;
     GameObject** summary;
     GameObject** stats;
-    VornaEngine_BoxCollider_t** collider;
-    Game_UILabel_t** title;
-    Game_UILabel_t** buttonLabel;
-    Game_UILabel_t** headerLabel;
-    Game_UILabel_t** summaryValues[3];
-    Game_UILabel_t** summaryCaptions[3];
-    Game_UILabel_t** statValues[8];
-    Game_UILabel_t** statCaptions[8];
+    VornaEngine::BoxCollider** collider;
+    Game::UILabel** title;
+    Game::UILabel** buttonLabel;
+    Game::UILabel** headerLabel;
+    Game::UILabel** summaryValues[3];
+    Game::UILabel** summaryCaptions[3];
+    Game::UILabel** statValues[8];
+    Game::UILabel** statCaptions[8];
 };
 
 ResetColumn BeforeColumn(Controller* c)
@@ -118,10 +118,10 @@ ResetColumn AfterColumn(Controller* c)
 
 void ResetButtons(Controller* self, bool enabled)
 {
-    Call_VornaEngine_Collider_set_enabled_Boolean(
-        reinterpret_cast<VornaEngine_Collider_t*>(zentu::gen::NotNull(self->statResetBeforeButtonCollider)), enabled);
-    Call_VornaEngine_Collider_set_enabled_Boolean(
-        reinterpret_cast<VornaEngine_Collider_t*>(zentu::gen::NotNull(self->statResetAfterButtonCollider)), enabled);
+    reinterpret_cast<VornaEngine::Collider*>(zentu::gen::NotNull(self->statResetBeforeButtonCollider))
+        ->set_enabled(enabled);
+    reinterpret_cast<VornaEngine::Collider*>(zentu::gen::NotNull(self->statResetAfterButtonCollider))
+        ->set_enabled(enabled);
 }
 
 ManagedString* ResetHeader(int32_t level, ManagedString* name)
@@ -132,26 +132,24 @@ ManagedString* ResetHeader(int32_t level, ManagedString* name)
 // The saved allocation's text: the table's header, one row of the eight values by column name, the footer.
 ManagedString* ResetAllocationText(const int32_t (&values)[8])
 {
-    std::string text = Utf8(Call_Game_GameState_get_SavedTableHeader()) + "<Row>";
+    std::string text = Utf8(Game::GameState::SavedTableHeader()) + "<Row>";
     for (int32_t k = 0; k < 8; ++k)
     {
-        const std::string name = Utf8(Call_Game_DataHelper_ColumnName_Int32(k + 1));
+        const std::string name = Utf8(Game::DataHelper::ColumnName(k + 1));
         text += "<" + name + ">" + std::to_string(values[k]) + "</" + name + ">";
     }
-    return Text(text + "</Row>" + Utf8(Call_Game_GameState_get_SavedTableFooter()));
+    return Text(text + "</Row>" + Utf8(Game::GameState::SavedTableFooter()));
 }
 void ResetStore(const int32_t (&values)[8])
 {
-    Call_Game_GameState_StoreSavedTable_String_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
-                                                     ResetAllocationText(values), 100);
+    zentu::gen::NotNull(Game::GameState::Instance())->StoreSavedTable(ResetAllocationText(values), 100);
 }
 
 // Element i of the values from before the reset, an int exactly (a shorter list raises the index error,
 // another kind the invalid-cast error).
 int32_t ResetOldValue(Controller* self, int32_t i)
 {
-    zentu::vm::ManagedObject* value =
-        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(self->statResetValues), i);
+    zentu::vm::ManagedObject* value = self->statResetValues->get_Item(i);
     if (value == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
     if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
@@ -183,7 +181,7 @@ void Game_MenuScreenControllerB_FindStatResetObjects(Controller* self, const Zen
         *columns[k].header = ChildAt(column, kResetHeaderPath);
         *columns[k].summary = ChildAt(column, kResetSummaryPath);
         *columns[k].stats = ChildAt(column, kResetStatsPath);
-        *columns[k].collider = Component<VornaEngine_BoxCollider_t>(ChildAt(column, kResetButtonPath));
+        *columns[k].collider = Component<VornaEngine::BoxCollider>(ChildAt(column, kResetButtonPath));
     }
 }
 
@@ -228,9 +226,8 @@ void Game_MenuScreenControllerB_ApplyStatResetTexts(Controller* self, const Zent
 void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    const int32_t level =
-        Call_Game_PlayerStats_LevelFromExperience_Int64(Stats(), Call_Game_GameState_get_Experience());
-    if (Call_Game_GameState_get_Gems() < kResetPrice)
+    const int32_t level = Stats()->LevelFromExperience(Game::GameState::Experience());
+    if (Game::GameState::Gems() < kResetPrice)
     {
         ShowMessage(self, kResetNoGemsKey);
         return;
@@ -246,22 +243,20 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     HubSetPanelAlpha(self->statResetAfterColumn, 1.0f);
     HubSetPanelAlpha(self->statResetBeforeColumn, 0.0f);
     CallVirtual_Game_RectBase_set_alpha_Single(
-        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+        reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     SetShown(GameObjectOf(self->sidePanelCContent), false);
-    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - kResetPrice);
-    Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+    Game::GameState::set_Gems(Game::GameState::Gems() - kResetPrice);
+    self->RefreshGemsLabel();
 
-    System_Collections_Generic_List_1_Int32_t* values = zentu::gen::NotNull(Call_Game_DataHelper_LoadModeTable());
-    System_Collections_ArrayList_t* kept = zentu::gen::NotNull(self->statResetValues);
-    CallVirtual_System_Collections_ArrayList_Clear(kept);
+    System_Collections_Generic_List_1_Int32_t* values = zentu::gen::NotNull(Game::DataHelper::LoadModeTable());
+    System::Collections::ArrayList* kept = zentu::gen::NotNull(self->statResetValues);
+    kept->Clear();
     const int32_t count = Call_System_Collections_Generic_List_1_Int32_get_Count(values);
     for (int32_t i = 0; i < count; ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(
-            kept, BoxInt(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(values, i)));
+        kept->Add(BoxInt(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(values, i)));
     ManagedString* summary[3] = {};
-    Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&summary[0], &summary[1],
-                                                                                        &summary[2]);
-    self->playerNameText = Call_Game_GameState_get_TextA();
+    Game::MenuScreenControllerB::BuildStatSummaryTexts(&summary[0], &summary[1], &summary[2]);
+    self->playerNameText = Game::GameState::TextA();
     int32_t stats[8] = {};
     for (int32_t i = 0; i < 8; ++i)
         stats[i] = ResetOldValue(self, i);
@@ -277,10 +272,8 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     }
     SetShown(self->statResetPopup, true);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self,
-        AsObject(
-            Call_Game_MenuScreenControllerB_PlayStatResetSequence_Int32_Int32_Int32_Int32_Int32_Int32_Int32_Int32_Int32(
-                self, level, stats[0], stats[1], stats[2], stats[3], stats[4], stats[5], stats[6], stats[7])));
+        self, AsObject(self->PlayStatResetSequence(level, stats[0], stats[1], stats[2], stats[3], stats[4], stats[5],
+                                                   stats[6], stats[7])));
 }
 
 bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
@@ -292,7 +285,7 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
     int32_t state = it->m_State;
     if (state == 0)
     {
-        zentu::vm::ManagedArray* gains = zentu::gen::NotNull(Call_Game_PlayerStats_RollLevelStatGains_Int32(level));
+        zentu::vm::ManagedArray* gains = zentu::gen::NotNull(Game::PlayerStats::RollLevelStatGains(level));
         zentu::vm::ManagedArray* target = NewArray(zentu::gen::kType_System_Int32, 8);
         int32_t values[8] = {};
         for (int32_t i = 0; i < 8; ++i)
@@ -311,8 +304,7 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
             SetLabelText(self->statResetAfterHeaderLabel, ResetHeader(level - counter, self->playerNameText));
             for (int32_t i = 0; i < 8; ++i)
                 if (kResetBase[i] < *shown[i])
-                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i),
-                                 Decimal(--*shown[i]));
+                    SetLabelText(self->GetStatValueLabel(i), Decimal(--*shown[i]));
             return zentu::gen::Yield(it, state + 1, Wait(0.02f));
         }
         return zentu::gen::Yield(it, kPhaseUp + 1, Wait(1.0f));
@@ -325,11 +317,10 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
             SetLabelText(self->statResetAfterHeaderLabel, ResetHeader(counter + 1, self->playerNameText));
             for (int32_t i = 0; i < 8; ++i)
                 if (*shown[i] < At<int32_t>(target, i))
-                    SetLabelText(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i),
-                                 Decimal(++*shown[i]));
+                    SetLabelText(self->GetStatValueLabel(i), Decimal(++*shown[i]));
             return zentu::gen::Yield(it, state + 1, Wait(0.04f));
         }
-        Call_Game_CharacterData_Refresh();
+        Game::CharacterData::Refresh();
         state = kPhaseGain;
     }
     if (state >= kPhaseGain && state < kPhaseSlide)
@@ -338,18 +329,16 @@ bool Game_MenuScreenControllerB_U3CPlayStatResetSequenceU3Ec_Iterator_MoveNext(
         if (i < 8)
         {
             const int32_t diff = At<int32_t>(target, i) - ResetOldValue(self, i);
-            Game_UILabel_t* label =
-                zentu::gen::NotNull(Call_Game_MenuScreenControllerB_GetStatValueLabel_Int32(self, i));
+            Game::UILabel* label = zentu::gen::NotNull(self->GetStatValueLabel(i));
             ManagedString* mark = diff > 0    ? Concat({Text(kResetGainOpen), Decimal(diff), Text(kResetClose)})
                                   : diff == 0 ? Text(kResetNoChange)
                                               : Concat({Text(kResetLossOpen), Decimal(diff), Text(kResetClose)});
-            SetLabelText(label, Concat({Call_Game_UILabel_get_text(label), mark}));
+            SetLabelText(label, Concat({label->text(), mark}));
             return zentu::gen::Yield(it, state + 1, Wait(0.1f));
         }
-        Call_Game_MenuScreenControllerB_RefreshStatPanel(self);
+        self->RefreshStatPanel();
         ManagedString* summary[3] = {};
-        Call_Game_MenuScreenControllerB_BuildStatSummaryTexts_StringRef_StringRef_StringRef(&summary[0], &summary[1],
-                                                                                            &summary[2]);
+        Game::MenuScreenControllerB::BuildStatSummaryTexts(&summary[0], &summary[1], &summary[2]);
         SetLabelText(self->statResetAfterSummaryValue1, summary[0]);
         SetLabelText(self->statResetAfterSummaryValue2, summary[1]);
         SetLabelText(self->statResetAfterSummaryValue3, summary[2]);
@@ -371,28 +360,21 @@ bool Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CAcceptStatResetU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        ResetChoiceStart(self);
-        FadeTo(self->statResetBeforeColumn, kResetSlideSeconds, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        SetShown(self->statResetPopup, false);
-        ShowMessage(self, kResetKeptKey);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ResetChoiceStart(self);
+    FadeTo(self->statResetBeforeColumn, kResetSlideSeconds, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->statResetPopup, false);
+    ShowMessage(self, kResetKeptKey);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         ResetChoiceStart(self);
         FadeTo(self->statResetAfterColumn, kResetSlideSeconds, 0.0f);
@@ -400,15 +382,12 @@ bool Game_MenuScreenControllerB_U3CRevertStatResetU3Ec_Iterator_MoveNext(
         for (int32_t i = 0; i < 8; ++i)
             old[i] = ResetOldValue(self, i);
         ResetStore(old);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
-    case 1:
-        Call_Game_CharacterData_Refresh();
-        Call_Game_MenuScreenControllerB_RefreshStatPanel(self);
-        SetShown(self->statResetPopup, false);
-        ShowMessage(self, kResetUndoneKey);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(1.0f));
+    Game::CharacterData::Refresh();
+    self->RefreshStatPanel();
+    SetShown(self->statResetPopup, false);
+    ShowMessage(self, kResetUndoneKey);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

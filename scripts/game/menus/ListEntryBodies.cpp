@@ -8,30 +8,26 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-void SendList(VornaEngine_GameObject_t* target, ManagedString* method, System_Collections_ArrayList_t* list)
+void SendList(VornaEngine::GameObject* target, ManagedString* method, System::Collections::ArrayList* list)
 {
-    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(target)) ||
-        IsNullOrEmpty(method))
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(target) || IsNullOrEmpty(method))
         return;
-    Call_VornaEngine_GameObject_SendMessage_String_Object(target, method, reinterpret_cast<ManagedObject*>(list));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(target, method, list);
 }
-void Add(System_Collections_ArrayList_t* list, ManagedObject* value)
-{
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, value);
-}
+void Add(System::Collections::ArrayList* list, ManagedObject* value) { list->Add(value); }
 } // namespace
 
-void Game_ListEntryData_ctor(Game_ListEntryData_t* self, const ZentuMethod*)
+void Game_ListEntryData_ctor(Game::ListEntryData* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->methodName = Text("");
     self->equippedText = Text("");
 }
 
-void Game_ListEntryData_OnClick(Game_ListEntryData_t* self, const ZentuMethod*)
+void Game_ListEntryData_OnClick(Game::ListEntryData* self, const ZentuMethod*)
 {
-    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
-    Add(list, reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_get_gameObject(self)));
+    System::Collections::ArrayList* list = New_System_Collections_ArrayList();
+    Add(list, reinterpret_cast<ManagedObject*>(self->gameObject()));
     Add(list, BoxInt(self->rowKey));
     Add(list, AsObject(self->equippedText));
     Add(list, BoxInt(self->itemValue));
@@ -40,16 +36,16 @@ void Game_ListEntryData_OnClick(Game_ListEntryData_t* self, const ZentuMethod*)
     SendList(self->target, self->methodName, list);
 }
 
-void Game_SkillSlotData_ctor(Game_SkillSlotData_t* self, const ZentuMethod*)
+void Game_SkillSlotData_ctor(Game::SkillSlotData* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->methodName = Text("");
 }
 
-void Game_SkillSlotData_OnClick(Game_SkillSlotData_t* self, const ZentuMethod*)
+void Game_SkillSlotData_OnClick(Game::SkillSlotData* self, const ZentuMethod*)
 {
-    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
-    Add(list, reinterpret_cast<ManagedObject*>(Call_VornaEngine_Component_get_gameObject(self)));
+    System::Collections::ArrayList* list = New_System_Collections_ArrayList();
+    Add(list, reinterpret_cast<ManagedObject*>(self->gameObject()));
     Add(list, BoxInt(self->skillId));
     Add(list, AsObject(Text("")));
     Add(list, BoxInt(self->positionKind));

@@ -28,26 +28,25 @@ constexpr float kLogoDarkSeconds = 1.0f;
 using namespace loading_battle_screens;
 
 // The battle-loading screen: 25 tips, drawn from a generator of the game's random sources.
-void Game_BattleLoadingScreen_ctor(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+void Game_BattleLoadingScreen_ctor(Game::BattleLoadingScreen* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->tipCount = kBattleTipCount;
-    self->random = Call_Game_RandomSources_NewGenerator();
+    self->random = Game::RandomSources::NewGenerator();
 }
 
 // A tip number from 1 to the tip count; a count under 1 gives tip 1.
-int32_t Game_BattleLoadingScreen_PickTipNumber(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+int32_t Game_BattleLoadingScreen_PickTipNumber(Game::BattleLoadingScreen* self, const ZentuMethod*)
 {
     const int32_t count = self->tipCount < 1 ? 1 : self->tipCount;
     return CallVirtual_System_Random_Next_Int32_Int32(zentu::gen::NotNull(self->random), 1, count + 1);
 }
 
-void Game_BattleLoadingScreen_Awake(Game_BattleLoadingScreen_t* self, const ZentuMethod*)
+void Game_BattleLoadingScreen_Awake(Game::BattleLoadingScreen* self, const ZentuMethod*)
 {
-    self->tipLabel = LabelOn(Call_VornaEngine_GameObject_Find_String(Text(kBattleTipLabelName)));
-    const int32_t tip = Call_Game_BattleLoadingScreen_PickTipNumber(self);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel),
-                                      Localized(Concat({Text(kBattleTipPrefix), Decimal(tip)})));
+    self->tipLabel = LabelOn(VornaEngine::GameObject::Find(Text(kBattleTipLabelName)));
+    const int32_t tip = self->PickTipNumber();
+    zentu::gen::NotNull(self->tipLabel)->set_text(Localized(Concat({Text(kBattleTipPrefix), Decimal(tip)})));
 }
 
 bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_MoveNext(Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_t* it,
@@ -59,32 +58,32 @@ bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_MoveNext(Game_BattleLoadingS
         return zentu::gen::Yield(it, 1, Wait(kBattleLoadingSeconds));
     case 1:
         // An empty name goes to the engine as it is: the engine reports the missing level.
-        Call_VornaEngine_Application_LoadLevelAsync_String(Call_Game_GameState_get_NextScene());
+        Call_VornaEngine_Application_LoadLevelAsync_String(Game::GameState::NextScene());
         return zentu::gen::Finish(it);
     default:
         return zentu::gen::Finish(it);
     }
 }
 
-void Game_IntroLogoScreen_ctor(Game_IntroLogoScreen_t* self, const ZentuMethod*)
+void Game_IntroLogoScreen_ctor(Game::IntroLogoScreen* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_IntroLogoScreen_Awake(Game_IntroLogoScreen_t* self, const ZentuMethod*)
+void Game_IntroLogoScreen_Awake(Game::IntroLogoScreen* self, const ZentuMethod*)
 {
-    self->logo = Call_VornaEngine_GameObject_Find_String(Text(kIntroLogoName));
+    self->logo = VornaEngine::GameObject::Find(Text(kIntroLogoName));
 }
 
 bool Game_IntroLogoScreen_U3CStartU3Ec_Iterator_MoveNext(Game_IntroLogoScreen_U3CStartU3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
-    Game_IntroLogoScreen_t* self = it->m_This;
+    Game::IntroLogoScreen* self = it->m_This;
     switch (it->m_State)
     {
     case 0:
         // The answer arrives later; the locale's own class keeps it.
-        Call_Game_LocaleInfo_RequestLocale();
+        Game::LocaleInfo::RequestLocale();
         FadeTo(self->logo, kLogoFadeSeconds, 1.0f);
         return zentu::gen::Yield(it, 1, Wait(kLogoHoldSeconds));
     case 1:

@@ -22,7 +22,7 @@ constexpr const char* kWaitShort = "WaitShort";
 constexpr const char* kCycleTips = "CycleTips";
 constexpr int32_t kDefaultTipCount = 4;
 
-using Screen = Game_LoadingScreen_t;
+using Screen = Game::LoadingScreen;
 
 GameObject* LabelObject(Screen* self) { return GameObjectOf(self->tipLabel); }
 void FadeLabel(Screen* self, float seconds, float alpha) { FadeTo(LabelObject(self), seconds, alpha); }
@@ -52,10 +52,10 @@ void Game_LoadingScreen_ctor(Screen* self, const ZentuMethod*)
 
 void Game_LoadingScreen_Awake(Screen* self, const ZentuMethod*)
 {
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kLoadingScreenUiRootName));
+    self->uiRoot = VornaEngine::GameObject::Find(Text(kLoadingScreenUiRootName));
     self->tipLabel = LabelOn(ChildAt(self->uiRoot, kTipLabelPath));
     self->nextControl = ChildAt(self->uiRoot, kNextControlPath);
-    self->tipPicture = Component<Game_AtlasSprite_t>(ChildAt(LabelObject(self), kTipPictureName));
+    self->tipPicture = Component<Game::AtlasSprite>(ChildAt(LabelObject(self), kTipPictureName));
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
     SetShown(self->nextControl, false);
 }
@@ -64,10 +64,8 @@ void Game_LoadingScreen_Start(Screen* self, const ZentuMethod*) { StartCoroutine
 
 void Game_LoadingScreen_ShowTip_Int32(Screen* self, int32_t number_, const ZentuMethod*)
 {
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tipLabel),
-                                      Localized(Concat({Text(kTipTextPrefix), Decimal(number_)})));
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(self->tipPicture),
-                                                Concat({Text(kTipPicturePrefix), Decimal(number_)}));
+    zentu::gen::NotNull(self->tipLabel)->set_text(Localized(Concat({Text(kTipTextPrefix), Decimal(number_)})));
+    zentu::gen::NotNull(self->tipPicture)->set_spriteName(Concat({Text(kTipPicturePrefix), Decimal(number_)}));
 }
 
 bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_t* it,
@@ -79,7 +77,7 @@ bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_
     case 0:
         self->tipNumber = 1;
         CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
-        Call_Game_LoadingScreen_ShowTip_Int32(self, 1);
+        self->ShowTip(1);
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         FadeLabel(self, 2.0f, 1.0f);
@@ -126,7 +124,7 @@ bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3
         FadeLabel(self, 0.8f, 0.0f);
         return zentu::gen::Yield(it, 2, Wait(0.8f));
     case 2:
-        Call_Game_LoadingScreen_ShowTip_Int32(self, self->tipNumber);
+        self->ShowTip(self->tipNumber);
         FadeLabel(self, 2.0f, 1.0f);
         return zentu::gen::Yield(it, 3, Wait(1.0f));
     case 3:
@@ -153,7 +151,7 @@ bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CN
         FadeLabel(self, 0.8f, 0.0f);
         return zentu::gen::Yield(it, 1, Wait(0.8f));
     case 1:
-        Call_Game_LoadingScreen_ShowTip_Int32(self, self->tipNumber);
+        self->ShowTip(self->tipNumber);
         FadeLabel(self, 2.0f, 1.0f);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:

@@ -16,7 +16,7 @@ using zentu::vm::ZentuMethod;
 namespace hub_battle_entry
 {
 
-using Hub = Game_MenuScreenControllerB_t;
+using Hub = Game::MenuScreenControllerB;
 
 // Game data: the messages' keys.
 constexpr const char* kSecondRunFinishedKey = "menu.mode.finished";
@@ -51,11 +51,10 @@ void ReloadMenu(Hub* self)
     game::flow::LoadScene(roles::kMenuScene);
 }
 
-bool HasFewFreeRows(Game_GameState_t* state, int32_t kind)
+bool HasFewFreeRows(Game::GameState* state, int32_t kind)
 {
     const int32_t limit = Statics_Game_GameState()->InventoryCapacity;
-    const int32_t count = Call_System_Collections_Hashtable_get_Count(
-        zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(state, kind)));
+    const int32_t count = Call_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(state->LoadSavedTable(kind)));
     return limit - count <= kFreeRowsWarning;
 }
 
@@ -68,21 +67,21 @@ void Game_MenuScreenControllerB_ToggleModeSlot(Hub* self, const ZentuMethod*)
     game::flow::PlayClick();
     if (self->leavingScene)
         return;
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
-        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), Call_Game_GameState_get_Experience());
-    if (level < kSecondRunLevel && Call_Game_GameState_get_ModeSlot() == 0)
+    const int32_t level =
+        zentu::gen::NotNull(Game::PlayerStats::Instance())->LevelFromExperience(Game::GameState::Experience());
+    if (level < kSecondRunLevel && Game::GameState::ModeSlot() == 0)
     {
         game::menus::hub_items::ShowMessage(self, kLevelTooLowKey);
         return;
     }
     const char* key = kSecondRunEnteredKey;
-    if (Call_Game_GameState_get_ModeSlot() != 0)
+    if (Game::GameState::ModeSlot() != 0)
     {
-        Call_Game_GameState_set_ModeSlot_Int32(0);
+        Game::GameState::set_ModeSlot(0);
         key = kBackToFirstRunKey;
     }
     else
-        Call_Game_GameState_set_ModeSlot_Int32(1);
+        Game::GameState::set_ModeSlot(1);
     game::menus::hub_items::ShowMessage(self, key);
     ReloadMenu(self);
 }
@@ -91,9 +90,9 @@ void Game_MenuScreenControllerB_ResetModeOneProgress(Hub* self, const ZentuMetho
 {
     if (self->leavingScene)
         return;
-    Call_Game_GameState_get_Instance();
-    Call_Game_GameState_RestartSecondMode();
-    Call_Game_GameState_set_IntC_Int32(0);
+    Game::GameState::Instance();
+    Game::GameState::RestartSecondMode();
+    Game::GameState::set_IntC(0);
     game::menus::hub_items::ShowMessage(self, kSecondRunRestartedKey);
     ReloadMenu(self);
 }
@@ -108,15 +107,15 @@ void Game_MenuScreenControllerB_StartStageBattle(Hub* self, const ZentuMethod*)
         game::menus::hub_items::ShowMessage(self, kSecondRunFinishedKey);
         return;
     }
-    Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+    Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
     bool nearlyFull = false;
     for (int32_t kind : {1, 2, 3})
         nearlyFull = HasFewFreeRows(state, kind) || nearlyFull;
     // The warning only: the battle still starts.
     if (nearlyFull)
         game::menus::hub_items::ShowMessage(self, kInventoryNearlyFullKey);
-    Call_Game_GameState_set_StageTier_Int32(Call_Game_GameState_get_TierLimit());
-    Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
+    Game::GameState::set_StageTier(Game::GameState::TierLimit());
+    Game::GameState::set_CurrentStage(Game::GameState::UnlockedStage());
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
                                                           Text(kLoadingMessage), BoxBool(true));
     self->leavingScene = true;
@@ -131,9 +130,9 @@ void Game_MenuScreenControllerB_OpenChallengePopup(Hub* self, const ZentuMethod*
         game::menus::hub_items::ShowMessage(self, kSecondRunFinishedKey);
         return;
     }
-    const int32_t challenge = Call_Game_GameState_get_ModeValueB();
-    Game_ChallengeTable_t* challenges = zentu::gen::NotNull(Call_Game_ChallengeTable_get_Instance());
-    const int32_t total = Call_Game_ChallengeTable_GetCount(challenges);
+    const int32_t challenge = Game::GameState::ModeValueB();
+    Game::ChallengeTable* challenges = zentu::gen::NotNull(Game::ChallengeTable::Instance());
+    const int32_t total = challenges->GetCount();
     game::SetLabelText(
         menus::LabelAt(self->challengePopup, kChallengeTitlePath),
         Concat({Localized(kChallengeTitleKey), Text(kChallengeSeparator), Decimal(challenge), Text(kChallengeSuffix)}));
@@ -145,18 +144,15 @@ void Game_MenuScreenControllerB_OpenChallengePopup(Hub* self, const ZentuMethod*
     {
         // Marked first: a preview that cannot be built is not tried again this visit.
         self->challengePreviewCreated = true;
-        Game_ChallengeRecord_t record = Call_Game_ChallengeTable_GetRecord_Int32(challenges, challenge);
+        Game::ChallengeRecord record = challenges->GetRecord(challenge);
         const int32_t enemyId = At<int32_t>(zentu::gen::NotNull(record.ChallengeEnemyIds), kPreviewEnemySlot);
-        Game_EnemyRecord_t enemy =
-            Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId);
-        VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(enemy.text2);
-        auto* preview = As<VornaEngine_GameObject_t>(
+        Game::EnemyRecord enemy = Game::EnemyTable::Instance()->GetRecord(enemyId);
+        VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(enemy.text2);
+        auto* preview = As<VornaEngine::GameObject>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab)));
-        VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(preview));
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
-            placed, Call_VornaEngine_GameObject_get_transform(ChildAt(self->challengePopup, kPreviewAnchorPath)));
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed,
-                                                                         VornaEngine_Vector3_t{0.0f, kPreviewY, 0.0f});
+        VornaEngine::Transform* placed = preview->transform();
+        placed->set_parent(ChildAt(self->challengePopup, kPreviewAnchorPath)->transform());
+        placed->set_localPosition(VornaEngine::Vector3{0.0f, kPreviewY, 0.0f});
         SetShown(ChildAt(preview, kPreviewHiddenPartPath), false);
     }
     SetShown(self->challengePopup, true);
@@ -169,22 +165,22 @@ void Game_MenuScreenControllerB_StartChallengeRun(Hub* self, const ZentuMethod*)
         return;
     if (!self->freeChallengeActive)
     {
-        if (Call_Game_GameState_get_Energy() <= 0)
+        if (Game::GameState::Energy() <= 0)
         {
             menus::SendTo(roles::kMenuPopupObject, roles::kShortageMessage, BoxInt(kOutOfEnergyPage));
             return;
         }
-        Call_Game_RegenTimer_RestartNow();
-        Call_Game_GameState_set_Energy_Int32(Call_Game_GameState_get_Energy() - 1);
+        Game::RegenTimer::RestartNow();
+        Game::GameState::set_Energy(Game::GameState::Energy() - 1);
     }
-    Call_Game_GameState_set_FlagA_Boolean(true);
-    Call_Game_GameState_set_NextScene_String(Text(roles::kBattleSceneB));
+    Game::GameState::set_FlagA(true);
+    Game::GameState::set_NextScene(Text(roles::kBattleSceneB));
     self->leavingScene = true;
     game::flow::LoadScene(roles::kLoadingScene);
 }
 
 void Game_MenuScreenControllerB_ReloadItemList(Hub* self, const ZentuMethod*)
 {
-    Call_Game_MenuScreenControllerB_ClearItemList(self);
-    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+    self->ClearItemList();
+    self->RefreshItemList(true);
 }

@@ -18,9 +18,9 @@ using zentu::vm::ZentuMethod;
 namespace hub_captions
 {
 
-using Hub = Game_MenuScreenControllerB_t;
-using LabelField = Game_UILabel_t* Game_MenuScreenControllerB_t::*;
-using PanelField = VornaEngine_GameObject_t* Game_MenuScreenControllerB_t::*;
+using Hub = Game::MenuScreenControllerB;
+using LabelField = Game::UILabel* Game::MenuScreenControllerB::*;
+using PanelField = VornaEngine::GameObject* Game::MenuScreenControllerB::*;
 
 struct CaptionPath
 {
@@ -183,15 +183,14 @@ constexpr const char* kLanguageChangedMessage = "FillStaticTexts";
 constexpr int32_t kLongTextFontSize = 52;
 constexpr int32_t kNarrowSpacing = -8;
 
-Game_UILabel_t* CaptionLabelAt(VornaEngine_GameObject_t* parent, const char* path)
+Game::UILabel* CaptionLabelAt(VornaEngine::GameObject* parent, const char* path)
 {
     return game::flow::LabelOn(ChildAt(parent, path));
 }
 void WriteKeyed(Hub* self, const CaptionKey& caption) { SetLabelText(self->*caption.label, Localized(caption.key)); }
 void PlaceLayoutChild(Hub* self, const char* path, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(ChildAt(self->topBar, path)), VornaEngine_Vector3_t{x, y, 0.0f});
+    ChildAt(self->topBar, path)->transform()->set_localPosition(VornaEngine::Vector3{x, y, 0.0f});
 }
 
 // The stat labels' fields by number.
@@ -247,18 +246,18 @@ void Game_MenuScreenControllerB_FindCaptionLabels(Hub* self, const ZentuMethod*)
     FindStatLabels(self, 17, 32);
     FindSummaryLabels(self, 4, 6);
     FindStatLabels(self, 33, 48);
-    Call_Game_MenuScreenControllerB_FindStatResetLabels(self);
-    Call_Game_MenuScreenControllerB_FindEventLabels(self);
-    Call_Game_MenuScreenControllerB_FindTimedBannerLabels(self);
-    Call_Game_MenuScreenControllerB_FindInboxTitleLabel(self);
+    self->FindStatResetLabels();
+    self->FindEventLabels();
+    self->FindTimedBannerLabels();
+    self->FindInboxTitleLabel();
 }
 
 void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
 {
     menus::SendTo(roles::kMenuPopupObject, kLevelTextsChangedMessage);
     menus::SendTo(roles::kMenuPopupObject, kLanguageChangedMessage);
-    Call_Game_MenuScreenControllerB_FindCaptionLabels(self);
-    const int32_t language = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
+    self->FindCaptionLabels();
+    const int32_t language = Game::LocalizationManager::LanguagePosition(Game::GameState::Language());
 
     for (const CaptionKey& caption : kTopBarKeys)
         WriteKeyed(self, caption);
@@ -272,13 +271,13 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     // The top bar's layout for the languages whose captions run longer or shorter; any other name is laid
     // out as the first language.
     if (language == 4 || language == 3)
-        for (Game_UILabel_t* caption :
+        for (Game::UILabel* caption :
              {self->topBarCaption2, self->topBarCaption3, self->topBarCaption4, self->topBarCaption6})
-            Call_Game_UILabel_set_fontSize_Int32(zentu::gen::NotNull(caption), kLongTextFontSize);
+            caption->set_fontSize(kLongTextFontSize);
     if (language == 2)
     {
-        Call_Game_UILabel_set_spacingX_Int32(zentu::gen::NotNull(self->topBarCaption2), kNarrowSpacing);
-        Call_Game_UILabel_set_spacingX_Int32(zentu::gen::NotNull(self->topBarCaption3), kNarrowSpacing);
+        self->topBarCaption2->set_spacingX(kNarrowSpacing);
+        self->topBarCaption3->set_spacingX(kNarrowSpacing);
         PlaceLayoutChild(self, kLayoutAPath, -90.0f, -1.65f);
         PlaceLayoutChild(self, kLayoutBPath, -98.0f, 0.2f);
     }
@@ -290,13 +289,13 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
         PlaceLayoutChild(self, kLayoutAPath, -90.0f, -1.65f);
 
     SetLabelText(CaptionLabelAt(self->optionsPopup, kVersionLabelPath),
-                 Concat({Text(kVersionPrefix), Call_Game_GameState_get_InfoText()}));
-    ManagedString* playerId = Call_Game_GameCenterLink_get_PlayerId();
+                 Concat({Text(kVersionPrefix), Game::GameState::InfoText()}));
+    ManagedString* playerId = Game::GameCenterLink::PlayerId();
     if (!IsNullOrEmpty(playerId))
         SetLabelText(CaptionLabelAt(self->optionsPopup, kPlayerIdLabelPath), Concat({Text(kPlayerIdPrefix), playerId}));
 
-    ManagedString* music = Localized(Call_Game_GameState_get_PrefsIntA() == 1 ? kMusicOffKey : kMusicOnKey);
-    ManagedString* sound = Localized(Call_Game_GameState_get_PrefsIntB() == 1 ? kSoundOffKey : kSoundOnKey);
+    ManagedString* music = Localized(Game::GameState::PrefsIntA() == 1 ? kMusicOffKey : kMusicOnKey);
+    ManagedString* sound = Localized(Game::GameState::PrefsIntB() == 1 ? kSoundOffKey : kSoundOnKey);
 
     for (const CaptionKey& caption : kPanelKeys)
         WriteKeyed(self, caption);
@@ -309,13 +308,13 @@ void Game_MenuScreenControllerB_ApplyLanguage(Hub* self, const ZentuMethod*)
     for (const CaptionKey& caption : kOptionKeys)
         WriteKeyed(self, caption);
 
-    VornaEngine_GameObject_t* sideContent = game::GameObjectOf(self->sidePanelCContent);
+    VornaEngine::GameObject* sideContent = game::GameObjectOf(self->sidePanelCContent);
     SetLabelText(CaptionLabelAt(sideContent, kSideCloseLabelPath), Localized(kCloseKey));
     SetLabelText(CaptionLabelAt(sideContent, kSideOkLabelPath), Localized(kOkKey));
     SetLabelText(CaptionLabelAt(sideContent, kSideTitleLabelPath), Localized(kSideTitleKey));
     SetLabelText(CaptionLabelAt(self->sidePanelC, kSideCaptionPath), Localized(kSideCaptionKey));
 
-    Call_Game_MenuScreenControllerB_ApplyStatResetTexts(self);
-    Call_Game_MenuScreenControllerB_ApplyEventTexts(self);
-    Call_Game_MenuScreenControllerB_ApplyInboxTexts(self);
+    self->ApplyStatResetTexts();
+    self->ApplyEventTexts();
+    self->ApplyInboxTexts();
 }

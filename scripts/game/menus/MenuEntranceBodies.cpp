@@ -36,52 +36,39 @@ bool Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CPlayMenuIntroU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Call_VornaEngine_PlayerPrefs_Save();
-        SetShown(self->stagePanel, false);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
-        HubShowTopBar(self, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        SetShown(self->shopPanel, true);
-        HubSetMenuInput(self, true);
-        Call_Game_MenuScreenControllerB_OpenEventWindowIfDue(self);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    VornaEngine::PlayerPrefs::Save();
+    SetShown(self->stagePanel, false);
+    ZENTU_YIELD(Wait(0.5f));
+    HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
+    HubShowTopBar(self, 1.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->shopPanel, true);
+    HubSetMenuInput(self, true);
+    self->OpenEventWindowIfDue();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        SetShown(self->characterSubPanel, false);
-        self->timedBannerLabelsHidden = true;
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        HubSlide(self->stagePanel, kHubKeyX, 38.0f, 1.0f);
-        HubSetMenuInput(self, true);
-        Call_Game_MenuScreenControllerB_OpenEventWindowIfDue(self);
-        return zentu::gen::Yield(it, 3, Wait(2.5f));
-    case 3:
-        SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
-        StartCoroutineNamed(self, kHubStoryLineCoroutine);
-        HubSetPanelAlpha(self->storyDialog, 0.0f);
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    SetShown(self->characterSubPanel, false);
+    self->timedBannerLabelsHidden = true;
+    ZENTU_YIELD(Wait(0.5f));
+    HubSlide(self->characterPanel, kHubKeyX, 30.0f, 1.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    HubSlide(self->stagePanel, kHubKeyX, 38.0f, 1.0f);
+    HubSetMenuInput(self, true);
+    self->OpenEventWindowIfDue();
+    ZENTU_YIELD(Wait(2.5f));
+    SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
+    StartCoroutineNamed(self, kHubStoryLineCoroutine);
+    HubSetPanelAlpha(self->storyDialog, 0.0f);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(
@@ -92,10 +79,9 @@ bool Game_MenuScreenControllerB_U3CShowStoryLineU3Ec_Iterator_MoveNext(
         return zentu::gen::Finish(it);
     SetShown(self->storyDialog, true);
     self->storyLineIndex += 1;
-    Call_Game_StageDialogTable_get_Instance();
-    self->storyLineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->suggestedStage).lineCount;
-    Call_Game_MenuScreenControllerB_ShowStoryText_String(self,
-                                                         HubStoryLineText(self->suggestedStage, self->storyLineIndex));
+    Game::StageDialogTable::Instance();
+    self->storyLineCount = Game::StageDialogTable::GetRecord(self->suggestedStage).lineCount;
+    self->ShowStoryText(HubStoryLineText(self->suggestedStage, self->storyLineIndex));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
@@ -119,20 +105,19 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(
     {
         PlayClick();
         // A tap while the line is still being revealed takes the reveal away and goes on.
-        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(GameObjectOf(self->storyDialogLabel),
-                                                             zentu::gen::kType_Game_TextRevealEffect))
+        if (auto* reveal = ComponentOn<VornaEngine::Object>(GameObjectOf(self->storyDialogLabel),
+                                                            zentu::gen::kType_Game_TextRevealEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
         if (!self->storyFinished)
         {
             self->storyLineIndex += 1;
             HubSetPanelAlpha(self->storyDialog, 0.0f);
-            Call_Game_MenuScreenControllerB_ShowStoryText_String(
-                self, HubStoryLineText(self->suggestedStage, self->storyLineIndex));
+            self->ShowStoryText(HubStoryLineText(self->suggestedStage, self->storyLineIndex));
             return zentu::gen::Yield(it, 10, nullptr);
         }
         // The story was told to its end: the story step goes on, and the next suggested stage's story follows.
-        Call_Game_GameState_set_ModeValueA_Int32(Call_Game_GameState_get_ModeValueA() + 1);
-        self->suggestedStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+        Game::GameState::set_ModeValueA(Game::GameState::ModeValueA() + 1);
+        self->suggestedStage = Game::StageProgressChecks::FindStageForModeValueA();
         if (self->suggestedStage > 0)
         {
             self->storyFinished = false;
@@ -153,9 +138,9 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(
     case 2:
         HubShowTopBar(self, 0.5f);
         SetShown(self->shopPanel, true);
-        if (Call_Game_GameState_get_IntA() == 1)
+        if (Game::GameState::IntA() == 1)
         {
-            GameObject* tutorial = Call_VornaEngine_GameObject_Find_String(Text(kHubTutorialObjectName));
+            GameObject* tutorial = VornaEngine::GameObject::Find(Text(kHubTutorialObjectName));
             Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
                 zentu::gen::NotNull(tutorial), Text(kHubTutorialMessage), nullptr, 1);
         }

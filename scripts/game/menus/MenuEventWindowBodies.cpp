@@ -61,10 +61,7 @@ constexpr int32_t kEventStages[4] = {20001, 20002, 20003, 20004};
 constexpr const char* kEventClosedKey = "menu.event.closed";
 constexpr const char* kEventCloseKey = "menu.event.close";
 
-System_DateTime_t EventNow()
-{
-    return Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
-}
+System::DateTime EventNow() { return Game::ClockService::Instance()->Now(); }
 
 // The play button writes the window's event stage into the saved current stage for the event's battle; the
 // hub, its stage line, the stage screen and the story's battles know only story stages, so back at the hub
@@ -72,30 +69,30 @@ System_DateTime_t EventNow()
 // stage is the story's frontier again, where the battle button starts.
 void ReturnFromEventStage()
 {
-    const int32_t current = Call_Game_GameState_get_CurrentStage();
+    const int32_t current = Game::GameState::CurrentStage();
     for (int32_t stage : kEventStages)
         if (current == stage)
         {
-            Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
+            Game::GameState::set_CurrentStage(Game::GameState::UnlockedStage());
             return;
         }
 }
 
-Game_UILabel_t* EventLabel(GameObject* parent, const char* path) { return menus::LabelAt(parent, path); }
-void EventSetLabel(Game_UILabel_t* label, const char* text) { game::SetLabelText(label, Text(text)); }
-void EventSetLocalized(Game_UILabel_t* label, const char* key) { game::SetLabelText(label, Localized(Text(key))); }
+Game::UILabel* EventLabel(GameObject* parent, const char* path) { return menus::LabelAt(parent, path); }
+void EventSetLabel(Game::UILabel* label, const char* text) { game::SetLabelText(label, Text(text)); }
+void EventSetLocalized(Game::UILabel* label, const char* key) { game::SetLabelText(label, Localized(Text(key))); }
 
 // The event button's popup: the closed one (when the next window opens) while no window is open or its reward
 // has been claimed, else the open one with the window's rewards.
 void ShowEventWindow(Hub* self)
 {
-    const int32_t index = Call_Game_GameState_get_IntB();
+    const int32_t index = Game::GameState::IntB();
     if (!self->eventWindowOpen || self->eventClaimedInWindow)
     {
         ManagedString* windowText = Text(index >= 0 && index < 8 ? kEventWindowTexts[index] : "");
         if (Statics_Game_GameState()->TestMode)
         {
-            System_DateTime_t now = EventNow();
+            System::DateTime now = EventNow();
             windowText = Concat({windowText, Text(kEventSeparator), Call_System_DateTime_ToString(&now)});
         }
         game::SetLabelText(self->eventClosedMessageLabel,
@@ -104,9 +101,9 @@ void ShowEventWindow(Hub* self)
         return;
     }
     if (index == 7)
-        Call_Game_MenuScreenControllerB_SetLastWindowRewardTexts(self);
+        self->SetLastWindowRewardTexts();
     else
-        Call_Game_MenuScreenControllerB_SetNormalWindowRewardTexts(self);
+        self->SetNormalWindowRewardTexts();
     SetShown(self->eventPopup, true);
 }
 
@@ -128,36 +125,34 @@ void Game_MenuScreenControllerB_SetUpEventPanel(Hub* self, const ZentuMethod*)
     self->eventClosedPopup = ChildAt(self->popupRoot, kEventClosedChild);
     self->eventClosedPopupButton = ChildAt(self->eventClosedPopup, kEventClosedButtonChild);
     ReturnFromEventStage();
-    self->eventWindowDue = Call_Game_GameState_get_EventWindowOnArrival();
-    Call_Game_GameState_set_EventWindowOnArrival_Boolean(false);
-    System_DateTime_t now = EventNow();
-    if (Call_Game_GameState_get_ModeSlot() != 0)
+    self->eventWindowDue = Game::GameState::EventWindowOnArrival();
+    Game::GameState::set_EventWindowOnArrival(false);
+    System::DateTime now = EventNow();
+    if (Game::GameState::ModeSlot() != 0)
     {
         SetShown(self->eventButton, false);
         return;
     }
     SetShown(self->eventButton, true);
-    Call_Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(self, now);
-    Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);
+    self->CheckEventWindow(now);
+    self->ShowEventBadge(self->eventWindowOpen);
 }
 
-void Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(Hub* self, System_DateTime_t now_, const ZentuMethod*)
+void Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(Hub* self, System::DateTime now_, const ZentuMethod*)
 {
-    const int32_t hour = Call_System_DateTime_get_Hour(&now_);
-    const int32_t minute = Call_System_DateTime_get_Minute(&now_);
+    const int32_t hour = now_.Hour();
+    const int32_t minute = now_.Minute();
     for (int32_t index = 0; index < 8; ++index)
         if (hour >= kEventWindows[index].firstHour && hour <= kEventWindows[index].lastHour &&
             minute <= kEventLastMinute)
         {
             self->eventWindowOpen = kEventWindows[index].open;
-            Call_Game_GameState_set_IntB_Int32(index);
+            Game::GameState::set_IntB(index);
             break;
         }
     ManagedString* stamp =
         Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kEventClaimStampKey), Text(""));
-    ManagedString* today =
-        Concat({Decimal(Call_System_DateTime_get_Month(&now_)), Decimal(Call_System_DateTime_get_Day(&now_)),
-                Decimal(Call_Game_GameState_get_IntB())});
+    ManagedString* today = Concat({Decimal(now_.Month()), Decimal(now_.Day()), Decimal(Game::GameState::IntB())});
     if (SameText(stamp, today))
         self->eventClaimedInWindow = true;
 }
@@ -175,13 +170,13 @@ void Game_MenuScreenControllerB_TickEventWindow(Hub* self, const ZentuMethod*)
 {
     if (self->eventTestOverride)
         return;
-    System_DateTime_t now = EventNow();
-    self->eventCheckTimer += Call_VornaEngine_Time_get_deltaTime();
+    System::DateTime now = EventNow();
+    self->eventCheckTimer += VornaEngine::Time::deltaTime();
     if (self->eventCheckTimer > 1.0f)
     {
-        Call_Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(self, now);
+        self->CheckEventWindow(now);
         self->eventCheckTimer = 0.0f;
-        Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);
+        self->ShowEventBadge(self->eventWindowOpen);
     }
 }
 
@@ -198,7 +193,7 @@ void Game_MenuScreenControllerB_OpenEventWindowIfDue(Hub* self, const ZentuMetho
     if (!self->eventWindowDue)
         return;
     self->eventWindowDue = false;
-    if (Call_Game_GameState_get_ModeSlot() != 0)
+    if (Game::GameState::ModeSlot() != 0)
         return;
     ShowEventWindow(self);
 }
@@ -220,25 +215,25 @@ void Game_MenuScreenControllerB_SetNormalWindowRewardTexts(Hub* self, const Zent
 void Game_MenuScreenControllerB_OnEventPlayButton(Hub*, const ZentuMethod*)
 {
     PlayClick();
-    switch (Call_Game_GameState_get_IntB())
+    switch (Game::GameState::IntB())
     {
     case 1:
-        Call_Game_GameState_set_CurrentStage_Int32(20001);
+        Game::GameState::set_CurrentStage(20001);
         break;
     case 3:
-        Call_Game_GameState_set_CurrentStage_Int32(20002);
+        Game::GameState::set_CurrentStage(20002);
         break;
     case 5:
-        Call_Game_GameState_set_CurrentStage_Int32(20003);
+        Game::GameState::set_CurrentStage(20003);
         break;
     case 7:
-        Call_Game_GameState_set_CurrentStage_Int32(20004);
+        Game::GameState::set_CurrentStage(20004);
         break;
     default:
         break;
     }
-    Call_Game_GameState_set_FlagB_Boolean(true);
-    Call_Game_GameState_set_NextScene_String(Text(roles::kBattleScene));
+    Game::GameState::set_FlagB(true);
+    Game::GameState::set_NextScene(Text(roles::kBattleScene));
     LoadScene(roles::kLoadingScene);
 }
 
@@ -254,10 +249,10 @@ void Game_MenuScreenControllerB_OnEventTestButton(Hub* self, const ZentuMethod*)
     const int32_t c = self->eventTestCounter + 2;
     self->eventTestCounter = c;
     self->eventTestOverride = true;
-    Game_UILabel_t* testLabel = EventLabel(self->menuRoot, kEventTestLabelChild);
+    Game::UILabel* testLabel = EventLabel(self->menuRoot, kEventTestLabelChild);
     if (c >= 8)
     {
-        Call_Game_MenuScreenControllerB_CheckEventWindow_System_DateTime(self, EventNow());
+        self->CheckEventWindow(EventNow());
         self->eventTestCounter = -1;
         self->eventWindowOpen = false;
         self->eventTestPressCount = 0;
@@ -265,13 +260,13 @@ void Game_MenuScreenControllerB_OnEventTestButton(Hub* self, const ZentuMethod*)
     }
     else
     {
-        Call_Game_GameState_set_IntB_Int32(c);
+        Game::GameState::set_IntB(c);
         self->eventWindowOpen = true;
         self->eventTestPressCount += 1;
         game::SetLabelText(testLabel, Concat({Text(kEventTestPrefix), Decimal(self->eventTestPressCount)}));
     }
-    Log(Concat({Text(kEventLogPrefix), Decimal(Call_Game_GameState_get_IntB())}));
-    Call_Game_MenuScreenControllerB_ShowEventBadge_Boolean(self, self->eventWindowOpen);
+    Log(Concat({Text(kEventLogPrefix), Decimal(Game::GameState::IntB())}));
+    self->ShowEventBadge(self->eventWindowOpen);
 }
 
 void Game_MenuScreenControllerB_FindEventLabels(Hub* self, const ZentuMethod*)
@@ -281,10 +276,10 @@ void Game_MenuScreenControllerB_FindEventLabels(Hub* self, const ZentuMethod*)
     self->eventPopupTextLabelB = EventLabel(self->eventPopup, kEventTextBChild);
     self->eventPlayButtonLabel = EventLabel(self->eventPlayButton, kHubLabelChild);
     GameObject* rows[3] = {self->eventRewardRow1, self->eventRewardRow2, self->eventRewardRow3};
-    Game_UILabel_t** names[3] = {&self->eventRewardNameLabel1, &self->eventRewardNameLabel2,
-                                 &self->eventRewardNameLabel3};
-    Game_UILabel_t** values[3] = {&self->eventRewardValueLabel1, &self->eventRewardValueLabel2,
-                                  &self->eventRewardValueLabel3};
+    Game::UILabel** names[3] = {&self->eventRewardNameLabel1, &self->eventRewardNameLabel2,
+                                &self->eventRewardNameLabel3};
+    Game::UILabel** values[3] = {&self->eventRewardValueLabel1, &self->eventRewardValueLabel2,
+                                 &self->eventRewardValueLabel3};
     for (int32_t i = 0; i < 3; ++i)
     {
         *names[i] = EventLabel(rows[i], kEventRewardName);

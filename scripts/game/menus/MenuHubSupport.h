@@ -9,7 +9,7 @@ namespace game::menu_hub
 {
 
 using namespace game::menu_screens;
-using Hub = Game_MenuScreenControllerB_t;
+using Hub = Game::MenuScreenControllerB;
 
 // Scene roots found by name.
 inline constexpr const char* kHubUiRootName = game::roles::kMenuUiRoot;
@@ -101,20 +101,19 @@ inline void HubSlide(GameObject* target, const char* axisKey, float to, float se
 }
 inline void HubSetLocalPosition(GameObject* holder, float x, float y, float z)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder),
-                                                                     VornaEngine_Vector3_t{x, y, z});
+    TransformOf(holder)->set_localPosition(VornaEngine::Vector3{x, y, z});
 }
 // The alpha of the `Panel` on the object (a missing panel raises NullReferenceException).
 inline void HubSetPanelAlpha(GameObject* holder, float alpha)
 {
-    auto* panel = ComponentOn<Game_RectBase_t>(holder, zentu::gen::kType_Game_Panel);
+    auto* panel = ComponentOn<Game::RectBase>(holder, zentu::gen::kType_Game_Panel);
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
 }
 // Switches the UI event camera on the menu's camera object on or off.
 inline void HubSetMenuInput(Hub* self, bool enabled)
 {
-    auto* camera = ComponentOn<VornaEngine_Behaviour_t>(self->auxCameraObject, zentu::gen::kType_Game_UICamera);
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(camera), enabled);
+    auto* camera = ComponentOn<VornaEngine::Behaviour>(self->auxCameraObject, zentu::gen::kType_Game_UICamera);
+    camera->set_enabled(enabled);
 }
 
 } // namespace game::menu_hub

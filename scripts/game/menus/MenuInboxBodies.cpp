@@ -57,12 +57,12 @@ constexpr const char* kInboxHoursKey = "menu.inbox.hours";
 constexpr const char* kInboxMinutesKey = "menu.inbox.minutes";
 constexpr const char* kInboxCopiedKey = "menu.inbox.copied";
 
-Entries* InboxList() { return Call_Game_GameState_get_InboxList(); }
+Entries* InboxList() { return Game::GameState::InboxList(); }
 int32_t InboxCount()
 {
     return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Count(InboxList());
 }
-Game_ServerListEntry_t InboxRecord(int32_t i)
+Game::ServerListEntry InboxRecord(int32_t i)
 {
     return CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_get_Item_Int32(InboxList(), i);
 }
@@ -82,33 +82,33 @@ int32_t InboxNumber(ManagedString* part)
     return value;
 }
 
-Game_OnlineMenuController_t* InboxClient()
+Game::OnlineMenuController* InboxClient()
 {
-    GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName));
+    GameObject* found = VornaEngine::GameObject::Find(Text(kInboxClientName));
     if (!Alive(found))
         return nullptr;
-    return zentu::gen::NotNull(Component<Game_OnlineMenuController_t>(found));
+    return zentu::gen::NotNull(Component<Game::OnlineMenuController>(found));
 }
 
 } // namespace menu_inbox
 
 using namespace menu_inbox;
 
-ManagedString* Game_GameState_get_UserKey(const ZentuMethod*) { return Call_Game_GameState_get_OnlineCode(); }
+ManagedString* Game_GameState_get_UserKey(const ZentuMethod*) { return Game::GameState::OnlineCode(); }
 System_Collections_Generic_List_1_Game_ServerListEntry_t* Game_GameState_get_InboxList(const ZentuMethod*)
 {
-    return Call_Game_GameState_get_ServerEntries();
+    return Game::GameState::ServerEntries();
 }
 
-void Game_OnlineMenuController_FetchInbox(Game_OnlineMenuController_t* self, const ZentuMethod*)
+void Game_OnlineMenuController_FetchInbox(Game::OnlineMenuController* self, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_StartRefreshSequence(self);
+    self->StartRefreshSequence();
 }
 
-void Game_OnlineMenuController_ClaimInboxRecord_Game_ServerListEntry(Game_OnlineMenuController_t* self,
-                                                                     Game_ServerListEntry_t record_, const ZentuMethod*)
+void Game_OnlineMenuController_ClaimInboxRecord_Game_ServerListEntry(Game::OnlineMenuController* self,
+                                                                     Game::ServerListEntry record_, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(self, record_);
+    self->ClaimEntry(record_);
 }
 
 void Game_MenuScreenControllerB_SetUpInbox(Hub* self, const ZentuMethod*)
@@ -118,7 +118,7 @@ void Game_MenuScreenControllerB_SetUpInbox(Hub* self, const ZentuMethod*)
     self->inboxGrid = ChildAt(self->inboxScroll, kInboxGridChild);
     self->inboxBadge = ChildAt(self->topBar, kInboxBadgeChild);
     self->inboxEmptyLabel = ChildAt(self->inboxPopup, kInboxEmptyChild);
-    Call_Game_MenuScreenControllerB_RefreshInboxBadge(self);
+    self->RefreshInboxBadge();
 }
 
 void Game_MenuScreenControllerB_RefreshInboxBadge(Hub* self, const ZentuMethod*)
@@ -147,19 +147,19 @@ void Game_MenuScreenControllerB_ApplyInboxTexts(Hub* self, const ZentuMethod*)
 
 void Game_MenuScreenControllerB_OnInboxButton(Hub* self, const ZentuMethod*)
 {
-    if (!IsNullOrEmpty(Call_Game_GameState_get_UserKey()))
+    if (!IsNullOrEmpty(Game::GameState::UserKey()))
     {
-        Call_Game_MenuScreenControllerB_OpenInboxPopup(self);
+        self->OpenInboxPopup();
         return;
     }
-    if (Game_OnlineMenuController_t* client = InboxClient())
-        Call_Game_OnlineMenuController_FetchInbox(client);
+    if (Game::OnlineMenuController* client = InboxClient())
+        client->FetchInbox();
 }
 
 void Game_MenuScreenControllerB_OpenInboxPopup(Hub* self, const ZentuMethod*)
 {
     SetShown(self->inboxPopup, true);
-    Call_Game_MenuScreenControllerB_BuildInboxEntries(self);
+    self->BuildInboxEntries();
 }
 
 void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
@@ -170,22 +170,22 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
     {
         GameObject* entry = IsInst_VornaEngine_GameObject(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(self->inboxEntryTemplate)),
-                VornaEngine_Vector3_t{0, 0, 0}, VornaEngine_Quaternion_t{0, 0, 0, 1}));
+                reinterpret_cast<VornaEngine::Object*>(zentu::gen::NotNull(self->inboxEntryTemplate)),
+                VornaEngine::Vector3{0, 0, 0}, VornaEngine::Quaternion{0, 0, 0, 1}));
         InboxEntryAt(self, i) = entry;
         SetShown(entry, true);
         Transform* placed = TransformOf(entry);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(self->inboxGrid));
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{1, 1, 1});
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, VornaEngine_Vector3_t{0, 0, 0});
-        zentu::gen::NotNull(Component<Game_ListEntryData_t>(ChildAt(entry, kInboxClaimChild)))->rowKey = i;
+        placed->set_parent(TransformOf(self->inboxGrid));
+        placed->set_localScale(VornaEngine::Vector3{1, 1, 1});
+        placed->set_localPosition(VornaEngine::Vector3{0, 0, 0});
+        zentu::gen::NotNull(Component<Game::ListEntryData>(ChildAt(entry, kInboxClaimChild)))->rowKey = i;
 
-        const Game_ServerListEntry_t record = InboxRecord(i);
+        const Game::ServerListEntry record = InboxRecord(i);
         zentu::vm::ManagedArray* separator =
             zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), 1);
         *static_cast<char16_t*>(zentu::vm::ZentuArrayGetElementAddress(separator, sizeof(char16_t), 0)) = u'_';
         zentu::vm::ManagedArray* parts = Call_System_String_Split_CharArray(
-            reinterpret_cast<System_String_t*>(zentu::gen::NotNull(record.rewardCode)), separator);
+            reinterpret_cast<System::String*>(zentu::gen::NotNull(record.rewardCode)), separator);
         const uint32_t count = zentu::vm::ZentuArrayGetLength(parts);
         ManagedString** part =
             static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(parts, sizeof(ManagedString*), 0));
@@ -199,25 +199,21 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
             continue;
         if (kind == 11)
         {
-            const Game_ItemRecord_t item =
-                Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-            Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(self, i, item.name, amount,
-                                                                                     item.icon);
+            const Game::ItemRecord item = Game::ItemTable::Instance()->GetRecord(itemId);
+            self->FillInboxEntry(i, item.name, amount, item.icon);
         }
         else if (kind == 7)
-            Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(
-                self, i,
-                Concat({Localized(Text(kInboxTitleKeys[7])), Text(kInboxSeparator), Decimal(amount),
-                        Text(kInboxKind7Suffix)}),
-                record.quantity, Text(kInboxIcons[kInboxIconOfKind[7]]));
+            self->FillInboxEntry(i,
+                                 Concat({Localized(Text(kInboxTitleKeys[7])), Text(kInboxSeparator), Decimal(amount),
+                                         Text(kInboxKind7Suffix)}),
+                                 record.quantity, Text(kInboxIcons[kInboxIconOfKind[7]]));
         else
-            Call_Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(
-                self, i, Localized(Text(kInboxTitleKeys[kind])), amount, Text(kInboxIcons[kInboxIconOfKind[kind]]));
+            self->FillInboxEntry(i, Localized(Text(kInboxTitleKeys[kind])), amount,
+                                 Text(kInboxIcons[kInboxIconOfKind[kind]]));
     }
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(self->inboxGrid)));
-    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(Component<Game_ScrollView_t>(
-        GameObjectOf(Call_VornaEngine_Transform_get_parent(TransformOf(self->inboxGrid))))));
-    SetShown(ChildAt(Call_VornaEngine_GameObject_Find_String(Text(kInboxClientName)), kInboxLoadingChild), false);
+    Component<Game::Grid>(self->inboxGrid)->Arrange();
+    Component<Game::ScrollView>(GameObjectOf(TransformOf(self->inboxGrid)->parent()))->ResetPosition();
+    SetShown(ChildAt(VornaEngine::GameObject::Find(Text(kInboxClientName)), kInboxLoadingChild), false);
 }
 
 void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* self, int32_t index_,
@@ -225,15 +221,14 @@ void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* se
                                                                          ManagedString* icon_, const ZentuMethod*)
 {
     GameObject* entry = InboxEntryAt(self, index_);
-    const Game_ServerListEntry_t record = InboxRecord(index_);
+    const Game::ServerListEntry record = InboxRecord(index_);
     game::menus::SetNameText(menus::LabelAt(entry, kInboxEntryTitle), title_);
     const int64_t total = static_cast<int64_t>(record.quantity) * amount_;
     game::SetLabelText(menus::LabelAt(entry, kInboxEntryAmount), Concat({Text(kInboxAmountPrefix), Decimal(total)}));
-    System_DateTime_t now = Call_System_DateTime_get_Now();
-    System_DateTime_t expiry = record.expiresAt;
-    System_TimeSpan_t left = Call_System_DateTime_Subtract_System_DateTime(&expiry, now);
-    const int32_t days = Call_System_TimeSpan_get_Days(&left), hours = Call_System_TimeSpan_get_Hours(&left),
-                  minutes = Call_System_TimeSpan_get_Minutes(&left);
+    System::DateTime now = System::DateTime::Now();
+    System::DateTime expiry = record.expiresAt;
+    System::TimeSpan left = Call_System_DateTime_Subtract_System_DateTime(&expiry, now);
+    const int32_t days = left.Days(), hours = left.Hours(), minutes = left.Minutes();
     ManagedString* time = Text("");
     if (days >= 1)
         time = Concat({Decimal(days), self->daysSuffixText, Decimal(hours), self->hoursSuffixText, Decimal(minutes),
@@ -242,18 +237,17 @@ void Game_MenuScreenControllerB_FillInboxEntry_Int32_String_Int32_String(Hub* se
         time = Concat({Decimal(hours), self->hoursSuffixText, Decimal(minutes), self->minutesSuffixText});
     else if (minutes > 0)
         time = Concat({Decimal(minutes), self->minutesSuffixText});
-    else if (Call_System_TimeSpan_get_TotalSeconds(&left) > 0.0)
+    else if (left.TotalSeconds() > 0.0)
         time = Concat({Text(kInboxUnderAMinute), self->minutesSuffixText});
     game::SetLabelText(menus::LabelAt(entry, kInboxEntryTime), time);
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(menus::SpriteOn(ChildAt(entry, kInboxEntryIcon))),
-                                                icon_);
+    menus::SpriteOn(ChildAt(entry, kInboxEntryIcon))->set_spriteName(icon_);
 }
 
 void Game_MenuScreenControllerB_OnInboxEntryClaim_System_Collections_ArrayList(Hub*,
-                                                                               System_Collections_ArrayList_t* data_,
+                                                                               System::Collections::ArrayList* data_,
                                                                                const ZentuMethod*)
 {
-    ManagedObject* boxed = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(data_), 1);
+    ManagedObject* boxed = data_->get_Item(1);
     if (zentu::gen::NotNull(boxed)->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))
         zentu::vm::ZentuRaiseException(
             zentu::vm::ZentuExceptionNewInvalidCast("The inbox entry's index is not a number."));
@@ -266,14 +260,14 @@ void Game_MenuScreenControllerB_OnInboxEntryClaim_System_Collections_ArrayList(H
         Log(Concat({Text(kInboxClaimGoneLog), Decimal(index)}));
         return;
     }
-    if (Game_OnlineMenuController_t* client = InboxClient())
-        Call_Game_OnlineMenuController_ClaimInboxRecord_Game_ServerListEntry(client, InboxRecord(index));
+    if (Game::OnlineMenuController* client = InboxClient())
+        client->ClaimInboxRecord(InboxRecord(index));
 }
 
 void Game_MenuScreenControllerB_RebuildInbox(Hub* self, const ZentuMethod*)
 {
-    Call_Game_MenuScreenControllerB_DestroyInboxEntries(self);
-    Call_Game_MenuScreenControllerB_BuildInboxEntries(self);
+    self->DestroyInboxEntries();
+    self->BuildInboxEntries();
 }
 
 void Game_MenuScreenControllerB_DestroyInboxEntries(Hub* self, const ZentuMethod*)
@@ -283,24 +277,21 @@ void Game_MenuScreenControllerB_DestroyInboxEntries(Hub* self, const ZentuMethod
     const uint32_t count = zentu::vm::ZentuArrayGetLength(self->inboxEntries);
     for (uint32_t i = 0; i < count; ++i)
         if (GameObject* entry = InboxEntryAt(self, static_cast<int32_t>(i)); entry != nullptr)
-            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(entry));
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(entry));
 }
 
-void Game_MenuScreenControllerB_OnInboxClose(Hub* self, const ZentuMethod*)
-{
-    Call_Game_MenuScreenControllerB_CloseInboxPopup(self);
-}
+void Game_MenuScreenControllerB_OnInboxClose(Hub* self, const ZentuMethod*) { self->CloseInboxPopup(); }
 
 void Game_MenuScreenControllerB_CloseInboxPopup(Hub* self, const ZentuMethod*)
 {
     SetShown(self->inboxPopup, false);
-    Call_Game_MenuScreenControllerB_DestroyInboxEntries(self);
+    self->DestroyInboxEntries();
 }
 
 void Game_MenuScreenControllerB_OnCopyUserKeyButton(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_Game_ClipboardBridge_SetText_String(Call_Game_GameState_get_UserKey());
+    Game::ClipboardBridge::SetText(Game::GameState::UserKey());
     Call_VornaEngine_GameObject_SendMessage_String_Object(
         zentu::gen::NotNull(self->sceneFlowObject), Text(game::hub_captions_shared::kShowMessageMessage),
         reinterpret_cast<ManagedObject*>(Localized(Text(kInboxCopiedKey))));

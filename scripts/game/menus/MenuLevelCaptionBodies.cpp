@@ -14,7 +14,7 @@ using zentu::vm::ZentuMethod;
 namespace hub_level_captions
 {
 
-using Hub = Game_MenuScreenControllerB_t;
+using Hub = Game::MenuScreenControllerB;
 
 // Game data: the children of the character sub-panel, the top bar and the shop panel these captions use.
 constexpr const char* kLevelCaptionPath = roles::kCommonLabelChild;
@@ -54,15 +54,13 @@ constexpr const char* kStageTitlePrefix = "stage.title.";
 
 int32_t CurrentLevel()
 {
-    return Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()),
-                                                           Call_Game_GameState_get_Experience());
+    return zentu::gen::NotNull(Game::PlayerStats::Instance())->LevelFromExperience(Game::GameState::Experience());
 }
 
 // The experience total that completes the level (the level table's threshold), plus one.
 int64_t JustPast(int32_t level)
 {
-    Game_LevelRecord_t record =
-        Call_Game_LevelTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_LevelTable_get_Instance()), level);
+    Game::LevelRecord record = Game::LevelTable::Instance()->GetRecord(level);
     return static_cast<int64_t>(record.threshold) + 1;
 }
 
@@ -74,10 +72,7 @@ ManagedString* TierPrefix(int32_t tier)
     return Concat({Localized(menus::Numbered(kTierPrefixKeyPrefix, tier).c_str()), Text(kTierPrefixSeparator)});
 }
 
-void SetLabelColor(Game_UILabel_t* label, VornaEngine_Color_t color)
-{
-    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(reinterpret_cast<Game_Widget_t*>(label)), color);
-}
+void SetLabelColor(Game::UILabel* label, VornaEngine::Color color) { label->set_color(color); }
 
 } // namespace hub_level_captions
 
@@ -85,19 +80,19 @@ using namespace hub_level_captions;
 
 void Game_MenuScreenControllerB_RefreshLevelDisplay(Hub* self, const ZentuMethod*)
 {
-    Game_UILabel_t* caption = menus::LabelAt(self->characterSubPanel, kLevelCaptionPath);
-    Game_UILabel_t* percentage = game::flow::LabelOn(self->characterSubPanel);
-    Game_AtlasSprite_t* bar = menus::SpriteOn(ChildAt(self->characterSubPanel, kExperienceBarPath));
+    Game::UILabel* caption = menus::LabelAt(self->characterSubPanel, kLevelCaptionPath);
+    Game::UILabel* percentage = game::flow::LabelOn(self->characterSubPanel);
+    Game::AtlasSprite* bar = menus::SpriteOn(ChildAt(self->characterSubPanel, kExperienceBarPath));
 
-    Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
-    Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
-    Call_Game_MenuScreenControllerB_RefreshEnergyLabel(self);
+    self->RefreshGoldLabel();
+    self->RefreshGemsLabel();
+    self->RefreshEnergyLabel();
 
-    const int64_t total = Call_Game_GameState_get_Experience();
-    Game_PlayerStats_t* stats = zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(stats, total);
-    const int64_t into = Call_Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(stats, total, level);
-    const int32_t span = Call_Game_PlayerStats_GetLevelValue_Int32(level);
+    const int64_t total = Game::GameState::Experience();
+    Game::PlayerStats* stats = zentu::gen::NotNull(Game::PlayerStats::Instance());
+    const int32_t level = stats->LevelFromExperience(total);
+    const int64_t into = stats->ExperienceIntoLevel(total, level);
+    const int32_t span = Game::PlayerStats::GetLevelValue(level);
     float fraction = static_cast<float>(into) / static_cast<float>(span);
     // Past the level's span (or a level without one) the bar starts empty.
     if (!(fraction < 1.0f))
@@ -105,22 +100,21 @@ void Game_MenuScreenControllerB_RefreshLevelDisplay(Hub* self, const ZentuMethod
 
     Log(Concat({Text(kExperienceLogPrefix), Decimal(total)}));
     ManagedString* prefix = SecondRunFinished() ? TierPrefix(kMasterTier) : Text("");
-    game::SetLabelText(caption, Concat({prefix, Text(kLevelText), Decimal(level), Text(kLevelSeparator),
-                                        Call_Game_GameState_get_TextA()}));
+    game::SetLabelText(
+        caption, Concat({prefix, Text(kLevelText), Decimal(level), Text(kLevelSeparator), Game::GameState::TextA()}));
     float percent = fraction * 100.0f;
-    game::SetLabelText(percentage,
-                       Concat({Call_System_Single_ToString_String_System_IFormatProvider(
-                                   reinterpret_cast<System_Single_t*>(&percent), Text(kPercentFormat),
-                                   GameNumberCulture()),
-                               Text(kPercentSuffix)}));
-    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(bar), fraction);
-    Call_Game_GameCenterLink_ReportScoreByName_String_Int64(Text(kExperienceLeaderboard), total);
+    game::SetLabelText(
+        percentage, Concat({Call_System_Single_ToString_String_System_IFormatProvider(
+                                reinterpret_cast<System::Single*>(&percent), Text(kPercentFormat), GameNumberCulture()),
+                            Text(kPercentSuffix)}));
+    bar->set_fillAmount(fraction);
+    Game::GameCenterLink::ReportScoreByName(Text(kExperienceLeaderboard), total);
 }
 
 void Game_MenuScreenControllerB_RefreshCycleLabel(Hub* self, const ZentuMethod*)
 {
-    Game_UILabel_t* label = menus::LabelAt(self->topBar, kCycleLabelPath);
-    const int32_t cycle = Call_Game_GameState_get_ModeValueB();
+    Game::UILabel* label = menus::LabelAt(self->topBar, kCycleLabelPath);
+    const int32_t cycle = Game::GameState::ModeValueB();
     if (cycle == 1)
         game::SetLabelText(label, Localized(kFirstCycleKey));
     else
@@ -131,40 +125,37 @@ void Game_MenuScreenControllerB_RefreshCycleLabel(Hub* self, const ZentuMethod*)
 
 void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod*)
 {
-    Game_UILabel_t* first = menus::LabelAt(self->shopPanel, kStageCaptionAPath);
-    Game_UILabel_t* second = menus::LabelAt(self->shopPanel, kStageCaptionBPath);
+    Game::UILabel* first = menus::LabelAt(self->shopPanel, kStageCaptionAPath);
+    Game::UILabel* second = menus::LabelAt(self->shopPanel, kStageCaptionBPath);
     if (SecondRunFinished())
     {
         game::SetLabelText(first, Localized(kFinishedCaptionAKey));
         game::SetLabelText(second, Localized(kFinishedCaptionBKey));
         return;
     }
-    const int32_t stage = Call_Game_GameState_get_UnlockedStage();
-    Game_StageRecord_t record =
-        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
-    const int32_t tier = Call_Game_GameState_get_TierLimit();
+    const int32_t stage = Game::GameState::UnlockedStage();
+    Game::StageRecord record = Game::StageTable::Instance()->GetRecord(stage);
+    const int32_t tier = Game::GameState::TierLimit();
     game::SetLabelText(first, Concat({TierPrefix(tier), Localized(menus::Numbered(kStageTitlePrefix, stage).c_str())}));
-    game::SetLabelText(second,
-                       Call_Game_LocalizationManager_GetText_String(
-                           zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), record.DescriptionKey));
+    game::SetLabelText(second, Game::LocalizationManager::Instance()->GetText(record.DescriptionKey));
 }
 
 void Game_MenuScreenControllerB_GainOneLevel(Hub* self, const ZentuMethod*)
 {
     const int32_t level = CurrentLevel();
-    Call_Game_GameState_set_Experience_Int64(JustPast(level));
+    Game::GameState::set_Experience(JustPast(level));
     const int32_t newLevel = CurrentLevel();
     for (int32_t step = level; step < newLevel; ++step)
-        Call_Game_PlayerStats_RollLevelUpGrowth();
-    Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
-    Call_Game_MenuScreenControllerB_RefreshStatPanel(self);
+        Game::PlayerStats::RollLevelUpGrowth();
+    self->RefreshLevelDisplay();
+    self->RefreshStatPanel();
 }
 
 void Game_MenuScreenControllerB_SetPlayerLevel_Int32(Hub* self, int32_t level_, const ZentuMethod*)
 {
     const int32_t level = level_ < Statics_Game_GameState()->MaxLevel ? level_ : Statics_Game_GameState()->MaxLevel;
-    Call_Game_GameState_set_Experience_Int64(JustPast(level));
-    Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
+    Game::GameState::set_Experience(JustPast(level));
+    self->RefreshLevelDisplay();
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
                                                           Text(kBusyMessage), BoxBool(false));
 }
@@ -175,42 +166,42 @@ void Game_MenuScreenControllerB_ToggleHeroKind(Hub* self, const ZentuMethod*)
     if (kind == 1)
     {
         game::SetLabelText(self->menuRootCaption1, Localized(kInstantHeroCaptionKey));
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kHeroKindKey), 0);
+        VornaEngine::PlayerPrefs::SetInt(Text(roles::kHeroKindKey), 0);
     }
     else if (kind == 0)
     {
         game::SetLabelText(self->menuRootCaption1, Localized(kChargeHeroCaptionKey));
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kHeroKindKey), 1);
+        VornaEngine::PlayerPrefs::SetInt(Text(roles::kHeroKindKey), 1);
     }
 }
 
 void Game_MenuScreenControllerB_RefreshCharacterStats(Hub* self, const ZentuMethod*)
 {
-    Call_Game_CharacterData_Refresh();
-    Call_Game_MenuScreenControllerB_RefreshStatPanel(self);
-    Call_Game_GameState_CollectEquippedIds();
+    Game::CharacterData::Refresh();
+    self->RefreshStatPanel();
+    Game::GameState::CollectEquippedIds();
 }
 
 void Game_MenuScreenControllerB_TintSetBonusBadge_Int32(Hub* self, int32_t badgeKind_, const ZentuMethod*)
 {
-    VornaEngine_GameObject_t* badge = ChildAt(self->shopPanel, kSetBadgePath);
-    Game_UILabel_t* label = menus::LabelAt(badge, roles::kCommonLabelChild);
-    Game_AtlasSprite_t* icon = menus::SpriteOn(ChildAt(badge, kSetBadgeIconPath));
-    auto* particles = Component<VornaEngine_ParticleSystem_t>(ChildAt(badge, kSetBadgeParticlePath));
-    VornaEngine_Color_t color{};
+    VornaEngine::GameObject* badge = ChildAt(self->shopPanel, kSetBadgePath);
+    Game::UILabel* label = menus::LabelAt(badge, roles::kCommonLabelChild);
+    Game::AtlasSprite* icon = menus::SpriteOn(ChildAt(badge, kSetBadgeIconPath));
+    auto* particles = Component<VornaEngine::ParticleSystem>(ChildAt(badge, kSetBadgeParticlePath));
+    VornaEngine::Color color{};
     if (badgeKind_ == 2)
-        color = VornaEngine_Color_t{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+        color = VornaEngine::Color{1.0f, 0.92156863f, 0.015686275f, 1.0f};
     else if (badgeKind_ == 1)
-        color = VornaEngine_Color_t{1.0f, 0.0f, 0.0f, 1.0f};
+        color = VornaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f};
     else
         return;
     SetLabelColor(label, color);
     menus::SetWidgetColor(icon, color);
-    Call_VornaEngine_ParticleSystem_set_startColor_VornaEngine_Color(zentu::gen::NotNull(particles), color);
+    particles->set_startColor(color);
 }
 
 // The top bar's gold: the current set's soft currency.
 void Game_MenuScreenControllerB_RefreshGoldLabel(Hub* self, const ZentuMethod*)
 {
-    game::SetLabelText(menus::LabelAt(self->topBar, kGoldLabelPath), Decimal(Call_Game_GameState_get_Gold()));
+    game::SetLabelText(menus::LabelAt(self->topBar, kGoldLabelPath), Decimal(Game::GameState::Gold()));
 }

@@ -22,24 +22,19 @@ constexpr const char* kLinkHintChild = "LinkHint";
 constexpr const char* kLinkVisitedKey = "menu.OptionsHintSeen";
 constexpr const char* kLinkRewardMessageKey = "menu.link.reward";
 constexpr int32_t kLinkRewardGems = 20;
-constexpr VornaEngine_Vector3_t kLinkBAlonePosition = {502.0f, 285.0f, 0.0f};
+constexpr VornaEngine::Vector3 kLinkBAlonePosition = {502.0f, 285.0f, 0.0f};
 
 void LinkSetCaption(GameObject* button, const char* key)
 {
     game::SetLabelText(menus::LabelAt(button, kHubLabelChild), Localized(Text(key)));
 }
-void LinkMoveB(Hub* self)
-{
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->linkRewardButtonB),
-                                                                     kLinkBAlonePosition);
-}
+void LinkMoveB(Hub* self) { TransformOf(self->linkRewardButtonB)->set_localPosition(kLinkBAlonePosition); }
 
 // Saves the claim, hides the button, adds the gems and tells the player: once per link, since the saved
 // flag is checked first (a second pending mark of a claimed link grants nothing).
 void LinkGrant(Hub* self, bool a)
 {
-    const bool claimed =
-        a ? Call_Game_GameState_get_LinkRewardAClaimed() : Call_Game_GameState_get_LinkRewardBClaimed();
+    const bool claimed = a ? Game::GameState::LinkRewardAClaimed() : Game::GameState::LinkRewardBClaimed();
     if (a)
         self->linkRewardAPending = false;
     else
@@ -48,7 +43,7 @@ void LinkGrant(Hub* self, bool a)
         return;
     if (a)
     {
-        Call_Game_GameState_set_LinkRewardAClaimed_Boolean(true);
+        Game::GameState::set_LinkRewardAClaimed(true);
         SetShown(self->linkRewardButtonA, false);
         self->linkRewardAClaimed = true;
         if (!self->linkRewardBClaimed)
@@ -56,13 +51,13 @@ void LinkGrant(Hub* self, bool a)
     }
     else
     {
-        Call_Game_GameState_set_LinkRewardBClaimed_Boolean(true);
+        Game::GameState::set_LinkRewardBClaimed(true);
         SetShown(self->linkRewardButtonB, false);
         self->linkRewardBClaimed = true;
     }
-    Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
-    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + kLinkRewardGems);
-    Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+    self->HideLinkRewardHint();
+    Game::GameState::set_Gems(Game::GameState::Gems() + kLinkRewardGems);
+    self->RefreshGemsLabel();
     ManagedString* message =
         Call_System_String_Format_String_Object(Localized(Text(kLinkRewardMessageKey)), BoxInt(kLinkRewardGems));
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
@@ -78,37 +73,37 @@ void Game_MenuScreenControllerB_SetUpLinkRewardButtons(Hub* self, const ZentuMet
 {
     self->linkRewardButtonA = ChildAt(self->optionsPopup, kLinkKeyA);
     self->linkRewardButtonB = ChildAt(self->optionsPopup, kLinkKeyB);
-    if (Call_Game_GameState_get_LinkRewardAClaimed())
+    if (Game::GameState::LinkRewardAClaimed())
     {
         SetShown(self->linkRewardButtonA, false);
         self->linkRewardAClaimed = true;
     }
     else
         LinkSetCaption(self->linkRewardButtonA, kLinkKeyA);
-    if (Call_Game_GameState_get_LinkRewardBClaimed())
+    if (Game::GameState::LinkRewardBClaimed())
     {
         SetShown(self->linkRewardButtonB, false);
         self->linkRewardBClaimed = true;
-        Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
+        self->HideLinkRewardHint();
         return;
     }
     if (self->linkRewardAClaimed)
         LinkMoveB(self);
     LinkSetCaption(self->linkRewardButtonB, kLinkKeyB);
-    Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
+    self->HideLinkRewardHint();
 }
 
 void Game_MenuScreenControllerB_OnLinkRewardAButton(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_VornaEngine_Application_OpenURL_String(Text(kLinkAddressA));
+    VornaEngine::Application::OpenURL(Text(kLinkAddressA));
     self->linkRewardAPending = true;
 }
 
 void Game_MenuScreenControllerB_OnLinkRewardBButton(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    Call_VornaEngine_Application_OpenURL_String(Text(kLinkAddressB));
+    VornaEngine::Application::OpenURL(Text(kLinkAddressB));
     self->linkRewardBPending = true;
 }
 
@@ -125,7 +120,7 @@ void Game_MenuScreenControllerB_OnLinkReturn_Boolean(Hub* self, bool flag_, cons
 
 void Game_MenuScreenControllerB_OnApplicationFocus_Boolean(Hub* self, bool focused_, const ZentuMethod*)
 {
-    Call_Game_MenuScreenControllerB_OnLinkReturn_Boolean(self, focused_);
+    self->OnLinkReturn(focused_);
 }
 
 void Game_MenuScreenControllerB_HideLinkRewardHint(Hub* self, const ZentuMethod*)

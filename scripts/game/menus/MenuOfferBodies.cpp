@@ -75,20 +75,17 @@ constexpr OfferPopupTexts kOfferCTexts = {
 constexpr OfferPopupTexts kOfferETexts = {
     "offer.e.line1", "offer.e.line2", "offer.e.line3", nullptr, "offer.e.line5", "offer.e.line6", true, 6};
 
-System_DateTime_t OfferNow() { return Call_Game_GameState_GameNow(); }
-double OfferRemaining(System_DateTime_t start, double hours)
+System::DateTime OfferNow() { return Game::GameState::GameNow(); }
+double OfferRemaining(System::DateTime start, double hours)
 {
-    System_DateTime_t end = Call_System_DateTime_AddHours_Double(&start, hours);
-    System_TimeSpan_t left = Call_System_DateTime_Subtract_System_DateTime(&end, OfferNow());
-    return Call_System_TimeSpan_get_TotalSeconds(&left);
+    System::DateTime end = start.AddHours(hours);
+    System::TimeSpan left = Call_System_DateTime_Subtract_System_DateTime(&end, OfferNow());
+    return left.TotalSeconds();
 }
-bool OfferOpen(System_DateTime_t start, double hours) { return OfferRemaining(start, hours) >= 1.0; }
-System_DateTime_t OfferMovedBack(System_DateTime_t start, double hours)
-{
-    return Call_System_DateTime_AddHours_Double(&start, -hours);
-}
+bool OfferOpen(System::DateTime start, double hours) { return OfferRemaining(start, hours) >= 1.0; }
+System::DateTime OfferMovedBack(System::DateTime start, double hours) { return start.AddHours(-hours); }
 
-Game_UILabel_t* OfferLabel(GameObject* popup, int32_t line)
+Game::UILabel* OfferLabel(GameObject* popup, int32_t line)
 {
     return LabelOn(ChildAt(popup, kOfferLabelPaths[line - 1]));
 }
@@ -116,7 +113,7 @@ ManagedString* OfferTableEntry(Hub* self, int32_t entry)
 // The text without its spaces and tabs when the language is the compacted one; else as it is.
 ManagedString* OfferCompacted(ManagedString* text)
 {
-    const int32_t position = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
+    const int32_t position = Game::LocalizationManager::LanguagePosition(Game::GameState::Language());
     if (position != kOfferCompactLanguage || text == nullptr)
         return text;
     std::u16string kept;
@@ -145,28 +142,24 @@ void OfferFillPopup(Hub* self, GameObject* popup, const OfferPopupTexts& texts)
 
 void OfferSendLoading(Hub* self, bool on)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
-                                                          Text(game::hub_captions_shared::kLoadingMessage), BoxBool(on));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(
+        zentu::gen::NotNull(self->sceneFlowObject), Text(game::hub_captions_shared::kLoadingMessage), BoxBool(on));
 }
 void OfferShowReceived(Hub* self) { game::menus::hub_items::ShowMessage(self, kOfferReceivedKey); }
 void OfferRefreshList(Hub* self)
 {
-    Call_Game_MenuScreenControllerB_ClearItemList(self);
-    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
+    self->ClearItemList();
+    self->RefreshItemList(true);
 }
 // The shop laid out again: the offer groups' grid and the shop's scroll view back at its start.
 void OfferTidy(Hub* self)
 {
-    auto* grid = Component<Game_Grid_t>(self->timedOffersGroup);
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(grid));
-    auto* scroll = Component<Game_ScrollView_t>(ChildAt(self->shopPanel, kOfferShopScrollPath));
-    Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(scroll));
+    auto* grid = Component<Game::Grid>(self->timedOffersGroup);
+    grid->Arrange();
+    auto* scroll = Component<Game::ScrollView>(ChildAt(self->shopPanel, kOfferShopScrollPath));
+    scroll->ResetPosition();
 }
-int32_t OfferAdd(int32_t itemId, int32_t count)
-{
-    return Call_Game_GameState_AddItem_Int32_Boolean_Int32(zentu::gen::NotNull(Call_Game_GameState_get_Instance()),
-                                                           itemId, false, count);
-}
+int32_t OfferAdd(int32_t itemId, int32_t count) { return Game::GameState::Instance()->AddItem(itemId, false, count); }
 int32_t OfferDailyTier(ManagedString* key)
 {
     for (int32_t tier = 0; tier < 3; ++tier)
@@ -177,13 +170,13 @@ int32_t OfferDailyTier(ManagedString* key)
 
 // Starts a claim unless one runs or the offer's window is no longer open (taken already: a claim closes
 // it): the loading indicator on, then the coroutine by name.
-void OfferStartClaim(Hub* self, const char* coroutine, ManagedString* key, System_DateTime_t start, double hours)
+void OfferStartClaim(Hub* self, const char* coroutine, ManagedString* key, System::DateTime start, double hours)
 {
     if (self->offerClaimRunning || !OfferOpen(start, hours))
         return;
     self->offerClaimRunning = true;
     OfferSendLoading(self, true);
-    auto* behaviour = reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self);
+    auto* behaviour = reinterpret_cast<VornaEngine::MonoBehaviour*>(self);
     if (key == nullptr)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(behaviour, Text(coroutine));
     else
@@ -196,16 +189,16 @@ using namespace menu_offer;
 
 void Game_MenuScreenControllerB_CheckWeeklyOffer(Hub* self, const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_WeeklyOfferDone() == 1)
+    if (Game::GameState::WeeklyOfferDone() == 1)
     {
         self->weeklyOfferExpired = true;
         return;
     }
     if (self->weeklyOfferExpired)
         return;
-    if (Call_Game_GameState_get_IntA() <= 1)
-        Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(OfferNow());
-    const bool open = OfferOpen(Call_Game_GameState_get_WeeklyOfferStart(), 168.0);
+    if (Game::GameState::IntA() <= 1)
+        Game::GameState::set_WeeklyOfferStart(OfferNow());
+    const bool open = OfferOpen(Game::GameState::WeeklyOfferStart(), 168.0);
     SetShown(self->weeklyOfferGroup, open);
     self->weeklyOfferExpired = !open;
 }
@@ -217,28 +210,22 @@ struct OfferWindowState
 {
     int32_t (*started)();
     void (*setStarted)(int32_t);
-    System_DateTime_t (*start)();
-    void (*setStart)(System_DateTime_t);
+    System::DateTime (*start)();
+    void (*setStart)(System::DateTime);
     int32_t (*done)();
 };
-constexpr OfferWindowState kOfferWindowC = {[] { return Call_Game_GameState_get_OfferCStarted(); },
-                                            [](int32_t v) { Call_Game_GameState_set_OfferCStarted_Int32(v); },
-                                            [] { return Call_Game_GameState_get_OfferCStart(); },
-                                            [](System_DateTime_t d)
-                                            { Call_Game_GameState_set_OfferCStart_System_DateTime(d); },
-                                            [] { return Call_Game_GameState_get_OfferCDone(); }};
-constexpr OfferWindowState kOfferWindowD = {[] { return Call_Game_GameState_get_OfferDStarted(); },
-                                            [](int32_t v) { Call_Game_GameState_set_OfferDStarted_Int32(v); },
-                                            [] { return Call_Game_GameState_get_OfferDStart(); },
-                                            [](System_DateTime_t d)
-                                            { Call_Game_GameState_set_OfferDStart_System_DateTime(d); },
-                                            [] { return Call_Game_GameState_get_OfferDDone(); }};
-constexpr OfferWindowState kOfferWindowE = {[] { return Call_Game_GameState_get_OfferEStarted(); },
-                                            [](int32_t v) { Call_Game_GameState_set_OfferEStarted_Int32(v); },
-                                            [] { return Call_Game_GameState_get_OfferEStart(); },
-                                            [](System_DateTime_t d)
-                                            { Call_Game_GameState_set_OfferEStart_System_DateTime(d); },
-                                            [] { return Call_Game_GameState_get_OfferEDone(); }};
+constexpr OfferWindowState kOfferWindowC = {
+    [] { return Game::GameState::OfferCStarted(); }, [](int32_t v) { Game::GameState::set_OfferCStarted(v); },
+    [] { return Game::GameState::OfferCStart(); }, [](System::DateTime d) { Game::GameState::set_OfferCStart(d); },
+    [] { return Game::GameState::OfferCDone(); }};
+constexpr OfferWindowState kOfferWindowD = {
+    [] { return Game::GameState::OfferDStarted(); }, [](int32_t v) { Game::GameState::set_OfferDStarted(v); },
+    [] { return Game::GameState::OfferDStart(); }, [](System::DateTime d) { Game::GameState::set_OfferDStart(d); },
+    [] { return Game::GameState::OfferDDone(); }};
+constexpr OfferWindowState kOfferWindowE = {
+    [] { return Game::GameState::OfferEStarted(); }, [](int32_t v) { Game::GameState::set_OfferEStarted(v); },
+    [] { return Game::GameState::OfferEStart(); }, [](System::DateTime d) { Game::GameState::set_OfferEStart(d); },
+    [] { return Game::GameState::OfferEDone(); }};
 
 // The window started at its first check; a taken offer leaves its group alone (D's run-out flag set).
 void OfferCheckWindow(const OfferWindowState& state, double hours, GameObject* group, bool* expired)
@@ -277,7 +264,7 @@ void Game_MenuScreenControllerB_CheckOfferD(Hub* self, const ZentuMethod*)
 void Game_MenuScreenControllerB_OpenDailyOfferPopup(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    const int32_t tier = Call_Game_GameState_get_TierLimit();
+    const int32_t tier = Game::GameState::TierLimit();
     ManagedString* key = Text("");
     ManagedString* part = Text("");
     ManagedString* entry = Text("");
@@ -302,7 +289,7 @@ void Game_MenuScreenControllerB_OpenDailyOfferPopup(Hub* self, const ZentuMethod
     game::menus::hub_items::SetSpriteName(ChildAt(popup, kOfferSpritePaths[2]),
                                           Concat({Text(kOfferSpritePrefixes[2]), key, Text(kOfferSpriteSuffix3)}));
     SetShown(popup, true);
-    auto* button = Component<Game_ListEntryData_t>(ChildAt(popup, kOfferTakeButtonPath));
+    auto* button = Component<Game::ListEntryData>(ChildAt(popup, kOfferTakeButtonPath));
     zentu::gen::NotNull(button)->equippedText = key;
 }
 
@@ -324,42 +311,42 @@ void Game_MenuScreenControllerB_OpenOfferEPopup(Hub* self, const ZentuMethod*)
 }
 
 void Game_MenuScreenControllerB_TakeDailyOffer_System_Collections_ArrayList(Hub* self,
-                                                                            System_Collections_ArrayList_t* payload_,
+                                                                            System::Collections::ArrayList* payload_,
                                                                             const ZentuMethod*)
 {
     PlayClick();
     ManagedString* key = game::menus::hub_items::PayloadText(payload_, 2);
     if (IsNullOrEmpty(key))
         return;
-    OfferStartClaim(self, kOfferClaimDaily, key, Call_Game_GameState_get_DailyOfferStart(), 24.0);
+    OfferStartClaim(self, kOfferClaimDaily, key, Game::GameState::DailyOfferStart(), 24.0);
 }
 void Game_MenuScreenControllerB_TakeWeeklyOffer(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    if (Call_Game_GameState_get_WeeklyOfferDone() == 1)
+    if (Game::GameState::WeeklyOfferDone() == 1)
         return;
-    OfferStartClaim(self, kOfferClaimWeekly, nullptr, Call_Game_GameState_get_WeeklyOfferStart(), 168.0);
+    OfferStartClaim(self, kOfferClaimWeekly, nullptr, Game::GameState::WeeklyOfferStart(), 168.0);
 }
 void Game_MenuScreenControllerB_TakeOfferC(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    if (Call_Game_GameState_get_OfferCDone() == 1)
+    if (Game::GameState::OfferCDone() == 1)
         return;
-    OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyC), Call_Game_GameState_get_OfferCStart(), 24.0);
+    OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyC), Game::GameState::OfferCStart(), 24.0);
 }
 void Game_MenuScreenControllerB_TakeOfferD(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    if (Call_Game_GameState_get_OfferDDone() == 1)
+    if (Game::GameState::OfferDDone() == 1)
         return;
-    OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyD), Call_Game_GameState_get_OfferDStart(), 72.0);
+    OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyD), Game::GameState::OfferDStart(), 72.0);
 }
 void Game_MenuScreenControllerB_TakeOfferE(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    if (Call_Game_GameState_get_OfferEDone() == 1)
+    if (Game::GameState::OfferEDone() == 1)
         return;
-    OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyE), Call_Game_GameState_get_OfferEStart(), 72.0);
+    OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyE), Game::GameState::OfferEStart(), 72.0);
 }
 
 // The daily offer: three items of the tier's set, 0.2 s apart; its window run out; the list again; the
@@ -381,20 +368,19 @@ bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(
         {
             item = kOfferDailyItems[tier][step];
             if (step == 2)
-                item += Call_Game_RandomDropRoller_RollStars();
+                item += Game::RandomDropRoller::RollStars();
         }
         OfferAdd(item, 1);
         return zentu::gen::Yield(it, step + 1, Wait(0.2f));
     }
     case 3:
-        Call_Game_GameState_set_DailyOfferStart_System_DateTime(
-            OfferMovedBack(Call_Game_GameState_get_DailyOfferStart(), 24.0));
+        Game::GameState::set_DailyOfferStart(OfferMovedBack(Game::GameState::DailyOfferStart(), 24.0));
         self->dailyOfferExpired = true;
         SetShown(self->dailyOfferGroup, false);
         SetShown(self->dailyOfferPopup, false);
         OfferShowReceived(self);
         OfferRefreshList(self);
-        Call_VornaEngine_PlayerPrefs_Save();
+        VornaEngine::PlayerPrefs::Save();
         return zentu::gen::Yield(it, 4, Wait(1.0f));
     case 4:
         OfferSendLoading(self, false);
@@ -415,29 +401,27 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(
     case 0:
         if (SameText(it->offerKey, Text(kOfferKeyC)))
         {
-            Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() + 50000);
-            Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() + 50);
-            Call_Game_ExpiryTimers_ExtendTimer3_Int32(1);
-            Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
-            Call_Game_GameState_set_OfferCStart_System_DateTime(
-                OfferMovedBack(Call_Game_GameState_get_OfferCStart(), 24.0));
-            Call_Game_GameState_set_OfferCDone_Int32(1);
+            Game::GameState::set_Gold(Game::GameState::Gold() + 50000);
+            Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() + 50);
+            Game::ExpiryTimers::ExtendTimer3(1);
+            self->RefreshGoldLabel();
+            Game::GameState::set_OfferCStart(OfferMovedBack(Game::GameState::OfferCStart(), 24.0));
+            Game::GameState::set_OfferCDone(1);
             SetShown(self->offerCPopup, false);
         }
         else if (SameText(it->offerKey, Text(kOfferKeyD)))
         {
-            Call_Game_ExpiryTimers_ExtendTimer1_Int32(3);
-            Call_Game_ExpiryTimers_ExtendTimer2_Int32(3);
-            Call_Game_GameState_set_RewardType10Count_Int32(Call_Game_GameState_get_RewardType10Count() + 100);
-            Call_Game_GameState_set_OfferDStart_System_DateTime(
-                OfferMovedBack(Call_Game_GameState_get_OfferDStart(), 72.0));
-            Call_Game_GameState_set_OfferDDone_Int32(1);
+            Game::ExpiryTimers::ExtendTimer1(3);
+            Game::ExpiryTimers::ExtendTimer2(3);
+            Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() + 100);
+            Game::GameState::set_OfferDStart(OfferMovedBack(Game::GameState::OfferDStart(), 72.0));
+            Game::GameState::set_OfferDDone(1);
             SetShown(self->offerDPopup, false);
         }
         else if (SameText(it->offerKey, Text(kOfferKeyE)))
         {
-            Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 2500);
-            Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
+            Game::GameState::set_Gems(Game::GameState::Gems() + 2500);
+            self->RefreshGemsLabel();
             OfferAdd(98, 1);
             return zentu::gen::Yield(it, 1, Wait(0.2f));
         }
@@ -445,15 +429,14 @@ bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(
     case 1:
         OfferAdd(99, 1);
         OfferRefreshList(self);
-        Call_Game_GameState_set_OfferEStart_System_DateTime(
-            OfferMovedBack(Call_Game_GameState_get_OfferEStart(), 72.0));
-        Call_Game_GameState_set_OfferEDone_Int32(1);
+        Game::GameState::set_OfferEStart(OfferMovedBack(Game::GameState::OfferEStart(), 72.0));
+        Game::GameState::set_OfferEDone(1);
         SetShown(self->offerEPopup, false);
         return zentu::gen::Yield(it, 2, Wait(1.0f));
     case 2:
         OfferTidy(self);
         OfferSendLoading(self, false);
-        Call_VornaEngine_PlayerPrefs_Save();
+        VornaEngine::PlayerPrefs::Save();
         self->offerClaimRunning = false;
         return zentu::gen::Yield(it, 3, nullptr);
     default:
@@ -465,27 +448,21 @@ bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() + 360);
-        Call_Game_MenuScreenControllerB_RefreshGemsLabel(self);
-        Call_Game_GameState_set_WeeklyOfferDone_Int32(1);
-        Call_Game_GameState_set_WeeklyOfferStart_System_DateTime(
-            OfferMovedBack(Call_Game_GameState_get_WeeklyOfferStart(), 168.0));
-        SetShown(self->weeklyOfferGroup, false);
-        SetShown(self->weeklyOfferPopup, false);
-        self->weeklyOfferExpired = true;
-        Call_VornaEngine_PlayerPrefs_Save();
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        OfferSendLoading(self, false);
-        OfferTidy(self);
-        self->offerClaimRunning = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Game::GameState::set_Gems(Game::GameState::Gems() + 360);
+    self->RefreshGemsLabel();
+    Game::GameState::set_WeeklyOfferDone(1);
+    Game::GameState::set_WeeklyOfferStart(OfferMovedBack(Game::GameState::WeeklyOfferStart(), 168.0));
+    SetShown(self->weeklyOfferGroup, false);
+    SetShown(self->weeklyOfferPopup, false);
+    self->weeklyOfferExpired = true;
+    VornaEngine::PlayerPrefs::Save();
+    ZENTU_YIELD(Wait(1.0f));
+    OfferSendLoading(self, false);
+    OfferTidy(self);
+    self->offerClaimRunning = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // A number of one item: a stackable material in one addition, anything else one at a time 0.2 s apart. The
@@ -534,6 +511,6 @@ bool Game_MenuScreenControllerB_U3CGrantItemsU3Ec_Iterator_MoveNext(
     if (lastAdded)
         OfferShowReceived(self);
     OfferRefreshList(self);
-    Call_VornaEngine_PlayerPrefs_Save();
+    VornaEngine::PlayerPrefs::Save();
     return zentu::gen::Yield(it, kOfferGrantDone - 1, Wait(0.5f));
 }

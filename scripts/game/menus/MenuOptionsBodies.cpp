@@ -47,7 +47,7 @@ constexpr const char* kOptionsLanguageMessage = "FillStaticTexts";
 
 GameObject* OptionsChild(GameObject* parent, const char* path) { return ChildAt(parent, path); }
 ManagedString* OptionsText(const char* key) { return Localized(Text(key)); }
-void OptionsOpen(const char* address) { Call_VornaEngine_Application_OpenURL_String(Text(address)); }
+void OptionsOpen(const char* address) { VornaEngine::Application::OpenURL(Text(address)); }
 
 zentu::vm::ManagedArray* OptionsMarks(Hub* self)
 {
@@ -62,14 +62,14 @@ GameObject* OptionsMark(Hub* self, int32_t index)
 }
 void OptionsShowGameCenter(void (*show)(const ZentuMethod*))
 {
-    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
-    if (!IsNullOrEmpty(id) && !SameText(id, Call_Game_GameCenterLink_get_PlaceholderId()))
+    ManagedString* id = Game::GameCenterLink::PlayerId();
+    if (!IsNullOrEmpty(id) && !SameText(id, Game::GameCenterLink::PlaceholderId()))
     {
         show(nullptr);
         return;
     }
-    Call_Game_GameState_get_Instance();
-    Call_Game_GameState_ShowSignInRequiredAlert();
+    Game::GameState::Instance();
+    Game::GameState::ShowSignInRequiredAlert();
 }
 
 } // namespace menu_options
@@ -80,12 +80,12 @@ void Game_MenuScreenControllerB_OpenOptionsPopup(Hub* self, const ZentuMethod*)
 {
     PlayClick();
     SetShown(self->optionsPopup, true);
-    Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(self, Call_Game_GameState_get_CycleSetting());
+    self->ShowCycleSetting(Game::GameState::CycleSetting());
     // The settings as the popup shows them, for the logs of the player's sessions.
-    Log(Concat({Text("MenuScreen: options: cycle "), Decimal(Call_Game_GameState_get_CycleSetting()), Text(", music "),
-                Text(Call_Game_GameState_get_PrefsIntA() != 0 ? "off" : "on"), Text(", sound "),
-                Text(Call_Game_GameState_get_PrefsIntB() != 0 ? "off" : "on"), Text(", language "),
-                Call_Game_GameState_get_Language(), Text(", "), game::LabelText(self->optionsPopupCaption10)}));
+    Log(Concat({Text("MenuScreen: options: cycle "), Decimal(Game::GameState::CycleSetting()), Text(", music "),
+                Text(Game::GameState::PrefsIntA() != 0 ? "off" : "on"), Text(", sound "),
+                Text(Game::GameState::PrefsIntB() != 0 ? "off" : "on"), Text(", language "),
+                Game::GameState::Language(), Text(", "), game::LabelText(self->optionsPopupCaption10)}));
 }
 
 void Game_MenuScreenControllerB_ShowCycleSetting_Int32(Hub* self, int32_t value_, const ZentuMethod*)
@@ -112,30 +112,30 @@ void Game_MenuScreenControllerB_ShowCycleSetting_Int32(Hub* self, int32_t value_
 void Game_MenuScreenControllerB_CycleSetting(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    const int32_t value = Call_Game_GameState_get_CycleSetting();
+    const int32_t value = Game::GameState::CycleSetting();
     const int32_t next = value == 5 ? kOptionsCycleOff : (value == kOptionsCycleOff ? 3 : value + 1);
-    Call_Game_GameState_set_CycleSetting_Int32(next);
-    Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(self, next);
+    Game::GameState::set_CycleSetting(next);
+    self->ShowCycleSetting(next);
 }
 
 void Game_MenuScreenControllerB_ToggleMusic(Hub* self, const ZentuMethod*)
 {
     PlayClick();
     ManagedString* text = nullptr;
-    if (Call_Game_GameState_get_PrefsIntA() != 0)
+    if (Game::GameState::PrefsIntA() != 0)
     {
         text = OptionsText(kOptionsMusicOnKey);
-        Call_Game_GameState_set_PrefsIntA_Int32(0);
-        Call_Game_SoundManager_SetMusicOff_Boolean(false);
-        Call_Game_SoundManager_SetMusicVolume_Single(1.0f);
-        Call_Game_SoundManager_PlayMusic_String_Boolean_Int32(Text(menu_screens::kMenuScene), false, 0);
+        Game::GameState::set_PrefsIntA(0);
+        Game::SoundManager::SetMusicOff(false);
+        Game::SoundManager::SetMusicVolume(1.0f);
+        Game::SoundManager::PlayMusic(Text(menu_screens::kMenuScene), false, 0);
     }
     else
     {
         text = OptionsText(kOptionsMusicOffKey);
-        Call_Game_GameState_set_PrefsIntA_Int32(1);
-        Call_Game_SoundManager_SetMusicOff_Boolean(true);
-        Call_Game_SoundManager_SetMusicVolume_Single(0.0f);
+        Game::GameState::set_PrefsIntA(1);
+        Game::SoundManager::SetMusicOff(true);
+        Game::SoundManager::SetMusicVolume(0.0f);
     }
     game::SetLabelText(LabelOn(OptionsChild(self->optionsPopup, kOptionsMusicLabelPath)), text);
 }
@@ -144,18 +144,18 @@ void Game_MenuScreenControllerB_ToggleMusic(Hub* self, const ZentuMethod*)
 void Game_MenuScreenControllerB_ToggleSoundEffects(Hub* self, const ZentuMethod*)
 {
     ManagedString* text = nullptr;
-    if (Call_Game_GameState_get_PrefsIntB() != 0)
+    if (Game::GameState::PrefsIntB() != 0)
     {
         text = OptionsText(kOptionsSoundOnKey);
-        Call_Game_GameState_set_PrefsIntB_Int32(0);
-        Call_Game_SoundManager_SetSfxOff_Boolean(false);
+        Game::GameState::set_PrefsIntB(0);
+        Game::SoundManager::SetSfxOff(false);
         PlayClick();
     }
     else
     {
         text = OptionsText(kOptionsSoundOffKey);
-        Call_Game_GameState_set_PrefsIntB_Int32(1);
-        Call_Game_SoundManager_SetSfxOff_Boolean(true);
+        Game::GameState::set_PrefsIntB(1);
+        Game::SoundManager::SetSfxOff(true);
     }
     game::SetLabelText(LabelOn(OptionsChild(self->optionsPopup, kOptionsSoundLabelPath)), text);
 }
@@ -184,21 +184,20 @@ void Game_MenuScreenControllerB_HidePopupRootExtra(Hub* self, const ZentuMethod*
 void Game_MenuScreenControllerB_OpenPlatformLink(Hub* self, const ZentuMethod*)
 {
     PlayClick();
-    OptionsOpen(Call_VornaEngine_Application_get_platform() == kOptionsAndroidPlatform ? kOptionsAddressA
-                                                                                       : kOptionsAddressB);
-    if (Call_Game_GameState_get_OptionsLinkVisited() != 1)
+    OptionsOpen(VornaEngine::Application::platform() == kOptionsAndroidPlatform ? kOptionsAddressA : kOptionsAddressB);
+    if (Game::GameState::OptionsLinkVisited() != 1)
     {
         SetShown(OptionsChild(self->optionsPopup, kOptionsBadgePath), false);
-        Call_Game_GameState_set_OptionsLinkVisited_Int32(1);
+        Game::GameState::set_OptionsLinkVisited(1);
     }
-    Call_Game_MenuScreenControllerB_HideLinkRewardHint(self);
+    self->HideLinkRewardHint();
 }
 
 void Game_MenuScreenControllerB_OpenLinkA(Hub*, const ZentuMethod*)
 {
     PlayClick();
-    Call_Game_GameState_get_Instance();
-    Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkUrl());
+    Game::GameState::Instance();
+    VornaEngine::Application::OpenURL(Game::GameState::GetLinkUrl());
 }
 void Game_MenuScreenControllerB_OpenLinkB(Hub*, const ZentuMethod*)
 {
@@ -211,7 +210,7 @@ void Game_MenuScreenControllerB_OpenLinkB(Hub*, const ZentuMethod*)
 void Game_MenuScreenControllerB_OpenLocalizedLink(Hub*, const ZentuMethod*)
 {
     PlayClick();
-    const int32_t position = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
+    const int32_t position = Game::LocalizationManager::LanguagePosition(Game::GameState::Language());
     OptionsOpen(kOptionsLocalizedAddresses[LocalizedAddressGroup(position)]);
 }
 
@@ -224,7 +223,7 @@ void Game_MenuScreenControllerB_OpenSecondaryScene(Hub*, const ZentuMethod*)
 void Game_MenuScreenControllerB_ForwardToOnlineObject(Hub*, const ZentuMethod*)
 {
     PlayClick();
-    GameObject* online = Call_VornaEngine_GameObject_Find_String(Text(kHubOnlineControllerName));
+    GameObject* online = VornaEngine::GameObject::Find(Text(kHubOnlineControllerName));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(online), Text(kOptionsOnlineMessage));
 }
 
@@ -256,9 +255,9 @@ void Game_MenuScreenControllerB_OpenLanguagePanel(Hub* self, const ZentuMethod*)
     }
     for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
         SetShown(At<GameObject*>(marks, k), false);
-    int32_t shown = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
+    int32_t shown = Game::LocalizationManager::LanguagePosition(Game::GameState::Language());
     if (shown < 0)
-        shown = Call_Game_LocalizationManager_get_FallbackLanguagePosition();
+        shown = Game::LocalizationManager::FallbackLanguagePosition();
     SetShown(At<GameObject*>(marks, shown), true);
 }
 
@@ -269,7 +268,7 @@ void Game_MenuScreenControllerB_CloseLanguagePanel(Hub* self, const ZentuMethod*
 }
 
 void Game_MenuScreenControllerB_MarkLanguage_System_Collections_ArrayList(Hub* self,
-                                                                          System_Collections_ArrayList_t* payload_,
+                                                                          System::Collections::ArrayList* payload_,
                                                                           const ZentuMethod*)
 {
     PlayClick();
@@ -287,19 +286,19 @@ void Game_MenuScreenControllerB_ConfirmLanguageChoice(Hub* self, const ZentuMeth
     PlayClick();
     int32_t chosen = 0;
     for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
-        if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(OptionsMark(self, k))))
+        if (OptionsMark(self, k)->activeInHierarchy())
             chosen = k;
-    Call_Game_GameState_set_Language_String(Call_Game_LocalizationManager_LanguageName_Int32(chosen));
-    Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
-    Call_Game_ItemTable_Load(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()));
-    GameObject* popup = Call_VornaEngine_GameObject_Find_String(Text(game::menus::kPopupObjectName));
+    Game::GameState::set_Language(Game::LocalizationManager::LanguageName(chosen));
+    Game::LocalizationManager::Instance()->LoadLanguageTable();
+    Game::ItemTable::Instance()->Load();
+    GameObject* popup = VornaEngine::GameObject::Find(Text(game::menus::kPopupObjectName));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kOptionsLevelTextsMessage));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kOptionsLanguageMessage));
     // The scene flow's texts again; the controller is the scene-flow object's when the field was not set.
-    Game_SceneFlowController_t* flow = self->sceneFlow;
+    Game::SceneFlowController* flow = self->sceneFlow;
     if (flow == nullptr && self->sceneFlowObject != nullptr)
-        flow = Component<Game_SceneFlowController_t>(self->sceneFlowObject);
+        flow = Component<Game::SceneFlowController>(self->sceneFlowObject);
     if (flow != nullptr)
-        Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
+        flow->RefreshAll(0);
     LoadScene(menu_screens::kMenuScene);
 }

@@ -13,7 +13,7 @@ using zentu::vm::ZentuMethod;
 namespace menu_popup
 {
 
-using MenuPopup = Game_MenuPopupController_t;
+using MenuPopup = Game::MenuPopupController;
 
 // Game data: the hierarchy under the menu UI root.
 constexpr const char* kShopWindowPath = "ShopWindow";
@@ -163,9 +163,9 @@ ManagedString* FormatInt(const char* format, int32_t value)
     return Call_System_String_Format_String_Object(Text(format), BoxInt(value));
 }
 
-VornaEngine_Collider_t* ColliderOn(GameObject* holder)
+VornaEngine::Collider* ColliderOn(GameObject* holder)
 {
-    return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
+    return Component<VornaEngine::Collider>(zentu::gen::NotNull(holder));
 }
 
 } // namespace menu_popup
@@ -194,7 +194,7 @@ void Game_MenuPopupController_ctor(MenuPopup* self, const ZentuMethod*)
 
 void Game_MenuPopupController_Awake(MenuPopup* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
+    VornaEngine::Object::DontDestroyOnLoad(self);
 }
 
 void Game_MenuPopupController_Start(MenuPopup* self, const ZentuMethod*)
@@ -227,7 +227,7 @@ void Game_MenuPopupController_Start(MenuPopup* self, const ZentuMethod*)
 
     self->tabButtons = NewArray(zentu::gen::kType_Game_AtlasSprite, 5);
     for (int32_t i = 0; i < 5; ++i)
-        At<Game_AtlasSprite_t*>(self->tabButtons, i) =
+        At<Game::AtlasSprite*>(self->tabButtons, i) =
             SpriteOn(ObjectAt(self->shopWindow, Numbered(kTabButtonPrefix, i + 1).c_str()));
 
     const int32_t rows = self->quantityRowCount;
@@ -235,10 +235,10 @@ void Game_MenuPopupController_Start(MenuPopup* self, const ZentuMethod*)
     self->quantityLabels = NewArray(zentu::gen::kType_Game_UILabel, rows);
     self->priceLabels = NewArray(zentu::gen::kType_Game_UILabel, rows);
     for (int32_t j = 0; j < rows; ++j)
-        At<Game_UILabel_t*>(self->quantityLabels, j) =
+        At<Game::UILabel*>(self->quantityLabels, j) =
             LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kQuantitySuffix).c_str());
     for (int32_t j = 0; j < rows; ++j)
-        At<Game_UILabel_t*>(self->priceLabels, j) =
+        At<Game::UILabel*>(self->priceLabels, j) =
             LabelAt(self->tabPanel4, Numbered(kRowPrefix, j + 1, kPriceSuffix).c_str());
 
     SetShown(self->shopWindow, false);
@@ -249,20 +249,19 @@ void Game_MenuPopupController_Start(MenuPopup* self, const ZentuMethod*)
     SetShown(self->tabPanel4, false);
     SetShown(self->confirmPanel, false);
 
-    Call_Game_MenuPopupController_FillLevelTexts(self);
-    Call_Game_MenuPopupController_FillStaticTexts(self);
+    self->FillLevelTexts();
+    self->FillStaticTexts();
 }
 
 void Game_MenuPopupController_FillLevelTexts(MenuPopup* self, const ZentuMethod*)
 {
-    self->freeGoldAmount = Call_Game_GameState_get_TierLimit() * 1000 + 2000;
+    self->freeGoldAmount = Game::GameState::TierLimit() * 1000 + 2000;
     SetLabelText(LabelAt(self->tabPanel0, kFreeGoldPath), FormatInt(kFreeGoldFormat, self->freeGoldAmount));
-    Game_PlayerStats_t* stats = Call_Game_PlayerStats_get_Instance();
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(zentu::gen::NotNull(stats),
-                                                                          Call_Game_GameState_get_Experience());
-    Game_LevelTable_t* table = zentu::gen::NotNull(Call_Game_LevelTable_get_Instance());
-    const int32_t value = Call_Game_LevelTable_GetRecord_Int32(table, level).value3;
-    System_Int32_t boxedValue{value};
+    Game::PlayerStats* stats = Game::PlayerStats::Instance();
+    const int32_t level = zentu::gen::NotNull(stats)->LevelFromExperience(Game::GameState::Experience());
+    Game::LevelTable* table = zentu::gen::NotNull(Game::LevelTable::Instance());
+    const int32_t value = table->GetRecord(level).value3;
+    System::Int32 boxedValue{value};
     ManagedString* decimal = Call_System_Int32_ToString(&boxedValue);
     SetLabelText(
         LabelAt(self->tabPanel3, kLevelLabelPathA),
@@ -314,7 +313,7 @@ void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod
     for (int32_t i = 0; i < 6; ++i)
         WriteKey(self->tabPanel4, kPassPagePaths[i], kPassPageKeys[i]);
     SetLabelText(self->rewardCountLabel,
-                 Concat({Localized(kRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
+                 Concat({Localized(kRewardCountKey), Decimal(Game::GameState::RewardType10Count())}));
     // Under the menu UI root.
     for (int32_t i = 0; i < 7; ++i)
         WriteKey(self->uiRoot, kRootPaths[i], kRootKeys[i < 5 ? i : i - 2]);
@@ -358,40 +357,40 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         self->drawRunning = true;
         GameObject* panel = self->singleDrawPanel;
         SetShown(panel, true);
-        Game_UILabel_t* title = LabelAt(panel, kSlotTitlePath);
-        Game_AtlasSprite_t* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
-        Game_UILabel_t* subtitle = LabelAt(panel, kSlotSubtitlePath);
+        Game::UILabel* title = LabelAt(panel, kSlotTitlePath);
+        Game::AtlasSprite* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
+        Game::UILabel* subtitle = LabelAt(panel, kSlotSubtitlePath);
         GameObject* button = ObjectAt(panel, kSlotPath);
-        VornaEngine_Collider_t* buttonCollider = ColliderOn(button);
+        VornaEngine::Collider* buttonCollider = ColliderOn(button);
         // Looked up with the others, so a missing result object ends the reveal before anything changes.
         (void)ObjectAt(panel, kResultPath);
         GameObject* endA = ObjectAt(panel, kEndPathA);
         GameObject* endB = ObjectAt(panel, kEndPathB);
-        Game_AtlasSprite_t* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
+        Game::AtlasSprite* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
 
         SetShown(endA, false);
         SetShown(endB, false);
-        Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(buttonCollider), false);
-        SetShown(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(marker)), false);
+        buttonCollider->set_enabled(false);
+        SetShown(marker->gameObject(), false);
         SetShown(ObjectAt(self->tabPanel3, kSideChildPath), false);
 
         SetLabelText(title, self->hiddenSlotText);
         SetWidgetColor(title, 1.0f, 1.0f, 1.0f, 1.0f);
-        Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), self->hiddenSlotSprite);
+        icon->set_spriteName(self->hiddenSlotSprite);
         SetLabelText(subtitle, self->hiddenSlotText2);
         SetWidgetColor(subtitle, 0.5f, 0.5f, 0.5f, 1.0f);
-        auto* code = Component<Game_ButtonMessage_t>(button);
+        auto* code = Component<Game::ButtonMessage>(button);
         zentu::gen::NotNull(code)->intArg1 = 0;
 
         shop_grid::SeedDrawFromSettings();
-        const int32_t itemId = Call_Game_RandomDropRoller_RollRewardItem();
+        const int32_t itemId = Game::RandomDropRoller::RollRewardItem();
         // Nothing is owned or paid unless both can be: the gems cover the price and the game state takes
         // the item; a refusal closes the panel again and tells why.
-        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+        Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
         ManagedArray* drawn = IntArray(1);
         At<int32_t>(drawn, 0) = itemId;
-        const bool gemsShort = Call_Game_GameState_get_Gems() < self->pendingPrice;
-        if (gemsShort || !Call_Game_GameState_CanAddItems_Int32Array(state, drawn))
+        const bool gemsShort = Game::GameState::Gems() < self->pendingPrice;
+        if (gemsShort || !state->CanAddItems(drawn))
         {
             SetShown(panel, false);
             SetShown(ObjectAt(self->tabPanel3, kSideChildPath), true);
@@ -401,8 +400,8 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         }
         self->slotItemIds = drawn;
         self->slotRowIds = IntArray(1);
-        At<int32_t>(self->slotRowIds, 0) = Call_Game_GameState_AddItem_Int32_Boolean_Int32(state, itemId, false, 1);
-        Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
+        At<int32_t>(self->slotRowIds, 0) = state->AddItem(itemId, false, 1);
+        Game::GameState::set_Gems(Game::GameState::Gems() - self->pendingPrice);
 
         if (InScene(kHubScene))
         {
@@ -411,9 +410,8 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
             SendTo(kMenuSceneObject, kItemListRefresh, BoxBool(true));
         }
 
-        VornaEngine_Transform_t* buttonTransform = Call_VornaEngine_GameObject_get_transform(button);
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
-            buttonTransform, VornaEngine_Vector3_t{kRevealStartScale, kRevealStartScale, 1.0f});
+        VornaEngine::Transform* buttonTransform = button->transform();
+        buttonTransform->set_localScale(VornaEngine::Vector3{kRevealStartScale, kRevealStartScale, 1.0f});
         ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
         At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(Text("x"));
         At<ManagedObject*>(pairs, 1) = BoxSingle(1.0f);
@@ -426,25 +424,23 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         At<ManagedObject*>(pairs, 8) = reinterpret_cast<ManagedObject*>(Text("time"));
         At<ManagedObject*>(pairs, 9) = BoxSingle(kRevealTweenTime);
         Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
-            button, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+            button, Game::TweenDriver::MakeTweenArgs(pairs));
         return zentu::gen::Yield(it, 1, Wait(kRevealWait));
     }
     case 1:
     {
         GameObject* panel = self->singleDrawPanel;
-        Game_UILabel_t* title = LabelAt(panel, kSlotTitlePath);
-        Game_AtlasSprite_t* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
-        Game_UILabel_t* subtitle = LabelAt(panel, kSlotSubtitlePath);
-        Game_AtlasSprite_t* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
+        Game::UILabel* title = LabelAt(panel, kSlotTitlePath);
+        Game::AtlasSprite* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
+        Game::UILabel* subtitle = LabelAt(panel, kSlotSubtitlePath);
+        Game::AtlasSprite* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
         SetShown(ObjectAt(panel, kResultPath), true);
         const int32_t itemId = At<int32_t>(self->slotItemIds, 0);
-        Game_ItemRecord_t record =
-            Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-        const VornaEngine_Color_t gradeColor = Call_Game_PlayerStats_GetItemGradeColor_Int32(
-            zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
+        Game::ItemRecord record = Game::ItemTable::Instance()->GetRecord(itemId);
+        const VornaEngine::Color gradeColor = Game::PlayerStats::Instance()->GetItemGradeColor(itemId);
         game::menus::SetNameText(title, record.name);
         SetWidgetColor(title, gradeColor);
-        Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(icon), record.icon);
+        icon->set_spriteName(record.icon);
         SetWidgetColor(subtitle, gradeColor);
         shop_grid::ShopShowGrade(subtitle, marker, record.grade);
         PlayEffect(kRevealSound);
@@ -454,8 +450,7 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
     case 2:
     {
         GameObject* panel = self->singleDrawPanel;
-        Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ColliderOn(ObjectAt(panel, kSlotPath))),
-                                                      true);
+        ColliderOn(ObjectAt(panel, kSlotPath))->set_enabled(true);
         SetShown(ObjectAt(panel, kEndPathA), true);
         SetShown(ObjectAt(panel, kEndPathB), true);
         SetShown(ObjectAt(panel, kResultPath), false);
@@ -488,51 +483,44 @@ bool Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_MoveNext(
 
 // ---- Game.MenuMessageLog ----
 
-void Game_MenuMessageLog_ctor(Game_MenuMessageLog_t* self, const ZentuMethod*)
+void Game_MenuMessageLog_ctor(Game::MenuMessageLog* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->received = New_System_Collections_ArrayList();
 }
 
-void Game_MenuMessageLog_OpenPanel_Int32(Game_MenuMessageLog_t* self, int32_t panel_, const ZentuMethod*)
+void Game_MenuMessageLog_OpenPanel_Int32(Game::MenuMessageLog* self, int32_t panel_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(
-        self->received, reinterpret_cast<ManagedObject*>(Text(Numbered("OpenPanel ", panel_))));
+    self->received->Add(reinterpret_cast<ManagedObject*>(Text(Numbered("OpenPanel ", panel_))));
 }
 
-void Game_MenuMessageLog_RefreshItemList_Boolean(Game_MenuMessageLog_t* self, bool resetScroll_, const ZentuMethod*)
+void Game_MenuMessageLog_RefreshItemList_Boolean(Game::MenuMessageLog* self, bool resetScroll_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(
-        self->received,
+    self->received->Add(
         reinterpret_cast<ManagedObject*>(Text(resetScroll_ ? "RefreshItemList True" : "RefreshItemList False")));
 }
 
-void Game_MenuMessageLog_ShowToast_String(Game_MenuMessageLog_t* self, ManagedString* text_, const ZentuMethod*)
+void Game_MenuMessageLog_ShowToast_String(Game::MenuMessageLog* self, ManagedString* text_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(
-        self->received, reinterpret_cast<ManagedObject*>(Concat({Text("ShowToast "), text_})));
+    self->received->Add(reinterpret_cast<ManagedObject*>(Concat({Text("ShowToast "), text_})));
 }
 
 // ---- Game.BehaviourDisabler ----
 
-void Game_BehaviourDisabler_ctor(Game_BehaviourDisabler_t* self, const ZentuMethod*)
+void Game_BehaviourDisabler_ctor(Game::BehaviourDisabler* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
 // At wake-up, so the listed behaviours never start.
-void Game_BehaviourDisabler_Awake(Game_BehaviourDisabler_t* self, const ZentuMethod*)
-{
-    Call_Game_BehaviourDisabler_DisableAll(self);
-}
+void Game_BehaviourDisabler_Awake(Game::BehaviourDisabler* self, const ZentuMethod*) { self->DisableAll(); }
 
-void Game_BehaviourDisabler_DisableAll(Game_BehaviourDisabler_t* self, const ZentuMethod*)
+void Game_BehaviourDisabler_DisableAll(Game::BehaviourDisabler* self, const ZentuMethod*)
 {
     for (ManagedArray* list : {self->behavioursA, self->behavioursB})
     {
         zentu::gen::NotNull(list);
         for (uint64_t i = 0; i < list->length; ++i)
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(
-                zentu::gen::NotNull(ElementsOf<VornaEngine_Behaviour_t*>(list)[i]), false);
+            ElementsOf<VornaEngine::Behaviour*>(list)[i]->set_enabled(false);
     }
 }

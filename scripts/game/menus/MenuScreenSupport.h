@@ -17,8 +17,8 @@ inline constexpr const char* kMenuScene = "Hub";
 inline constexpr const char* kStageScreenScene = "Shop";
 using game::kClickSound;
 
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
 using zentu::vm::ManagedObject;
 
 using game::BoxBool;
@@ -34,31 +34,26 @@ using game::flow::PlayClick;
 template <typename T>
 T* ComponentOn(GameObject* holder, int32_t typeIndex)
 {
-    auto* found = reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(typeIndex)));
+    auto* found = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(typeIndex)));
     if (found == nullptr)
         return nullptr;
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(typeIndex)));
 }
 inline void StopByName(void* behaviour, const char* method)
 {
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(behaviour),
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(reinterpret_cast<VornaEngine::MonoBehaviour*>(behaviour),
                                                         Text(method));
 }
-inline ManagedString* Localized(ManagedString* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(
-        zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()), key);
-}
+inline ManagedString* Localized(ManagedString* key) { return Game::LocalizationManager::Instance()->GetText(key); }
 // The tween table of the alternating keys and values, through the tween engine's builder.
-inline System_Collections_Hashtable_t* TweenArgs(std::initializer_list<ManagedObject*> pairs)
+inline System::Collections::Hashtable* TweenArgs(std::initializer_list<ManagedObject*> pairs)
 {
     zentu::vm::ManagedArray* list = zentu::vm::ZentuArrayNewFromElementClass(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), static_cast<uint32_t>(pairs.size()));
     uint32_t i = 0;
     for (ManagedObject* item : pairs)
         *static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(list, sizeof(ManagedObject*), i++)) = item;
-    return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
+    return Game::TweenDriver::MakeTweenArgs(list);
 }
 
 } // namespace game::menu_screens

@@ -37,11 +37,10 @@ zentu::vm::ManagedArray* HubNewObjects(int32_t length)
     return NewArray(zentu::gen::kType_VornaEngine_GameObject, length);
 }
 GameObject*& HubObjectAt(zentu::vm::ManagedArray* array, int32_t index) { return At<GameObject*>(array, index); }
-Game_UILabel_t* HubLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
+Game::UILabel* HubLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
 void HubSetTint(void* widget, float r, float g, float b)
 {
-    Call_Game_Widget_set_color_VornaEngine_Color(reinterpret_cast<Game_Widget_t*>(zentu::gen::NotNull(widget)),
-                                                 VornaEngine_Color_t{r, g, b, 1.0f});
+    reinterpret_cast<Game::Widget*>(zentu::gen::NotNull(widget))->set_color(VornaEngine::Color{r, g, b, 1.0f});
 }
 void HubSendWithArgument(GameObject* receiver, const char* message, ManagedObject* argument)
 {
@@ -54,44 +53,39 @@ void HubSendWithArgument(GameObject* receiver, const char* message, ManagedObjec
 void HubTintPreview(Hub* self)
 {
     zentu::vm::ManagedArray* renderers =
-        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            zentu::gen::NotNull(self->characterPreview), TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer),
-            true, true, true, false);
+        zentu::gen::NotNull(self->characterPreview)
+            ->GetComponentsInternal(TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, true,
+                                    false);
     const int32_t count = static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(renderers)));
-    const VornaEngine_Color_t white{1.0f, 1.0f, 1.0f, 1.0f};
-    auto rendererAt = [&](int32_t i) { return At<VornaEngine_SpriteRenderer_t*>(renderers, i); };
-    auto isWhite = [&](VornaEngine_SpriteRenderer_t* renderer)
-    {
-        return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(
-            Call_VornaEngine_SpriteRenderer_get_color(renderer), white);
-    };
+    const VornaEngine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    auto rendererAt = [&](int32_t i) { return At<VornaEngine::SpriteRenderer*>(renderers, i); };
+    auto isWhite = [&](VornaEngine::SpriteRenderer* renderer)
+    { return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(renderer->color(), white); };
     int32_t whites = 0;
     for (int32_t i = 0; i < count; ++i)
         whites += isWhite(rendererAt(i)) ? 1 : 0;
     zentu::vm::ManagedArray* listed = NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, whites);
     self->previewTintRenderers = reinterpret_cast<decltype(self->previewTintRenderers)>(listed);
-    const bool finishedModeOne = Call_Game_GameState_get_ModeSlot() == 1 && Call_Game_GameState_get_IntC() == 1;
+    const bool finishedModeOne = Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1;
     int32_t next = 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        VornaEngine_SpriteRenderer_t* renderer = rendererAt(i);
-        const bool onHiddenLayer = Call_VornaEngine_GameObject_get_layer(GameObjectOf(renderer)) == kHubHiddenPartLayer;
+        VornaEngine::SpriteRenderer* renderer = rendererAt(i);
+        const bool onHiddenLayer = GameObjectOf(renderer)->layer() == kHubHiddenPartLayer;
         if (finishedModeOne)
         {
             if (isWhite(renderer))
-                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
-                    renderer, VornaEngine_Color_t{1.0f, 1.0f, 1.0f, 0.5f});
+                renderer->set_color(VornaEngine::Color{1.0f, 1.0f, 1.0f, 0.5f});
             else if (onHiddenLayer)
-                Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
+                renderer->set_enabled(false);
             else
-                Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
-                    renderer, VornaEngine_Color_t{0.35f, 0.4f, 0.4f, 1.0f});
+                renderer->set_color(VornaEngine::Color{0.35f, 0.4f, 0.4f, 1.0f});
             continue;
         }
         if (isWhite(renderer))
-            At<VornaEngine_SpriteRenderer_t*>(listed, next++) = renderer;
+            At<VornaEngine::SpriteRenderer*>(listed, next++) = renderer;
         if (onHiddenLayer)
-            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, false);
+            renderer->set_enabled(false);
     }
 }
 
@@ -122,9 +116,9 @@ void Game_MenuScreenControllerB_ctor(Hub* self, const ZentuMethod*)
 void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
 {
     // 1-8: the roots and the main panels.
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(kHubUiRootName));
-    self->auxCameraObject = Call_VornaEngine_GameObject_Find_String(Text(kHubMenuCameraName));
-    self->sceneFlowObject = Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName));
+    self->uiRoot = VornaEngine::GameObject::Find(Text(kHubUiRootName));
+    self->auxCameraObject = VornaEngine::GameObject::Find(Text(kHubMenuCameraName));
+    self->sceneFlowObject = VornaEngine::GameObject::Find(Text(kHubSceneFlowName));
     self->menuRoot = ChildAt(self->uiRoot, kHubMenuRootChild);
     if (Statics_Game_GameState()->TestMode)
         SetShown(ChildAt(self->menuRoot, kHubTestPanelChild), true);
@@ -135,9 +129,9 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->sidePanelC = ChildAt(self->characterSubPanel, kHubSidePanelCChild);
     HubSetPanelAlpha(self->sidePanelB, 0.0f);
     HubSetPanelAlpha(self->sidePanelC, 0.0f);
-    self->sidePanelCContent = Component<Game_Panel_t>(ChildAt(self->sidePanelC, kHubContentChild));
+    self->sidePanelCContent = Component<Game::Panel>(ChildAt(self->sidePanelC, kHubContentChild));
     CallVirtual_Game_RectBase_set_alpha_Single(
-        reinterpret_cast<Game_RectBase_t*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+        reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     self->characterSubPanelMarker = ChildAt(self->characterSubPanel, kHubMarkerChild);
     self->stagePanel = ChildAt(self->menuRoot, kHubStagePanelChild);
     self->storyDialog = ChildAt(self->stagePanel, kHubDialogChild);
@@ -163,13 +157,13 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->topBar = ChildAt(self->menuRoot, kHubTopBarChild);
     self->characterPanelOverlay = ChildAt(self->characterPanel, kHubDialogChild);
     auto* prefab =
-        reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
+        reinterpret_cast<VornaEngine::Object*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
     self->characterPreview =
         prefab == nullptr
             ? nullptr
             : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
     self->characterAnimator =
-        Component<VornaEngine_Animator_t>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild));
+        Component<VornaEngine::Animator>(ChildAt(self->characterPreview, kHubPreviewAnimatedChild));
     GameObject** parts[7] = {&self->previewPart1, &self->previewPart2, &self->previewPart3, &self->previewPart4,
                              &self->previewPart5, &self->previewPart6, &self->previewPart7};
     for (int i = 0; i < 7; ++i)
@@ -179,7 +173,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
             ChildAt(self->inventoryPanel, kHubTabChildren[i]);
 
     // 13: the popups, in their lookup order.
-    self->popupRoot = Call_VornaEngine_GameObject_Find_String(Text(kHubPopupRootName));
+    self->popupRoot = VornaEngine::GameObject::Find(Text(kHubPopupRootName));
     self->itemDetailPanel = ChildAt(self->popupRoot, kHubItemDetailChild);
     self->optionsPopup = ChildAt(self->popupRoot, kHubOptionsChild);
     self->challengePopup = ChildAt(self->popupRoot, kHubChallengeChild);
@@ -232,19 +226,17 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kHubPreviewStartState));
     SetShown(self->popupC, false);
     Transform* previewTransform = TransformOf(self->characterPreview);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(previewTransform, TransformOf(self->characterPanel));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(previewTransform,
-                                                                     VornaEngine_Vector3_t{-347.0f, 2.5f, 0.0f});
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(previewTransform,
-                                                                  VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
+    previewTransform->set_parent(TransformOf(self->characterPanel));
+    previewTransform->set_localPosition(VornaEngine::Vector3{-347.0f, 2.5f, 0.0f});
+    previewTransform->set_localScale(VornaEngine::Vector3{6.4f, 6.4f, 1.0f});
 
     // 19-21: the mode marker, red in mode 1 and grey in mode 0, and the options hint.
-    self->modeIndicatorSprite = Component<Game_AtlasSprite_t>(ChildAt(self->shopPanel, kHubModeSpriteChild));
+    self->modeIndicatorSprite = Component<Game::AtlasSprite>(ChildAt(self->shopPanel, kHubModeSpriteChild));
     self->modeIndicatorLabel = HubLabelAt(self->shopPanel, kHubModeLabelChild);
     GameObject* modeMarker = ChildAt(self->shopPanel, kHubModeMarkerChild);
     if (Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kHubOptionsHintKey), 0) == 1)
         SetShown(ChildAt(self->optionsPopup, kHubOptionsHintChild), false);
-    const bool modeOne = Call_Game_GameState_get_ModeSlot() == 1;
+    const bool modeOne = Game::GameState::ModeSlot() == 1;
     const float shade = modeOne ? 1.0f : 0.5f;
     HubSetTint(self->modeIndicatorSprite, shade, modeOne ? 0.0f : 0.5f, modeOne ? 0.0f : 0.5f);
     HubSetTint(self->modeIndicatorLabel, shade, modeOne ? 0.0f : 0.5f, modeOne ? 0.0f : 0.5f);
@@ -252,10 +244,10 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     HubSendWithArgument(self->sceneFlowObject, kHubModeMessage, BoxBool(modeOne));
 
     // 22-23: the later features' set-ups, then the panels' start places.
-    Call_Game_MenuScreenControllerB_FindStatResetObjects(self);
-    Call_Game_MenuScreenControllerB_SetUpEventPanel(self);
-    Call_Game_MenuScreenControllerB_SetUpTimedBanner(self);
-    Call_Game_MenuScreenControllerB_SetUpInbox(self);
+    self->FindStatResetObjects();
+    self->SetUpEventPanel();
+    self->SetUpTimedBanner();
+    self->SetUpInbox();
     HubSetLocalPosition(self->characterPanel, -800.0f, 0.0f, 0.0f);
     SetShown(self->inventoryPanel, false);
     HubSetLocalPosition(self->stagePanel, 1000.0f, 0.0f, 0.0f);
@@ -269,27 +261,27 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     HubSetMenuInput(self, false);
 
     // 26-29: the level captions, the visit count, the per-visit flags, the texts and the lists.
-    Call_Game_MenuScreenControllerB_RefreshLevelDisplay(self);
-    Call_Game_MenuScreenControllerB_RefreshCycleLabel(self);
-    Call_Game_GameState_set_IntA_Int32(Call_Game_GameState_get_IntA() + 1);
-    Call_Game_GameState_set_FlagA_Boolean(false);
-    Call_Game_GameState_set_FlagB_Boolean(false);
-    Call_Game_GameState_set_FlagC_Boolean(false);
-    Call_Game_MenuScreenControllerB_ApplyLanguage(self);
-    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
-    Call_Game_MenuScreenControllerB_RefreshEquippedSlots(self);
+    self->RefreshLevelDisplay();
+    self->RefreshCycleLabel();
+    Game::GameState::set_IntA(Game::GameState::IntA() + 1);
+    Game::GameState::set_FlagA(false);
+    Game::GameState::set_FlagB(false);
+    Game::GameState::set_FlagC(false);
+    self->ApplyLanguage();
+    self->RefreshItemList(true);
+    self->RefreshEquippedSlots();
 
     // 30: the entrance: the story one while a stage is suggested and the player is in the first tier.
-    self->suggestedStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
-    const bool story = self->suggestedStage >= 1 && Call_Game_GameState_get_TierLimit() == 1;
+    self->suggestedStage = Game::StageProgressChecks::FindStageForModeValueA();
+    const bool story = self->suggestedStage >= 1 && Game::GameState::TierLimit() == 1;
     StartCoroutineNamed(self, story ? kHubStoryIntroCoroutine : kHubPlainIntroCoroutine);
 
     // 31-33: the stage caption, the offers, the online controller's start and the link rewards.
-    Call_Game_MenuScreenControllerB_RefreshStageCaption(self);
-    Call_Game_MenuScreenControllerB_CheckDailyOffer(self);
-    GameObject* online = Call_VornaEngine_GameObject_Find_String(Text(kHubOnlineControllerName));
+    self->RefreshStageCaption();
+    self->CheckDailyOffer();
+    GameObject* online = VornaEngine::GameObject::Find(Text(kHubOnlineControllerName));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(online), Text(kHubMenuStartMessage));
-    Call_Game_MenuScreenControllerB_SetUpLinkRewardButtons(self);
+    self->SetUpLinkRewardButtons();
 
     // 35: the options popup's parts.
     SetShown(ChildAt(self->optionsPopup, kHubOptionsHiddenChild), false);

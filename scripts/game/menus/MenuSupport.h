@@ -10,7 +10,7 @@
 namespace game::menus
 {
 
-using GameObject = VornaEngine_GameObject_t;
+using GameObject = VornaEngine::GameObject;
 
 // Game data: the persistent objects the menus reach by name.
 inline constexpr const char* kPopupObjectName = "MenuPopup";
@@ -23,26 +23,25 @@ inline constexpr const char* kRevealSound = "coin";
 using game::At;
 using game::NewArray;
 
-inline GameObject* FindObject(const char* name) { return Call_VornaEngine_GameObject_Find_String(Text(name)); }
+inline GameObject* FindObject(const char* name) { return VornaEngine::GameObject::Find(Text(name)); }
 using game::SetShown;
 
 // The label at a path under the object (null when that child has none).
-inline Game_UILabel_t* LabelAt(GameObject* parent, const char* path)
+inline Game::UILabel* LabelAt(GameObject* parent, const char* path)
 {
     return game::flow::LabelOn(ChildAt(parent, path));
 }
-inline Game_AtlasSprite_t* SpriteOn(GameObject* holder)
+inline Game::AtlasSprite* SpriteOn(GameObject* holder)
 {
-    return Component<Game_AtlasSprite_t>(zentu::gen::NotNull(holder));
+    return Component<Game::AtlasSprite>(zentu::gen::NotNull(holder));
 }
 inline void SetWidgetColor(void* widget, float r, float g, float b, float a)
 {
-    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(reinterpret_cast<Game_Widget_t*>(widget)),
-                                                 VornaEngine_Color_t{r, g, b, a});
+    reinterpret_cast<Game::Widget*>(widget)->set_color(VornaEngine::Color{r, g, b, a});
 }
-inline void SetWidgetColor(void* widget, VornaEngine_Color_t color)
+inline void SetWidgetColor(void* widget, VornaEngine::Color color)
 {
-    Call_Game_Widget_set_color_VornaEngine_Color(zentu::gen::NotNull(reinterpret_cast<Game_Widget_t*>(widget)), color);
+    reinterpret_cast<Game::Widget*>(widget)->set_color(color);
 }
 
 inline void SendTo(const char* objectName, const char* message)

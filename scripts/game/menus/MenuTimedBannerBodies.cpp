@@ -46,26 +46,22 @@ GameObject* BannerClone(const char* prefab)
 
 void BannerDestroyNamed(const char* name)
 {
-    if (GameObject* found = Call_VornaEngine_GameObject_Find_String(Text(name)); Alive(found))
-        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(found));
+    if (GameObject* found = VornaEngine::GameObject::Find(Text(name)); Alive(found))
+        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(found));
 }
 
-Game_ListEntryData_t* BannerEntryData(GameObject* holder) { return Component<Game_ListEntryData_t>(holder); }
+Game::ListEntryData* BannerEntryData(GameObject* holder) { return Component<Game::ListEntryData>(holder); }
 
-void BannerShowLabel(Game_UILabel_t* label, bool shown) { SetShown(GameObjectOf(label), shown); }
+void BannerShowLabel(Game::UILabel* label, bool shown) { SetShown(GameObjectOf(label), shown); }
 
-bool BannerLabelFound(Game_UILabel_t* label)
-{
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(label));
-}
+bool BannerLabelFound(Game::UILabel* label) { return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(label); }
 
 // What the scene flow asked of the hub, kept for tests of the flow.
 void BannerNote(Hub* self, const char* call)
 {
     if (self->received == nullptr)
         self->received = New_System_Collections_ArrayList();
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
-                                                        reinterpret_cast<zentu::vm::ManagedObject*>(Text(call)));
+    self->received->Add(reinterpret_cast<zentu::vm::ManagedObject*>(Text(call)));
 }
 
 } // namespace menu_timed_banner
@@ -74,24 +70,22 @@ using namespace menu_timed_banner;
 
 void Game_MenuScreenControllerB_SetUpTimedBanner(Hub* self, const ZentuMethod*)
 {
-    self->sceneFlow =
-        Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
-    Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
+    self->sceneFlow = Component<Game::SceneFlowController>(VornaEngine::GameObject::Find(Text(kHubSceneFlowName)));
+    self->BuildTimedBanner();
     if (BannerState() != 1)
         return;
     ManagedString* prompt = game::flow::RenameState();
     if (SameText(prompt, Statics_Game_GameState()->TextG))
     {
-        Call_Game_SceneFlowController_OpenNamePopup(zentu::gen::NotNull(self->sceneFlow));
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(game::flow::kRenameStateKey),
-                                                             Statics_Game_GameState()->TextH);
+        self->sceneFlow->OpenNamePopup();
+        VornaEngine::PlayerPrefs::SetString(Text(game::flow::kRenameStateKey), Statics_Game_GameState()->TextH);
     }
 }
 
 void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
 {
     const int32_t state = BannerState();
-    GameObject* flowObject = Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName));
+    GameObject* flowObject = VornaEngine::GameObject::Find(Text(kHubSceneFlowName));
     if (state == 0)
     {
         self->timedBanner = BannerClone(kBannerWaitingPrefab);
@@ -101,17 +95,13 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
     else if (state == 1)
     {
         if (Alive(self->sceneFlow))
-            Call_Game_SceneFlowController_PromptForName(self->sceneFlow);
+            self->sceneFlow->PromptForName();
         self->timedBanner = BannerClone(kBannerReadyPrefab);
-        auto* collider = AddComponent<VornaEngine_BoxCollider_t>(self->timedBanner);
-        Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(zentu::gen::NotNull(collider),
-                                                                  VornaEngine_Vector3_t{20.0f, 20.0f, 0.0f});
-        if (Transform* face =
-                Call_VornaEngine_Transform_Find_String(TransformOf(self->timedBanner), Text(kBannerFacePath));
-            Alive(face))
-            Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(
-                collider, Call_VornaEngine_Transform_get_localPosition(face));
-        auto* entry = AddComponent<Game_ListEntryData_t>(self->timedBanner);
+        auto* collider = AddComponent<VornaEngine::BoxCollider>(self->timedBanner);
+        collider->set_size(VornaEngine::Vector3{20.0f, 20.0f, 0.0f});
+        if (Transform* face = TransformOf(self->timedBanner)->Find(Text(kBannerFacePath)); Alive(face))
+            collider->set_center(face->localPosition());
+        auto* entry = AddComponent<Game::ListEntryData>(self->timedBanner);
         zentu::gen::NotNull(entry)->target = flowObject;
         entry->methodName = Text(kBannerMessage);
         BannerDestroyNamed(kBannerWaitingInstance);
@@ -119,19 +109,18 @@ void Game_MenuScreenControllerB_BuildTimedBanner(Hub* self, const ZentuMethod*)
     if (!Alive(self->timedBanner) || (state != 0 && state != 1))
         return;
     Transform* banner = TransformOf(self->timedBanner);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(banner, TransformOf(self->characterPanel));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        banner,
-        state == 0 ? VornaEngine_Vector3_t{-571.0f, -178.0f, 0.0f} : VornaEngine_Vector3_t{-634.0f, 200.0f, 0.0f});
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(
-        banner, state == 0 ? VornaEngine_Vector3_t{8.0f, 8.0f, 1.0f} : VornaEngine_Vector3_t{6.4f, 6.4f, 1.0f});
+    banner->set_parent(TransformOf(self->characterPanel));
+    banner->set_localPosition(state == 0 ? VornaEngine::Vector3{-571.0f, -178.0f, 0.0f}
+                                         : VornaEngine::Vector3{-634.0f, 200.0f, 0.0f});
+    banner->set_localScale(state == 0 ? VornaEngine::Vector3{8.0f, 8.0f, 1.0f}
+                                      : VornaEngine::Vector3{6.4f, 6.4f, 1.0f});
 }
 
 void Game_MenuScreenControllerB_FindTimedBannerLabels(Hub* self, const ZentuMethod*)
 {
     self->timedBannerCountdownLabel = menus::LabelAt(self->characterPanel, kBannerCountdownPath);
     self->timedBannerNameLabel = menus::LabelAt(self->characterPanel, kBannerNamePath);
-    Call_Game_MenuScreenControllerB_RefreshTimedBannerName(self);
+    self->RefreshTimedBannerName();
 }
 
 void Game_MenuScreenControllerB_RefreshTimedBannerName(Hub* self, const ZentuMethod*)
@@ -159,28 +148,27 @@ void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub* self, const ZentuMe
     BannerShowLabel(self->timedBannerNameLabel, state == 1);
 }
 
-void Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t remaining_,
+void Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(Hub* self, System::TimeSpan remaining_,
                                                                          const ZentuMethod*)
 {
-    const int32_t hours = Call_System_TimeSpan_get_Days(&remaining_) * 24 + Call_System_TimeSpan_get_Hours(&remaining_);
-    game::SetLabelText(self->timedBannerCountdownLabel, Call_System_String_Format_String_Object_Object_Object(
-                                                            Text(kBannerCountdownFormat), BoxInt(hours),
-                                                            BoxInt(Call_System_TimeSpan_get_Minutes(&remaining_)),
-                                                            BoxInt(Call_System_TimeSpan_get_Seconds(&remaining_))));
+    const int32_t hours = remaining_.Days() * 24 + remaining_.Hours();
+    game::SetLabelText(
+        self->timedBannerCountdownLabel,
+        Call_System_String_Format_String_Object_Object_Object(
+            Text(kBannerCountdownFormat), BoxInt(hours), BoxInt(remaining_.Minutes()), BoxInt(remaining_.Seconds())));
 }
 
 // The running scene flow keeps the unlock time it read at its set-up: it gets the new one too, or its next
 // tick would find the old time passed and switch the banner straight back to ready.
 void Game_MenuScreenControllerB_RestartTimedBanner(Hub*, const ZentuMethod*)
 {
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kBannerStateKey), 0);
-    System_DateTime_t now = Call_Game_ClockService_get_Now(zentu::gen::NotNull(Call_Game_ClockService_get_Instance()));
-    const System_DateTime_t due = Call_System_DateTime_AddDays_Double(&now, kBannerWaitDays);
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kBannerDueKey), due);
-    auto* flow =
-        Component<Game_SceneFlowController_t>(Call_VornaEngine_GameObject_Find_String(Text(kHubSceneFlowName)));
+    VornaEngine::PlayerPrefs::SetInt(Text(kBannerStateKey), 0);
+    System::DateTime now = Game::ClockService::Instance()->Now();
+    const System::DateTime due = now.AddDays(kBannerWaitDays);
+    Game::GameState::SaveTimestamp(Text(kBannerDueKey), due);
+    auto* flow = Component<Game::SceneFlowController>(VornaEngine::GameObject::Find(Text(kHubSceneFlowName)));
     if (Alive(flow))
-        Call_Game_SceneFlowController_set_UnlockAt_System_DateTime(flow, due);
+        flow->set_UnlockAt(due);
 }
 
 // ---- the scene flow's calls: the facility as the banner ----
@@ -190,16 +178,16 @@ void Game_MenuScreenControllerB_RefreshHeader(Hub* self, const ZentuMethod*)
 {
     BannerNote(self, "RefreshHeader");
     if (BannerLabelFound(self->timedBannerNameLabel))
-        Call_Game_MenuScreenControllerB_RefreshTimedBannerName(self);
+        self->RefreshTimedBannerName();
 }
 
-void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Hub* self, System_TimeSpan_t left_,
+void Game_MenuScreenControllerB_ShowUnlockCountdown_System_TimeSpan(Hub* self, System::TimeSpan left_,
                                                                     const ZentuMethod*)
 {
     self->lastCountdown = left_;
     BannerNote(self, "ShowUnlockCountdown");
     if (BannerLabelFound(self->timedBannerCountdownLabel))
-        Call_Game_MenuScreenControllerB_ShowTimedBannerCountdown_System_TimeSpan(self, left_);
+        self->ShowTimedBannerCountdown(left_);
 }
 
 // The facility's entry is the banner, built again by the unlocked flag (before the hub's set-up placed
@@ -208,5 +196,5 @@ void Game_MenuScreenControllerB_RefreshFacilityEntry(Hub* self, const ZentuMetho
 {
     BannerNote(self, "RefreshFacilityEntry");
     if (Alive(self->characterPanel))
-        Call_Game_MenuScreenControllerB_BuildTimedBanner(self);
+        self->BuildTimedBanner();
 }

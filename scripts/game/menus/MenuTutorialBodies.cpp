@@ -9,7 +9,7 @@
 using namespace game;
 using namespace game::menu_hub;
 using zentu::vm::ZentuMethod;
-using Tutorial = Game_MenuTutorial_t;
+using Tutorial = Game::MenuTutorial;
 
 namespace menu_tutorial
 {
@@ -50,16 +50,14 @@ Transform* TutorialButton(Tutorial* self, int32_t n)
 // A button keeps its local x; y is its shown or rest place, z 0.
 void TutorialPlace(Tutorial* self, Transform* button, bool shown)
 {
-    VornaEngine_Vector3_t at = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(button));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        button, VornaEngine_Vector3_t{at.x, shown ? self->buttonShownY : self->buttonRestY, 0.0f});
+    VornaEngine::Vector3 at = button->localPosition();
+    button->set_localPosition(VornaEngine::Vector3{at.x, shown ? self->buttonShownY : self->buttonRestY, 0.0f});
 }
 void TutorialCollider(Transform* button, bool enabled)
 {
-    GameObject* holder = Call_VornaEngine_Component_get_gameObject(
-        reinterpret_cast<VornaEngine_Component_t*>(zentu::gen::NotNull(button)));
-    auto* collider = Component<VornaEngine_Collider_t>(holder);
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
+    GameObject* holder = reinterpret_cast<VornaEngine::Component*>(zentu::gen::NotNull(button))->gameObject();
+    auto* collider = Component<VornaEngine::Collider>(holder);
+    collider->set_enabled(enabled);
 }
 // Page n shown; its button (pages 1 to 5) moved to its shown place with its collider off.
 void TutorialShowPage(Tutorial* self, int32_t n)
@@ -77,17 +75,17 @@ void TutorialShowPage(Tutorial* self, int32_t n)
 // the inventory, the shop window or one of the online menu's windows.
 bool TutorialWindowOpen(Tutorial* self)
 {
-    zentu::vm::ManagedArray* popups = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(kTutorialPopupTag));
+    zentu::vm::ManagedArray* popups = VornaEngine::GameObject::FindGameObjectsWithTag(Text(kTutorialPopupTag));
     if (popups != nullptr && popups->length > 0)
         return true;
     Hub* hub = self->menuController;
-    if (hub != nullptr && Alive(hub->inventoryPanel) && Call_VornaEngine_GameObject_get_activeInHierarchy(hub->inventoryPanel))
+    if (hub != nullptr && Alive(hub->inventoryPanel) && hub->inventoryPanel->activeInHierarchy())
         return true;
-    if (Call_VornaEngine_GameObject_Find_String(Text(kTutorialShopWindowPath)) != nullptr)
+    if (VornaEngine::GameObject::Find(Text(kTutorialShopWindowPath)) != nullptr)
         return true;
-    if (GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kTutorialWebClientObject)))
-        if (auto* client = Component<Game_OnlineMenuController_t>(web))
-            return Call_Game_OnlineMenuController_HasOpenWindow(client);
+    if (GameObject* web = VornaEngine::GameObject::Find(Text(kTutorialWebClientObject)))
+        if (auto* client = Component<Game::OnlineMenuController>(web))
+            return client->HasOpenWindow();
     return false;
 }
 
@@ -108,20 +106,15 @@ void Game_MenuTutorial_ctor(Tutorial* self, const ZentuMethod*)
         reinterpret_cast<decltype(self->highlightButtons)>(NewArray(zentu::gen::kType_VornaEngine_Transform, 5));
 }
 
-void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*)
-{
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self), true);
-}
+void Game_MenuTutorial_StartTutorial(Tutorial* self, const ZentuMethod*) { self->set_enabled(true); }
 
 bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Tutorial* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
     {
-    case 0:
-    {
-        GameObject* menu = Call_VornaEngine_GameObject_Find_String(Text(kTutorialMenuObject));
-        self->menuController = Component<Game_MenuScreenControllerB_t>(menu);
+        GameObject* menu = VornaEngine::GameObject::Find(Text(kTutorialMenuObject));
+        self->menuController = Component<Game::MenuScreenControllerB>(menu);
         Hub* controller = zentu::gen::NotNull(self->menuController);
         self->tutorialPanel = ChildAt(controller->panelParent, kTutorialPanelPath);
         self->nextPageControl = ChildAt(self->tutorialPanel, kTutorialNextPath);
@@ -145,20 +138,16 @@ bool Game_MenuTutorial_U3CStartU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CStart
         for (int32_t n = 1; n <= 5; ++n)
             At<Transform*>(TutorialArray(self->highlightButtons), n - 1) =
                 TransformOf(ChildAt(controller->buttonBar, kTutorialButtonPaths[n - 1]));
-        self->buttonRestY = Call_VornaEngine_Transform_get_localPosition(TutorialButton(self, 1)).y;
+        self->buttonRestY = TutorialButton(self, 1)->localPosition().y;
         self->buttonShownY = self->buttonRestY - kTutorialShownOffset;
         SetShown(self->tutorialPanel, true);
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
     }
-    case 1:
-        TutorialShowPage(self, self->pageIndex + 1);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        SetShown(self->nextPageControl, true);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(2.0f));
+    TutorialShowPage(self, self->pageIndex + 1);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->nextPageControl, true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNextPageU3Ec_Iterator_t* it,
@@ -181,7 +170,7 @@ bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNe
         if (self->pageIndex > 5)
         {
             SetShown(self->tutorialPanel, false);
-            GameObject* web = Call_VornaEngine_GameObject_Find_String(Text(kTutorialWebClientObject));
+            GameObject* web = VornaEngine::GameObject::Find(Text(kTutorialWebClientObject));
             // The web client answers the request where it has one; no receiver is an answer too.
             Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
                 zentu::gen::NotNull(web), Text(kTutorialEndMessage), nullptr, 1);
@@ -205,6 +194,6 @@ void Game_MenuTutorial_Update(Tutorial* self, const ZentuMethod*)
     if (self->tutorialPanel == nullptr || self->pageIndex > 5)
         return;
     const bool shown = !TutorialWindowOpen(self);
-    if (Call_VornaEngine_GameObject_get_activeSelf(self->tutorialPanel) != shown)
+    if (self->tutorialPanel->activeSelf() != shown)
         SetShown(self->tutorialPanel, shown);
 }

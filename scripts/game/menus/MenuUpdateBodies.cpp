@@ -27,18 +27,18 @@ constexpr const char* kHubOfferCountdownFormat = "{0}:{1:00}:{2:00}";
 constexpr float kHubNoticeSeconds = 0.3f;
 constexpr float kHubRefreshSeconds = 1.0f;
 
-double HubRemainingSeconds(System_DateTime_t start, double hours, System_DateTime_t now)
+double HubRemainingSeconds(System::DateTime start, double hours, System::DateTime now)
 {
-    System_DateTime_t end = Call_System_DateTime_AddHours_Double(&start, hours);
-    System_TimeSpan_t left = Call_System_DateTime_Subtract_System_DateTime(&end, now);
-    return Call_System_TimeSpan_get_TotalSeconds(&left);
+    System::DateTime end = start.AddHours(hours);
+    System::TimeSpan left = Call_System_DateTime_Subtract_System_DateTime(&end, now);
+    return left.TotalSeconds();
 }
 // Now is the game clock's local time.
-System_DateTime_t HubNow() { return Call_Game_GameState_GameNow(); }
+System::DateTime HubNow() { return Game::GameState::GameNow(); }
 
 // One offer window's refresher: nothing once run out; below a second left the group hides for the visit;
 // otherwise both countdown labels (the popup's and the shop's) show the time left.
-void HubRefreshOffer(Hub* self, System_DateTime_t start, double hours, bool& expired, GameObject* group,
+void HubRefreshOffer(Hub* self, System::DateTime start, double hours, bool& expired, GameObject* group,
                      GameObject* popup, const char* shopPath)
 {
     if (expired)
@@ -52,8 +52,7 @@ void HubRefreshOffer(Hub* self, System_DateTime_t start, double hours, bool& exp
         expired = true;
         return;
     }
-    ManagedString* text =
-        Call_Game_MenuScreenControllerB_FormatCountdown_System_TimeSpan(Call_System_TimeSpan_FromSeconds_Double(left));
+    ManagedString* text = Game::MenuScreenControllerB::FormatCountdown(System::TimeSpan::FromSeconds(left));
     game::SetLabelText(LabelOn(ChildAt(popup, kHubPopupCountdownChild)), text);
     game::SetLabelText(LabelOn(ChildAt(self->timedOffersGroup, shopPath)), text);
 }
@@ -64,7 +63,7 @@ using namespace menu_update;
 
 void Game_MenuScreenControllerB_Update(Hub* self, const ZentuMethod*)
 {
-    const float delta = Call_VornaEngine_Time_get_deltaTime();
+    const float delta = VornaEngine::Time::deltaTime();
     if (self->toastActive)
     {
         self->toastTimer += delta;
@@ -79,28 +78,27 @@ void Game_MenuScreenControllerB_Update(Hub* self, const ZentuMethod*)
     if (self->secondTimer > kHubRefreshSeconds)
     {
         self->secondTimer = 0.0f;
-        Call_Game_MenuScreenControllerB_RefreshEnergyLabel(self);
-        Call_Game_MenuScreenControllerB_RefreshFreeChallengeLabel(self);
-        Call_Game_MenuScreenControllerB_RefreshDailyOfferCountdown(self);
-        Call_Game_MenuScreenControllerB_RefreshWeeklyOfferCountdown(self);
-        Call_Game_MenuScreenControllerB_RefreshOfferCCountdown(self);
-        Call_Game_MenuScreenControllerB_RefreshOfferDCountdown(self);
-        Call_Game_MenuScreenControllerB_RefreshOfferECountdown(self);
+        self->RefreshEnergyLabel();
+        self->RefreshFreeChallengeLabel();
+        self->RefreshDailyOfferCountdown();
+        self->RefreshWeeklyOfferCountdown();
+        self->RefreshOfferCCountdown();
+        self->RefreshOfferDCountdown();
+        self->RefreshOfferECountdown();
     }
-    Call_Game_MenuScreenControllerB_TickEventWindow(self);
-    Call_Game_MenuScreenControllerB_UpdateTimedBannerLabels(self);
+    self->TickEventWindow();
+    self->UpdateTimedBannerLabels();
 }
 
 void Game_MenuScreenControllerB_RefreshEnergyLabel(Hub* self, const ZentuMethod*)
 {
-    Game_UILabel_t* label = LabelOn(ChildAt(self->topBar, kHubEnergyLabelChild));
-    System_TimeSpan_t elapsed = Call_Game_RegenTimer_get_Elapsed();
-    const int32_t minutes = Call_Game_RegenTimer_get_PeriodMinutes();
+    Game::UILabel* label = LabelOn(ChildAt(self->topBar, kHubEnergyLabelChild));
+    System::TimeSpan elapsed = Game::RegenTimer::Elapsed();
+    const int32_t minutes = Game::RegenTimer::PeriodMinutes();
     ManagedString* countdown = Call_System_String_Format_String_Object_Object(
-        Text(kHubEnergyCountdownFormat), BoxInt(minutes - Call_System_TimeSpan_get_Minutes(&elapsed) - 1),
-        BoxInt(59 - Call_System_TimeSpan_get_Seconds(&elapsed)));
-    const int32_t energy = Call_Game_GameState_get_Energy();
-    if (energy >= Call_Game_RegenTimer_get_Cap())
+        Text(kHubEnergyCountdownFormat), BoxInt(minutes - elapsed.Minutes() - 1), BoxInt(59 - elapsed.Seconds()));
+    const int32_t energy = Game::GameState::Energy();
+    if (energy >= Game::RegenTimer::Cap())
         countdown = Text("");
     game::SetLabelText(label,
                        Concat({Text(kHubEnergyPrefix), countdown, Text(kHubEnergySeparator),
@@ -109,72 +107,71 @@ void Game_MenuScreenControllerB_RefreshEnergyLabel(Hub* self, const ZentuMethod*
 
 void Game_MenuScreenControllerB_RefreshFreeChallengeLabel(Hub* self, const ZentuMethod*)
 {
-    System_TimeSpan_t remaining = Call_Game_ExpiryTimers_GetRemaining2();
-    const bool running = Call_System_TimeSpan_get_TotalSeconds(&remaining) >= 1.0;
+    System::TimeSpan remaining = Game::ExpiryTimers::GetRemaining2();
+    const bool running = remaining.TotalSeconds() >= 1.0;
     game::SetLabelText(self->challengeCostLabel, Localized(running ? kHubChallengeFreeKey : kHubChallengeCostKey));
     self->freeChallengeActive = running;
 }
 
 void Game_MenuScreenControllerB_RefreshDailyOfferCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_DailyOfferStart(), 24.0, self->dailyOfferExpired,
-                    self->dailyOfferGroup, self->dailyOfferPopup, kHubDailyCountdownPath);
+    HubRefreshOffer(self, Game::GameState::DailyOfferStart(), 24.0, self->dailyOfferExpired, self->dailyOfferGroup,
+                    self->dailyOfferPopup, kHubDailyCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshWeeklyOfferCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_WeeklyOfferStart(), 168.0, self->weeklyOfferExpired,
-                    self->weeklyOfferGroup, self->weeklyOfferPopup, kHubWeeklyCountdownPath);
+    HubRefreshOffer(self, Game::GameState::WeeklyOfferStart(), 168.0, self->weeklyOfferExpired, self->weeklyOfferGroup,
+                    self->weeklyOfferPopup, kHubWeeklyCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshOfferCCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_OfferCStart(), 24.0, self->offerCExpired, self->offerGroupC,
+    HubRefreshOffer(self, Game::GameState::OfferCStart(), 24.0, self->offerCExpired, self->offerGroupC,
                     self->offerCPopup, kHubOfferCCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshOfferDCountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_OfferDStart(), 72.0, self->offerDExpired, self->offerGroupD,
+    HubRefreshOffer(self, Game::GameState::OfferDStart(), 72.0, self->offerDExpired, self->offerGroupD,
                     self->offerDPopup, kHubOfferDCountdownPath);
 }
 void Game_MenuScreenControllerB_RefreshOfferECountdown(Hub* self, const ZentuMethod*)
 {
-    HubRefreshOffer(self, Call_Game_GameState_get_OfferEStart(), 72.0, self->offerEExpired, self->offerGroupE,
+    HubRefreshOffer(self, Game::GameState::OfferEStart(), 72.0, self->offerEExpired, self->offerGroupE,
                     self->offerEPopup, kHubOfferECountdownPath);
 }
 
-ManagedString* Game_MenuScreenControllerB_FormatCountdown_System_TimeSpan(System_TimeSpan_t remaining_,
+ManagedString* Game_MenuScreenControllerB_FormatCountdown_System_TimeSpan(System::TimeSpan remaining_,
                                                                           const ZentuMethod*)
 {
-    const int32_t hours = Call_System_TimeSpan_get_Days(&remaining_) * 24 + Call_System_TimeSpan_get_Hours(&remaining_);
-    return Call_System_String_Format_String_Object_Object_Object(Text(kHubOfferCountdownFormat), BoxInt(hours),
-                                                                 BoxInt(Call_System_TimeSpan_get_Minutes(&remaining_)),
-                                                                 BoxInt(Call_System_TimeSpan_get_Seconds(&remaining_)));
+    const int32_t hours = remaining_.Days() * 24 + remaining_.Hours();
+    return Call_System_String_Format_String_Object_Object_Object(
+        Text(kHubOfferCountdownFormat), BoxInt(hours), BoxInt(remaining_.Minutes()), BoxInt(remaining_.Seconds()));
 }
 
 void Game_MenuScreenControllerB_CheckDailyOffer(Hub* self, const ZentuMethod*)
 {
     if (!self->dailyOfferExpired)
     {
-        if (Call_Game_GameState_get_IntA() < 2)
+        if (Game::GameState::IntA() < 2)
         {
-            Call_Game_GameState_set_DailyOfferStart_System_DateTime(HubNow());
-            Call_Game_GameState_set_OfferCStart_System_DateTime(HubNow());
+            Game::GameState::set_DailyOfferStart(HubNow());
+            Game::GameState::set_OfferCStart(HubNow());
         }
-        else if (Call_Game_GameState_get_DailyRestartAfterTier1() == 1)
+        else if (Game::GameState::DailyRestartAfterTier1() == 1)
         {
-            Call_Game_GameState_set_DailyOfferStart_System_DateTime(HubNow());
-            Call_Game_GameState_set_DailyRestartAfterTier1_Int32(0);
+            Game::GameState::set_DailyOfferStart(HubNow());
+            Game::GameState::set_DailyRestartAfterTier1(0);
         }
-        else if (Call_Game_GameState_get_DailyRestartAfterTier2() == 1)
+        else if (Game::GameState::DailyRestartAfterTier2() == 1)
         {
-            Call_Game_GameState_set_DailyOfferStart_System_DateTime(HubNow());
-            Call_Game_GameState_set_DailyRestartAfterTier2_Int32(0);
+            Game::GameState::set_DailyOfferStart(HubNow());
+            Game::GameState::set_DailyRestartAfterTier2(0);
         }
-        if (HubRemainingSeconds(Call_Game_GameState_get_DailyOfferStart(), 24.0, HubNow()) < 1.0)
+        if (HubRemainingSeconds(Game::GameState::DailyOfferStart(), 24.0, HubNow()) < 1.0)
         {
             SetShown(self->dailyOfferGroup, false);
             self->dailyOfferExpired = true;
         }
-        else if (Call_Game_GameState_get_TierLimit() < 4)
+        else if (Game::GameState::TierLimit() < 4)
             SetShown(self->dailyOfferGroup, true);
         else
         {
@@ -182,8 +179,8 @@ void Game_MenuScreenControllerB_CheckDailyOffer(Hub* self, const ZentuMethod*)
             self->dailyOfferExpired = true;
         }
     }
-    Call_Game_MenuScreenControllerB_CheckWeeklyOffer(self);
-    Call_Game_MenuScreenControllerB_CheckOfferC(self);
-    Call_Game_MenuScreenControllerB_CheckOfferE(self);
-    Call_Game_MenuScreenControllerB_CheckOfferD(self);
+    self->CheckWeeklyOffer();
+    self->CheckOfferC();
+    self->CheckOfferE();
+    self->CheckOfferD();
 }

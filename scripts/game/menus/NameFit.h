@@ -17,11 +17,11 @@ inline constexpr float kNameLeastScale = 0.55f;
 inline constexpr const char* kNameCutMark = "...";
 
 // The scale the label's last layout printed at: of its glyphs, or of its font size where it steps sizes.
-inline float PrintedScale(Game_UILabel_t* label)
+inline float PrintedScale(Game::UILabel* label)
 {
-    (void)Call_Game_UILabel_get_wrappedText(label); // lays the text out where it changed
-    const int32_t base = Call_Game_UILabel_get_baseFontSize(label);
-    if (Call_Game_UILabel_get_crispActive(label) && base > 0)
+    (void)label->wrappedText(); // lays the text out where it changed
+    const int32_t base = label->baseFontSize();
+    if (label->crispActive() && base > 0)
         return float(label->finalFontSize) / float(base);
     return label->shrinkScale;
 }
@@ -30,12 +30,12 @@ inline float PrintedScale(Game_UILabel_t* label)
 // end (a space or a line break of the text): the layout ends its lines at those places, and a word wider
 // than a line runs on past the box's edge onto a line of its own, breaking inside its letters, or drops the
 // text after it.
-inline bool PrintedInWholeWords(Game_UILabel_t* label)
+inline bool PrintedInWholeWords(Game::UILabel* label)
 {
-    ManagedString* text = Call_Game_UILabel_get_text(label);
-    ManagedString* wrapped = Call_Game_UILabel_get_wrappedText(label);
+    ManagedString* text = label->text();
+    ManagedString* wrapped = label->wrappedText();
     // A label without a font lays nothing out.
-    if (text == nullptr || text->length == 0 || !Call_Game_UILabel_get_hasFont(label))
+    if (text == nullptr || text->length == 0 || !label->hasFont())
         return true;
     if (wrapped == nullptr || wrapped->length != text->length)
         return false;
@@ -45,12 +45,12 @@ inline bool PrintedInWholeWords(Game_UILabel_t* label)
     // The lines the printer makes of the laid out text, at the label's printed size and box.
     Call_Game_UILabel_ConfigureTextEngine(label);
     const float advance = Statics_Game_MivuText()->lineAdvance;
-    const VornaEngine_Vector2_t measured = Call_Game_MivuText_MeasureText_String(wrapped);
+    const VornaEngine::Vector2 measured = Game::MivuText::MeasureText(wrapped);
     return advance <= 0.0f || measured.y <= advance * (float(lines) + 0.5f);
 }
 
 // Whether the name as the label shows it now is read whole: at kNameLeastScale or larger, in whole words.
-inline bool ShownReadable(Game_UILabel_t* label)
+inline bool ShownReadable(Game::UILabel* label)
 {
     return PrintedScale(label) >= kNameLeastScale && PrintedInWholeWords(label);
 }
@@ -63,8 +63,7 @@ inline ManagedString* CutName(ManagedString* name, int32_t count)
         --count;
     while (count > 0 && (name->chars[count - 1] == u' ' || name->chars[count - 1] == u'-'))
         --count;
-    auto* head = reinterpret_cast<ManagedString*>(
-        Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(name), 0, count));
+    auto* head = reinterpret_cast<ManagedString*>(reinterpret_cast<System::String*>(name)->Substring(0, count));
     return Concat({head, Text(kNameCutMark)});
 }
 
@@ -72,18 +71,17 @@ inline ManagedString* CutName(ManagedString* name, int32_t count)
 // just past it) the break goes in after the hyphen.
 inline ManagedString* BrokenAt(ManagedString* name, int32_t at)
 {
-    auto* whole = reinterpret_cast<System_String_t*>(name);
+    auto* whole = reinterpret_cast<System::String*>(name);
     if (name->chars[at] == u' ')
-        return Concat({reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, 0, at)),
-                       Text("\n"),
-                       reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, at + 1, name->length - at - 1))});
-    return Concat({reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, 0, at)), Text("\n"),
-                   reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, at, name->length - at))});
+        return Concat({reinterpret_cast<ManagedString*>(whole->Substring(0, at)), Text("\n"),
+                       reinterpret_cast<ManagedString*>(whole->Substring(at + 1, name->length - at - 1))});
+    return Concat({reinterpret_cast<ManagedString*>(whole->Substring(0, at)), Text("\n"),
+                   reinterpret_cast<ManagedString*>(whole->Substring(at, name->length - at))});
 }
 
 // Sets the label's line limit as its lines field (a limit of 0: as many lines as its box holds), its box kept
 // as it is (the limit's property fits the box to the text on a shrinking label).
-inline void SetLineLimitInBox(Game_UILabel_t* label, int32_t lines)
+inline void SetLineLimitInBox(Game::UILabel* label, int32_t lines)
 {
     if (label->lineLimitField == lines)
         return;
@@ -98,7 +96,7 @@ inline void SetLineLimitInBox(Game_UILabel_t* label, int32_t lines)
 // the box has no room for, shrinks the text instead of ending it early); the label shows that and keeps
 // those lines, or nothing was found and it shows the name as given, its lines as they were. Whether one was
 // found.
-inline bool ShowBrokenByHand(Game_UILabel_t* label, ManagedString* name)
+inline bool ShowBrokenByHand(Game::UILabel* label, ManagedString* name)
 {
     const int32_t limit = label->lineLimitField;
     if (limit == 1)
@@ -127,13 +125,12 @@ inline bool ShowBrokenByHand(Game_UILabel_t* label, ManagedString* name)
 // The name's first line up to the break at `at` (as BrokenAt makes it) over its rest's longest head that
 // fits with the cut mark, on a label of as many lines as its box holds; the count of the rest's characters
 // kept, or -1 where even the first line with the mark alone does not fit. The label shows the last tried.
-inline int32_t LongestCutAfterBreak(Game_UILabel_t* label, ManagedString* name, int32_t at)
+inline int32_t LongestCutAfterBreak(Game::UILabel* label, ManagedString* name, int32_t at)
 {
-    auto* whole = reinterpret_cast<System_String_t*>(name);
+    auto* whole = reinterpret_cast<System::String*>(name);
     const int32_t restStart = name->chars[at] == u' ' ? at + 1 : at;
-    auto* first = reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, 0, at));
-    auto* rest = reinterpret_cast<ManagedString*>(
-        Call_System_String_Substring_Int32_Int32(whole, restStart, name->length - restStart));
+    auto* first = reinterpret_cast<ManagedString*>(whole->Substring(0, at));
+    auto* rest = reinterpret_cast<ManagedString*>(whole->Substring(restStart, name->length - restStart));
     int32_t low = 0, high = rest->length - 1, best = -1;
     while (low <= high)
     {
@@ -153,7 +150,7 @@ inline int32_t LongestCutAfterBreak(Game_UILabel_t* label, ManagedString* name, 
 // filled once), else its longest head that fits there with the cut mark: on one line, or on a label of more
 // lines its first line whole (broken at a space or after a hyphen) over the rest's longest head, whichever
 // keeps more of the name. A null label raises NullReferenceException.
-inline void SetNameText(Game_UILabel_t* label, ManagedString* name)
+inline void SetNameText(Game::UILabel* label, ManagedString* name)
 {
     const int32_t lines = label->lineLimitField;
     SetLabelText(label, name);
@@ -203,10 +200,9 @@ inline void SetNameText(Game_UILabel_t* label, ManagedString* name)
         return;
     }
     const int32_t restStart = name->chars[bestBreak] == u' ' ? bestBreak + 1 : bestBreak;
-    auto* whole = reinterpret_cast<System_String_t*>(name);
-    auto* first = reinterpret_cast<ManagedString*>(Call_System_String_Substring_Int32_Int32(whole, 0, bestBreak));
-    auto* rest = reinterpret_cast<ManagedString*>(
-        Call_System_String_Substring_Int32_Int32(whole, restStart, name->length - restStart));
+    auto* whole = reinterpret_cast<System::String*>(name);
+    auto* first = reinterpret_cast<ManagedString*>(whole->Substring(0, bestBreak));
+    auto* rest = reinterpret_cast<ManagedString*>(whole->Substring(restStart, name->length - restStart));
     SetLabelText(label, Concat({first, Text("\n"), CutName(rest, bestKept - bestBreak)}));
 }
 

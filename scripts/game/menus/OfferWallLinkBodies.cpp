@@ -8,7 +8,7 @@
 using namespace game;
 using namespace game::menus;
 using zentu::vm::ZentuMethod;
-using Link = Game_OfferWallLink_t;
+using Link = Game::OfferWallLink;
 
 namespace offer_wall_link
 {
@@ -54,27 +54,24 @@ void OfferWallBusy(Link* self, bool shown)
                                                           Text(kOfferWallBusyMessage), BoxBool(shown));
 }
 
-void OfferWallMuteMusic(Link* self, bool mute)
-{
-    Call_Game_SoundManager_SetMusicMute_Boolean(zentu::gen::NotNull(self->soundManager), mute);
-}
+void OfferWallMuteMusic(Link* self, bool mute) { self->soundManager->SetMusicMute(mute); }
 
 intptr_t OfferWallMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
 
 // The thirteen handlers, made afresh for each add or remove (a removal matches the target and the method).
-Game_OfferWallHandler_t* OfferWallPlainOf(Link* self, uint32_t token)
+Game::OfferWallHandler* OfferWallPlainOf(Link* self, uint32_t token)
 {
     return New_Game_OfferWallHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
 }
-Game_OfferWallCurrencyHandler_t* OfferWallCurrencyOf(Link* self, uint32_t token)
+Game::OfferWallCurrencyHandler* OfferWallCurrencyOf(Link* self, uint32_t token)
 {
     return New_Game_OfferWallCurrencyHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
 }
-Game_NativeTextHandler_t* OfferWallTextOf(Link* self, uint32_t token)
+Game::NativeTextHandler* OfferWallTextOf(Link* self, uint32_t token)
 {
     return New_Game_NativeTextHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
 }
-Game_OfferWallPlacementHandler_t* OfferWallPlacementOf(Link* self, uint32_t token)
+Game::OfferWallPlacementHandler* OfferWallPlacementOf(Link* self, uint32_t token)
 {
     return New_Game_OfferWallPlacementHandler_Object_IntPtr(AsObject(self), OfferWallMethod(token));
 }
@@ -85,65 +82,52 @@ void OfferWallSubscribe(Link* self)
     using namespace zentu::gen;
     if constexpr (Add)
     {
-        Call_Game_OfferWallSdk_add_RequestSucceeded_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::add_RequestSucceeded(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_add_RequestFailed_Game_OfferWallPlacementErrorHandler(
-            New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
-                AsObject(self),
-                OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
-        Call_Game_OfferWallSdk_add_ContentReady_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::add_RequestFailed(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
+            AsObject(self),
+            OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+        Game::OfferWallSdk::add_ContentReady(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_add_ContentShown_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::add_ContentShown(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_add_ContentDismissed_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::add_ContentDismissed(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_add_CurrencyEarned_Game_OfferWallCurrencyHandler(
+        Game::OfferWallSdk::add_CurrencyEarned(
             OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
-        Call_Game_OfferWallSdk_add_BalanceReceived_Game_OfferWallCurrencyHandler(
+        Game::OfferWallSdk::add_BalanceReceived(
             OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
-        Call_Game_OfferWallSdk_add_BalanceFailed_Game_NativeTextHandler(
-            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
-        Call_Game_OfferWallSdk_add_VideoStarted_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
-        Call_Game_OfferWallSdk_add_VideoFailed_Game_NativeTextHandler(
-            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
-        Call_Game_OfferWallSdk_add_VideoCompleted_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
-        Call_Game_OfferWallSdk_add_ConnectSucceeded_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
-        Call_Game_OfferWallSdk_add_ConnectFailed_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
+        Game::OfferWallSdk::add_BalanceFailed(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
+        Game::OfferWallSdk::add_VideoStarted(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Game::OfferWallSdk::add_VideoFailed(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Game::OfferWallSdk::add_VideoCompleted(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Game::OfferWallSdk::add_ConnectSucceeded(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Game::OfferWallSdk::add_ConnectFailed(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
     }
     else
     {
-        Call_Game_OfferWallSdk_remove_RequestSucceeded_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::remove_RequestSucceeded(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_remove_RequestFailed_Game_OfferWallPlacementErrorHandler(
-            New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
-                AsObject(self),
-                OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
-        Call_Game_OfferWallSdk_remove_ContentReady_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::remove_RequestFailed(New_Game_OfferWallPlacementErrorHandler_Object_IntPtr(
+            AsObject(self),
+            OfferWallMethod(kToken_Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String)));
+        Game::OfferWallSdk::remove_ContentReady(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_remove_ContentShown_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::remove_ContentShown(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_remove_ContentDismissed_Game_OfferWallPlacementHandler(
+        Game::OfferWallSdk::remove_ContentDismissed(
             OfferWallPlacementOf(self, kToken_Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement));
-        Call_Game_OfferWallSdk_remove_CurrencyEarned_Game_OfferWallCurrencyHandler(
+        Game::OfferWallSdk::remove_CurrencyEarned(
             OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnEarnedCurrency_String_Int32));
-        Call_Game_OfferWallSdk_remove_BalanceReceived_Game_OfferWallCurrencyHandler(
+        Game::OfferWallSdk::remove_BalanceReceived(
             OfferWallCurrencyOf(self, kToken_Game_OfferWallLink_OnBalanceResponse_String_Int32));
-        Call_Game_OfferWallSdk_remove_BalanceFailed_Game_NativeTextHandler(
+        Game::OfferWallSdk::remove_BalanceFailed(
             OfferWallTextOf(self, kToken_Game_OfferWallLink_OnBalanceFailure_String));
-        Call_Game_OfferWallSdk_remove_VideoStarted_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
-        Call_Game_OfferWallSdk_remove_VideoFailed_Game_NativeTextHandler(
-            OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
-        Call_Game_OfferWallSdk_remove_VideoCompleted_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
-        Call_Game_OfferWallSdk_remove_ConnectSucceeded_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
-        Call_Game_OfferWallSdk_remove_ConnectFailed_Game_OfferWallHandler(
-            OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
+        Game::OfferWallSdk::remove_VideoStarted(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoStart));
+        Game::OfferWallSdk::remove_VideoFailed(OfferWallTextOf(self, kToken_Game_OfferWallLink_OnVideoError_String));
+        Game::OfferWallSdk::remove_VideoCompleted(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnVideoComplete));
+        Game::OfferWallSdk::remove_ConnectSucceeded(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectSuccess));
+        Game::OfferWallSdk::remove_ConnectFailed(OfferWallPlainOf(self, kToken_Game_OfferWallLink_OnConnectFailure));
     }
 }
 
@@ -162,25 +146,25 @@ void Game_OfferWallLink_Start(Link* self, const ZentuMethod*)
 {
     self->sceneFlowObject = FindObject(kSceneFlowObjectName);
     self->soundManager = Cast_Game_SoundManager(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(FindObject(kOfferWallSoundObject)),
-                                                             TypeObjectOf(zentu::gen::kType_Game_SoundManager))));
-    Call_Game_OfferWallSdk_Connect();
-    Call_Game_OfferWallLink_RegisterHandlers(self);
+        zentu::gen::NotNull(FindObject(kOfferWallSoundObject))
+            ->GetComponent(TypeObjectOf(zentu::gen::kType_Game_SoundManager))));
+    Game::OfferWallSdk::Connect();
+    self->RegisterHandlers();
 }
 
 // The behaviour's handlers leave the SDK's events before it goes.
-void Game_OfferWallLink_OnDestroy(Link* self, const ZentuMethod*) { Call_Game_OfferWallLink_UnregisterHandlers(self); }
+void Game_OfferWallLink_OnDestroy(Link* self, const ZentuMethod*) { self->UnregisterHandlers(); }
 
 void Game_OfferWallLink_RegisterHandlers(Link* self, const ZentuMethod*)
 {
     Log(Text(kOfferWallLogRegistered));
     OfferWallSubscribe<true>(self);
     if (self->requestedPlacement == nullptr)
-        self->requestedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->requestedPlacementName);
+        self->requestedPlacement = Game::OfferWallSdk::CreatePlacement(self->requestedPlacementName);
     if (self->preloadedPlacement == nullptr)
     {
-        self->preloadedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->preloadedPlacementName);
-        Call_Game_OfferWallPlacement_RequestContent(self->preloadedPlacement);
+        self->preloadedPlacement = Game::OfferWallSdk::CreatePlacement(self->preloadedPlacementName);
+        self->preloadedPlacement->RequestContent();
     }
 }
 
@@ -194,18 +178,18 @@ void Game_OfferWallLink_ShowRequestedPlacement(Link* self, const ZentuMethod*)
 {
     if (self->requestedPlacement == nullptr)
     {
-        self->requestedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->requestedPlacementName);
+        self->requestedPlacement = Game::OfferWallSdk::CreatePlacement(self->requestedPlacementName);
         return;
     }
-    if (Call_Game_OfferWallSdk_get_IsConnected())
+    if (Game::OfferWallSdk::IsConnected())
     {
-        Call_Game_OfferWallPlacement_RequestContent(self->requestedPlacement);
+        self->requestedPlacement->RequestContent();
         OfferWallBusy(self, true);
         OfferWallMuteMusic(self, true);
         return;
     }
-    Call_Game_OfferWallSdk_Connect();
-    Call_Game_OfferWallLink_RegisterHandlers(self);
+    Game::OfferWallSdk::Connect();
+    self->RegisterHandlers();
     OfferWallNotice(self, Text(kOfferWallNotConnected));
 }
 
@@ -213,33 +197,33 @@ void Game_OfferWallLink_ShowPreloadedPlacement(Link* self, const ZentuMethod*)
 {
     if (self->preloadedPlacement == nullptr)
     {
-        self->preloadedPlacement = Call_Game_OfferWallSdk_CreatePlacement_String(self->preloadedPlacementName);
+        self->preloadedPlacement = Game::OfferWallSdk::CreatePlacement(self->preloadedPlacementName);
         return;
     }
-    if (Call_Game_OfferWallSdk_get_IsConnected())
+    if (Game::OfferWallSdk::IsConnected())
     {
-        const bool available = Call_Game_OfferWallPlacement_IsContentAvailable(self->preloadedPlacement);
-        if (available && Call_Game_OfferWallPlacement_IsContentReady(self->preloadedPlacement))
-            Call_Game_OfferWallPlacement_ShowContent(self->preloadedPlacement);
+        const bool available = self->preloadedPlacement->IsContentAvailable();
+        if (available && self->preloadedPlacement->IsContentReady())
+            self->preloadedPlacement->ShowContent();
         else if (available)
             OfferWallNotice(self, Localized(kOfferWallNotReadyKey));
         else
             OfferWallNotice(self, Concat({Localized(kOfferWallNotReadyKey), Text(kOfferWallNoContentSuffix)}));
         return;
     }
-    Call_Game_OfferWallSdk_Connect();
-    Call_Game_OfferWallLink_RegisterHandlers(self);
-    Call_Game_OfferWallPlacement_RequestContent(self->preloadedPlacement);
+    Game::OfferWallSdk::Connect();
+    self->RegisterHandlers();
+    self->preloadedPlacement->RequestContent();
     OfferWallNotice(self, Text(kOfferWallNotConnected));
 }
 
-void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t* placement_,
+void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Game::OfferWallPlacement* placement_,
                                                                  const ZentuMethod*)
 {
-    if (Call_Game_OfferWallPlacement_IsContentAvailable(zentu::gen::NotNull(placement_)))
+    if (placement_->IsContentAvailable())
     {
-        if (SameText(Call_Game_OfferWallPlacement_GetName(placement_), self->requestedPlacementName))
-            Call_Game_OfferWallPlacement_ShowContent(placement_);
+        if (SameText(placement_->GetName(), self->requestedPlacementName))
+            placement_->ShowContent();
         return;
     }
     OfferWallBusy(self, false);
@@ -247,18 +231,17 @@ void Game_OfferWallLink_OnRequestSuccess_Game_OfferWallPlacement(Link* self, Gam
 }
 
 void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* self,
-                                                                        Game_OfferWallPlacement_t* placement_,
+                                                                        Game::OfferWallPlacement* placement_,
                                                                         ManagedString* error_, const ZentuMethod*)
 {
     OfferWallBusy(self, false);
     OfferWallMuteMusic(self, false);
     ManagedString* failed =
-        Concat({Text(kOfferWallRequestFailedA), Call_Game_OfferWallPlacement_GetName(zentu::gen::NotNull(placement_)),
-                Text(kOfferWallRequestFailedB), error_});
+        Concat({Text(kOfferWallRequestFailedA), placement_->GetName(), Text(kOfferWallRequestFailedB), error_});
     // The preloaded placement's request runs on its own when the link starts: its failure (no service, as on
     // a phone offline) is logged, not shown; a tap on it without content shows its own notice.
-    if (SameText(Call_Game_OfferWallPlacement_GetName(placement_), self->preloadedPlacementName) &&
-        !SameText(Call_Game_OfferWallPlacement_GetName(placement_), self->requestedPlacementName))
+    if (SameText(placement_->GetName(), self->preloadedPlacementName) &&
+        !SameText(placement_->GetName(), self->requestedPlacementName))
     {
         Log(Concat({Text("OfferWallLink: "), failed}));
         return;
@@ -266,39 +249,39 @@ void Game_OfferWallLink_OnRequestFailure_Game_OfferWallPlacement_String(Link* se
     OfferWallNotice(self, failed);
 }
 
-void Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement(Link*, Game_OfferWallPlacement_t* placement_,
+void Game_OfferWallLink_OnContentReady_Game_OfferWallPlacement(Link*, Game::OfferWallPlacement* placement_,
                                                                const ZentuMethod*)
 {
     Log(Text(kOfferWallLogReady));
-    if (!Call_Game_OfferWallPlacement_IsContentAvailable(zentu::gen::NotNull(placement_)))
+    if (!placement_->IsContentAvailable())
         Log(Text(kOfferWallLogNoContent));
 }
 
-void Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement(Link*, Game_OfferWallPlacement_t*, const ZentuMethod*)
+void Game_OfferWallLink_OnContentShow_Game_OfferWallPlacement(Link*, Game::OfferWallPlacement*, const ZentuMethod*)
 {
     Log(Text(kOfferWallLogShown));
 }
 
-void Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement(Link* self, Game_OfferWallPlacement_t*,
+void Game_OfferWallLink_OnContentDismiss_Game_OfferWallPlacement(Link* self, Game::OfferWallPlacement*,
                                                                  const ZentuMethod*)
 {
     OfferWallMuteMusic(self, false);
-    Call_Game_OfferWallSdk_RequestCurrencyBalance();
+    Game::OfferWallSdk::RequestCurrencyBalance();
 }
 
 void Game_OfferWallLink_OnEarnedCurrency_String_Int32(Link* self, ManagedString*, int32_t amount_, const ZentuMethod*)
 {
     OfferWallNotice(
         self, Call_System_String_Format_String_Object(Localized(kOfferWallEarnedKey), AsObject(Decimal(amount_))));
-    const int64_t gems = static_cast<int64_t>(Call_Game_GameState_get_Gems()) + amount_;
+    const int64_t gems = static_cast<int64_t>(Game::GameState::Gems()) + amount_;
     // A sum beyond the premium currency's range would wrap to a negative count: nothing is added then.
     if (gems > INT32_MAX || gems < INT32_MIN)
     {
         LogWarning(Text(kOfferWallLogTooMany));
         return;
     }
-    Call_Game_GameState_set_Gems_Int32(static_cast<int32_t>(gems));
-    if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kOfferWallMenuScene)))
+    Game::GameState::set_Gems(static_cast<int32_t>(gems));
+    if (SameText(VornaEngine::Application::loadedLevelName(), Text(kOfferWallMenuScene)))
         SendTo(kOfferWallMenuObject, kOfferWallGemsMessage);
 }
 

@@ -42,10 +42,7 @@ ManagedObject* ShopDrawBoxFloat(float value)
     return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
 }
 
-void ShopDrawSetSprite(Game_AtlasSprite_t* sprite, ManagedString* name)
-{
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name);
-}
+void ShopDrawSetSprite(Game::AtlasSprite* sprite, ManagedString* name) { sprite->set_spriteName(name); }
 
 void ShopDrawShowControls(ShopPopup* self, bool shown)
 {
@@ -55,9 +52,9 @@ void ShopDrawShowControls(ShopPopup* self, bool shown)
 
 void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
 {
-    Game_UILabel_t* name = game::flow::LabelOn(ShopSlotPart(self, i, kShopNameSuffix));
-    Game_AtlasSprite_t* icon = SpriteOn(ShopSlotPart(self, i, kShopIconSuffix));
-    Game_UILabel_t* grade = game::flow::LabelOn(ShopSlotPart(self, i, kShopGradeSuffix));
+    Game::UILabel* name = game::flow::LabelOn(ShopSlotPart(self, i, kShopNameSuffix));
+    Game::AtlasSprite* icon = SpriteOn(ShopSlotPart(self, i, kShopIconSuffix));
+    Game::UILabel* grade = game::flow::LabelOn(ShopSlotPart(self, i, kShopGradeSuffix));
     GameObject* frame = ShopSlotPart(self, i, kShopFrameSuffix);
     zentu::gen::NotNull(SpriteOn(frame));
     game::SetLabelText(name, self->hiddenSlotText);
@@ -73,14 +70,12 @@ void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
     game::SetLabelText(game::flow::LabelOn(badge), badgeText);
 
     GameObject* slot = ShopSlotObject(self, i);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(slot)),
-        VornaEngine_Vector3_t{0.0f, kShopDrawFlyStartY, 0.0f});
+    slot->transform()->set_localPosition(VornaEngine::Vector3{0.0f, kShopDrawFlyStartY, 0.0f});
     CallVirtual_Game_RectBase_set_alpha_Single(
-        zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(slot))), 0.0f);
-    auto* button = Component<Game_ButtonMessage_t>(slot);
+        zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(ShopPanelOn(slot))), 0.0f);
+    auto* button = Component<Game::ButtonMessage>(slot);
     zentu::gen::NotNull(button)->intArg1 = i;
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(slot)), false);
+    ShopColliderOf(slot)->set_enabled(false);
 }
 
 // Twelve rolls, one of the grade-3-or-lower ones (chosen uniformly) raised by 100 ids.
@@ -90,15 +85,15 @@ ManagedArray* ShopDrawRollTwelve()
     SeedDrawFromSettings();
     for (int32_t i = 0; i < kShopDrawSlots; ++i)
     {
-        At<int32_t>(items, i) = Call_Game_RandomDropRoller_RollRewardItem();
+        At<int32_t>(items, i) = Game::RandomDropRoller::RollRewardItem();
         Log(Concat(
             {Text(kShopDrawDrawLogLabel), Decimal(i), Text(kShopDrawDrawLogMiddle), Decimal(At<int32_t>(items, i))}));
     }
-    Game_ItemTable_t* table = zentu::gen::NotNull(Call_Game_ItemTable_get_Instance());
+    Game::ItemTable* table = zentu::gen::NotNull(Game::ItemTable::Instance());
     int32_t candidates[kShopDrawSlots];
     int32_t count = 0;
     for (int32_t i = 0; i < kShopDrawSlots; ++i)
-        if (Call_Game_ItemTable_GetRecord_Int32(table, At<int32_t>(items, i)).grade <= 3)
+        if (table->GetRecord(At<int32_t>(items, i)).grade <= 3)
             candidates[count++] = i;
     if (count > 0)
     {
@@ -125,25 +120,22 @@ void ShopDrawFlyIn(ShopPopup* self, int32_t m)
     At<ManagedObject*>(pairs, 8) = AsObject(Text("time"));
     At<ManagedObject*>(pairs, 9) = ShopDrawBoxFloat(kShopDrawFlyTime);
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        slot, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
-    Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(slot, kShopDrawFlyTime, 1.0f);
+        slot, Game::TweenDriver::MakeTweenArgs(pairs));
+    Game::TweenAlpha::Begin(slot, kShopDrawFlyTime, 1.0f);
 }
 
 void ShopDrawReveal(ShopPopup* self, int32_t r)
 {
     const int32_t itemId = At<int32_t>(self->slotItemIds, r);
-    const Game_ItemRecord_t record =
-        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
-    const VornaEngine_Color_t colour = Call_Game_PlayerStats_GetItemGradeColor_Int32(
-        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId);
-    Game_UILabel_t* name = game::flow::LabelOn(ShopSlotPart(self, r, kShopNameSuffix));
+    const Game::ItemRecord record = Game::ItemTable::Instance()->GetRecord(itemId);
+    const VornaEngine::Color colour = Game::PlayerStats::Instance()->GetItemGradeColor(itemId);
+    Game::UILabel* name = game::flow::LabelOn(ShopSlotPart(self, r, kShopNameSuffix));
     game::menus::SetNameText(name, record.name);
     SetWidgetColor(name, colour);
     GameObject* iconObject = ShopSlotPart(self, r, kShopIconSuffix);
     ShopDrawSetSprite(SpriteOn(iconObject), record.icon);
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(iconObject),
-                                                                  VornaEngine_Vector3_t{1.0f, 1.0f, 0.0f});
-    Game_UILabel_t* grade = game::flow::LabelOn(ShopSlotPart(self, r, kShopGradeSuffix));
+    iconObject->transform()->set_localScale(VornaEngine::Vector3{1.0f, 1.0f, 0.0f});
+    Game::UILabel* grade = game::flow::LabelOn(ShopSlotPart(self, r, kShopGradeSuffix));
     SetWidgetColor(grade, colour);
     SetShown(ShopSlotPart(self, r, kShopRevealedSuffix), true);
     game::flow::PlayEffect(kRevealSound);
@@ -185,17 +177,16 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_
         ShopDrawShowControls(self, false);
 
         ManagedArray* items = ShopDrawRollTwelve();
-        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-        if (Call_Game_GameState_get_Gems() < self->pendingPrice)
+        Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
+        if (Game::GameState::Gems() < self->pendingPrice)
             return ShopDrawRefuse(self, it, kShopGemsShortKey);
-        if (!Call_Game_GameState_CanAddItems_Int32Array(state, items))
+        if (!state->CanAddItems(items))
             return ShopDrawRefuse(self, it, kShopDrawRefusedKey);
         self->slotItemIds = items;
         self->slotRowIds = NewArray(zentu::gen::kType_System_Int32, kShopDrawSlots);
         for (int32_t i = 0; i < kShopDrawSlots; ++i)
-            At<int32_t>(self->slotRowIds, i) =
-                Call_Game_GameState_AddItem_Int32_Boolean_Int32(state, At<int32_t>(items, i), false, 1);
-        Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
+            At<int32_t>(self->slotRowIds, i) = state->AddItem(At<int32_t>(items, i), false, 1);
+        Game::GameState::set_Gems(Game::GameState::Gems() - self->pendingPrice);
         if (game::flow::InScene(kShopHubScene))
         {
             ShopToMenu(kShopGemsMessage);
@@ -225,8 +216,7 @@ bool DrawTwelveStep(Game_MenuPopupController_U3CDrawTwelveSequenceU3Ec_Iterator_
     {
         game::SetLabelText(LabelAt(self->multiDrawPanel, kShopGridResultLabel), Localized(kShopDrawFinishedKey));
         for (int32_t i = 0; i < kShopDrawSlots; ++i)
-            Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(ShopSlotObject(self, i))),
-                                                          true);
+            ShopColliderOf(ShopSlotObject(self, i))->set_enabled(true);
         ShopDrawShowControls(self, true);
         self->drawRunning = false;
         return zentu::gen::Yield(it, kShopDrawFinishState + 1, nullptr);

@@ -45,10 +45,9 @@ int32_t ShopGridSellCopy(int32_t rowId, int32_t itemId)
 {
     if (!ShopRowStillOwned(rowId, itemId))
         return 0;
-    const int32_t level = Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(rowId, itemId);
-    Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(rowId, itemId);
-    return Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()),
-                                                              itemId, level);
+    const int32_t level = Game::TableQuery::GetOwnedItemIntB(rowId, itemId);
+    Game::TableQuery::RemoveOwnedItemRow(rowId, itemId);
+    return Game::PlayerStats::Instance()->ComputeItemValue(itemId, level);
 }
 
 void ShopGridAfterSale()
@@ -63,8 +62,8 @@ void ShopGridAfterSale()
 
 void ShopGridAddGold(int64_t gold)
 {
-    const int64_t total = int64_t{Call_Game_GameState_get_Gold()} + gold;
-    Call_Game_GameState_set_Gold_Int32(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+    const int64_t total = int64_t{Game::GameState::Gold()} + gold;
+    Game::GameState::set_Gold(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
 }
 
 GameObject* ShopGridSellQuestion(ShopPopup* self) { return ChildAt(self->shopWindow, kShopSellQuestionPath); }
@@ -74,7 +73,7 @@ GameObject* ShopGridSellQuestion(ShopPopup* self) { return ChildAt(self->shopWin
 using namespace shop_grid_bodies;
 
 void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPopup* self,
-                                                                         System_Collections_ArrayList_t* args_,
+                                                                         System::Collections::ArrayList* args_,
                                                                          const ZentuMethod*)
 {
     const int32_t slot = ArgumentInt(args_, 1);
@@ -90,15 +89,14 @@ void Game_MenuPopupController_OnSlotPressed_System_Collections_ArrayList(ShopPop
         return;
     }
     self->selectedSlot = slot;
-    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, At<int32_t>(self->slotRowIds, slot),
-                                                              At<int32_t>(self->slotItemIds, slot));
+    self->ShowItemDetails(At<int32_t>(self->slotRowIds, slot), At<int32_t>(self->slotItemIds, slot));
     SetShown(self->itemDetailPanel, true);
 }
 
 // The browse target: the filled slot nearest to selected + step, at it or beyond it in the step's
 // direction; with none there nothing changes.
 void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopPopup* self,
-                                                                           System_Collections_ArrayList_t* args_,
+                                                                           System::Collections::ArrayList* args_,
                                                                            const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -106,11 +104,11 @@ void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopP
     const int32_t target = self->selectedSlot + step;
     if (target < 0 || target >= kShopGridBGridSlots)
         return;
-    CallVirtual_System_Collections_ArrayList_Clear(self->filledSlots);
+    self->filledSlots->Clear();
     for (int32_t i = 0; i < kShopGridBGridSlots && i < ShopGridSlotCount(self); ++i)
         if (At<int32_t>(self->slotRowIds, i) >= 1)
-            CallVirtual_System_Collections_ArrayList_Add_Object(self->filledSlots, BoxInt(i));
-    const int32_t filled = CallVirtual_System_Collections_ArrayList_get_Count(self->filledSlots);
+            self->filledSlots->Add(BoxInt(i));
+    const int32_t filled = self->filledSlots->Count();
     int32_t chosen = -1;
     for (int32_t k = 0; k < filled; ++k)
     {
@@ -122,8 +120,7 @@ void Game_MenuPopupController_OnBrowsePressed_System_Collections_ArrayList(ShopP
     if (chosen < 0)
         return;
     self->selectedSlot = chosen;
-    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, At<int32_t>(self->slotRowIds, chosen),
-                                                              At<int32_t>(self->slotItemIds, chosen));
+    self->ShowItemDetails(At<int32_t>(self->slotRowIds, chosen), At<int32_t>(self->slotItemIds, chosen));
 }
 
 void Game_MenuPopupController_SellShownItem(ShopPopup* self, const ZentuMethod*)
@@ -176,7 +173,7 @@ void Game_MenuPopupController_OnMarkPressed(ShopPopup* self, const ZentuMethod*)
     for (int32_t i = 0; i < kShopGridBGridSlots; ++i)
     {
         const bool sellable = !ShopIsEquippedRow(At<int32_t>(self->slotRowIds, i), At<int32_t>(self->slotItemIds, i)) &&
-                              CallVirtual_Game_RectBase_get_alpha(reinterpret_cast<Game_RectBase_t*>(
+                              CallVirtual_Game_RectBase_get_alpha(reinterpret_cast<Game::RectBase*>(
                                   zentu::gen::NotNull(ShopPanelOn(slots[i])))) == 1.0f &&
                               !ActiveInHierarchy(ChildAt(slots[i], kShopFlagChild));
         if (sellable)
@@ -257,7 +254,7 @@ bool Game_MenuPopupController_U3CShowSkillHintU3Ec_Iterator_MoveNext(
     SetShown(self->hintObject, true);
     self->hintVisible = true;
     self->hintTimer = 0.0f;
-    zentu::vm::ManagedArray* lines = zentu::gen::NotNull(Call_Game_SkillTextBuilder_BuildDescription_Int32(skill));
+    zentu::vm::ManagedArray* lines = zentu::gen::NotNull(Game::SkillTextBuilder::BuildDescription(skill));
     for (int32_t k = 0; k < 3; ++k)
         game::SetLabelText(LabelAt(self->hintObject, kShopHintLinePaths[k]), At<ManagedString*>(lines, k));
     return zentu::gen::Yield(it, 1, nullptr);

@@ -13,7 +13,7 @@
 namespace game::menus::shop_grid
 {
 
-using ShopPopup = Game_MenuPopupController_t;
+using ShopPopup = Game::MenuPopupController;
 
 // A test session's fixed draw: with VORNA_DRAW_SEED set to a whole number in the player's environment, each
 // draw's item rolls start from that seed (a single draw of a given seed always reveals the same item); without it
@@ -22,10 +22,10 @@ using ShopPopup = Game_MenuPopupController_t;
 inline constexpr const char* kDrawSeedSetting = "VORNA_DRAW_SEED";
 inline void SeedDrawFromSettings()
 {
-    ManagedString* text = Call_System_Environment_GetEnvironmentVariable_String(Text(kDrawSeedSetting));
+    ManagedString* text = System::Environment::GetEnvironmentVariable(Text(kDrawSeedSetting));
     int32_t seed = 0;
     if (text != nullptr && Call_System_Int32_TryParse_String_Int32Ref(text, &seed))
-        Call_Game_RandomDropRoller_Reseed_Int32(seed);
+        Game::RandomDropRoller::Reseed(seed);
 }
 
 // Game data: the grid under the twelve-item draw panel. Slot i (0..11) is "Slot<i + 1>"; its parts are
@@ -123,19 +123,18 @@ inline GameObject* ShopSlotPart(ShopPopup* self, int32_t slot, const char* suffi
 {
     return ChildAt(self->multiDrawPanel, Numbered(kShopSlotPrefix, slot + 1, suffix).c_str());
 }
-inline Game_Panel_t* ShopPanelOn(GameObject* holder) { return Component<Game_Panel_t>(zentu::gen::NotNull(holder)); }
-inline VornaEngine_Collider_t* ShopColliderOf(GameObject* holder)
+inline Game::Panel* ShopPanelOn(GameObject* holder) { return Component<Game::Panel>(zentu::gen::NotNull(holder)); }
+inline VornaEngine::Collider* ShopColliderOf(GameObject* holder)
 {
-    return Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
+    return Component<VornaEngine::Collider>(zentu::gen::NotNull(holder));
 }
 
 // Sold or refused: the slot keeps its place but shows nothing and ignores touches.
 inline void ShopHideSlot(ShopPopup* self, int32_t slot)
 {
     GameObject* object = ShopSlotObject(self, slot);
-    CallVirtual_Game_RectBase_set_alpha_Single(
-        zentu::gen::NotNull(reinterpret_cast<Game_RectBase_t*>(ShopPanelOn(object))), 0.0f);
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(ShopColliderOf(object)), false);
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(ShopPanelOn(object)), 0.0f);
+    ShopColliderOf(object)->set_enabled(false);
     SetShown(ShopSlotPart(self, slot, kShopMarkSuffix), false);
 }
 
@@ -151,16 +150,16 @@ inline void ShopToMenu(const char* message, bool argument) { SendTo(kShopMenuObj
 // The owned copy's row is still saved (its equipped column is then one of the two states).
 inline bool ShopRowStillOwned(int32_t rowId, int32_t itemId)
 {
-    return !IsNullOrEmpty(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowId, itemId));
+    return !IsNullOrEmpty(Game::TableQuery::GetOwnedItemText(rowId, itemId));
 }
 inline bool ShopIsEquippedRow(int32_t rowId, int32_t itemId)
 {
-    return SameText(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(rowId, itemId), stage_items::YesValue());
+    return SameText(Game::TableQuery::GetOwnedItemText(rowId, itemId), stage_items::YesValue());
 }
 
 // The revealed grade: its text and its frame (grades 4 to 6 framed in green, white and red); other grades
 // keep the unrevealed text and show no frame.
-inline void ShopShowGrade(Game_UILabel_t* gradeLabel, Game_AtlasSprite_t* frame, int32_t grade)
+inline void ShopShowGrade(Game::UILabel* gradeLabel, Game::AtlasSprite* frame, int32_t grade)
 {
     static constexpr const char* kGradeKeys[4] = {"shop.grade_3", "shop.grade_4", "shop.grade_5", "shop.grade_6"};
     static constexpr float kFrameColours[3][3] = {{0, 1, 0}, {1, 1, 1}, {1, 0, 0}};
@@ -170,7 +169,7 @@ inline void ShopShowGrade(Game_UILabel_t* gradeLabel, Game_AtlasSprite_t* frame,
     if (grade == 3)
         return;
     const float* c = kFrameColours[grade - 4];
-    SetShown(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(frame)), true);
+    SetShown(frame->gameObject(), true);
     SetWidgetColor(frame, c[0], c[1], c[2], 1.0f);
 }
 

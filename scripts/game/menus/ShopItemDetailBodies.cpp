@@ -31,8 +31,8 @@ void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32
     GameObject* panel = self->itemDetailPanel;
     self->detailRowId = rowId_;
     self->detailItemId = itemId_;
-    self->detailLevel = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowId_, itemId_, 1);
-    self->detailLevel2 = Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(rowId_, itemId_, 2);
+    self->detailLevel = Game::TableQuery::GetOwnedItemInt(rowId_, itemId_, 1);
+    self->detailLevel2 = Game::TableQuery::GetOwnedItemInt(rowId_, itemId_, 2);
     self->detailMaxed = false;
     self->detailMaxed2 = false;
     const item_detail::DetailFill fill = item_detail::FillItemDetail(panel, rowId_, itemId_, self->detailLevel);
@@ -41,7 +41,7 @@ void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32
     self->detailMaxed2 = fill.atCap;
 
     SetShown(ChildAt(panel, kDetailFlagTogglePath), true);
-    const bool flag = Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(rowId_, itemId_);
+    const bool flag = Game::TableQuery::GetOwnedItemFlag(rowId_, itemId_);
     item_detail::SetDetailSprite(SpriteOn(ChildAt(panel, kDetailFlagSpritePath)),
                                  Text(flag ? kFlagOnSprite : kFlagOffSprite));
     GameObject* flagMarker = ChildAt(panel, kDetailFlagMarkerPath);
@@ -66,23 +66,23 @@ bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
     {
         game::flow::PlayClick();
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
-        Game_AtlasSprite_t* sprite =
+        Game::AtlasSprite* sprite =
             zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
         GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
         GameObject* badge = ShopSlotPart(self, self->selectedSlot, kShopFlagBadgeSuffix);
         GameObject* equippedBadge = ShopSlotPart(self, self->selectedSlot, kShopEquippedBadgeSuffix);
         ManagedString* value = nullptr;
         int32_t next = kShopDetailFlagOffState;
-        if (SameText(Call_Game_AtlasSprite_get_spriteName(sprite), Text(kFlagOnSprite)))
+        if (SameText(sprite->spriteName(), Text(kFlagOnSprite)))
         {
-            Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(kFlagOffSprite));
+            sprite->set_spriteName(Text(kFlagOffSprite));
             SetShown(marker, false);
             value = NoValue();
             SetShown(badge, false);
         }
         else
         {
-            Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(kFlagOnSprite));
+            sprite->set_spriteName(Text(kFlagOnSprite));
             const bool equipped = ActiveInHierarchy(equippedBadge);
             SetShown(marker, !equipped);
             SetShown(badge, !equipped);
@@ -90,7 +90,7 @@ bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
             next = kShopDetailFlagOnState;
         }
         SetShown(ShopSlotPart(self, self->selectedSlot, kShopMarkSuffix), false);
-        Call_Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(self->detailRowId, self->detailItemId, value);
+        Game::TableQuery::UpdateOwnedItemRowB(self->detailRowId, self->detailItemId, value);
         if (game::flow::InScene(kShopHubScene))
         {
             ShopToMenu(kShopItemsMessage);
@@ -115,10 +115,9 @@ bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     game::flow::PlayClick();
-    const Game_ItemRecord_t record = Call_Game_ItemTable_GetRecord_Int32(
-        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->detailItemId);
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
-        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), Call_Game_GameState_get_Experience());
+    const Game::ItemRecord record = Game::ItemTable::Instance()->GetRecord(self->detailItemId);
+    const int32_t level =
+        zentu::gen::NotNull(Game::PlayerStats::Instance())->LevelFromExperience(Game::GameState::Experience());
     if (level < record.panelNumber)
     {
         ShopTell(
@@ -132,15 +131,14 @@ bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(
         ShopToMenu(kShopEquipMessageA);
         ShopToMenu(kShopEquipMessageB);
     }
-    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(
-        self->detailRowId, self->detailItemId, self->detailLevel,
-        Call_Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(self->detailRowId, self->detailItemId, 2));
+    Game::GameState::UpdateOwnedItem(self->detailRowId, self->detailItemId, self->detailLevel,
+                                     Game::TableQuery::GetOwnedItemInt(self->detailRowId, self->detailItemId, 2));
     if (inMenu)
     {
         ShopToMenu(kShopItemListMessage, true);
         ShopToMenu(kShopItemChangeMessage);
     }
-    Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, self->detailRowId, self->detailItemId);
+    self->ShowItemDetails(self->detailRowId, self->detailItemId);
     ShopTell(Localized(kShopEquippedKey));
     if (ActiveInHierarchy(self->multiDrawPanel))
         for (int32_t i = 0; i < 12; ++i)
@@ -157,8 +155,7 @@ bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(
             else
             {
                 SetShown(equippedBadge, false);
-                SetShown(flagBadge,
-                         SameText(Call_Game_TableQuery_GetOwnedItemTextB_Int32_Int32(rowId, itemId), YesValue()));
+                SetShown(flagBadge, SameText(Game::TableQuery::GetOwnedItemTextB(rowId, itemId), YesValue()));
             }
         }
     return zentu::gen::Yield(it, 1, nullptr);

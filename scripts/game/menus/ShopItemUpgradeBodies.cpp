@@ -35,13 +35,12 @@ int32_t ShopUpgradeStackNumber(ManagedString* text)
 }
 ShopMaterialHeld ShopUpgradeHeldMaterial(int32_t material, int32_t need)
 {
-    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind9());
+    System::Collections::Hashtable* rows = zentu::gen::NotNull(Game::GameState::GetCachedTableKind9());
     ShopMaterialHeld held;
-    auto* entries =
-        reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(rows->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
-        Game_TableRecord_t* row = zentu::gen::NotNull(
+        Game::TableRecord* row = zentu::gen::NotNull(
             Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
         if (ShopUpgradeStackNumber(row->Column3) != material)
             continue;
@@ -85,25 +84,25 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
         game::flow::PlayClick();
         if (self->detailMaxed2)
         {
-            System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+            System::Collections::ArrayList* list = New_System_Collections_ArrayList();
             for (int32_t value : {self->detailRowId, self->detailItemId, self->detailLevel, self->detailLevel2})
-                CallVirtual_System_Collections_ArrayList_Add_Object(list, BoxInt(value));
-            Call_Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(self, list);
+                list->Add(BoxInt(value));
+            self->PrepareItemCapRaise(list);
             it->m_State = 2;
             return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(it, nullptr);
         }
-        if (Call_Game_GameState_get_Gold() < self->detailValue)
+        if (Game::GameState::Gold() < self->detailValue)
         {
             ShopTell(Localized(kShopGoldShortKey));
             return zentu::gen::Finish(it);
         }
         self->levelUpRunning = true;
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
-        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->detailValue);
-        Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->detailRowId, self->detailItemId);
+        Game::GameState::set_Gold(Game::GameState::Gold() - self->detailValue);
+        Game::TableQuery::IncrementOwnedItemColumn(self->detailRowId, self->detailItemId);
         ShopTell(
             Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->detailLevel} + 1)}));
-        Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, self->detailRowId, self->detailItemId);
+        self->ShowItemDetails(self->detailRowId, self->detailItemId);
         return zentu::gen::Yield(it, 1, game::flow::Wait(kShopUpgradeLevelUpWait));
     }
     case 1:
@@ -127,7 +126,7 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
 }
 
 void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(ShopPopup* self,
-                                                                               System_Collections_ArrayList_t* args_,
+                                                                               System::Collections::ArrayList* args_,
                                                                                const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -135,8 +134,7 @@ void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(S
     const int32_t item = ArgumentInt(args_, 1);
     const int32_t level = ArgumentInt(args_, 2);
     const int32_t raises = ArgumentInt(args_, 3);
-    const int32_t material =
-        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), item).spriteNumber;
+    const int32_t material = Game::ItemTable::Instance()->GetRecord(item).spriteNumber;
     const int32_t need = kShopCapRaiseMaterialCount;
     ManagedString* needText = ShopUpgradeNeedText(material, need);
     if (!ShopUpgradeHeldMaterial(material, need).oneRowEnough)
@@ -171,9 +169,7 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
         SetShown(self->itemActionPanel, false);
         if (self->actionItemId == 0)
             return zentu::gen::Finish(it);
-        const int32_t material = Call_Game_ItemTable_GetRecord_Int32(
-                                     zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->actionItemId)
-                                     .spriteNumber;
+        const int32_t material = Game::ItemTable::Instance()->GetRecord(self->actionItemId).spriteNumber;
         const int32_t cost = kShopCapRaiseMaterialCount;
         if (ShopUpgradeHeldMaterial(material, cost).total < cost)
         {
@@ -183,13 +179,11 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
             return zentu::gen::Finish(it);
         }
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
-        Call_Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(self->actionArg0, self->actionItemId);
+        Game::TableQuery::IncrementOwnedItemColumnB(self->actionArg0, self->actionItemId);
         // The cost taken once across the material's rows (reducing each row by it took it once per row: two
         // rows of 5 and 4 lost 10).
-        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-        Call_Game_GameState_StoreSavedTable_String_Int32(
-            state, game::rules::TakeFromItemStackText(Call_Game_GameState_LoadSavedTable_Int32(state, 9), material, cost),
-            9);
+        Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
+        state->StoreSavedTable(game::rules::TakeFromItemStackText(state->LoadSavedTable(9), material, cost), 9);
         // Used up: a second start of the sequence finds nothing pending.
         self->actionArg0 = 0;
         self->actionItemId = 0;
@@ -210,7 +204,7 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
                 ShopToMenu(kShopCapRaiseMessage);
             else
             {
-                Call_Game_MenuPopupController_ShowItemDetails_Int32_Int32(self, self->detailRowId, self->detailItemId);
+                self->ShowItemDetails(self->detailRowId, self->detailItemId);
                 self->detailMaxed = false;
             }
         }
@@ -221,9 +215,9 @@ bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
             SendTo(kShopStageObject, kShopStageCapRaiseMessage);
         }
         // In the game's language ("Dark Stone: the level cap is now 45"; German read the English words).
-        ShopTell(Call_System_String_Format_String_Object_Object(
-            Localized(kShopCapRaisedKey), AsObject(ShopUpgradeMaterialName(material)),
-            AsObject(Decimal(int64_t{self->actionArg2} + 5))));
+        ShopTell(Call_System_String_Format_String_Object_Object(Localized(kShopCapRaisedKey),
+                                                                AsObject(ShopUpgradeMaterialName(material)),
+                                                                AsObject(Decimal(int64_t{self->actionArg2} + 5))));
         ShopUpgradeClearPending(self);
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
         return zentu::gen::Yield(it, 1, nullptr);

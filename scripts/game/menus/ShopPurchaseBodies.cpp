@@ -43,23 +43,19 @@ bool TakePaidPurchase(MenuPopup* self)
     return true;
 }
 
-void PayGems(MenuPopup* self)
-{
-    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
-}
+void PayGems(MenuPopup* self) { Game::GameState::set_Gems(Game::GameState::Gems() - self->pendingPrice); }
 
 void RequestVideo(MenuPopup* self, int32_t rewardType)
 {
-    Call_VornaEngine_GameObject_SendMessage_String_Object(Call_VornaEngine_Component_get_gameObject(self),
-                                                          Text(kShopBuyVideoRequest), BoxInt(rewardType));
+    Call_VornaEngine_GameObject_SendMessage_String_Object(self->gameObject(), Text(kShopBuyVideoRequest),
+                                                          BoxInt(rewardType));
 }
 
 // The free room of a saved item table kind: the capacity less its rows.
 int32_t FreeRows(int32_t kind)
 {
-    Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-    const int32_t rows = Call_System_Collections_Hashtable_get_Count(
-        zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(state, kind)));
+    Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
+    const int32_t rows = Call_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(state->LoadSavedTable(kind)));
     return Statics_Game_GameState()->InventoryCapacity - rows;
 }
 
@@ -68,7 +64,7 @@ int32_t FreeRows(int32_t kind)
 using namespace shop_purchase;
 
 void Game_MenuPopupController_OnGoldOfferPressed_System_Collections_ArrayList(MenuPopup* self,
-                                                                              System_Collections_ArrayList_t* values_,
+                                                                              System::Collections::ArrayList* values_,
                                                                               const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -88,21 +84,21 @@ void Game_MenuPopupController_OnGoldOfferPressed_System_Collections_ArrayList(Me
         self->pendingAmount = self->freeGoldAmount;
         self->pendingPrice = 1;
         self->pendingPayment = kShopBuyFree;
-        Call_Game_MenuPopupController_ConfirmGoldOffer(self);
+        self->ConfirmGoldOffer();
         return;
     }
     if (self->pendingPayment == kShopBuyGems && !ShopHasGems(self))
         return;
     if (self->pendingPayment == kShopBuyFree)
     {
-        Call_Game_MenuPopupController_ConfirmGoldOffer(self);
+        self->ConfirmGoldOffer();
         return;
     }
     ShopAsk(self);
 }
 
 void Game_MenuPopupController_OnEnergyOfferPressed_System_Collections_ArrayList(MenuPopup* self,
-                                                                                System_Collections_ArrayList_t* values_,
+                                                                                System::Collections::ArrayList* values_,
                                                                                 const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -127,17 +123,17 @@ void Game_MenuPopupController_OnEnergyOfferPressed_System_Collections_ArrayList(
         return;
     if (self->pendingPayment == kShopBuyFree)
     {
-        if (Call_Game_GameState_get_Energy() >= 1)
+        if (Game::GameState::Energy() >= 1)
             ShopTell(kShopEnergyLeftKey);
         else
-            Call_Game_MenuPopupController_ConfirmEnergyOffer(self);
+            self->ConfirmEnergyOffer();
         return;
     }
     ShopAsk(self);
 }
 
 void Game_MenuPopupController_OnDrawOptionPressed_System_Collections_ArrayList(MenuPopup* self,
-                                                                               System_Collections_ArrayList_t* values_,
+                                                                               System::Collections::ArrayList* values_,
                                                                                const ZentuMethod*)
 {
     const int32_t option = ShopButtonCode(values_);
@@ -187,16 +183,16 @@ void Game_MenuPopupController_OnConfirmPressed(MenuPopup* self, const ZentuMetho
     switch (self->currentTab)
     {
     case 0:
-        Call_Game_MenuPopupController_ConfirmGoldOffer(self);
+        self->ConfirmGoldOffer();
         break;
     case 2:
-        Call_Game_MenuPopupController_ConfirmEnergyOffer(self);
+        self->ConfirmEnergyOffer();
         break;
     case 3:
-        Call_Game_MenuPopupController_ConfirmDraw(self);
+        self->ConfirmDraw();
         break;
     case 4:
-        Call_Game_MenuPopupController_ConfirmRowPurchase(self);
+        self->ConfirmRowPurchase();
         break;
     default:
         break;
@@ -219,7 +215,7 @@ void Game_MenuPopupController_ConfirmGoldOffer(MenuPopup* self, const ZentuMetho
     if (!TakePaidPurchase(self))
         return;
     PayGems(self);
-    Call_Game_GameState_set_Gold_Int32(self->pendingAmount + Call_Game_GameState_get_Gold());
+    Game::GameState::set_Gold(self->pendingAmount + Game::GameState::Gold());
     ShopLogPurchase("gold bought");
     ShopTell(kShopDoneKey);
     ShopRefreshMenu({kShopGoldChange, kShopGemChange});
@@ -238,12 +234,12 @@ void Game_MenuPopupController_ConfirmEnergyOffer(MenuPopup* self, const ZentuMet
     PayGems(self);
     if (self->pendingAmount == kShopBuyDayOffer)
     {
-        Call_Game_ExpiryTimers_ExtendTimer2_Int32(1);
+        Game::ExpiryTimers::ExtendTimer2(1);
         ShopLogPurchase("a day of timer 2 bought");
     }
     else
     {
-        Call_Game_GameState_set_Energy_Int32(self->pendingAmount + Call_Game_GameState_get_Energy());
+        Game::GameState::set_Energy(self->pendingAmount + Game::GameState::Energy());
         ShopLogPurchase("energy bought");
     }
     ShopTell(kShopDoneKey);
@@ -279,7 +275,7 @@ void Game_MenuPopupController_ConfirmDraw(MenuPopup* self, const ZentuMethod*)
         }
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kShopBuySingleSequence));
     }
-    Call_Game_GameCenterLink_CompleteAchievement_String(Text(kShopBuyDrawAchievement));
+    Game::GameCenterLink::CompleteAchievement(Text(kShopBuyDrawAchievement));
 }
 
 // Granted while the free offer waits for its video: once.
@@ -288,7 +284,7 @@ void Game_MenuPopupController_GrantFreeGold(MenuPopup* self, const ZentuMethod*)
     if (self->pendingPayment != kShopBuyFree)
         return;
     self->pendingPayment = kShopBuyNone;
-    Call_Game_GameState_set_Gold_Int32(self->pendingAmount + Call_Game_GameState_get_Gold());
+    Game::GameState::set_Gold(self->pendingAmount + Game::GameState::Gold());
     ShopLogPurchase("free gold granted");
     ShopRefreshMenu({kShopGoldChange});
     ShopTell(kShopDoneKey);
@@ -300,7 +296,7 @@ void Game_MenuPopupController_GrantFreeEnergy(MenuPopup* self, const ZentuMethod
     if (self->pendingPayment != kShopBuyFree)
         return;
     self->pendingPayment = kShopBuyNone;
-    Call_Game_GameState_set_Energy_Int32(self->pendingAmount + Call_Game_GameState_get_Energy());
+    Game::GameState::set_Energy(self->pendingAmount + Game::GameState::Energy());
     ShopLogPurchase("free energy granted");
     if (!ShopRefreshStageScreen())
         ShopRefreshMenu({kShopEnergyChange});
@@ -308,14 +304,8 @@ void Game_MenuPopupController_GrantFreeEnergy(MenuPopup* self, const ZentuMethod
     SetShown(self->confirmPanel, false);
 }
 
-void Game_MenuPopupController_GrantAdReward1(MenuPopup* self, const ZentuMethod*)
-{
-    Call_Game_MenuPopupController_GrantFreeGold(self);
-}
-void Game_MenuPopupController_GrantAdReward2(MenuPopup* self, const ZentuMethod*)
-{
-    Call_Game_MenuPopupController_GrantFreeEnergy(self);
-}
+void Game_MenuPopupController_GrantAdReward1(MenuPopup* self, const ZentuMethod*) { self->GrantFreeGold(); }
+void Game_MenuPopupController_GrantAdReward2(MenuPopup* self, const ZentuMethod*) { self->GrantFreeEnergy(); }
 
 void Game_MenuPopupController_ShowShortageNotice_Int32(MenuPopup* self, int32_t notice_, const ZentuMethod*)
 {
@@ -328,7 +318,7 @@ void Game_MenuPopupController_ShowShortageNotice_Int32(MenuPopup* self, int32_t 
 void Game_MenuPopupController_OnNoticeShopPressed(MenuPopup* self, const ZentuMethod*)
 {
     SetShown(self->noticePanel, false);
-    Call_Game_MenuPopupController_OpenShop_Int32(self, self->noticeReturnTab);
+    self->OpenShop(self->noticeReturnTab);
     SetShown(self->multiDrawPanel, false);
     SetShown(self->singleDrawPanel, false);
 }

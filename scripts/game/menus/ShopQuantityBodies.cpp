@@ -14,7 +14,7 @@ constexpr int32_t kShopRowMost = 900;
 
 // The row's quantity moved by its step (1 on rows 0 and 1, 10 on the others) in `direction`, kept within
 // 0..900, and both labels written.
-void StepRow(MenuPopup* self, System_Collections_ArrayList_t* values, int32_t direction)
+void StepRow(MenuPopup* self, System::Collections::ArrayList* values, int32_t direction)
 {
     game::flow::PlayClick();
     const int32_t row = ShopButtonCode(values);
@@ -27,8 +27,8 @@ void StepRow(MenuPopup* self, System_Collections_ArrayList_t* values, int32_t di
     if (quantity < 1)
         quantity = 0;
     const int32_t price = row == 0 ? quantity * 100 : row == 1 ? quantity * 50 : quantity;
-    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), row), Decimal(quantity));
-    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row), Decimal(price));
+    game::SetLabelText(At<Game::UILabel*>(zentu::gen::NotNull(self->quantityLabels), row), Decimal(quantity));
+    game::SetLabelText(At<Game::UILabel*>(zentu::gen::NotNull(self->priceLabels), row), Decimal(price));
 }
 
 } // namespace shop_quantity
@@ -36,21 +36,21 @@ void StepRow(MenuPopup* self, System_Collections_ArrayList_t* values, int32_t di
 using namespace shop_quantity;
 
 void Game_MenuPopupController_OnRowPlusPressed_System_Collections_ArrayList(MenuPopup* self,
-                                                                            System_Collections_ArrayList_t* values_,
+                                                                            System::Collections::ArrayList* values_,
                                                                             const ZentuMethod*)
 {
     StepRow(self, values_, 1);
 }
 
 void Game_MenuPopupController_OnRowMinusPressed_System_Collections_ArrayList(MenuPopup* self,
-                                                                             System_Collections_ArrayList_t* values_,
+                                                                             System::Collections::ArrayList* values_,
                                                                              const ZentuMethod*)
 {
     StepRow(self, values_, -1);
 }
 
 void Game_MenuPopupController_OnRowBuyPressed_System_Collections_ArrayList(MenuPopup* self,
-                                                                           System_Collections_ArrayList_t* values_,
+                                                                           System::Collections::ArrayList* values_,
                                                                            const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -58,7 +58,7 @@ void Game_MenuPopupController_OnRowBuyPressed_System_Collections_ArrayList(MenuP
     if (row < 0)
         return;
     self->pendingPrice = Call_System_Int32_Parse_String(
-        game::LabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row)));
+        game::LabelText(At<Game::UILabel*>(zentu::gen::NotNull(self->priceLabels), row)));
     self->pendingAmount = At<int32_t>(zentu::gen::NotNull(self->quantities), row);
     self->pendingRow = row;
     if (self->pendingPrice < 1)
@@ -84,13 +84,12 @@ void Game_MenuPopupController_ConfirmRowPurchase(MenuPopup* self, const ZentuMet
     if (row < 0 || row >= self->quantityRowCount)
         return;
     if (row == 2)
-        Call_Game_GameState_set_RewardType10Count_Int32(self->pendingAmount +
-                                                        Call_Game_GameState_get_RewardType10Count());
+        Game::GameState::set_RewardType10Count(self->pendingAmount + Game::GameState::RewardType10Count());
     else if (row == 1)
-        Call_Game_ExpiryTimers_ExtendTimer3_Int32(self->pendingAmount);
+        Game::ExpiryTimers::ExtendTimer3(self->pendingAmount);
     else
-        Call_Game_ExpiryTimers_ExtendTimer1_Int32(self->pendingAmount);
-    Call_Game_GameState_set_Gems_Int32(Call_Game_GameState_get_Gems() - self->pendingPrice);
+        Game::ExpiryTimers::ExtendTimer1(self->pendingAmount);
+    Game::GameState::set_Gems(Game::GameState::Gems() - self->pendingPrice);
     ShopLogPurchase(row == 0 ? "days of timer 1 bought" : row == 1 ? "days of timer 3 bought" : "reward count bought");
     if (!ShopRefreshStageScreen())
         ShopRefreshMenu({kShopGemChange});
@@ -98,7 +97,7 @@ void Game_MenuPopupController_ConfirmRowPurchase(MenuPopup* self, const ZentuMet
         ShopShowRewardCount(self);
     ShopTell(kShopDoneKey);
     At<int32_t>(zentu::gen::NotNull(self->quantities), row) = 0;
-    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), row), Text(kShopRowResetText));
-    game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), row), Text(kShopRowResetText));
+    game::SetLabelText(At<Game::UILabel*>(zentu::gen::NotNull(self->quantityLabels), row), Text(kShopRowResetText));
+    game::SetLabelText(At<Game::UILabel*>(zentu::gen::NotNull(self->priceLabels), row), Text(kShopRowResetText));
     SetShown(self->confirmPanel, false);
 }

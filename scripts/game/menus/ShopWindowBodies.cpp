@@ -48,17 +48,15 @@ GameObject* TabPage(MenuPopup* self, int32_t tab)
 void SetTabAlpha(MenuPopup* self, int32_t tab, float alpha)
 {
     CallVirtual_Game_RectBase_set_alpha_Single(
-        zentu::gen::NotNull(
-            reinterpret_cast<Game_RectBase_t*>(At<Game_AtlasSprite_t*>(zentu::gen::NotNull(self->tabButtons), tab))),
-        alpha);
+        zentu::gen::NotNull(At<Game::AtlasSprite*>(zentu::gen::NotNull(self->tabButtons), tab)), alpha);
 }
 
 // The remaining time as "<total hours>:<mm>:<ss>", or the expired text once any part is negative.
-ManagedString* RemainingText(System_TimeSpan_t span)
+ManagedString* RemainingText(System::TimeSpan span)
 {
-    const int32_t hours = Call_System_TimeSpan_get_Days(&span) * 24 + Call_System_TimeSpan_get_Hours(&span);
-    const int32_t minutes = Call_System_TimeSpan_get_Minutes(&span);
-    const int32_t seconds = Call_System_TimeSpan_get_Seconds(&span);
+    const int32_t hours = span.Days() * 24 + span.Hours();
+    const int32_t minutes = span.Minutes();
+    const int32_t seconds = span.Seconds();
     if ((hours | minutes | seconds) < 0)
         return Localized(kShopNavExpiredKey);
     return Call_System_String_Format_String_Object_Object_Object(Text(kShopNavRemainingFormat), BoxInt(hours),
@@ -70,8 +68,8 @@ void ClearRows(MenuPopup* self)
     for (int32_t i = 0; i < self->quantityRowCount; ++i)
     {
         At<int32_t>(zentu::gen::NotNull(self->quantities), i) = 0;
-        game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->quantityLabels), i), Text(kShopRowResetText));
-        game::SetLabelText(At<Game_UILabel_t*>(zentu::gen::NotNull(self->priceLabels), i), Text(kShopRowResetText));
+        game::SetLabelText(At<Game::UILabel*>(zentu::gen::NotNull(self->quantityLabels), i), Text(kShopRowResetText));
+        game::SetLabelText(At<Game::UILabel*>(zentu::gen::NotNull(self->priceLabels), i), Text(kShopRowResetText));
     }
 }
 
@@ -88,10 +86,9 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
 {
     if (tab_ == kFacilityPanel)
     {
-        auto* flow = Component<Game_SceneFlowController_t>(
-            Call_VornaEngine_GameObject_Find_String(Text(kSceneFlowObjectName)));
-        if (Alive(reinterpret_cast<VornaEngine_Object_t*>(flow)))
-            Call_Game_SceneFlowController_ShowFacilityPanel(flow);
+        auto* flow = Component<Game::SceneFlowController>(VornaEngine::GameObject::Find(Text(kSceneFlowObjectName)));
+        if (Alive(reinterpret_cast<VornaEngine::Object*>(flow)))
+            flow->ShowFacilityPanel();
         return;
     }
     if (tab_ < 0 || tab_ > 4)
@@ -99,24 +96,24 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
     if (!game::flow::InScene(kShopMenuScene) && !game::flow::InScene(kShopStageScene))
     {
         if (tab_ == kShopGoldTab || tab_ == kShopEnergyTab)
-            Call_Game_MenuPopupController_ShowShortageNotice_Int32(self, tab_);
+            self->ShowShortageNotice(tab_);
         return;
     }
-    Call_Game_MenuPopupController_OpenShop_Int32(self, tab_);
+    self->OpenShop(tab_);
 }
 
 // The menu UI root lives on with this object; the loading indicator under it is shown only while a scene
 // loads.
 void Game_MenuPopupController_OnLevelWasLoaded_Int32(MenuPopup* self, int32_t, const ZentuMethod*)
 {
-    if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(self->uiRoot)))
+    if (!Alive(reinterpret_cast<VornaEngine::Object*>(self->uiRoot)))
         return;
     SetShown(ChildAt(self->uiRoot, kShopNavLoadingIndicatorPath), false);
 }
 
 void Game_MenuPopupController_Update(MenuPopup* self, const ZentuMethod*)
 {
-    const float delta = Call_VornaEngine_Time_get_deltaTime();
+    const float delta = VornaEngine::Time::deltaTime();
     if (self->hintVisible)
     {
         self->hintTimer += delta;
@@ -131,15 +128,15 @@ void Game_MenuPopupController_Update(MenuPopup* self, const ZentuMethod*)
     if (self->countdownRefreshTimer > kShopNavCountdownSeconds)
     {
         self->countdownRefreshTimer = 0.0f;
-        Call_Game_MenuPopupController_RefreshCountdowns(self);
+        self->RefreshCountdowns();
     }
 }
 
 void Game_MenuPopupController_RefreshCountdowns(MenuPopup* self, const ZentuMethod*)
 {
-    ManagedString* first = RemainingText(Call_Game_ExpiryTimers_GetRemaining1());
-    ManagedString* second = RemainingText(Call_Game_ExpiryTimers_GetRemaining2());
-    ManagedString* third = RemainingText(Call_Game_ExpiryTimers_GetRemaining3());
+    ManagedString* first = RemainingText(Game::ExpiryTimers::GetRemaining1());
+    ManagedString* second = RemainingText(Game::ExpiryTimers::GetRemaining2());
+    ManagedString* third = RemainingText(Game::ExpiryTimers::GetRemaining3());
     game::SetLabelText(self->countdownLabel0, second);
     game::SetLabelText(self->countdownLabel1, first);
     game::SetLabelText(self->countdownLabel2, third);
@@ -147,18 +144,18 @@ void Game_MenuPopupController_RefreshCountdowns(MenuPopup* self, const ZentuMeth
 
 void Game_MenuPopupController_OpenShop_Int32(MenuPopup* self, int32_t tab_, const ZentuMethod*)
 {
-    Call_Game_MenuPopupController_SelectTab_Int32(self, tab_);
+    self->SelectTab(tab_);
     SetShown(self->shopWindow, true);
     ShopShowRewardCount(self);
 }
 
 void Game_MenuPopupController_OnTabPressed_System_Collections_ArrayList(MenuPopup* self,
-                                                                        System_Collections_ArrayList_t* values_,
+                                                                        System::Collections::ArrayList* values_,
                                                                         const ZentuMethod*)
 {
     const int32_t tab = ShopButtonCode(values_);
     if (tab >= 0)
-        Call_Game_MenuPopupController_SelectTab_Int32(self, tab);
+        self->SelectTab(tab);
 }
 
 void Game_MenuPopupController_SelectTab_Int32(MenuPopup* self, int32_t tab_, const ZentuMethod*)
@@ -176,8 +173,8 @@ void Game_MenuPopupController_SelectTab_Int32(MenuPopup* self, int32_t tab_, con
     SetTabAlpha(self, tab_, 1.0f);
     if (tab_ == 1)
     {
-        auto* scroll = Component<Game_ScrollView_t>(ChildAt(self->tabPanel1, kShopNavScrollViewPath));
-        Call_Game_ScrollView_ResetPosition(zentu::gen::NotNull(scroll));
+        auto* scroll = Component<Game::ScrollView>(ChildAt(self->tabPanel1, kShopNavScrollViewPath));
+        scroll->ResetPosition();
     }
 }
 

@@ -11,7 +11,7 @@
 namespace game::menus::shop_window
 {
 
-using MenuPopup = Game_MenuPopupController_t;
+using MenuPopup = Game::MenuPopupController;
 
 // Game data: the scenes whose displays a purchase refreshes, their controllers' objects and messages.
 inline constexpr const char* kShopMenuScene = "Hub";
@@ -36,7 +36,7 @@ inline constexpr const char* kShopRewardCountKey = "shopwin.reward_count";
 inline constexpr const char* kShopRowResetText = "0";
 
 // Element 1 of a button's argument list as an int (the list's own errors otherwise).
-inline int32_t ShopButtonCode(System_Collections_ArrayList_t* values) { return hub_items::PayloadInt(values, 1); }
+inline int32_t ShopButtonCode(System::Collections::ArrayList* values) { return hub_items::PayloadInt(values, 1); }
 
 // The notice shown to the player by the scene flow: the localised text of the key.
 inline void ShopTell(const char* key) { SendNotice(Localized(key)); }
@@ -51,9 +51,9 @@ inline void ShopAsk(MenuPopup* self)
 // The gem check: false (and the shortage notice shown) when the player has fewer gems than the pending price.
 inline bool ShopHasGems(MenuPopup* self)
 {
-    if (Call_Game_GameState_get_Gems() >= self->pendingPrice)
+    if (Game::GameState::Gems() >= self->pendingPrice)
         return true;
-    Call_Game_MenuPopupController_ShowShortageNotice_Int32(self, 1);
+    self->ShowShortageNotice(1);
     return false;
 }
 
@@ -79,15 +79,14 @@ inline bool ShopRefreshStageScreen()
 inline void ShopShowRewardCount(MenuPopup* self)
 {
     game::SetLabelText(self->rewardCountLabel,
-                       Concat({Localized(kShopRewardCountKey), Decimal(Call_Game_GameState_get_RewardType10Count())}));
+                       Concat({Localized(kShopRewardCountKey), Decimal(Game::GameState::RewardType10Count())}));
 }
 
 // The purchase's line in the log, with the balances it leaves: "Shop: <what>; gems <n>, gold <n>, energy <n>".
 inline void ShopLogPurchase(const char* what)
 {
-    Log(Concat({Text("Shop: "), Text(what), Text("; gems "), Decimal(Call_Game_GameState_get_Gems()), Text(", gold "),
-                Decimal(Call_Game_GameState_get_Gold()), Text(", energy "),
-                Decimal(Call_Game_GameState_get_Energy())}));
+    Log(Concat({Text("Shop: "), Text(what), Text("; gems "), Decimal(Game::GameState::Gems()), Text(", gold "),
+                Decimal(Game::GameState::Gold()), Text(", energy "), Decimal(Game::GameState::Energy())}));
 }
 
 } // namespace game::menus::shop_window

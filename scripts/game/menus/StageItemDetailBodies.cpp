@@ -10,7 +10,7 @@ using namespace game::menus;
 using namespace game::menus::stage_items;
 using zentu::vm::ZentuMethod;
 
-void Game_MenuScreenControllerC_ShowItemDetail(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_ShowItemDetail(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     GameObject* panel = self->itemDetailPanel;
     GameObject* equippedMarker = ChildAt(panel, kDetailEquippedPath);
@@ -21,9 +21,9 @@ void Game_MenuScreenControllerC_ShowItemDetail(Game_MenuScreenControllerC_t* sel
     self->selectedAtMaxLevel = fill.atCap;
 
     GameObject* flagToggle = ChildAt(panel, kDetailFlagTogglePath);
-    Game_AtlasSprite_t* flagSprite = SpriteOn(ChildAt(panel, kDetailFlagSpritePath));
+    Game::AtlasSprite* flagSprite = SpriteOn(ChildAt(panel, kDetailFlagSpritePath));
     GameObject* flagMarker = ChildAt(panel, kDetailFlagMarkerPath);
-    const bool flag = Call_Game_TableQuery_GetOwnedItemFlag_Int32_Int32(self->selectedRowId, self->selectedItemId);
+    const bool flag = Game::TableQuery::GetOwnedItemFlag(self->selectedRowId, self->selectedItemId);
     item_detail::SetDetailSprite(flagSprite, Text(flag ? kFlagOnSprite : kFlagOffSprite));
     SetShown(flagMarker, flag);
 

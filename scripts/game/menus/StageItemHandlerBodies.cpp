@@ -14,12 +14,12 @@ using zentu::vm::ZentuMethod;
 namespace stage_item_handlers
 {
 
-using Controller = Game_MenuScreenControllerC_t;
+using Controller = Game::MenuScreenControllerC;
 
 // The selection's equipped text: a text or null; another kind raises the invalid-cast error.
-ManagedString* TextAt(System_Collections_ArrayList_t* args, int32_t index)
+ManagedString* TextAt(System::Collections::ArrayList* args, int32_t index)
 {
-    ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), index);
+    ManagedObject* value = args->get_Item(index);
     if (value != nullptr && value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
         zentu::vm::ZentuRaiseException(
             zentu::vm::ZentuExceptionNewInvalidCast("The selection's equipped text is not a text."));
@@ -34,18 +34,18 @@ void Game_MenuScreenControllerC_OpenItemList(Controller* self, const ZentuMethod
 {
     game::flow::PlayClick();
     SetShown(self->itemListPanel, true);
-    Call_Game_MenuScreenControllerC_BuildItemList(self);
+    self->BuildItemList();
 }
 
 void Game_MenuScreenControllerC_CloseItemList(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    Call_Game_MenuScreenControllerC_ClearItemList(self);
+    self->ClearItemList();
     SetShown(self->itemListPanel, false);
 }
 
 void Game_MenuScreenControllerC_SelectItem_System_Collections_ArrayList(Controller* self,
-                                                                        System_Collections_ArrayList_t* args_,
+                                                                        System::Collections::ArrayList* args_,
                                                                         const ZentuMethod*)
 {
     game::flow::PlayClick();
@@ -61,7 +61,7 @@ void Game_MenuScreenControllerC_SelectItem_System_Collections_ArrayList(Controll
     self->selectedLevel = level;
     self->selectedValueD = valueD;
     self->selectedEquippedText = equipped;
-    Call_Game_MenuScreenControllerC_ShowItemDetail(self);
+    self->ShowItemDetail();
 }
 
 void Game_MenuScreenControllerC_CloseItemDetail(Controller* self, const ZentuMethod*)
@@ -73,8 +73,8 @@ void Game_MenuScreenControllerC_CloseItemDetail(Controller* self, const ZentuMet
 void Game_MenuScreenControllerC_IncrementSelectedValueD(Controller* self, const ZentuMethod*)
 {
     self->selectedValueD += 1;
-    Call_Game_MenuScreenControllerC_ShowItemDetail(self);
-    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(self, true);
+    self->ShowItemDetail();
+    self->ShowStageInfo(true);
 }
 
 void Game_MenuScreenControllerC_OpenSellConfirm(Controller* self, const ZentuMethod*)
@@ -92,7 +92,7 @@ void Game_MenuScreenControllerC_CancelSell(Controller* self, const ZentuMethod*)
 void Game_MenuScreenControllerC_ConfirmSell(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    ManagedString* state = Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(self->selectedRowId, self->selectedItemId);
+    ManagedString* state = Game::TableQuery::GetOwnedItemText(self->selectedRowId, self->selectedItemId);
     if (IsNullOrEmpty(state))
     {
         // Sold already: nothing left to sell, nothing to pay.
@@ -105,12 +105,11 @@ void Game_MenuScreenControllerC_ConfirmSell(Controller* self, const ZentuMethod*
         StageNotice(self, Localized(kSellEquippedKey));
         return;
     }
-    Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(self->selectedRowId, self->selectedItemId);
-    const int32_t price = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(
-        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), self->selectedItemId, self->selectedLevel);
-    Call_Game_MenuScreenControllerC_ClearItemList(self);
-    Call_Game_MenuScreenControllerC_BuildItemList(self);
-    Call_Game_GameState_set_Gold_Int32(price + Call_Game_GameState_get_Gold());
+    Game::TableQuery::RemoveOwnedItemRow(self->selectedRowId, self->selectedItemId);
+    const int32_t price = Game::PlayerStats::Instance()->ComputeItemValue(self->selectedItemId, self->selectedLevel);
+    self->ClearItemList();
+    self->BuildItemList();
+    Game::GameState::set_Gold(price + Game::GameState::Gold());
     SetShown(self->itemDetailPanel, false);
     SetShown(self->itemExtraPanel, false);
     StageNotice(self,

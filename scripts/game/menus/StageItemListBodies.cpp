@@ -14,17 +14,17 @@ using zentu::vm::ZentuMethod;
 namespace stage_item_list
 {
 
-using Controller = Game_MenuScreenControllerC_t;
+using Controller = Game::MenuScreenControllerC;
 
 // The base library's decimal conversion: a null text is 0, an empty or malformed one raises FormatException.
 int32_t ToInt(ManagedString* text) { return Call_System_Convert_ToInt32_String(text); }
 
-Game_Grid_t* GridOf(GameObject* list)
+Game::Grid* GridOf(GameObject* list)
 {
-    return zentu::gen::NotNull(Component<Game_Grid_t>(ChildAt(list, kListGridPath)));
+    return zentu::gen::NotNull(Component<Game::Grid>(ChildAt(list, kListGridPath)));
 }
 
-void FillEntry(GameObject* entry, Game_TableRecord_t* row)
+void FillEntry(GameObject* entry, Game::TableRecord* row)
 {
     ManagedString* serialText = row->Column1;
     ManagedString* equippedText = row->Column2;
@@ -33,22 +33,19 @@ void FillEntry(GameObject* entry, Game_TableRecord_t* row)
     ManagedString* raisesText = row->Column6;
     ManagedString* flagText = row->Column34;
     const int32_t itemId = ToInt(itemText);
-    const Game_ItemRecord_t item =
-        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), itemId);
+    const Game::ItemRecord item = Game::ItemTable::Instance()->GetRecord(itemId);
 
-    Game_UILabel_t* name = LabelAt(entry, kEntryNamePath);
+    Game::UILabel* name = LabelAt(entry, kEntryNamePath);
     game::menus::SetNameText(name, item.name);
-    SetWidgetColor(name, Call_Game_PlayerStats_GetItemGradeColor_Int32(
-                             zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), itemId));
+    SetWidgetColor(name, Game::PlayerStats::Instance()->GetItemGradeColor(itemId));
     game::SetLabelText(LabelAt(entry, kEntryLevelPath),
-                       Call_Game_TableQuery_PrefixPositiveNumber_Object(BoxInt(ToInt(levelText))));
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryIconPath))),
-                                                item.icon);
+                       Game::TableQuery::PrefixPositiveNumber(BoxInt(ToInt(levelText))));
+    SpriteOn(ChildAt(entry, kEntryIconPath))->set_spriteName(item.icon);
     SetWidgetColor(SpriteOn(ChildAt(entry, kEntryTintPath)), 0.65f, 0.65f, 0.65f, 1.0f);
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryMaterialPath))),
-                                                Text(Numbered(kMaterialSpritePrefix, item.spriteNumber)));
+    zentu::gen::NotNull(SpriteOn(ChildAt(entry, kEntryMaterialPath)))
+        ->set_spriteName(Text(Numbered(kMaterialSpritePrefix, item.spriteNumber)));
 
-    auto* button = zentu::gen::NotNull(Component<Game_ButtonMessage_t>(entry));
+    auto* button = zentu::gen::NotNull(Component<Game::ButtonMessage>(entry));
     button->intArg1 = ToInt(serialText);
     button->intArg2 = itemId;
     button->intArg3 = ToInt(levelText);
@@ -74,46 +71,45 @@ void Game_MenuScreenControllerC_ClearItemList(Controller* self, const ZentuMetho
 {
     for (int32_t i = 0; i < self->listEntryCount; ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(At<GameObject*>(self->listEntries, i)));
-    Call_VornaEngine_Transform_DetachChildren(Call_VornaEngine_Component_get_transform(
-        reinterpret_cast<VornaEngine_Component_t*>(GridOf(FindObject(kListPanelName)))));
+            reinterpret_cast<VornaEngine::Object*>(At<GameObject*>(self->listEntries, i)));
+    GridOf(FindObject(kListPanelName))->transform()->DetachChildren();
 }
 
 void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_GetCachedTableKind1());
-    const int32_t n = CallVirtual_System_Collections_Hashtable_get_Count(rows);
+    System::Collections::Hashtable* rows = zentu::gen::NotNull(Game::GameState::GetCachedTableKind1());
+    const int32_t n = rows->Count();
     GameObject* list = FindObject(kListPanelName);
     self->listEntries = NewArray(zentu::gen::kType_VornaEngine_GameObject, n);
     GameObject* gridObject = ChildAt(list, kListGridPath);
-    VornaEngine_Transform_t* gridTransform = TransformOf(gridObject);
+    VornaEngine::Transform* gridTransform = TransformOf(gridObject);
 
     GameObject* prefab = zentu::gen::NotNull(self->listEntryPrefab);
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(Component<VornaEngine_Collider_t>(prefab)), true);
+    Component<VornaEngine::Collider>(prefab)->set_enabled(true);
 
     int32_t i = 0;
-    auto* entries = reinterpret_cast<ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    auto* entries = reinterpret_cast<ManagedObject*>(rows->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
-        Game_TableRecord_t* row = zentu::gen::NotNull(
+        Game::TableRecord* row = zentu::gen::NotNull(
             Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
         GameObject* entry = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine_Object_t*>(prefab), VornaEngine_Vector3_t{0, 0, 0},
-                Call_VornaEngine_Quaternion_get_identity())));
+                reinterpret_cast<VornaEngine::Object*>(prefab), VornaEngine::Vector3{0, 0, 0},
+                VornaEngine::Quaternion::identity())));
         At<GameObject*>(self->listEntries, i) = entry;
         SetShown(entry, true);
-        VornaEngine_Transform_t* t = TransformOf(entry);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, gridTransform);
-        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, VornaEngine_Vector3_t{1, 1, 1});
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, VornaEngine_Vector3_t{0, 0, 0});
+        VornaEngine::Transform* t = TransformOf(entry);
+        t->set_parent(gridTransform);
+        t->set_localScale(VornaEngine::Vector3{1, 1, 1});
+        t->set_localPosition(VornaEngine::Vector3{0, 0, 0});
         FillEntry(entry, row);
         ++i;
     }
     self->listEntryCount = n;
 
-    CallVirtual_Game_Grid_Arrange(zentu::gen::NotNull(Component<Game_Grid_t>(gridObject)));
-    auto* scroll = zentu::gen::NotNull(Component<Game_ScrollView_t>(ChildAt(list, kListScrollPath)));
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(scroll), true);
-    Call_Game_ScrollView_ResetPosition(scroll);
+    Component<Game::Grid>(gridObject)->Arrange();
+    auto* scroll = zentu::gen::NotNull(Component<Game::ScrollView>(ChildAt(list, kListScrollPath)));
+    reinterpret_cast<VornaEngine::Behaviour*>(scroll)->set_enabled(true);
+    scroll->ResetPosition();
 }

@@ -15,7 +15,7 @@ using zentu::vm::ZentuMethod;
 namespace stage_item_sequences
 {
 
-using Controller = Game_MenuScreenControllerC_t;
+using Controller = Game::MenuScreenControllerC;
 
 void Indicator(Controller* self, bool on)
 {
@@ -24,8 +24,8 @@ void Indicator(Controller* self, bool on)
 }
 void RebuildList(Controller* self)
 {
-    Call_Game_MenuScreenControllerC_ClearItemList(self);
-    Call_Game_MenuScreenControllerC_BuildItemList(self);
+    self->ClearItemList();
+    self->BuildItemList();
 }
 
 } // namespace stage_item_sequences
@@ -44,25 +44,25 @@ bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
     {
         game::flow::PlayClick();
         Indicator(self, true);
-        Game_AtlasSprite_t* sprite =
+        Game::AtlasSprite* sprite =
             zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
         GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
         ManagedString* flag = nullptr;
         int32_t next = 1;
-        if (SameText(Call_Game_AtlasSprite_get_spriteName(sprite), Text(kFlagOnSprite)))
+        if (SameText(sprite->spriteName(), Text(kFlagOnSprite)))
         {
-            Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(kFlagOffSprite));
+            sprite->set_spriteName(Text(kFlagOffSprite));
             SetShown(marker, false);
             flag = NoValue();
         }
         else
         {
-            Call_Game_AtlasSprite_set_spriteName_String(sprite, Text(kFlagOnSprite));
+            sprite->set_spriteName(Text(kFlagOnSprite));
             SetShown(marker, true);
             next = 3;
             flag = YesValue();
         }
-        Call_Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(self->selectedRowId, self->selectedItemId, flag);
+        Game::TableQuery::UpdateOwnedItemRowB(self->selectedRowId, self->selectedItemId, flag);
         RebuildList(self);
         return zentu::gen::Yield(it, next, Wait(0.3f));
     }
@@ -89,7 +89,7 @@ bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(
     SetShown(self->skillHint, true);
     self->hintVisible = true;
     self->hintTimer = 0.0f;
-    zentu::vm::ManagedArray* lines = zentu::gen::NotNull(Call_Game_SkillTextBuilder_BuildDescription_Int32(skill));
+    zentu::vm::ManagedArray* lines = zentu::gen::NotNull(Game::SkillTextBuilder::BuildDescription(skill));
     game::SetLabelText(self->hintLabel1, At<ManagedString*>(lines, 0));
     game::SetLabelText(self->hintLabel2, At<ManagedString*>(lines, 1));
     game::SetLabelText(self->hintLabel3, At<ManagedString*>(lines, 2));
@@ -109,26 +109,26 @@ bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
         game::flow::PlayClick();
         if (self->selectedAtMaxLevel)
         {
-            System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+            System::Collections::ArrayList* list = New_System_Collections_ArrayList();
             for (int32_t value : {self->selectedRowId, self->selectedItemId, self->selectedLevel, self->selectedValueD})
-                CallVirtual_System_Collections_ArrayList_Add_Object(list, BoxInt(value));
+                list->Add(BoxInt(value));
             SendTo(kPopupObjectName, kItemLevelCapMessage, AsObject(list));
             return zentu::gen::Yield(it, 2, nullptr);
         }
-        if (Call_Game_GameState_get_Gold() < self->upgradePrice)
+        if (Game::GameState::Gold() < self->upgradePrice)
         {
             SendTo(kPopupObjectName, kItemShortageMessage, BoxInt(0));
             return zentu::gen::Finish(it);
         }
         Indicator(self, true);
-        Call_Game_GameState_set_Gold_Int32(Call_Game_GameState_get_Gold() - self->upgradePrice);
-        Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(self->selectedRowId, self->selectedItemId);
+        Game::GameState::set_Gold(Game::GameState::Gold() - self->upgradePrice);
+        Game::TableQuery::IncrementOwnedItemColumn(self->selectedRowId, self->selectedItemId);
         StageNotice(self, Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator),
                                   Decimal(int64_t{self->selectedLevel} + 1)}));
         self->selectedLevel += 1;
         RebuildList(self);
-        Call_Game_MenuScreenControllerC_ShowItemDetail(self);
-        Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(self, true);
+        self->ShowItemDetail();
+        self->ShowStageInfo(true);
         return zentu::gen::Yield(it, 1, Wait(0.3f));
     }
     case 1:
@@ -147,47 +147,43 @@ bool Game_MenuScreenControllerC_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     game::flow::PlayClick();
-    const Game_ItemRecord_t item = Call_Game_ItemTable_GetRecord_Int32(
-        zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), self->selectedItemId);
+    const Game::ItemRecord item = Game::ItemTable::Instance()->GetRecord(self->selectedItemId);
     const int32_t required = item.panelNumber;
-    const int32_t level = Call_Game_PlayerStats_LevelFromExperience_Int64(
-        zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), Call_Game_GameState_get_Experience());
+    const int32_t level =
+        zentu::gen::NotNull(Game::PlayerStats::Instance())->LevelFromExperience(Game::GameState::Experience());
     if (level < required)
     {
         StageNotice(self,
                     Call_System_String_Format_String_Object(Localized(kRequiredLevelMessageKey), BoxInt(required)));
         return zentu::gen::Finish(it);
     }
-    Call_Game_MenuScreenControllerC_ClearItemList(self);
-    zentu::gen::NotNull(Call_Game_GameState_get_Instance());
-    Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(self->selectedRowId, self->selectedItemId,
-                                                                self->selectedLevel, self->selectedValueD);
+    self->ClearItemList();
+    zentu::gen::NotNull(Game::GameState::Instance());
+    Game::GameState::UpdateOwnedItem(self->selectedRowId, self->selectedItemId, self->selectedLevel,
+                                     self->selectedValueD);
     self->selectedEquippedText = YesValue();
     SetShown(self->itemDetailPanel, false);
     SetShown(self->itemListPanel, false);
-    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(self, true);
-    zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    Call_Game_PlayerStats_UpdateSetBonusFlag();
+    self->ShowStageInfo(true);
+    zentu::gen::NotNull(Game::PlayerStats::Instance());
+    Game::PlayerStats::UpdateSetBonusFlag();
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
 // The menu popup's message log keeps the stage screen's two requests.
-void Game_MenuMessageLog_PrepareItemCapRaise_System_Collections_ArrayList(Game_MenuMessageLog_t* self,
-                                                                          System_Collections_ArrayList_t* values_,
+void Game_MenuMessageLog_PrepareItemCapRaise_System_Collections_ArrayList(Game::MenuMessageLog* self,
+                                                                          System::Collections::ArrayList* values_,
                                                                           const ZentuMethod*)
 {
     std::string text = "PrepareItemCapRaise ";
-    for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(values_)); ++i)
+    for (int32_t i = 0; i < values_->Count(); ++i)
     {
-        zentu::vm::ManagedObject* value = CallVirtual_System_Collections_ArrayList_get_Item_Int32(values_, i);
-        text +=
-            (i == 0 ? "" : ",") +
-            Utf8(CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(value))));
+        zentu::vm::ManagedObject* value = values_->get_Item(i);
+        text += (i == 0 ? "" : ",") + Utf8(reinterpret_cast<System::Object*>(zentu::gen::NotNull(value))->ToString());
     }
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received, AsObject(Text(text)));
+    self->received->Add(AsObject(Text(text)));
 }
-void Game_MenuMessageLog_ShowShortageNotice_Int32(Game_MenuMessageLog_t* self, int32_t tab_, const ZentuMethod*)
+void Game_MenuMessageLog_ShowShortageNotice_Int32(Game::MenuMessageLog* self, int32_t tab_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(self->received,
-                                                        AsObject(Text(Numbered("ShowShortageNotice ", tab_))));
+    self->received->Add(AsObject(Text(Numbered("ShowShortageNotice ", tab_))));
 }

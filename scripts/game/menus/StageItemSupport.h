@@ -111,7 +111,7 @@ namespace game::menus::stage_items
 {
 
 // The scene flow's notice: the text shown to the player.
-inline void StageNotice(Game_MenuScreenControllerC_t* self, ManagedString* text)
+inline void StageNotice(Game::MenuScreenControllerC* self, ManagedString* text)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
                                                           Text(kNoticeMessage), AsObject(text));
@@ -119,10 +119,9 @@ inline void StageNotice(Game_MenuScreenControllerC_t* self, ManagedString* text)
 
 // An element of a button's argument list that must be an int exactly: null raises the null-reference
 // error, another kind the invalid-cast error.
-inline int32_t ArgumentInt(System_Collections_ArrayList_t* args, int32_t index)
+inline int32_t ArgumentInt(System::Collections::ArrayList* args, int32_t index)
 {
-    zentu::vm::ManagedObject* value =
-        CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), index);
+    zentu::vm::ManagedObject* value = args->get_Item(index);
     if (value == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
     if (value->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32))

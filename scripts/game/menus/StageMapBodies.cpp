@@ -10,7 +10,7 @@ namespace stage_map
 {
 using namespace game;
 using namespace game::menu_screens;
-using Controller = Game_MenuScreenControllerC_t;
+using Controller = Game::MenuScreenControllerC;
 
 // Game data: the children of a stage button, the label's separator and the enemy marker's name.
 constexpr const char* kLabelChild = "Label";
@@ -40,15 +40,12 @@ constexpr int32_t kScoreTableKind = 5;
 constexpr float kPageFadeSeconds = 0.3f;
 constexpr float kTierTweenSeconds = 0.2f;
 
-int32_t WorldCount(Controller* self)
-{
-    return CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->stageWorlds));
-}
+int32_t WorldCount(Controller* self) { return self->stageWorlds->Count(); }
 // Button j of world index w; an element that is not a GameObject array raises InvalidCastException, a
 // button index beyond it IndexOutOfRangeException.
 GameObject* ButtonAt(Controller* self, int32_t w, int32_t j)
 {
-    zentu::vm::ManagedObject* world = CallVirtual_System_Collections_ArrayList_get_Item_Int32(self->stageWorlds, w);
+    zentu::vm::ManagedObject* world = self->stageWorlds->get_Item(w);
     auto* buttons = reinterpret_cast<zentu::vm::ManagedArray*>(zentu::gen::NotNull(world));
     zentu::vm::ManagedClass* arrayClass =
         zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 1);
@@ -56,17 +53,13 @@ GameObject* ButtonAt(Controller* self, int32_t w, int32_t j)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidCast("Specified cast is not valid."));
     return game::At<GameObject*>(buttons, j);
 }
-Game_SlotButton_t* SlotOf(GameObject* button) { return zentu::gen::NotNull(Component<Game_SlotButton_t>(button)); }
+Game::SlotButton* SlotOf(GameObject* button) { return zentu::gen::NotNull(Component<Game::SlotButton>(button)); }
 GameObject* Part(GameObject* button, const char* name) { return game::ChildAt(button, name); }
 void SetLabelPulse(GameObject* label, bool on)
 {
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(
-        zentu::gen::NotNull(ComponentOn<VornaEngine_Behaviour_t>(label, zentu::gen::kType_Game_TweenColor)), on);
+    ComponentOn<VornaEngine::Behaviour>(label, zentu::gen::kType_Game_TweenColor)->set_enabled(on);
 }
-void SetTouchable(GameObject* button, bool on)
-{
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(Component<VornaEngine_Collider_t>(button)), on);
-}
+void SetTouchable(GameObject* button, bool on) { Component<VornaEngine::Collider>(button)->set_enabled(on); }
 void OpenButton(GameObject* button)
 {
     SetShown(Part(button, kLabelChild), true);
@@ -80,7 +73,7 @@ int32_t& TierIndexSlot() { return Statics_Game_MenuScreenControllerC()->selected
 int32_t TierIndex() { return TierIndexSlot(); }
 int32_t SelectedTier(Controller*) { return TierIndex() >= 0 && TierIndex() <= 4 ? TierIndex() + 1 : 0; }
 // The score column of the selected tier (tier 1 .. 5 in the row's stage columns 2 .. 6).
-ManagedString* TierScoreText(Game_TableRecord_t* row, int32_t tierIndex)
+ManagedString* TierScoreText(Game::TableRecord* row, int32_t tierIndex)
 {
     switch (tierIndex)
     {
@@ -102,14 +95,13 @@ int32_t ParseScore(ManagedString* text) { return text == nullptr ? 0 : Call_Syst
 
 void ShowStars(GameObject* button)
 {
-    System_Collections_Hashtable_t* rows = zentu::gen::NotNull(Call_Game_GameState_LoadSavedTable_Int32(
-        zentu::gen::NotNull(Call_Game_GameState_get_Instance()), kScoreTableKind));
+    System::Collections::Hashtable* rows =
+        zentu::gen::NotNull(Game::GameState::Instance()->LoadSavedTable(kScoreTableKind));
     ManagedString* id = game::Decimal(SlotOf(button)->buttonCode);
-    auto* entries =
-        reinterpret_cast<zentu::vm::ManagedObject*>(CallVirtual_System_Collections_Hashtable_GetEnumerator(rows));
+    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(rows->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
-        Game_TableRecord_t* row = zentu::gen::NotNull(
+        Game::TableRecord* row = zentu::gen::NotNull(
             Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
         const int32_t score = ParseScore(TierScoreText(row, TierIndex()));
         if (!game::SameText(id, row->StageColumn1) || score <= 0)
@@ -128,8 +120,8 @@ void ShowEnemyMarker(GameObject* button, int32_t stageId)
 {
     GameObject* marker = Part(button, kEnemyMarker);
     SetShown(marker, false);
-    Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(
-        zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), Call_Game_GameState_GetStageKey_Int32(stageId));
+    Game::WaveRecord wave =
+        zentu::gen::NotNull(Game::WaveTable::Instance())->GetRecord(Game::GameState::GetStageKey(stageId));
     if (wave.EnemyIds == nullptr)
         return;
     const int32_t threshold = Statics_Game_GameState()->IdThreshold;
@@ -144,19 +136,15 @@ std::string PageName(int32_t world)
 }
 void ShowWorldTitle(Controller* self, int32_t world)
 {
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->worldLabel),
-                                      game::Localized((kWorldTitlePrefix + std::to_string(world)).c_str()));
+    zentu::gen::NotNull(self->worldLabel)
+        ->set_text(game::Localized((kWorldTitlePrefix + std::to_string(world)).c_str()));
 }
 // Element 1 of a button's argument list as int32 (InvalidCastException when it is not one).
-int32_t CodeOf(System_Collections_ArrayList_t* args)
+int32_t CodeOf(System::Collections::ArrayList* args)
 {
-    return tween::Unbox<int32_t>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(args), 1),
-                                 zentu::gen::kType_System_Int32);
+    return tween::Unbox<int32_t>(args->get_Item(1), zentu::gen::kType_System_Int32);
 }
-void OpenReadyPanel(Controller* self, bool useSelectedTier)
-{
-    Call_Game_MenuScreenControllerC_ShowStageInfo_Boolean(self, useSelectedTier);
-}
+void OpenReadyPanel(Controller* self, bool useSelectedTier) { self->ShowStageInfo(useSelectedTier); }
 
 GameObject* TierButton(Controller* self, int32_t i)
 {
@@ -166,8 +154,8 @@ GameObject* TierButton(Controller* self, int32_t i)
 }
 float TierHomeY(Controller* self, int32_t i)
 {
-    const VornaEngine_Vector3_t homes[5] = {self->tierButton1Home, self->tierButton2Home, self->tierButton3Home,
-                                            self->tierButton4Home, self->tierButton5Home};
+    const VornaEngine::Vector3 homes[5] = {self->tierButton1Home, self->tierButton2Home, self->tierButton3Home,
+                                           self->tierButton4Home, self->tierButton5Home};
     return homes[i].y;
 }
 // Every tier button moved to its y and faded to the alpha.
@@ -187,18 +175,18 @@ void MoveTierButtons(Controller* self, bool unfold)
 }
 void SelectTier(Controller* self, int32_t tier)
 {
-    Call_Game_MenuScreenControllerC_CloseTierList(self);
+    self->CloseTierList();
     if (TierIndex() == tier - 1)
         return;
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->tierLabel), game::Localized(kTierNameKeys[tier - 1]));
+    zentu::gen::NotNull(self->tierLabel)->set_text(game::Localized(kTierNameKeys[tier - 1]));
     TierIndexSlot() = tier - 1;
-    Call_Game_GameState_set_StageTier_Int32(tier);
-    Call_Game_MenuScreenControllerC_ResetStageButtons(self);
-    Call_Game_MenuScreenControllerC_RefreshStageButtons(self);
+    Game::GameState::set_StageTier(tier);
+    self->ResetStageButtons();
+    self->RefreshStageButtons();
 }
 } // namespace stage_map
 
-void Game_MenuScreenControllerC_ResetStageButtons(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_ResetStageButtons(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     using namespace stage_map;
     const int32_t worlds = WorldCount(self);
@@ -215,16 +203,14 @@ void Game_MenuScreenControllerC_ResetStageButtons(Game_MenuScreenControllerC_t* 
                 SetShown(Part(button, star), false);
             SetLabelPulse(label, false);
             SlotOf(button)->buttonCode = kFirstStage + kButtonsPerWorld * w + j;
-            Game_UILabel_t* text = zentu::gen::NotNull(LabelOn(label));
-            Call_Game_Widget_set_color_VornaEngine_Color(reinterpret_cast<Game_Widget_t*>(text),
-                                                         Call_VornaEngine_Color_get_white());
-            CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(text), 0.8f);
-            Call_Game_UILabel_set_text_String(
-                text, game::Text(std::to_string(w + 1) + kLabelSeparator + std::to_string(j + 1)));
+            Game::UILabel* text = zentu::gen::NotNull(LabelOn(label));
+            text->set_color(VornaEngine::Color::white());
+            CallVirtual_Game_RectBase_set_alpha_Single(text, 0.8f);
+            text->set_text(game::Text(std::to_string(w + 1) + kLabelSeparator + std::to_string(j + 1)));
         }
 }
 
-void Game_MenuScreenControllerC_AddEnemyMarkers(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_AddEnemyMarkers(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     using namespace stage_map;
     const int32_t worlds = WorldCount(self);
@@ -235,24 +221,21 @@ void Game_MenuScreenControllerC_AddEnemyMarkers(Game_MenuScreenControllerC_t* se
             GameObject* marker = game::ChildAt(self->stageMapPanel, kEnemyMarker);
             auto* copy = reinterpret_cast<GameObject*>(zentu::vm::ZentuObjectIsInstanceOf(
                 reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-                    reinterpret_cast<VornaEngine_Object_t*>(marker))),
+                    reinterpret_cast<VornaEngine::Object*>(marker))),
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)));
             SetShown(Part(button, kLabelChild), false);
             Transform* placed = TransformOf(copy);
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(button));
-            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed,
-                                                                             VornaEngine_Vector3_t{0.0f, 110.0f, 0.0f});
-            Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed,
-                                                                          VornaEngine_Vector3_t{1.0f, 1.0f, 1.0f});
+            placed->set_parent(TransformOf(button));
+            placed->set_localPosition(VornaEngine::Vector3{0.0f, 110.0f, 0.0f});
+            placed->set_localScale(VornaEngine::Vector3{1.0f, 1.0f, 1.0f});
             SetShown(copy, true);
-            Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(copy),
-                                                    game::Text(kEnemyMarker));
+            reinterpret_cast<VornaEngine::Object*>(copy)->set_name(game::Text(kEnemyMarker));
         }
 }
 
 // Pass 1 lights the stars (the saved table read again for every button); pass 2 opens the buttons the
 // selected tier may play and sets the enemy markers.
-void Game_MenuScreenControllerC_RefreshStageButtons(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_RefreshStageButtons(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     using namespace stage_map;
     const int32_t worlds = WorldCount(self);
@@ -260,7 +243,7 @@ void Game_MenuScreenControllerC_RefreshStageButtons(Game_MenuScreenControllerC_t
         for (int32_t j = 0; j < kButtonsPerWorld; ++j)
             ShowStars(ButtonAt(self, w, j));
 
-    const int32_t limit = Call_Game_GameState_get_TierLimit();
+    const int32_t limit = Game::GameState::TierLimit();
     const int32_t tier = SelectedTier(self);
     for (int32_t w = 0; w < worlds; ++w)
         for (int32_t j = 0; j < kButtonsPerWorld; ++j)
@@ -278,19 +261,18 @@ void Game_MenuScreenControllerC_RefreshStageButtons(Game_MenuScreenControllerC_t
             }
             else if (tier < limit)
                 OpenButton(button);
-            if (Call_Game_GameState_get_AllStagesFlag() == 1)
+            if (Game::GameState::AllStagesFlag() == 1)
                 OpenButton(button);
             ShowEnemyMarker(button, id);
         }
 }
 
-void Game_MenuScreenControllerC_ShowStartWorld(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_ShowStartWorld(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     using namespace stage_map;
-    const int32_t stage = Call_Game_GameState_get_AllStagesFlag() == 1 ? Call_Game_GameState_get_CurrentStage()
-                                                                       : Call_Game_GameState_get_UnlockedStage();
-    const int32_t world =
-        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage).Chapter;
+    const int32_t stage =
+        Game::GameState::AllStagesFlag() == 1 ? Game::GameState::CurrentStage() : Game::GameState::UnlockedStage();
+    const int32_t world = Game::StageTable::Instance()->GetRecord(stage).Chapter;
     // A stage without a world of the ten (no stage unlocked yet, or no row) opens the first world: a page
     // that does not exist would end the screen's start-up before the buttons are set up.
     self->currentWorld = world >= 1 && world <= 10 ? world : 1;
@@ -300,8 +282,8 @@ void Game_MenuScreenControllerC_ShowStartWorld(Game_MenuScreenControllerC_t* sel
 }
 
 // The arrows carry -1 and +1; any other step that would leave worlds 1..10 changes nothing.
-void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self,
-                                                                         System_Collections_ArrayList_t* args_,
+void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game::MenuScreenControllerC* self,
+                                                                         System::Collections::ArrayList* args_,
                                                                          const ZentuMethod*)
 {
     using namespace stage_map;
@@ -314,9 +296,7 @@ void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_Me
         SetShown(game::ChildAt(self->stageMapPanel, page), false);
     for (const char* part : kWorldFadingParts)
         CallVirtual_Game_RectBase_set_alpha_Single(
-            reinterpret_cast<Game_RectBase_t*>(
-                zentu::gen::NotNull(Component<Game_Panel_t>(game::ChildAt(self->stageMapPanel, part)))),
-            0.0f);
+            zentu::gen::NotNull(Component<Game::Panel>(game::ChildAt(self->stageMapPanel, part))), 0.0f);
     self->currentWorld = next;
     const std::string page = PageName(next);
     SetShown(game::ChildAt(self->stageMapPanel, page.c_str()), true);
@@ -324,8 +304,8 @@ void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game_Me
     ShowWorldTitle(self, next);
 }
 
-void Game_MenuScreenControllerC_SelectStage_System_Collections_ArrayList(Game_MenuScreenControllerC_t* self,
-                                                                         System_Collections_ArrayList_t* args_,
+void Game_MenuScreenControllerC_SelectStage_System_Collections_ArrayList(Game::MenuScreenControllerC* self,
+                                                                         System::Collections::ArrayList* args_,
                                                                          const ZentuMethod*)
 {
     using namespace stage_map;
@@ -333,32 +313,32 @@ void Game_MenuScreenControllerC_SelectStage_System_Collections_ArrayList(Game_Me
     const int32_t id = CodeOf(args_);
     if (id < 0)
         return;
-    Call_Game_GameState_set_CurrentStage_Int32(id);
+    Game::GameState::set_CurrentStage(id);
     OpenReadyPanel(self, true);
 }
 
-void Game_MenuScreenControllerC_ShowLatestStage(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_ShowLatestStage(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     using namespace stage_map;
     PlayClick();
-    Call_Game_GameState_set_CurrentStage_Int32(Call_Game_GameState_get_UnlockedStage());
+    Game::GameState::set_CurrentStage(Game::GameState::UnlockedStage());
     OpenReadyPanel(self, false);
 }
 
-void Game_MenuScreenControllerC_ToggleTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_ToggleTierList(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     using namespace stage_map;
     PlayClick();
-    if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->tierBlocker)))
+    if (self->tierBlocker->activeInHierarchy())
     {
-        Call_Game_MenuScreenControllerC_CloseTierList(self);
+        self->CloseTierList();
         return;
     }
     SetShown(self->tierBlocker, true);
     MoveTierButtons(self, true);
 }
 
-void Game_MenuScreenControllerC_CloseTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_CloseTierList(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     using namespace stage_map;
     PlayClick();
@@ -366,27 +346,27 @@ void Game_MenuScreenControllerC_CloseTierList(Game_MenuScreenControllerC_t* self
     MoveTierButtons(self, false);
 }
 
-void Game_MenuScreenControllerC_HideTierList(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_HideTierList(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
-    Call_Game_MenuScreenControllerC_CloseTierList(self);
+    self->CloseTierList();
 }
-void Game_MenuScreenControllerC_SelectTier1(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_SelectTier1(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     stage_map::SelectTier(self, 1);
 }
-void Game_MenuScreenControllerC_SelectTier2(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_SelectTier2(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     stage_map::SelectTier(self, 2);
 }
-void Game_MenuScreenControllerC_SelectTier3(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_SelectTier3(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     stage_map::SelectTier(self, 3);
 }
-void Game_MenuScreenControllerC_SelectTier4(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_SelectTier4(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     stage_map::SelectTier(self, 4);
 }
-void Game_MenuScreenControllerC_SelectTier5(Game_MenuScreenControllerC_t* self, const ZentuMethod*)
+void Game_MenuScreenControllerC_SelectTier5(Game::MenuScreenControllerC* self, const ZentuMethod*)
 {
     stage_map::SelectTier(self, 5);
 }

@@ -51,10 +51,10 @@ constexpr float kLockedTierAlpha = 0.2f;
 
 void SetCollider(GameObject* holder, bool enabled)
 {
-    auto* collider = Component<VornaEngine_Collider_t>(zentu::gen::NotNull(holder));
-    Call_VornaEngine_Collider_set_enabled_Boolean(zentu::gen::NotNull(collider), enabled);
+    auto* collider = Component<VornaEngine::Collider>(zentu::gen::NotNull(holder));
+    collider->set_enabled(enabled);
 }
-void SetAlpha(Game_UILabel_t* label, float alpha)
+void SetAlpha(Game::UILabel* label, float alpha)
 {
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(label), alpha);
 }
@@ -64,7 +64,7 @@ std::array<GameObject**, 5> TierButtons(StageScreen* self)
     return {&self->tierButton1, &self->tierButton2, &self->tierButton3, &self->tierButton4, &self->tierButton5};
 }
 // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
-std::array<VornaEngine_Vector3_t*, 5> TierHomes(StageScreen* self)
+std::array<VornaEngine::Vector3*, 5> TierHomes(StageScreen* self)
 {
     return {&self->tierButton1Home, &self->tierButton2Home, &self->tierButton3Home, &self->tierButton4Home,
             &self->tierButton5Home};
@@ -74,7 +74,7 @@ std::array<VornaEngine_Vector3_t*, 5> TierHomes(StageScreen* self)
 // Every alpha first, then every collider; a limit outside 1..5 leaves the buttons as the scene has them.
 void ApplyTierLimit(StageScreen* self)
 {
-    const int32_t limit = Call_Game_GameState_get_TierLimit();
+    const int32_t limit = Game::GameState::TierLimit();
     if (limit < 1 || limit > kTierCount)
         return;
     std::array<GameObject**, 5> buttons = TierButtons(self);
@@ -87,7 +87,7 @@ void ApplyTierLimit(StageScreen* self)
 // The saved tier's name on the tier label and its index; a tier outside 1..5 changes neither.
 void ApplySavedTier(StageScreen* self)
 {
-    const int32_t tier = Call_Game_GameState_get_StageTier();
+    const int32_t tier = Game::GameState::StageTier();
     if (tier < 1 || tier > kTierCount)
         return;
     game::SetLabelText(self->tierLabel, Localized(Text(kTierNameKeys[tier - 1])));
@@ -137,7 +137,7 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     self->rewardCountLabel = LabelAt(self->readyPanel, kReadyRewardCountPath);
     self->readyItemLabels = game::NewArray(zentu::gen::kType_Game_UILabel, self->readyItemCount);
     for (int32_t i = 0; i < kReadyItemCount; ++i)
-        At<Game_UILabel_t*>(self->readyItemLabels, i) = LabelAt(self->readyPanel, kReadyItemPaths[i]);
+        At<Game::UILabel*>(self->readyItemLabels, i) = LabelAt(self->readyPanel, kReadyItemPaths[i]);
     self->expiryLabel1 = LabelAt(self->readyPanel, kExpiryPaths[0]);
     self->expiryLabel2 = LabelAt(self->readyPanel, kExpiryPaths[1]);
     self->expiryLabel3 = LabelAt(self->readyPanel, kExpiryPaths[2]);
@@ -148,17 +148,16 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     self->hintLabel3 = LabelAt(self->skillHint, kHintLinePaths[2]);
 
     // The ready items' names.
-    Game_ListLabelTable_t* readyItems = Call_Game_ListLabelTable_get_Instance();
+    Game::ListLabelTable* readyItems = Game::ListLabelTable::Instance();
     for (int32_t i = 0; i < self->readyItemCount; ++i)
     {
-        Game_ListLabelRecord_t record =
-            Call_Game_ListLabelTable_GetRecord_Int32(zentu::gen::NotNull(readyItems), kFirstReadyItemRow + i);
-        game::SetLabelText(At<Game_UILabel_t*>(self->readyItemLabels, i), Localized(record.labelKey));
+        Game::ListLabelRecord record = readyItems->GetRecord(kFirstReadyItemRow + i);
+        game::SetLabelText(At<Game::UILabel*>(self->readyItemLabels, i), Localized(record.labelKey));
     }
 
     // The tier list starts folded onto the tier label.
     // managed-reference-scan: allowed (addresses of the screen's own fields, on the stack while the caller holds the screen)
-    std::array<VornaEngine_Vector3_t*, 5> homes = TierHomes(self);
+    std::array<VornaEngine::Vector3*, 5> homes = TierHomes(self);
     for (int32_t k = 0; k < kTierCount; ++k)
         *homes[k] = LocalPosition(*tierButtons[k]);
     for (int32_t k = 0; k < kTierCount; ++k)
@@ -177,22 +176,22 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
     for (const char* page : kWorldPagePaths)
         SetShown(ChildAt(self->stageMapPanel, page), false);
 
-    self->unlockedStage = Call_Game_GameState_get_UnlockedStage();
-    Call_Game_MenuScreenControllerC_FindTimerButtons(self);
+    self->unlockedStage = Game::GameState::UnlockedStage();
+    self->FindTimerButtons();
     if (self->unlockedStage <= kFirstStage - 1)
         self->unlockedStage = kFirstStage;
 
     SetShown(self->stageMapPanel, true);
     SetShown(self->readyPanel, false);
-    Call_Game_MenuScreenControllerC_ShowStartWorld(self);
+    self->ShowStartWorld();
     self->tierLabel = LabelAt(self->stageMapPanel, kTierLabelPath);
     ApplyTierLimit(self);
     ApplySavedTier(self);
 
-    Call_Game_MenuScreenControllerC_ResetStageButtons(self);
-    Call_Game_MenuScreenControllerC_AddEnemyMarkers(self);
-    Call_Game_MenuScreenControllerC_RefreshStageButtons(self);
-    Call_Game_MenuScreenControllerC_LocalizeLabels(self);
+    self->ResetStageButtons();
+    self->AddEnemyMarkers();
+    self->RefreshStageButtons();
+    self->LocalizeLabels();
 
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
                                                           Text(kBusyIndicatorMessage), BoxBool(false));

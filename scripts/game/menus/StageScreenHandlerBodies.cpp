@@ -31,7 +31,7 @@ void SendToPopup(const char* message, int32_t value)
 // The battle-loading scene, which goes on to the battle.
 void LoadBattle()
 {
-    Call_Game_GameState_set_NextScene_String(Text(roles::kBattleScene));
+    Game::GameState::set_NextScene(Text(roles::kBattleScene));
     game::flow::LoadScene(roles::kLoadingScene);
 }
 
@@ -39,9 +39,8 @@ void LoadBattle()
 // as no waves and no enemies).
 bool StageHasWaves()
 {
-    const int32_t key = Call_Game_GameState_GetStageKey_Int32(Call_Game_GameState_get_CurrentStage());
-    Game_WaveRecord_t waves =
-        Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
+    const int32_t key = Game::GameState::GetStageKey(Game::GameState::CurrentStage());
+    Game::WaveRecord waves = Game::WaveTable::Instance()->GetRecord(key);
     if (waves.WaveCount <= 0 || waves.EnemyIds == nullptr)
         return false;
     const uint32_t count = zentu::vm::ZentuArrayGetLength(waves.EnemyIds);
@@ -72,7 +71,7 @@ void Game_MenuScreenControllerC_CloseReadyPanel(StageScreen* self, const ZentuMe
 }
 
 void Game_MenuScreenControllerC_SendShopMessage_System_Collections_ArrayList(StageScreen*,
-                                                                             System_Collections_ArrayList_t* args_,
+                                                                             System::Collections::ArrayList* args_,
                                                                              const ZentuMethod*)
 {
     PlayClick();
@@ -102,15 +101,15 @@ void Game_MenuScreenControllerC_StartStage(StageScreen* self, const ZentuMethod*
         LoadBattle();
         return;
     }
-    if (Call_Game_GameState_get_Energy() <= 0)
+    if (Game::GameState::Energy() <= 0)
     {
         SendToPopup(kShortageMessage, kEnergyShopTab);
         return;
     }
     self->stageStarting = true;
     LoadBattle();
-    Call_Game_RegenTimer_RestartNow();
-    Call_Game_GameState_set_Energy_Int32(Call_Game_GameState_get_Energy() - 1);
+    Game::RegenTimer::RestartNow();
+    Game::GameState::set_Energy(Game::GameState::Energy() - 1);
 }
 
 void Game_MenuScreenControllerC_GoToMenuScene(StageScreen*, const ZentuMethod*)
@@ -119,4 +118,4 @@ void Game_MenuScreenControllerC_GoToMenuScene(StageScreen*, const ZentuMethod*)
     game::flow::LoadScene(kMenuScene);
 }
 
-void Game_MenuScreenControllerC_EmptyHandler(StageScreen*, const ZentuMethod*) { Call_Game_StubHelper_DoNothing(); }
+void Game_MenuScreenControllerC_EmptyHandler(StageScreen*, const ZentuMethod*) { Game::StubHelper::DoNothing(); }

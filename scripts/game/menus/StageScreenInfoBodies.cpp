@@ -38,21 +38,18 @@ constexpr const char* kInfoLevelPrefix = "Lv.";
 constexpr const char* kPercent = "%";
 
 // The tier badge's colour by tier, tier 1 first.
-constexpr std::array<VornaEngine_Color_t, kTierCount> kTierBadgeColours = {{{0.0f, 1.0f, 0.0f, 1.0f},
-                                                                            {1.0f, 0.0f, 0.0f, 1.0f},
-                                                                            {1.0f, 0.0f, 1.0f, 1.0f},
-                                                                            {1.0f, 0.0f, 0.0f, 1.0f},
-                                                                            {0.0f, 0.0f, 0.0f, 1.0f}}};
+constexpr std::array<VornaEngine::Color, kTierCount> kTierBadgeColours = {{{0.0f, 1.0f, 0.0f, 1.0f},
+                                                                           {1.0f, 0.0f, 0.0f, 1.0f},
+                                                                           {1.0f, 0.0f, 1.0f, 1.0f},
+                                                                           {1.0f, 0.0f, 0.0f, 1.0f},
+                                                                           {0.0f, 0.0f, 0.0f, 1.0f}}};
 
-Game_AtlasSprite_t* SpriteAt(GameObject* root, const char* path) { return SpriteOn(ChildAt(root, path)); }
-void SetSprite(Game_AtlasSprite_t* sprite, ManagedString* name)
-{
-    Call_Game_AtlasSprite_set_spriteName_String(zentu::gen::NotNull(sprite), name);
-}
+Game::AtlasSprite* SpriteAt(GameObject* root, const char* path) { return SpriteOn(ChildAt(root, path)); }
+void SetSprite(Game::AtlasSprite* sprite, ManagedString* name) { sprite->set_spriteName(name); }
 ManagedString* ElementSprite(int32_t element) { return Text(Numbered(kElementSpritePrefix, element)); }
-Game_ProgressBar_t* BarAt(GameObject* root, const char* path)
+Game::ProgressBar* BarAt(GameObject* root, const char* path)
 {
-    return Component<Game_ProgressBar_t>(ChildAt(root, path));
+    return Component<Game::ProgressBar>(ChildAt(root, path));
 }
 // The ratio as a whole percentage, halves to the even neighbour.
 ManagedString* Percentage(float ratio)
@@ -68,16 +65,15 @@ using namespace stage_screen_info;
 
 void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool useSelectedTier_, const ZentuMethod*)
 {
-    const int32_t stage = Call_Game_GameState_get_CurrentStage();
-    Call_Game_CharacterData_Refresh();
-    Game_StageRecord_t stageRecord =
-        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
-    Game_UILabel_t* stageTitle = LabelAt(self->readyPanel, kStageTitlePath);
-    Game_UILabel_t* stageName = LabelAt(self->readyPanel, kStageNamePath);
-    Game_UILabel_t* tierName = LabelAt(self->readyPanel, kTierNamePath);
-    Game_AtlasSprite_t* tierBadge = SpriteAt(self->readyPanel, kTierBadgePath);
-    const int32_t tier = useSelectedTier_ ? Call_Game_GameState_get_StageTier() : Call_Game_GameState_get_TierLimit();
-    game::SetLabelText(self->rewardCountLabel, Decimal(Call_Game_GameState_get_RewardType10Count()));
+    const int32_t stage = Game::GameState::CurrentStage();
+    Game::CharacterData::Refresh();
+    Game::StageRecord stageRecord = Game::StageTable::Instance()->GetRecord(stage);
+    Game::UILabel* stageTitle = LabelAt(self->readyPanel, kStageTitlePath);
+    Game::UILabel* stageName = LabelAt(self->readyPanel, kStageNamePath);
+    Game::UILabel* tierName = LabelAt(self->readyPanel, kTierNamePath);
+    Game::AtlasSprite* tierBadge = SpriteAt(self->readyPanel, kTierBadgePath);
+    const int32_t tier = useSelectedTier_ ? Game::GameState::StageTier() : Game::GameState::TierLimit();
+    game::SetLabelText(self->rewardCountLabel, Decimal(Game::GameState::RewardType10Count()));
     game::SetLabelText(stageTitle, Localized(Text(Numbered(kStageTitlePrefix, stage))));
     game::SetLabelText(stageName, Localized(stageRecord.TitleKey));
     if (tier >= 1 && tier <= kTierCount)
@@ -86,41 +82,39 @@ void Game_MenuScreenControllerC_ShowStageInfo_Boolean(StageScreen* self, bool us
         SetWidgetColor(tierBadge, kTierBadgeColours[tier - 1]);
     }
 
-    const int32_t stageElement = Call_Game_PlayerStats_GetStageElement_Int32(stage);
+    const int32_t stageElement = Game::PlayerStats::GetStageElement(stage);
     SetSprite(SpriteAt(self->readyPanel, kStageElementPath), ElementSprite(stageElement));
-    const int32_t equippedId = Call_Game_GameState_FindIntInTableKind4_String(Text(kEquippedSlotKey));
-    const int32_t equippedRow = Call_Game_TableQuery_FindEquippedItemSerial_Int32(equippedId);
-    const int32_t level = Call_Game_TableQuery_GetOwnedItemIntB_Int32_Int32(equippedRow, equippedId);
-    Game_ItemRecord_t item =
-        Call_Game_ItemTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()), equippedId);
+    const int32_t equippedId = Game::GameState::FindIntInTableKind4(Text(kEquippedSlotKey));
+    const int32_t equippedRow = Game::TableQuery::FindEquippedItemSerial(equippedId);
+    const int32_t level = Game::TableQuery::GetOwnedItemIntB(equippedRow, equippedId);
+    Game::ItemRecord item = Game::ItemTable::Instance()->GetRecord(equippedId);
     const int32_t itemElement = item.spriteNumber;
-    Game_AtlasSprite_t* equippedIcon = SpriteAt(self->readyPanel, kEquippedIconPath);
-    Game_AtlasSprite_t* equippedElement = SpriteAt(self->readyPanel, kEquippedElementPath);
-    Game_UILabel_t* equippedName = LabelAt(self->readyPanel, kEquippedNamePath);
-    Game_UILabel_t* equippedLevel = LabelAt(self->readyPanel, kEquippedLevelPath);
+    Game::AtlasSprite* equippedIcon = SpriteAt(self->readyPanel, kEquippedIconPath);
+    Game::AtlasSprite* equippedElement = SpriteAt(self->readyPanel, kEquippedElementPath);
+    Game::UILabel* equippedName = LabelAt(self->readyPanel, kEquippedNamePath);
+    Game::UILabel* equippedLevel = LabelAt(self->readyPanel, kEquippedLevelPath);
     SetSprite(equippedIcon, item.icon);
     SetSprite(equippedElement, ElementSprite(itemElement));
     game::SetLabelText(equippedName, item.name);
-    SetWidgetColor(equippedName, Call_Game_PlayerStats_GetItemGradeColor_Int32(
-                                     zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance()), equippedId));
+    SetWidgetColor(equippedName, Game::PlayerStats::Instance()->GetItemGradeColor(equippedId));
     SetShown(self->readyPanel, true);
     game::SetLabelText(equippedLevel, level < 1 ? Text("") : Text(Numbered(kInfoLevelPrefix, level)));
     game::SetLabelText(LabelAt(self->readyPanel, kMatchupPath),
-                       Call_Game_PlayerStats_GetElementMatchupText_Int32_Int32(stageElement, itemElement));
+                       Game::PlayerStats::GetElementMatchupText(stageElement, itemElement));
 
-    Game_UILabel_t* ratingA = LabelAt(self->readyPanel, kRatingAPath);
-    Game_UILabel_t* ratingB = LabelAt(self->readyPanel, kRatingBPath);
-    Game_ProgressBar_t* barA = BarAt(self->readyPanel, kRatingBarAPath);
-    Game_ProgressBar_t* barB = BarAt(self->readyPanel, kRatingBarBPath);
+    Game::UILabel* ratingA = LabelAt(self->readyPanel, kRatingAPath);
+    Game::UILabel* ratingB = LabelAt(self->readyPanel, kRatingBPath);
+    Game::ProgressBar* barA = BarAt(self->readyPanel, kRatingBarAPath);
+    Game::ProgressBar* barB = BarAt(self->readyPanel, kRatingBarBPath);
     // The wave row of the saved tier, whichever tier is shown.
-    Game_WaveRecord_t wave = Call_Game_WaveTable_GetRecord_Int32(
-        zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), Call_Game_GameState_GetStageKey_Int32(stage));
-    zentu::gen::NotNull(Call_Game_PlayerStats_get_Instance());
-    const float ratioA = Call_Game_PlayerStats_GetElementMultiplier_Int32_Int32(stageElement, itemElement) *
-                         Call_Game_PlayerStats_CalcCombatPower() / static_cast<float>(wave.PowerReference);
-    const float ratioB = Call_Game_PlayerStats_CalcEffectiveHealth() / static_cast<float>(wave.HealthReference);
+    Game::WaveRecord wave =
+        zentu::gen::NotNull(Game::WaveTable::Instance())->GetRecord(Game::GameState::GetStageKey(stage));
+    zentu::gen::NotNull(Game::PlayerStats::Instance());
+    const float ratioA = Game::PlayerStats::GetElementMultiplier(stageElement, itemElement) *
+                         Game::PlayerStats::CalcCombatPower() / static_cast<float>(wave.PowerReference);
+    const float ratioB = Game::PlayerStats::CalcEffectiveHealth() / static_cast<float>(wave.HealthReference);
     game::SetLabelText(ratingA, Percentage(ratioA));
     game::SetLabelText(ratingB, Percentage(ratioB));
-    Call_Game_ProgressBar_set_value_Single(zentu::gen::NotNull(barA), ratioA);
-    Call_Game_ProgressBar_set_value_Single(zentu::gen::NotNull(barB), ratioB);
+    barA->set_value(ratioA);
+    barB->set_value(ratioB);
 }

@@ -11,9 +11,9 @@
 namespace game::stage_screen
 {
 
-using StageScreen = Game_MenuScreenControllerC_t;
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
+using StageScreen = Game::MenuScreenControllerC;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
 
 inline constexpr int32_t kWorldCount = 10;
 inline constexpr int32_t kButtonsPerWorld = 10;

@@ -70,7 +70,7 @@ constexpr double kTicksPerSecond = 10000000.0;
 
 struct Found
 {
-    Game_UILabel_t* label;
+    Game::UILabel* label;
     const char* key;
 };
 
@@ -88,11 +88,11 @@ struct RemainingText
     ManagedString* text;
     bool negative;
 };
-RemainingText FormatRemaining(System_TimeSpan_t span)
+RemainingText FormatRemaining(System::TimeSpan span)
 {
-    const int32_t hours = Call_System_TimeSpan_get_Days(&span) * 24 + Call_System_TimeSpan_get_Hours(&span);
-    const int32_t minutes = Call_System_TimeSpan_get_Minutes(&span);
-    const int32_t seconds = Call_System_TimeSpan_get_Seconds(&span);
+    const int32_t hours = span.Days() * 24 + span.Hours();
+    const int32_t minutes = span.Minutes();
+    const int32_t seconds = span.Seconds();
     ManagedString* text = Call_System_String_Format_String_Object_Object_Object(Text(kRemainingFormat), BoxInt(hours),
                                                                                 BoxInt(minutes), BoxInt(seconds));
     return RemainingText{text, hours < 0 || minutes < 0 || seconds < 0};
@@ -115,18 +115,18 @@ void Game_MenuScreenControllerC_LocalizeLabels(StageScreen* self, const ZentuMet
     FindAll(self->infoPopup, kInfoPopupLabels, found, next);
     for (const Found& label : found)
         game::SetLabelText(label.label, Localized(Text(label.key)));
-    Call_Game_MenuScreenControllerC_InitTimerLabels(self);
+    self->InitTimerLabels();
 }
 
 void Game_MenuScreenControllerC_Update(StageScreen* self, const ZentuMethod*)
 {
-    const float delta = Call_VornaEngine_Time_get_deltaTime();
+    const float delta = VornaEngine::Time::deltaTime();
     self->refreshTimer += delta;
     if (self->refreshTimer > kRefreshSeconds)
     {
         self->refreshTimer = 0.0f;
-        game::SetLabelText(self->energyLabel, Decimal(Call_Game_GameState_get_Energy()));
-        Call_Game_MenuScreenControllerC_RefreshExpiryLabels(self);
+        game::SetLabelText(self->energyLabel, Decimal(Game::GameState::Energy()));
+        self->RefreshExpiryLabels();
     }
     if (self->hintVisible)
     {
@@ -138,18 +138,18 @@ void Game_MenuScreenControllerC_Update(StageScreen* self, const ZentuMethod*)
             self->hintTimer = 0.0f;
         }
     }
-    Call_Game_MenuScreenControllerC_UpdateTimerButton(self);
+    self->UpdateTimerButton();
 }
 
 void Game_MenuScreenControllerC_RefreshExpiryLabels(StageScreen* self, const ZentuMethod*)
 {
-    const System_TimeSpan_t r1 = Call_Game_ExpiryTimers_GetRemaining1();
-    System_TimeSpan_t r2 = Call_Game_ExpiryTimers_GetRemaining2();
-    const System_TimeSpan_t r3 = Call_Game_ExpiryTimers_GetRemaining3();
+    const System::TimeSpan r1 = Game::ExpiryTimers::GetRemaining1();
+    System::TimeSpan r2 = Game::ExpiryTimers::GetRemaining2();
+    const System::TimeSpan r3 = Game::ExpiryTimers::GetRemaining3();
     RemainingText t2 = FormatRemaining(r2);
     RemainingText t1 = FormatRemaining(r1);
     RemainingText t3 = FormatRemaining(r3);
-    if (static_cast<double>(Call_System_TimeSpan_get_Ticks(&r2)) / kTicksPerSecond < 1.0)
+    if (static_cast<double>(r2.Ticks()) / kTicksPerSecond < 1.0)
     {
         t2.text = Text(kRunOutText);
         game::SetLabelText(self->freePlayStateLabel, Text(kFreePlayRunOutText));
@@ -170,5 +170,5 @@ void Game_MenuScreenControllerC_RefreshExpiryLabels(StageScreen* self, const Zen
 
 void Game_MenuScreenControllerC_RefreshRewardCount(StageScreen* self, const ZentuMethod*)
 {
-    game::SetLabelText(self->rewardCountLabel, Decimal(Call_Game_GameState_get_RewardType10Count()));
+    game::SetLabelText(self->rewardCountLabel, Decimal(Game::GameState::RewardType10Count()));
 }

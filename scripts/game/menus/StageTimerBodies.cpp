@@ -12,7 +12,7 @@ using zentu::vm::ZentuMethod;
 namespace stage_timer
 {
 
-using Controller = Game_MenuScreenControllerC_t;
+using Controller = Game::MenuScreenControllerC;
 
 // Game data: the buttons and the title under the ready panel, the label child of every button of the
 // screen, the scene flow's two saved states and the texts.
@@ -29,7 +29,7 @@ constexpr const char* kShortCountdownKey = "stage.timer_countdown_short";
 constexpr const char* kReadyKey = "stage.timer_ready";
 
 int32_t TimerState(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
-Game_SceneFlowController_t* Flow(Controller* self) { return zentu::gen::NotNull(self->sceneFlow); }
+Game::SceneFlowController* Flow(Controller* self) { return zentu::gen::NotNull(self->sceneFlow); }
 zentu::vm::ManagedObject* Boxed(int32_t value) { return BoxInt(value); }
 
 } // namespace stage_timer
@@ -38,19 +38,19 @@ using namespace stage_timer;
 
 void Game_MenuScreenControllerC_FindTimerButtons(Controller* self, const ZentuMethod*)
 {
-    self->sceneFlow = Component<Game_SceneFlowController_t>(zentu::gen::NotNull(FindObject(kSceneFlowObjectName)));
+    self->sceneFlow = Component<Game::SceneFlowController>(zentu::gen::NotNull(FindObject(kSceneFlowObjectName)));
     self->timerButtonA = ChildAt(self->readyPanel, kTimerButtonAPath);
     self->timerButtonB = ChildAt(self->readyPanel, kTimerButtonBPath);
-    Call_Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(self->timerButtonA);
-    Call_Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(self->timerButtonB);
+    Game::MenuScreenControllerC::WireToSceneFlow(self->timerButtonA);
+    Game::MenuScreenControllerC::WireToSceneFlow(self->timerButtonB);
 }
 
 void Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(GameObject* button_, const ZentuMethod*)
 {
     GameObject* target = FindObject(kSceneFlowObjectName);
-    if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(target)))
+    if (!Alive(reinterpret_cast<VornaEngine::Object*>(target)))
         return;
-    auto* slot = zentu::gen::NotNull(Component<Game_SlotButton_t>(button_));
+    auto* slot = zentu::gen::NotNull(Component<Game::SlotButton>(button_));
     slot->target = target;
 }
 
@@ -67,44 +67,39 @@ void Game_MenuScreenControllerC_InitTimerLabels(Controller* self, const ZentuMet
 void Game_MenuScreenControllerC_UpdateTimerButton(Controller* self, const ZentuMethod*)
 {
     if (TimerState(kTimerStateAKey) == 0)
-        Call_Game_MenuScreenControllerC_ShowTimerCountdownA(self);
+        self->ShowTimerCountdownA();
     else if (TimerState(kTimerStateAKey) == 1)
     {
         if (TimerState(kTimerStateBKey) == 1)
-            Call_Game_MenuScreenControllerC_ShowTimerStateB_Int32(self, 1);
+            self->ShowTimerStateB(1);
         else if (TimerState(kTimerStateBKey) == 0)
-            Call_Game_MenuScreenControllerC_ShowTimerStateB_Int32(self, 0);
+            self->ShowTimerStateB(0);
     }
 }
 
-void Game_MenuScreenControllerC_RefreshTimerButton(Controller* self, const ZentuMethod*)
-{
-    Call_Game_MenuScreenControllerC_UpdateTimerButton(self);
-}
+void Game_MenuScreenControllerC_RefreshTimerButton(Controller* self, const ZentuMethod*) { self->UpdateTimerButton(); }
 
 void Game_MenuScreenControllerC_ShowTimerCountdownA(Controller* self, const ZentuMethod*)
 {
-    System_TimeSpan_t left = game::flow::Remaining(Call_Game_SceneFlowController_get_UnlockAt(Flow(self)));
+    System::TimeSpan left = game::flow::Remaining(Flow(self)->UnlockAt());
     // An opening already past (or never set: the earliest date) counts down no further than zero; a negative
     // count is no time a player can wait for.
-    if (Call_System_TimeSpan_get_Ticks(&left) < 0)
-        left = System_TimeSpan_t{};
-    const int32_t hours = Call_System_TimeSpan_get_Days(&left) * 24 + Call_System_TimeSpan_get_Hours(&left);
+    if (left.Ticks() < 0)
+        left = System::TimeSpan{};
+    const int32_t hours = left.Days() * 24 + left.Hours();
     game::SetLabelText(self->timerButtonALabel,
                        Call_System_String_Format_String_Object_Object_Object(
-                           Localized(kLongCountdownKey), Boxed(hours), Boxed(Call_System_TimeSpan_get_Minutes(&left)),
-                           Boxed(Call_System_TimeSpan_get_Seconds(&left))));
+                           Localized(kLongCountdownKey), Boxed(hours), Boxed(left.Minutes()), Boxed(left.Seconds())));
 }
 
 void Game_MenuScreenControllerC_ShowTimerStateB_Int32(Controller* self, int32_t state_, const ZentuMethod*)
 {
     if (state_ == 1)
     {
-        System_TimeSpan_t left = game::flow::Remaining(Call_Game_SceneFlowController_get_BoostEnd(Flow(self)));
+        System::TimeSpan left = game::flow::Remaining(Flow(self)->BoostEnd());
         game::SetLabelText(self->timerButtonALabel,
                            Call_System_String_Format_String_Object_Object(
-                               Localized(kShortCountdownKey), Boxed(Call_System_TimeSpan_get_Minutes(&left)),
-                               Boxed(Call_System_TimeSpan_get_Seconds(&left))));
+                               Localized(kShortCountdownKey), Boxed(left.Minutes()), Boxed(left.Seconds())));
     }
     else if (state_ == 0)
         game::SetLabelText(self->timerButtonALabel, Localized(kReadyKey));

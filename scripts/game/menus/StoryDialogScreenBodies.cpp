@@ -43,7 +43,7 @@ constexpr const char* kKeyEase = game::roles::kTweenEaseKey;
 constexpr const char* kEaseName = "CubicOut";
 constexpr const char* kKeyTime = game::roles::kTweenTimeKey;
 
-using StoryScreen = Game_StoryDialogScreen_t;
+using StoryScreen = Game::StoryDialogScreen;
 
 ManagedObject* Key(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
 
@@ -56,13 +56,13 @@ void Slide(GameObject* target, const char* axisKey, float to, float seconds)
 
 void SetUiCameraEnabled(StoryScreen* self, bool enabled)
 {
-    auto* camera = ComponentOn<VornaEngine_Behaviour_t>(self->uiCameraObject, zentu::gen::kType_Game_UICamera);
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(zentu::gen::NotNull(camera), enabled);
+    auto* camera = ComponentOn<VornaEngine::Behaviour>(self->uiCameraObject, zentu::gen::kType_Game_UICamera);
+    camera->set_enabled(enabled);
 }
 
 void SetPanelAlpha(StoryScreen* self, float alpha)
 {
-    auto* panel = ComponentOn<Game_RectBase_t>(self->textPanel, zentu::gen::kType_Game_Panel);
+    auto* panel = ComponentOn<Game::RectBase>(self->textPanel, zentu::gen::kType_Game_Panel);
     CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(panel), alpha);
 }
 
@@ -80,16 +80,16 @@ constexpr int32_t kLastStoryStage = 115;
 // screen never asks for the lines of no stage.
 int32_t DialogStage()
 {
-    const int32_t due = Call_Game_StageProgressChecks_FindStageForModeValueA();
+    const int32_t due = Game::StageProgressChecks::FindStageForModeValueA();
     if (due > 0)
         return due;
-    int32_t stage = Call_Game_GameState_get_CurrentStage();
+    int32_t stage = Game::GameState::CurrentStage();
     if (stage < kFirstStoryStage || stage > kLastStoryStage)
-        stage = Call_Game_GameState_get_UnlockedStage();
+        stage = Game::GameState::UnlockedStage();
     return stage < kFirstStoryStage ? kFirstStoryStage : stage > kLastStoryStage ? kLastStoryStage : stage;
 }
 
-VornaEngine_Vector3_t MakeV3(float x, float y, float z) { return VornaEngine_Vector3_t{x, y, z}; }
+VornaEngine::Vector3 MakeV3(float x, float y, float z) { return VornaEngine::Vector3{x, y, z}; }
 
 } // namespace story_dialog
 
@@ -99,8 +99,8 @@ void Game_StoryDialogScreen_ctor(StoryScreen* self, const ZentuMethod*) { Call_V
 
 void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
 {
-    self->rootObject = Call_VornaEngine_GameObject_Find_String(Text(kRootName));
-    self->uiCameraObject = Call_VornaEngine_GameObject_Find_String(Text(kUiCameraName));
+    self->rootObject = VornaEngine::GameObject::Find(Text(kRootName));
+    self->uiCameraObject = VornaEngine::GameObject::Find(Text(kUiCameraName));
     self->stageObject = ChildAt(self->rootObject, kStageName);
     self->speakerObject = ChildAt(self->stageObject, kSpeakerName);
     self->dialogBox = ChildAt(self->stageObject, kDialogBoxName);
@@ -115,56 +115,47 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
         zentu::vm::ZentuObjectIsInstanceOf(
             prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
         self->character = IsInst_VornaEngine_GameObject(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(prefab)));
-    self->characterAnimator = Component<VornaEngine_Animator_t>(ChildAt(self->character, kBodyName));
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(prefab)));
+    self->characterAnimator = Component<VornaEngine::Animator>(ChildAt(self->character, kBodyName));
 
     SetShown(self->speakerObject, true);
     Call_VornaEngine_Animator_Play_String(zentu::gen::NotNull(self->characterAnimator), Text(kIdleState));
     Transform* characterTransform = TransformOf(self->character);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(characterTransform, TransformOf(self->speakerObject));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(characterTransform, MakeV3(-358.0f, 2.5f, 0.0f));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(characterTransform, MakeV3(6.4f, 6.4f, 1.0f));
+    characterTransform->set_parent(TransformOf(self->speakerObject));
+    characterTransform->set_localPosition(MakeV3(-358.0f, 2.5f, 0.0f));
+    characterTransform->set_localScale(MakeV3(6.4f, 6.4f, 1.0f));
     game::HidePlaceholderSprites(self->character);
 
     // Both sides start off screen, and no touch reaches the UI during the entrance.
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->speakerObject),
-                                                                     MakeV3(-800.0f, 0.0f, 0.0f));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->dialogBox),
-                                                                     MakeV3(900.0f, 0.0f, 0.0f));
+    TransformOf(self->speakerObject)->set_localPosition(MakeV3(-800.0f, 0.0f, 0.0f));
+    TransformOf(self->dialogBox)->set_localPosition(MakeV3(900.0f, 0.0f, 0.0f));
     SetUiCameraEnabled(self, false);
-    Call_Game_StoryDialogScreen_DressCharacter(self);
+    self->DressCharacter();
     StartCoroutineNamed(self, kEntranceRoutine);
 }
 
 void Game_StoryDialogScreen_DressCharacter(StoryScreen* self, const ZentuMethod*)
 {
-    Call_Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(self->character);
+    Game::GameState::DressWithEquippedItems(self->character);
 }
 
 bool Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_MoveNext(
     Game_StoryDialogScreen_U3CEntranceRoutineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        SetShown(ChildAt(self->speakerObject, kEntranceHiddenName), false);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        Slide(self->speakerObject, kKeyX, 30.0f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        Slide(self->dialogBox, kKeyX, 38.0f, 1.0f);
-        SetUiCameraEnabled(self, true);
-        return zentu::gen::Yield(it, 3, Wait(2.5f));
-    case 3:
-        SetShown(ChildAt(self->dialogBox, kMarkerName), true);
-        StartCoroutineNamed(self, kDialogRoutine);
-        SetPanelAlpha(self, 0.0f);
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    SetShown(ChildAt(self->speakerObject, kEntranceHiddenName), false);
+    ZENTU_YIELD(Wait(0.5f));
+    Slide(self->speakerObject, kKeyX, 30.0f, 1.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    Slide(self->dialogBox, kKeyX, 38.0f, 1.0f);
+    SetUiCameraEnabled(self, true);
+    ZENTU_YIELD(Wait(2.5f));
+    SetShown(ChildAt(self->dialogBox, kMarkerName), true);
+    StartCoroutineNamed(self, kDialogRoutine);
+    SetPanelAlpha(self, 0.0f);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* text_, const ZentuMethod*)
@@ -172,7 +163,7 @@ void Game_StoryDialogScreen_ShowLine_String(StoryScreen* self, ManagedString* te
     if (self->lineNumber >= self->lineCount)
         self->lastLineShown = true;
     FadeTo(self->textPanel, 0.3f, 0.8f);
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(self->messageLabel), text_);
+    self->messageLabel->set_text(text_);
     Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->messageLabel),
                                                          TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
@@ -186,9 +177,9 @@ bool Game_StoryDialogScreen_U3CStartStageDialogRoutineU3Ec_Iterator_MoveNext(
     self->currentStage = DialogStage();
     SetShown(self->textPanel, true);
     self->lineNumber += 1;
-    Call_Game_StageDialogTable_get_Instance();
-    self->lineCount = Call_Game_StageDialogTable_GetRecord_Int32(self->currentStage).lineCount;
-    Call_Game_StoryDialogScreen_ShowLine_String(self, DialogText(self->currentStage, self->lineNumber));
+    Game::StageDialogTable::Instance();
+    self->lineCount = Game::StageDialogTable::GetRecord(self->currentStage).lineCount;
+    self->ShowLine(DialogText(self->currentStage, self->lineNumber));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
@@ -203,20 +194,20 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(
         PlayClick();
         // The reveal stops where it is.
         GameObject* labelObject = GameObjectOf(self->messageLabel);
-        if (auto* reveal = ComponentOn<VornaEngine_Object_t>(labelObject, zentu::gen::kType_Game_TextRevealEffect))
+        if (auto* reveal = ComponentOn<VornaEngine::Object>(labelObject, zentu::gen::kType_Game_TextRevealEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
         if (!self->lastLineShown)
         {
             self->lineNumber += 1;
             SetPanelAlpha(self, 0.0f);
-            Call_Game_StoryDialogScreen_ShowLine_String(self, DialogText(self->currentStage, self->lineNumber));
+            self->ShowLine(DialogText(self->currentStage, self->lineNumber));
             return zentu::gen::Yield(it, 10, nullptr);
         }
         // Only a due story moves the story step on; a retold one leaves it as it is.
-        if (Call_Game_StageProgressChecks_FindStageForModeValueA() > 0)
+        if (Game::StageProgressChecks::FindStageForModeValueA() > 0)
         {
-            Call_Game_GameState_set_ModeValueA_Int32(Call_Game_GameState_get_ModeValueA() + 1);
-            self->currentStage = Call_Game_StageProgressChecks_FindStageForModeValueA();
+            Game::GameState::set_ModeValueA(Game::GameState::ModeValueA() + 1);
+            self->currentStage = Game::StageProgressChecks::FindStageForModeValueA();
         }
         else
             self->currentStage = -1;
@@ -256,7 +247,7 @@ bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_MoveNext(Game_StoryDialog
     {
     case 0:
         // A tip is showing already: this run ends and starts no other.
-        if (Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(self->tipBubble)))
+        if (self->tipBubble->activeInHierarchy())
             return zentu::gen::Finish(it);
         return zentu::gen::Yield(it, 1, Wait(2.0f));
     case 1:
@@ -264,8 +255,8 @@ bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_MoveNext(Game_StoryDialog
         // 1 to 998: tips 1 to 9 have 100 chances each, tip 10 has 99.
         const int32_t n = Call_VornaEngine_Random_Range_Int32_Int32(1, 999);
         const int32_t tip = n / 100 + 1;
-        Call_Game_UILabel_set_text_String(zentu::gen::NotNull(LabelOn(ChildAt(self->tipBubble, kLabelName))),
-                                          Localized(Concat({Text(kTipKeyPrefix), Decimal(tip)})));
+        zentu::gen::NotNull(LabelOn(ChildAt(self->tipBubble, kLabelName)))
+            ->set_text(Localized(Concat({Text(kTipKeyPrefix), Decimal(tip)})));
         SetShown(self->tipBubble, true);
         FadeTo(self->tipBubble, 0.3f, 0.8f);
         return zentu::gen::Yield(it, 2, Wait(3.0f));

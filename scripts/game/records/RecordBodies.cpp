@@ -136,10 +136,10 @@ void* NewOwnedItemRecord(int32_t kind, ManagedString* const (&v)[34])
 namespace
 {
 
-System_Collections_Hashtable_t* NewTable() { return New_System_Collections_Hashtable(); }
-System_Object_t* Boxed(int32_t i)
+System::Collections::Hashtable* NewTable() { return New_System_Collections_Hashtable(); }
+System::Object* Boxed(int32_t i)
 {
-    return reinterpret_cast<System_Object_t*>(
+    return reinterpret_cast<System::Object*>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
 }
 
@@ -150,36 +150,32 @@ System_Object_t* Boxed(int32_t i)
 }
 
 // The rows of a table text: the root element's child nodes (the loader drops white space between them).
-System_Xml_XmlNodeList_t* RowsOf(ManagedString* text)
+System::Xml::XmlNodeList* RowsOf(ManagedString* text)
 {
-    System_Xml_XmlDocument_t* document = New_System_Xml_XmlDocument();
-    CallVirtual_System_Xml_XmlDocument_LoadXml_String(document, text);
-    System_Xml_XmlElement_t* root = Call_System_Xml_XmlDocument_get_DocumentElement(document);
+    System::Xml::XmlDocument* document = New_System_Xml_XmlDocument();
+    document->LoadXml(text);
+    System::Xml::XmlElement* root = document->DocumentElement();
     if (root == nullptr)
         Refuse("The saved table has no root element.");
-    return CallVirtual_System_Xml_XmlNode_get_ChildNodes(root);
+    return root->ChildNodes();
 }
 
 // The value of the named attribute of row i; a row that is not an element or lacks it is refused.
-ManagedString* Attribute(System_Xml_XmlNodeList_t* rows, int32_t i, const char* name)
+ManagedString* Attribute(System::Xml::XmlNodeList* rows, int32_t i, const char* name)
 {
-    System_Xml_XmlNode_t* row = CallVirtual_System_Xml_XmlNodeList_Item_Int32(rows, i);
-    if (row == nullptr || CallVirtual_System_Xml_XmlNode_get_NodeType(row) != 1)
+    System::Xml::XmlNode* row = rows->Item(i);
+    if (row == nullptr || row->NodeType() != 1)
         Refuse("Row " + std::to_string(i) + " of the saved table is not an element.");
-    System_Xml_XmlAttributeCollection_t* attributes = CallVirtual_System_Xml_XmlNode_get_Attributes(row);
-    System_Xml_XmlNode_t* attribute =
-        attributes == nullptr
-            ? nullptr
-            : CallVirtual_System_Xml_XmlAttributeCollection_GetNamedItem_String(attributes, Text(name));
+    System::Xml::XmlAttributeCollection* attributes = row->Attributes();
+    System::Xml::XmlNode* attribute = attributes == nullptr ? nullptr : attributes->GetNamedItem(Text(name));
     if (attribute == nullptr)
         Refuse("Row " + std::to_string(i) + " of the saved table has no attribute " + name + ".");
-    return CallVirtual_System_Xml_XmlNode_get_Value(attribute);
+    return attribute->Value();
 }
 
-void RecordPut(System_Collections_Hashtable_t* table, int32_t i, void* record)
+void RecordPut(System::Collections::Hashtable* table, int32_t i, void* record)
 {
-    CallVirtual_System_Collections_Hashtable_Add_Object_Object(table, Boxed(i),
-                                                               reinterpret_cast<System_Object_t*>(record));
+    table->Add(Boxed(i), reinterpret_cast<System::Object*>(record));
 }
 
 // The owned-item table kinds, whose rows are wide records: 1-3 and 11-13.
@@ -187,7 +183,7 @@ bool IsOwnedItemKind(int32_t kind) { return (kind >= 1 && kind <= 3) || (kind >=
 
 // Reads the values of the named attributes of row i, in order.
 template <size_t N>
-void ReadRow(System_Xml_XmlNodeList_t* rows, int32_t i, const char* const (&names)[N], ManagedString* (&values)[N])
+void ReadRow(System::Xml::XmlNodeList* rows, int32_t i, const char* const (&names)[N], ManagedString* (&values)[N])
 {
     for (size_t k = 0; k < N; ++k)
         values[k] = Attribute(rows, i, names[k]);
@@ -195,7 +191,7 @@ void ReadRow(System_Xml_XmlNodeList_t* rows, int32_t i, const char* const (&name
 
 // Reads the first N owned-item columns of row i, in order.
 template <size_t N>
-void ReadColumns(System_Xml_XmlNodeList_t* rows, int32_t i, ManagedString* (&values)[N])
+void ReadColumns(System::Xml::XmlNodeList* rows, int32_t i, ManagedString* (&values)[N])
 {
     static_assert(N <= std::size(kColumnNames));
     for (size_t k = 0; k < N; ++k)
@@ -235,19 +231,19 @@ void SetColumns(Record* self, ManagedString* const (&columns)[N])
 
 // The fields the narrow records' constructors fill, in their parameters' order: an equipment slot's row, a
 // stage's row and a held stack's row.
-using RecordField = ManagedString* Game_TableRecord_t::*;
-constexpr RecordField kEquipmentSlotFields[6] = {&Game_TableRecord_t::SlotClass, &Game_TableRecord_t::Column2,
-                                                 &Game_TableRecord_t::Column3,   &Game_TableRecord_t::OwnedSerial,
-                                                 &Game_TableRecord_t::Column5,   &Game_TableRecord_t::Column6};
-constexpr RecordField kStageFields[6] = {&Game_TableRecord_t::StageColumn1, &Game_TableRecord_t::StageColumn2,
-                                         &Game_TableRecord_t::StageColumn3, &Game_TableRecord_t::StageColumn4,
-                                         &Game_TableRecord_t::StageColumn5, &Game_TableRecord_t::StageColumn6};
-constexpr RecordField kStackFields[3] = {&Game_TableRecord_t::Column1, &Game_TableRecord_t::Column3,
-                                         &Game_TableRecord_t::Count};
+using RecordField = ManagedString* Game::TableRecord::*;
+constexpr RecordField kEquipmentSlotFields[6] = {&Game::TableRecord::SlotClass, &Game::TableRecord::Column2,
+                                                 &Game::TableRecord::Column3,   &Game::TableRecord::OwnedSerial,
+                                                 &Game::TableRecord::Column5,   &Game::TableRecord::Column6};
+constexpr RecordField kStageFields[6] = {&Game::TableRecord::StageColumn1, &Game::TableRecord::StageColumn2,
+                                         &Game::TableRecord::StageColumn3, &Game::TableRecord::StageColumn4,
+                                         &Game::TableRecord::StageColumn5, &Game::TableRecord::StageColumn6};
+constexpr RecordField kStackFields[3] = {&Game::TableRecord::Column1, &Game::TableRecord::Column3,
+                                         &Game::TableRecord::Count};
 
 // The first N of the fields take the values, in order.
 template <size_t N, size_t M>
-void SetNarrowColumns(Game_TableRecord_t* self, const RecordField (&fields)[M], ManagedString* const (&values)[N])
+void SetNarrowColumns(Game::TableRecord* self, const RecordField (&fields)[M], ManagedString* const (&values)[N])
 {
     static_assert(N <= M);
     for (size_t k = 0; k < N; ++k)
@@ -256,7 +252,7 @@ void SetNarrowColumns(Game_TableRecord_t* self, const RecordField (&fields)[M], 
 
 } // namespace
 
-void Game_TableRecord_ctor(Game_TableRecord_t* self, const ZentuMethod*)
+void Game_TableRecord_ctor(Game::TableRecord* self, const ZentuMethod*)
 {
     ManagedString* zero = Text(kDefaultColumnText);
     ManagedString* empty = Text("");
@@ -272,7 +268,7 @@ void Game_TableRecord_ctor(Game_TableRecord_t* self, const ZentuMethod*)
     self->StageColumn6 = empty;
 }
 
-void Game_LegacyTableRecord_ctor(Game_LegacyTableRecord_t* self, const ZentuMethod*)
+void Game_LegacyTableRecord_ctor(Game::LegacyTableRecord* self, const ZentuMethod*)
 {
     ManagedString* zero = Text(kDefaultColumnText);
     ForEachColumn<33>(self, [zero](size_t, ManagedString*& column) { column = zero; });
@@ -314,17 +310,17 @@ NARROW_RECORD_CTORS(TableRecord5, TableRecord15, 6, kStageFields)
 NARROW_RECORD_CTORS(TableRecord9, TableRecord19, 3, kStackFields)
 NARROW_RECORD_CTORS(TableRecord500, TableRecord1500, 4, kStageFields)
 
-void Game_XmlTableLoader_ctor(Game_XmlTableLoader_t*, const ZentuMethod*) {}
-void Game_LegacyTableLoader_ctor(Game_LegacyTableLoader_t*, const ZentuMethod*) {}
-void Game_RecordTextBuilder_ctor(Game_RecordTextBuilder_t*, const ZentuMethod*) {}
+void Game_XmlTableLoader_ctor(Game::XmlTableLoader*, const ZentuMethod*) {}
+void Game_LegacyTableLoader_ctor(Game::LegacyTableLoader*, const ZentuMethod*) {}
+void Game_RecordTextBuilder_ctor(Game::RecordTextBuilder*, const ZentuMethod*) {}
 
 // Rows by position; the count is read again after every row. A kind that reads nothing still parses the text.
-System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(ManagedString* text_, int32_t kind_,
+System::Collections::Hashtable* Game_XmlTableLoader_LoadTableSetA_String_Int32(ManagedString* text_, int32_t kind_,
                                                                                const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* table = NewTable();
-    System_Xml_XmlNodeList_t* rows = RowsOf(text_);
-    for (int32_t i = 0; i < CallVirtual_System_Xml_XmlNodeList_get_Count(rows); ++i)
+    System::Collections::Hashtable* table = NewTable();
+    System::Xml::XmlNodeList* rows = RowsOf(text_);
+    for (int32_t i = 0; i < rows->Count(); ++i)
     {
         if (IsOwnedItemKind(kind_))
         {
@@ -379,12 +375,12 @@ System_Collections_Hashtable_t* Game_XmlTableLoader_LoadTableSetA_String_Int32(M
     return table;
 }
 
-System_Collections_Hashtable_t* Game_LegacyTableLoader_LoadTableSetB_String_Int32(ManagedString* text_, int32_t kind_,
+System::Collections::Hashtable* Game_LegacyTableLoader_LoadTableSetB_String_Int32(ManagedString* text_, int32_t kind_,
                                                                                   const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* table = NewTable();
-    System_Xml_XmlNodeList_t* rows = RowsOf(text_);
-    for (int32_t i = 0; i < CallVirtual_System_Xml_XmlNodeList_get_Count(rows); ++i)
+    System::Collections::Hashtable* table = NewTable();
+    System::Xml::XmlNodeList* rows = RowsOf(text_);
+    for (int32_t i = 0; i < rows->Count(); ++i)
     {
         if (IsOwnedItemKind(kind_))
         {

@@ -30,16 +30,13 @@ constexpr const char* kAddLogMiddle = ", sockets ";
 constexpr const char* kAddLogTail = " and ";
 constexpr float kDelayedNoticeSeconds = 0.6f;
 
-zentu::vm::ManagedObject* ElementAt(System_Collections_ArrayList_t* list, int32_t i)
-{
-    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i);
-}
+zentu::vm::ManagedObject* ElementAt(System::Collections::ArrayList* list, int32_t i) { return list->get_Item(i); }
 
-System_Collections_ArrayList_t* Pair(zentu::vm::ManagedObject* first, zentu::vm::ManagedObject* second)
+System::Collections::ArrayList* Pair(zentu::vm::ManagedObject* first, zentu::vm::ManagedObject* second)
 {
-    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, first);
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, second);
+    System::Collections::ArrayList* list = New_System_Collections_ArrayList();
+    list->Add(first);
+    list->Add(second);
     return list;
 }
 
@@ -49,11 +46,11 @@ ManagedString* StackRowText(ManagedString* serial, ManagedString* itemId, Manage
 }
 
 // The held count after adding; a sum past the 32-bit range is a full stack.
-bool StackWouldOverflow(System_Collections_Hashtable_t* rows, int32_t itemId, int32_t count)
+bool StackWouldOverflow(System::Collections::Hashtable* rows, int32_t itemId, int32_t count)
 {
     for (int32_t i = 0; i < RowCount(rows); ++i)
     {
-        Game_TableRecord_t* row = RowAt(rows, i);
+        Game::TableRecord* row = RowAt(rows, i);
         if (ParseInt(row->Column3) != itemId)
             continue;
         const int64_t sum = int64_t{ParseInt(row->Count)} + count;
@@ -71,24 +68,24 @@ bool IsItemKind(int32_t kind) { return kind == 1 || kind == 2 || kind == 3 || ki
 
 // ---- the row builders ----
 
-System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(
-    System_Collections_Hashtable_t* table_, int32_t itemId_, int32_t newKey_, int32_t kind_,
+System::Collections::ArrayList* Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(
+    System::Collections::Hashtable* table_, int32_t itemId_, int32_t newKey_, int32_t kind_,
     ManagedString* categoryText_, const ZentuMethod*)
 {
-    System_Collections_ArrayList_t* rolled = Call_Game_RewardRoller_RollItemValues_Int32(itemId_);
+    System::Collections::ArrayList* rolled = Game::RewardRoller::RollItemValues(itemId_);
     ManagedString* options[23];
     for (int32_t k = 0; k < 23; ++k)
         options[k] = ValueText(ElementAt(rolled, k));
     ManagedString* sockets[4];
     if (ItemOf(itemId_).categoryCode == 1)
     {
-        System_Collections_ArrayList_t* rolledSockets = Call_Game_RewardRoller_RollSocketValues_Int32(itemId_);
+        System::Collections::ArrayList* rolledSockets = Game::RewardRoller::RollSocketValues(itemId_);
         for (int32_t k = 0; k < 4; ++k)
             sockets[k] = ValueText(ElementAt(rolledSockets, k));
     }
     else
         for (ManagedString*& socket : sockets)
-            socket = Call_Game_GameState_get_DefaultColumnText();
+            socket = Game::GameState::DefaultColumnText();
 
     const int32_t existing = RowCount(table_);
     int32_t serial = 1;
@@ -99,14 +96,14 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
             serial = v + 1;
     }
 
-    const int32_t effective = Call_Game_GameState_get_ModeSlot() == 1 ? kind_ + 10 : kind_;
+    const int32_t effective = Game::GameState::ModeSlot() == 1 ? kind_ + 10 : kind_;
     OwnedColumns columns{};
     columns.c[0] = Decimal(serial);
     columns.c[1] = Text(kUnequippedState);
     columns.c[2] = Decimal(itemId_);
     columns.c[3] = Decimal(ItemOf(itemId_).categoryCode);
-    columns.c[4] = Call_Game_GameState_get_DefaultColumnText();
-    columns.c[5] = Call_Game_GameState_get_DefaultColumnText();
+    columns.c[4] = Game::GameState::DefaultColumnText();
+    columns.c[5] = Game::GameState::DefaultColumnText();
     for (int32_t k = 0; k < 23; ++k)
         columns.c[6 + k] = options[k];
     for (int32_t k = 0; k < 4; ++k)
@@ -114,8 +111,7 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
     columns.c[33] = Text(kUnequippedState);
     void* record = NewOwnedItemRecord(effective, columns.c);
     if (record != nullptr)
-        CallVirtual_System_Collections_Hashtable_Add_Object_Object(table_, BoxInt(newKey_),
-                                                                   reinterpret_cast<zentu::vm::ManagedObject*>(record));
+        table_->Add(BoxInt(newKey_), reinterpret_cast<zentu::vm::ManagedObject*>(record));
     if (effective == 1)
         Log(Concat(
             {Text(kAddLogPrefix), Decimal(itemId_), Text(kAddLogMiddle), sockets[0], Text(kAddLogTail), sockets[1]}));
@@ -126,7 +122,7 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
     ManagedString* equipped = Text("");
     ManagedString* added = Text("");
     ManagedString* rest = Text("");
-    auto sort = [&](Game_TableRecord_t* row)
+    auto sort = [&](Game::TableRecord* row)
     {
         if (SameText(row->Column1, serialText))
         {
@@ -142,7 +138,7 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
     for (int32_t i = 0; i < existing; ++i)
         sort(RowAt(table_, i));
     if (record != nullptr)
-        sort(static_cast<Game_TableRecord_t*>(record));
+        sort(static_cast<Game::TableRecord*>(record));
     return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(Concat({Header(), equipped, added, rest, Footer()})),
                 BoxInt(serial));
 }
@@ -150,8 +146,8 @@ System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Ha
 // The held count of the item grows by `count`. An item without a row gets one (serial one above the
 // highest), so that a stackable reward is never dropped; a count past the 32-bit range raises
 // OverflowException before anything is built.
-System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
-    System_Collections_Hashtable_t* table_, int32_t itemId_, ManagedString* categoryText_, int32_t count_,
+System::Collections::ArrayList* Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
+    System::Collections::Hashtable* table_, int32_t itemId_, ManagedString* categoryText_, int32_t count_,
     const ZentuMethod*)
 {
     if (StackWouldOverflow(table_, itemId_, count_))
@@ -160,7 +156,7 @@ System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collection
     bool found = false;
     for (int32_t i = 0; i < RowCount(table_); ++i)
     {
-        Game_TableRecord_t* row = RowAt(table_, i);
+        Game::TableRecord* row = RowAt(table_, i);
         ManagedString* count = row->Count;
         if (ParseInt(row->Column3) == itemId_)
         {
@@ -181,7 +177,7 @@ System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collection
                 reinterpret_cast<zentu::vm::ManagedObject*>(categoryText_));
 }
 
-ManagedString* game::rules::TakeFromItemStackText(System_Collections_Hashtable_t* table, int32_t itemId, int32_t count)
+ManagedString* game::rules::TakeFromItemStackText(System::Collections::Hashtable* table, int32_t itemId, int32_t count)
 {
     const int32_t n = RowCount(table);
     std::vector<int64_t> held(size_t(n), 0);
@@ -189,7 +185,7 @@ ManagedString* game::rules::TakeFromItemStackText(System_Collections_Hashtable_t
     int64_t left = count;
     for (int32_t i = 0; i < n; ++i)
     {
-        Game_TableRecord_t* row = RowAt(table, i);
+        Game::TableRecord* row = RowAt(table, i);
         if (ParseInt(row->Column3) != itemId)
             continue;
         held[size_t(i)] = ParseInt(row->Count);
@@ -204,7 +200,7 @@ ManagedString* game::rules::TakeFromItemStackText(System_Collections_Hashtable_t
     ManagedString* text = Header();
     for (int32_t i = 0; i < n; ++i)
     {
-        Game_TableRecord_t* row = RowAt(table, i);
+        Game::TableRecord* row = RowAt(table, i);
         ManagedString* rowCount = ParseInt(row->Column3) == itemId ? Decimal(held[size_t(i)]) : row->Count;
         text = Concat({text, StackRowText(row->Column1, row->Column3, rowCount)});
     }
@@ -213,13 +209,13 @@ ManagedString* game::rules::TakeFromItemStackText(System_Collections_Hashtable_t
 
 // ---- the game state's entry point ----
 
-int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32_t itemId_, bool announce_,
+int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game::GameState* self, int32_t itemId_, bool announce_,
                                                    int32_t count_, const ZentuMethod*)
 {
-    const Game_ItemRecord_t item = ItemOf(itemId_);
+    const Game::ItemRecord item = ItemOf(itemId_);
     const int32_t kind = item.tableKind;
     ManagedString* categoryText = Decimal(item.categoryCode);
-    VornaEngine_GameObject_t* popup = PopupObject();
+    VornaEngine::GameObject* popup = PopupObject();
 
     if (!IsItemKind(kind))
     {
@@ -228,9 +224,9 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
         return 0;
     }
 
-    System_Collections_Hashtable_t* rows = Call_Game_GameState_LoadSavedTable_Int32(self, kind);
+    System::Collections::Hashtable* rows = self->LoadSavedTable(kind);
     const int32_t n = RowCount(rows);
-    System_Collections_ArrayList_t* result = nullptr;
+    System::Collections::ArrayList* result = nullptr;
     if (kind == 9)
     {
         if (StackWouldOverflow(rows, itemId_, count_))
@@ -238,8 +234,7 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
             ShowPopup(popup, Localized(kStackFullKey));
             return 0;
         }
-        result = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
-            rows, itemId_, categoryText, count_);
+        result = Game::TableQuery::AddToItemStack(rows, itemId_, categoryText, count_);
     }
     else
     {
@@ -253,11 +248,10 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
             ShowPopup(popup, Localized(kTwoSlotsLeftKey));
         else if (n == capacity - 1)
             ShowPopup(popup, Localized(kLastSlotKey));
-        result = Call_Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(
-            rows, itemId_, n + 1, kind, categoryText);
+        result = Game::TableQuery::AddItemRow(rows, itemId_, n + 1, kind, categoryText);
     }
 
-    Call_Game_GameState_StoreSavedTable_String_Int32(self, ValueText(ElementAt(result, 0)), kind);
+    self->StoreSavedTable(ValueText(ElementAt(result, 0)), kind);
     if (announce_)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
             self, Text(kItemAddedCoroutine), reinterpret_cast<zentu::vm::ManagedObject*>(item.name));
@@ -266,8 +260,7 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32
 
 // The same refusals as AddItem's, counted ahead: an item that cannot be kept, a row table that the items
 // before it have filled, a stack that would pass the 32-bit range.
-bool Game_GameState_CanAddItems_Int32Array(Game_GameState_t* self, zentu::vm::ManagedArray* itemIds_,
-                                           const ZentuMethod*)
+bool Game_GameState_CanAddItems_Int32Array(Game::GameState* self, zentu::vm::ManagedArray* itemIds_, const ZentuMethod*)
 {
     zentu::gen::NotNull(itemIds_);
     int32_t added[4] = {0, 0, 0, 0};
@@ -278,7 +271,7 @@ bool Game_GameState_CanAddItems_Int32Array(Game_GameState_t* self, zentu::vm::Ma
         const int32_t kind = ItemOf(itemId).tableKind;
         if (!IsItemKind(kind))
             return false;
-        System_Collections_Hashtable_t* rows = Call_Game_GameState_LoadSavedTable_Int32(self, kind);
+        System::Collections::Hashtable* rows = self->LoadSavedTable(kind);
         if (kind == 9)
         {
             if (StackWouldOverflow(rows, itemId, 1))

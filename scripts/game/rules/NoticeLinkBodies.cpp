@@ -27,9 +27,9 @@ constexpr const char* kSignInAlertKeyAlt = "notice.sign_in_alt";
 constexpr const char* kNoticeLinkWebViewObjectName = "WebView";
 constexpr int32_t kNoticeLinkPhonePlatform = 8;
 
-ManagedString* LinkFor(Game_GameState_t* self)
+ManagedString* LinkFor(Game::GameState* self)
 {
-    ManagedString* language = Call_Game_GameState_get_Language();
+    ManagedString* language = Game::GameState::Language();
     if (SameText(language, Text(kNoticeLinkLanguageA)))
         return self->LinkUrlA;
     if (SameText(language, Text(kNoticeLinkLanguageB)))
@@ -41,7 +41,7 @@ ManagedString* LinkFor(Game_GameState_t* self)
 
 } // namespace
 
-void Game_GameState_SetLinkUrls(Game_GameState_t* self, const ZentuMethod*)
+void Game_GameState_SetLinkUrls(Game::GameState* self, const ZentuMethod*)
 {
     self->LinkUrlA = Text(kLinkUrlA);
     self->LinkUrlB = Text(kLinkUrlB);
@@ -55,32 +55,31 @@ ManagedString* Game_GameState_GetLinkUrl(const ZentuMethod*) { return Text(kFixe
 void Game_GameState_ShowSignInRequiredAlert(const ZentuMethod*)
 {
     ManagedString* text = Localized(kSignInAlertKey);
-    Call_Game_NativeSharing_ShowMessageBox_String_String(Call_Game_NativeSharing_get_Shared(), Text(kSignInAlertTitle),
-                                                         text);
+    Game::NativeSharing::Shared()->ShowMessageBox(Text(kSignInAlertTitle), text);
     Localized(kSignInAlertKeyAlt);
 }
 
-ManagedString* Game_GameState_GetLocalizedLink(Game_GameState_t* self, const ZentuMethod*) { return LinkFor(self); }
+ManagedString* Game_GameState_GetLocalizedLink(Game::GameState* self, const ZentuMethod*) { return LinkFor(self); }
 
-void Game_GameState_OpenLocalizedLink(Game_GameState_t* self, const ZentuMethod*)
+void Game_GameState_OpenLocalizedLink(Game::GameState* self, const ZentuMethod*)
 {
     ManagedString* link = LinkFor(self);
-    if (Call_VornaEngine_Application_get_platform() != kNoticeLinkPhonePlatform)
+    if (VornaEngine::Application::platform() != kNoticeLinkPhonePlatform)
     {
-        Call_VornaEngine_Application_OpenURL_String(link);
+        VornaEngine::Application::OpenURL(link);
         return;
     }
-    VornaEngine_GameObject_t* holder =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kNoticeLinkWebViewObjectName)));
-    Game_InAppWebView_t* view = Component<Game_InAppWebView_t>(holder);
-    Call_Game_InAppWebView_Open_String_Boolean(zentu::gen::NotNull(view), link, false);
+    VornaEngine::GameObject* holder =
+        zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(kNoticeLinkWebViewObjectName)));
+    Game::InAppWebView* view = Component<Game::InAppWebView>(holder);
+    view->Open(link, false);
 }
 
-System_DateTime_t Game_GameState_LoadTimestamp_String_System_DateTime(ManagedString* key_, System_DateTime_t fallback_,
-                                                                      const ZentuMethod*)
+System::DateTime Game_GameState_LoadTimestamp_String_System_DateTime(ManagedString* key_, System::DateTime fallback_,
+                                                                     const ZentuMethod*)
 {
     ManagedString* text =
-        Call_VornaEngine_PlayerPrefs_GetString_String_String(key_, Call_Game_GameState_get_DefaultColumnText());
+        Call_VornaEngine_PlayerPrefs_GetString_String_String(key_, Game::GameState::DefaultColumnText());
     const int64_t packed = Call_System_Int64_Parse_String(text);
-    return packed == 0 ? fallback_ : Call_System_DateTime_FromBinary_Int64(packed);
+    return packed == 0 ? fallback_ : System::DateTime::FromBinary(packed);
 }

@@ -24,13 +24,13 @@ struct OwnedTable
 {
     int32_t kind;
     int32_t category;
-    System_Collections_Hashtable_t* rows;
+    System::Collections::Hashtable* rows;
 };
 
 // The item's kind, category and fresh rows; a kind that does not hold owned-item rows is refused.
 OwnedTable OwnedTableOf(int32_t itemId)
 {
-    const Game_ItemRecord_t item = ItemOf(itemId);
+    const Game::ItemRecord item = ItemOf(itemId);
     RequireOwnedItemKind(item.tableKind);
     return {item.tableKind, item.categoryCode, LoadKind(item.tableKind)};
 }
@@ -42,12 +42,12 @@ ManagedString* Incremented(ManagedString* text)
 
 // The rows in their order, each written after `edit` changed its columns (false leaves the row out).
 template <class Edit>
-ManagedString* RewrittenText(System_Collections_Hashtable_t* rows, Edit edit)
+ManagedString* RewrittenText(System::Collections::Hashtable* rows, Edit edit)
 {
     ManagedString* text = Header();
     for (int32_t i = 0; i < RowCount(rows); ++i)
     {
-        Game_TableRecord_t* row = RowAt(rows, i);
+        Game::TableRecord* row = RowAt(rows, i);
         OwnedColumns c = ColumnsOf(row);
         if (edit(row, c))
             text = Concat({text, OwnedRowText(c)});
@@ -57,9 +57,9 @@ ManagedString* RewrittenText(System_Collections_Hashtable_t* rows, Edit edit)
 
 void StoreIfStatePresent(ManagedString* text, int32_t kind)
 {
-    Game_GameState_t* state = State();
+    Game::GameState* state = State();
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(state))
-        Call_Game_GameState_StoreSavedTable_String_Int32(state, text, kind);
+        state->StoreSavedTable(text, kind);
 }
 
 } // namespace
@@ -78,7 +78,7 @@ void Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(int32_t serial_
     ManagedString* unequipped = Text("");
     for (int32_t i = 0; i < RowCount(table.rows); ++i)
     {
-        Game_TableRecord_t* row = RowAt(table.rows, i);
+        Game::TableRecord* row = RowAt(table.rows, i);
         OwnedColumns c = ColumnsOf(row);
         if (SameText(row->Column1, serial) && ParseInt(row->Column4) == table.category)
         {
@@ -100,22 +100,20 @@ void Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(int32_t serial_
         zentu::vm::ZentuRaiseException(
             zentu::vm::ZentuExceptionNewArgument("serial", "No owned copy of the item's category has that serial."));
     StoreKind(Concat({Header(), equipped, unequipped, Footer()}), table.kind);
-    Call_Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(State(), itemId_, ParseInt(matched), counterA_,
-                                                                 counterB_);
+    State()->EquipInSlotTable(itemId_, ParseInt(matched), counterA_, counterB_);
 }
 
 void Game_TableQuery_SetOwnedItemOptions_System_Collections_ArrayList_System_Collections_Hashtable_Int32_Int32(
-    System_Collections_ArrayList_t* values_, System_Collections_Hashtable_t* table_, int32_t serial_, int32_t kind_,
+    System::Collections::ArrayList* values_, System::Collections::Hashtable* table_, int32_t serial_, int32_t kind_,
     const ZentuMethod*)
 {
     RequireOwnedItemKind(kind_);
     ManagedString* options[23];
     for (int32_t k = 0; k < 23; ++k)
-        options[k] = ValueText(zentu::gen::NotNull(
-            CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(values_), k)));
+        options[k] = ValueText(zentu::gen::NotNull(values_->get_Item(k)));
     ManagedString* serial = Decimal(serial_);
     ManagedString* text = RewrittenText(table_,
-                                        [&](Game_TableRecord_t* row, OwnedColumns& c)
+                                        [&](Game::TableRecord* row, OwnedColumns& c)
                                         {
                                             if (SameText(row->Column1, serial))
                                                 for (int32_t k = 0; k < 23; ++k)
@@ -127,51 +125,50 @@ void Game_TableQuery_SetOwnedItemOptions_System_Collections_ArrayList_System_Col
 
 void Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    Call_Game_GameCenterLink_ReportCounterAAchievements();
+    Game::GameCenterLink::ReportCounterAAchievements();
     const OwnedTable table = OwnedTableOf(itemId_);
-    ManagedString* text = RewrittenText(table.rows,
-                                        [&](Game_TableRecord_t* row, OwnedColumns& c)
-                                        {
-                                            if (ParseInt(row->Column1) == serial_ && ParseInt(row->Column3) == itemId_)
-                                            {
-                                                c.c[4] = Incremented(row->Column5);
-                                                if (IsEquipped(row->Column2))
-                                                    Call_Game_GameState_SetSlotCounters_Int32_Int32_String(
-                                                        itemId_, ParseInt(c.c[4]), row->Column6);
-                                            }
-                                            return true;
-                                        });
+    ManagedString* text =
+        RewrittenText(table.rows,
+                      [&](Game::TableRecord* row, OwnedColumns& c)
+                      {
+                          if (ParseInt(row->Column1) == serial_ && ParseInt(row->Column3) == itemId_)
+                          {
+                              c.c[4] = Incremented(row->Column5);
+                              if (IsEquipped(row->Column2))
+                                  Game::GameState::SetSlotCounters(itemId_, ParseInt(c.c[4]), row->Column6);
+                          }
+                          return true;
+                      });
     StoreIfStatePresent(text, table.kind);
 }
 
 void Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(int32_t serial_, int32_t itemId_, int32_t counterA_,
                                                             int32_t counterB_, const ZentuMethod*)
 {
-    Call_Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(serial_, itemId_, counterA_, counterB_);
+    Game::TableQuery::UpdateOwnedItemRowC(serial_, itemId_, counterA_, counterB_);
 }
 
 void Game_GameState_SetOwnedItemOptions_System_Collections_ArrayList_Int32_Int32(
-    System_Collections_ArrayList_t* values_, int32_t itemId_, int32_t serial_, const ZentuMethod*)
+    System::Collections::ArrayList* values_, int32_t itemId_, int32_t serial_, const ZentuMethod*)
 {
     const int32_t kind = ItemOf(itemId_).tableKind;
-    Call_Game_TableQuery_SetOwnedItemOptions_System_Collections_ArrayList_System_Collections_Hashtable_Int32_Int32(
-        values_, LoadKind(kind), serial_, kind);
+    Game::TableQuery::SetOwnedItemOptions(values_, LoadKind(kind), serial_, kind);
 }
 
 void Game_GameState_IncrementOwnedItem_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    Call_Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(serial_, itemId_);
+    Game::TableQuery::IncrementOwnedItemColumn(serial_, itemId_);
 }
 
 void Game_GameState_SetSlotCounters_Int32_Int32_String(int32_t itemId_, int32_t counterA_, ManagedString* counterB_,
                                                        const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = LoadKind(4);
+    System::Collections::Hashtable* rows = LoadKind(4);
     const int32_t category = ItemOf(itemId_).categoryCode;
     ManagedString* text = Header();
     for (int32_t i = 0; i < RowCount(rows); ++i)
     {
-        Game_TableRecord_t* row = RowAt(rows, i);
+        Game::TableRecord* row = RowAt(rows, i);
         ManagedString* a = row->Column5;
         ManagedString* b = row->Column6;
         if (ParseInt(row->SlotClass) == category)
@@ -179,14 +176,13 @@ void Game_GameState_SetSlotCounters_Int32_Int32_String(int32_t itemId_, int32_t 
             a = Decimal(counterA_);
             b = counterB_;
         }
-        text = Concat({text, Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
-                                 row->SlotClass, row->Column2, row->Column3, row->OwnedSerial, a, b)});
+        text = Concat(
+            {text, Game::GameState::SlotRowText(row->SlotClass, row->Column2, row->Column3, row->OwnedSerial, a, b)});
     }
     StoreKind(Concat({text, Footer()}), 4);
-    if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kSlotRefreshScene)))
+    if (SameText(VornaEngine::Application::loadedLevelName(), Text(kSlotRefreshScene)))
         Call_VornaEngine_GameObject_SendMessage_String(
-            zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(kSlotRefreshObject))),
-            Text(kSlotRefreshCall));
+            zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(kSlotRefreshObject))), Text(kSlotRefreshCall));
 }
 
 // ---- remove, counter B, second state, moved counters ----
@@ -196,17 +192,17 @@ void Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(int32_t serial_, int32_t ite
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* id = Decimal(itemId_);
     ManagedString* serial = Decimal(serial_);
-    StoreKind(RewrittenText(table.rows, [&](Game_TableRecord_t* row, OwnedColumns&)
+    StoreKind(RewrittenText(table.rows, [&](Game::TableRecord* row, OwnedColumns&)
                             { return !(SameText(row->Column3, id) && SameText(row->Column1, serial)); }),
               table.kind);
 }
 
 void Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    Call_Game_GameCenterLink_ReportCounterBAchievements();
+    Game::GameCenterLink::ReportCounterBAchievements();
     const OwnedTable table = OwnedTableOf(itemId_);
     StoreKind(RewrittenText(table.rows,
-                            [&](Game_TableRecord_t* row, OwnedColumns& c)
+                            [&](Game::TableRecord* row, OwnedColumns& c)
                             {
                                 // Both columns of every row are parsed.
                                 const bool serialMatches = ParseInt(row->Column1) == serial_;
@@ -224,7 +220,7 @@ void Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(int32_t serial_, int
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* serial = Decimal(serial_);
     StoreKind(RewrittenText(table.rows,
-                            [&](Game_TableRecord_t* row, OwnedColumns& c)
+                            [&](Game::TableRecord* row, OwnedColumns& c)
                             {
                                 if (SameText(row->Column1, serial) && ParseInt(row->Column4) == table.category)
                                     c.c[33] = text_;
@@ -243,13 +239,13 @@ void Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(int32_t
     // An equipped source or target is equipped again as the rows go by (that stores the table and the slot
     // row); the store at the end then replaces the table's text with the one built from this scan's parse.
     StoreKind(RewrittenText(table.rows,
-                            [&](Game_TableRecord_t* row, OwnedColumns& c)
+                            [&](Game::TableRecord* row, OwnedColumns& c)
                             {
                                 int32_t a = 0, b = 0;
                                 if (SameText(row->Column1, source) && ParseInt(row->Column4) == table.category)
                                 {
-                                    c.c[4] = Call_Game_GameState_get_DefaultColumnText();
-                                    c.c[5] = Call_Game_GameState_get_DefaultColumnText();
+                                    c.c[4] = Game::GameState::DefaultColumnText();
+                                    c.c[5] = Game::GameState::DefaultColumnText();
                                 }
                                 else if (SameText(row->Column1, target) && ParseInt(row->Column4) == table.category)
                                 {
@@ -261,8 +257,8 @@ void Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(int32_t
                                 else
                                     return true;
                                 if (IsEquipped(row->Column2))
-                                    Call_Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(
-                                        ParseInt(row->Column1), ParseInt(row->Column3), a, b);
+                                    Game::TableQuery::UpdateOwnedItemRowC(ParseInt(row->Column1),
+                                                                          ParseInt(row->Column3), a, b);
                                 return true;
                             }),
               table.kind);

@@ -27,7 +27,7 @@ Game_TableQuery_StaticFields* Q() { return Statics_Game_TableQuery(); }
 template <class Visit>
 void ForEachOwnedRow(int32_t itemId, Visit visit)
 {
-    System_Collections_Hashtable_t* rows = LoadKind(ItemOf(itemId).tableKind);
+    System::Collections::Hashtable* rows = LoadKind(ItemOf(itemId).tableKind);
     for (int32_t i = 0; i < RowCount(rows); ++i)
         visit(RowAt(rows, i));
 }
@@ -38,12 +38,12 @@ ManagedArray* NewItemArray(int32_t typeIndex, uint32_t length)
 }
 
 // The last row whose serial text is `serial`, or null.
-Game_TableRecord_t* LastRowOfSerial(int32_t serial, int32_t itemId)
+Game::TableRecord* LastRowOfSerial(int32_t serial, int32_t itemId)
 {
     ManagedString* serialText = Decimal(serial);
-    Game_TableRecord_t* found = nullptr;
+    Game::TableRecord* found = nullptr;
     ForEachOwnedRow(itemId,
-                    [&](Game_TableRecord_t* row)
+                    [&](Game::TableRecord* row)
                     {
                         if (SameText(row->Column1, serialText))
                             found = row;
@@ -53,16 +53,16 @@ Game_TableRecord_t* LastRowOfSerial(int32_t serial, int32_t itemId)
 
 } // namespace
 
-void Game_TableQuery_ctor(Game_TableQuery_t*, const ZentuMethod*) {}
+void Game_TableQuery_ctor(Game::TableQuery*, const ZentuMethod*) {}
 
 int32_t Game_TableQuery_FindTableKind9Int_Int32(int32_t itemId_, const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind9();
+    System::Collections::Hashtable* rows = Game::GameState::GetCachedTableKind9();
     ManagedString* id = Decimal(itemId_);
     int32_t count = 0;
     for (int32_t i = 0; i < RowCount(rows); ++i)
     {
-        Game_TableRecord_t* row = RowAt(rows, i);
+        Game::TableRecord* row = RowAt(rows, i);
         if (SameText(row->Column3, id))
             count = ParseInt(row->Count);
     }
@@ -72,12 +72,12 @@ int32_t Game_TableQuery_FindTableKind9Int_Int32(int32_t itemId_, const ZentuMeth
 ManagedArray* Game_TableQuery_FindTableKind1Row_Int32_Int32(int32_t itemId_, int32_t serial_, const ZentuMethod*)
 {
     ManagedArray* sockets = NewItemArray(zentu::gen::kType_System_Int32, 4);
-    System_Collections_Hashtable_t* rows = LoadKind(1);
+    System::Collections::Hashtable* rows = LoadKind(1);
     ManagedString* id = Decimal(itemId_);
     ManagedString* serial = Decimal(serial_);
     for (int32_t i = 0; i < RowCount(rows); ++i)
     {
-        Game_TableRecord_t* row = RowAt(rows, i);
+        Game::TableRecord* row = RowAt(rows, i);
         if (!SameText(row->Column3, id) || !SameText(row->Column1, serial))
             continue;
         int32_t* v = ElementsOf<int32_t>(sockets);
@@ -94,7 +94,7 @@ bool Game_TableQuery_GetOwnedItemFlag_Int32_Int32(int32_t serial_, int32_t itemI
     const int32_t category = ItemOf(itemId_).categoryCode;
     ManagedString* serial = Decimal(serial_);
     ForEachOwnedRow(itemId_,
-                    [&](Game_TableRecord_t* row)
+                    [&](Game::TableRecord* row)
                     {
                         if (SameText(row->Column1, serial) && ParseInt(row->Column4) == category)
                             Q()->RowFlag = IsEquipped(row->Column34);
@@ -108,7 +108,7 @@ int32_t Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(int32_t serial_, int32
 {
     if (itemId_ == 0)
         return 0;
-    Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_);
+    Game::TableRecord* row = LastRowOfSerial(serial_, itemId_);
     if (row == nullptr)
         return 0;
     return ParseInt(selector_ == 1 ? row->Column5 : row->Column6);
@@ -116,14 +116,14 @@ int32_t Game_TableQuery_GetOwnedItemInt_Int32_Int32_Int32(int32_t serial_, int32
 
 int32_t Game_TableQuery_GetOwnedItemIntB_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_);
+    Game::TableRecord* row = LastRowOfSerial(serial_, itemId_);
     return row == nullptr ? 0 : ParseInt(row->Column5);
 }
 
 int32_t Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(int32_t baseValue_, int32_t serial_, int32_t itemId_,
                                                             const ZentuMethod*)
 {
-    Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_);
+    Game::TableRecord* row = LastRowOfSerial(serial_, itemId_);
     const int32_t b = row == nullptr ? 0 : ParseInt(row->Column6);
     return static_cast<int32_t>(static_cast<uint32_t>(baseValue_) * 20u + static_cast<uint32_t>(b) * 5u);
 }
@@ -131,7 +131,7 @@ int32_t Game_TableQuery_GetOwnedItemScore_Int32_Int32_Int32(int32_t baseValue_, 
 ManagedArray* Game_TableQuery_GetOwnedItemFloatPair_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
     ManagedArray* pair = NewItemArray(zentu::gen::kType_System_Single, 2);
-    if (Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_))
+    if (Game::TableRecord* row = LastRowOfSerial(serial_, itemId_))
     {
         ElementsOf<float>(pair)[0] = ParseFloat(row->Column15);
         ElementsOf<float>(pair)[1] = ParseFloat(row->Column18);
@@ -141,19 +141,19 @@ ManagedArray* Game_TableQuery_GetOwnedItemFloatPair_Int32_Int32(int32_t serial_,
 
 float Game_TableQuery_GetOwnedItemFloat_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_);
+    Game::TableRecord* row = LastRowOfSerial(serial_, itemId_);
     return row == nullptr ? 0.0f : ParseFloat(row->Column20);
 }
 
 ManagedString* Game_TableQuery_GetOwnedItemText_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_);
+    Game::TableRecord* row = LastRowOfSerial(serial_, itemId_);
     return row == nullptr ? Text("") : row->Column2;
 }
 
 ManagedString* Game_TableQuery_GetOwnedItemTextB_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
-    Game_TableRecord_t* row = LastRowOfSerial(serial_, itemId_);
+    Game::TableRecord* row = LastRowOfSerial(serial_, itemId_);
     return row == nullptr ? Text("") : row->Column34;
 }
 
@@ -162,7 +162,7 @@ int32_t Game_TableQuery_FindEquippedItemSerial_Int32(int32_t itemId_, const Zent
     ManagedString* id = Decimal(itemId_);
     int32_t serial = 0;
     ForEachOwnedRow(itemId_,
-                    [&](Game_TableRecord_t* row)
+                    [&](Game::TableRecord* row)
                     {
                         if (SameText(row->Column3, id) && IsEquipped(row->Column2))
                             serial = ParseInt(row->Column1);
@@ -184,7 +184,7 @@ void Game_TableQuery_CheckItemSets(const ZentuMethod*)
     const int32_t memberCount[3] = {1, 2, 2};
     for (int32_t t = 0; t < 3; ++t)
     {
-        System_Collections_Hashtable_t* rows = LoadKind(t + 1);
+        System::Collections::Hashtable* rows = LoadKind(t + 1);
         for (int32_t i = 0; i < RowCount(rows); ++i)
         {
             ManagedString* item = RowAt(rows, i)->Column3;

@@ -8,19 +8,18 @@ namespace
 {
 void Keep(ManagedString* entry)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_PopupLog()->entries,
-                                                        reinterpret_cast<zentu::vm::ManagedObject*>(entry));
+    Statics_Game_PopupLog()->entries->Add(reinterpret_cast<zentu::vm::ManagedObject*>(entry));
 }
 } // namespace
 
 void Game_PopupLog_cctor(const ZentuMethod*) { Statics_Game_PopupLog()->entries = New_System_Collections_ArrayList(); }
-void Game_PopupLog_ctor(Game_PopupLog_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_PopupLog_ShowPopupText_String(Game_PopupLog_t*, ManagedString* text_, const ZentuMethod*)
+void Game_PopupLog_ctor(Game::PopupLog* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_PopupLog_ShowPopupText_String(Game::PopupLog*, ManagedString* text_, const ZentuMethod*)
 {
     Keep(Concat({Text("ShowPopupText:"), text_}));
 }
-void Game_PopupLog_SetBusy_Boolean(Game_PopupLog_t*, bool busy_, const ZentuMethod*)
+void Game_PopupLog_SetBusy_Boolean(Game::PopupLog*, bool busy_, const ZentuMethod*)
 {
     Keep(Text(busy_ ? "SetBusy:True" : "SetBusy:False"));
 }
-void Game_PopupLog_RefreshSlots(Game_PopupLog_t*, const ZentuMethod*) { Keep(Text("RefreshSlots")); }
+void Game_PopupLog_RefreshSlots(Game::PopupLog*, const ZentuMethod*) { Keep(Text("RefreshSlots")); }

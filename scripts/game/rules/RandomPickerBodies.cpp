@@ -8,17 +8,11 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-Game_RandomPickRecord_t RandomPickerPick(Game_RandomPickTable_t* table, int32_t id)
-{
-    return Call_Game_RandomPickTable_GetRecord_Int32(table, id);
-}
-void RandomPickerAppend(System_Collections_ArrayList_t* list, zentu::vm::ManagedObject* value)
-{
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, value);
-}
+Game::RandomPickRecord RandomPickerPick(Game::RandomPickTable* table, int32_t id) { return table->GetRecord(id); }
+void RandomPickerAppend(System::Collections::ArrayList* list, zentu::vm::ManagedObject* value) { list->Add(value); }
 } // namespace
 
-void Game_RandomPicker_ctor(Game_RandomPicker_t*, const ZentuMethod*) {}
+void Game_RandomPicker_ctor(Game::RandomPicker*, const ZentuMethod*) {}
 void Game_RandomPicker_cctor(const ZentuMethod*) { Statics_Game_RandomPicker()->Rng = New_System_Random(); }
 void Game_RandomPicker_Reseed_Int32(int32_t seed_, const ZentuMethod*)
 {
@@ -30,26 +24,26 @@ int32_t Game_RandomPicker_RollPercent(const ZentuMethod*)
     return CallVirtual_System_Random_Next_Int32_Int32(Statics_Game_RandomPicker()->Rng, 1, 101);
 }
 
-System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_, const ZentuMethod*)
+System::Collections::ArrayList* Game_RandomPicker_PickGroup_Int32(int32_t group_, const ZentuMethod*)
 {
-    Game_RandomPickTable_t* table = zentu::gen::NotNull(Call_Game_RandomPickTable_get_Instance());
-    const int32_t n = Call_Game_RandomPickTable_GetCount(table);
-    System_Collections_ArrayList_t* candidates[3] = {
+    Game::RandomPickTable* table = zentu::gen::NotNull(Game::RandomPickTable::Instance());
+    const int32_t n = table->GetCount();
+    System::Collections::ArrayList* candidates[3] = {
         New_System_Collections_ArrayList(), New_System_Collections_ArrayList(), New_System_Collections_ArrayList()};
     for (int32_t id = 1; id <= n; ++id)
     {
-        const Game_RandomPickRecord_t r = RandomPickerPick(table, id);
+        const Game::RandomPickRecord r = RandomPickerPick(table, id);
         if (r.group == group_ && r.category >= 0 && r.category <= 2)
             RandomPickerAppend(candidates[r.category], BoxInt(id));
     }
     int32_t draws[3];
     for (int32_t& draw : draws)
-        draw = Call_Game_RandomPicker_RollPercent();
+        draw = Game::RandomPicker::RollPercent();
     int32_t drawn[3] = {};
     for (int32_t c = 0; c < 3; ++c)
-        for (int32_t k = 0; k < CallVirtual_System_Collections_ArrayList_get_Count(candidates[c]); ++k)
+        for (int32_t k = 0; k < candidates[c]->Count(); ++k)
         {
-            const int32_t id = ObjectToInt(CallVirtual_System_Collections_ArrayList_get_Item_Int32(candidates[c], k));
+            const int32_t id = ObjectToInt(candidates[c]->get_Item(k));
             if (RandomPickerPick(table, id).weight >= draws[c])
             {
                 drawn[c] = id;
@@ -57,12 +51,12 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
             }
         }
 
-    System_Collections_ArrayList_t* lists[8];
-    for (System_Collections_ArrayList_t*& list : lists)
+    System::Collections::ArrayList* lists[8];
+    for (System::Collections::ArrayList*& list : lists)
         list = New_System_Collections_ArrayList();
     for (int32_t id = 1; id <= n; ++id)
     {
-        const Game_RandomPickRecord_t r = RandomPickerPick(table, id);
+        const Game::RandomPickRecord r = RandomPickerPick(table, id);
         if (r.group != group_)
             continue;
         if (!((id == drawn[0] && r.category == 0) || (id == drawn[1] && r.category == 1) ||
@@ -77,8 +71,8 @@ System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_
         RandomPickerAppend(lists[6], BoxInt(id));
         RandomPickerAppend(lists[7], AsObject(r.payload4));
     }
-    System_Collections_ArrayList_t* result = New_System_Collections_ArrayList();
-    for (System_Collections_ArrayList_t* list : lists)
-        RandomPickerAppend(result, reinterpret_cast<zentu::vm::ManagedObject*>(list));
+    System::Collections::ArrayList* result = New_System_Collections_ArrayList();
+    for (System::Collections::ArrayList* list : lists)
+        RandomPickerAppend(result, list);
     return result;
 }

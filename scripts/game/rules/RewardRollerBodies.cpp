@@ -118,24 +118,21 @@ Ranges RangesOf(int32_t category, int32_t tier)
     {
     case 1:
     {
-        const Game_ItemOptionRecord1_t r =
-            Call_Game_ItemOptionTable1_GetRecord_Int32(Call_Game_ItemOptionTable1_get_Instance(), tier);
+        const Game::ItemOptionRecord1 r = Game::ItemOptionTable1::Instance()->GetRecord(tier);
         PutFirstFour(out, r);
         PutFiveFloats(out, r, {9, 10, 11, 12, 23});
         break;
     }
     case 2:
     {
-        const Game_ItemOptionRecord2_t r =
-            Call_Game_ItemOptionTable2_GetRecord_Int32(Call_Game_ItemOptionTable2_get_Instance(), tier);
+        const Game::ItemOptionRecord2 r = Game::ItemOptionTable2::Instance()->GetRecord(tier);
         PutFirstFour(out, r);
         PutFiveFloats(out, r, {10, 12, 13, 14, 23});
         break;
     }
     case 3:
     {
-        const Game_ItemOptionRecord3_t r =
-            Call_Game_ItemOptionTable3_GetRecord_Int32(Call_Game_ItemOptionTable3_get_Instance(), tier);
+        const Game::ItemOptionRecord3 r = Game::ItemOptionTable3::Instance()->GetRecord(tier);
         PutFirstFour(out, r);
         PutFiveFloats(out, r, {11, 12, 13, 14, 15});
         break;
@@ -143,8 +140,7 @@ Ranges RangesOf(int32_t category, int32_t tier)
     case 4:
     case 5:
     {
-        const Game_ItemOptionRecord4_t r =
-            Call_Game_ItemOptionTable4_GetRecord_Int32(Call_Game_ItemOptionTable4_get_Instance(), tier);
+        const Game::ItemOptionRecord4 r = Game::ItemOptionTable4::Instance()->GetRecord(tier);
         PutFirstFour(out, r);
         PutFloat(out, 10, r.floatMin1, r.floatMax1);
         PutFloat(out, 11, r.floatMin2, r.floatMax2);
@@ -168,9 +164,9 @@ void RewardRollerShuffle(ManagedArray* array, int32_t swaps)
     const int32_t length = LengthOf(array);
     for (int32_t s = 0; s < swaps; ++s)
     {
-        const int32_t i = Call_Game_RewardRoller_RandomBelow_Int32(length);
-        const int32_t j = Call_Game_RewardRoller_RandomBelow_Int32(length);
-        Call_Game_RewardRoller_SwapInts_Int32Array_Int32_Int32(array, i, j);
+        const int32_t i = Game::RewardRoller::RandomBelow(length);
+        const int32_t j = Game::RewardRoller::RandomBelow(length);
+        Game::RewardRoller::SwapInts(array, i, j);
     }
 }
 
@@ -185,7 +181,7 @@ int32_t BoundText(double value)
 
 } // namespace
 
-void Game_RewardRoller_ctor(Game_RewardRoller_t*, const ZentuMethod*) {}
+void Game_RewardRoller_ctor(Game::RewardRoller*, const ZentuMethod*) {}
 
 void Game_RewardRoller_cctor(const ZentuMethod*)
 {
@@ -219,9 +215,9 @@ void Game_RewardRoller_SwapInts_Int32Array_Int32_Int32(ManagedArray* values_, in
     std::swap(v[i_], v[j_]);
 }
 
-System_Collections_ArrayList_t* Game_RewardRoller_RollItemValues_Int32(int32_t itemId_, const ZentuMethod*)
+System::Collections::ArrayList* Game_RewardRoller_RollItemValues_Int32(int32_t itemId_, const ZentuMethod*)
 {
-    const Game_ItemRecord_t item = ItemOf(itemId_);
+    const Game::ItemRecord item = ItemOf(itemId_);
     ManagedArray* pool = RewardRollerPoolOf(item.categoryCode);
     if (pool == nullptr)
         RaiseArgument("The item's category has no option pool.");
@@ -251,17 +247,17 @@ System_Collections_ArrayList_t* Game_RewardRoller_RollItemValues_Int32(int32_t i
                 range.intMin, static_cast<int32_t>(static_cast<uint32_t>(range.intMax) + 1u));
     }
 
-    System_Collections_ArrayList_t* values = New_System_Collections_ArrayList();
+    System::Collections::ArrayList* values = New_System_Collections_ArrayList();
     for (int32_t code = 1; code <= 23; ++code)
     {
         zentu::vm::ManagedObject* value = IsFractionCode(code) ? BoxDouble(Round2(static_cast<double>(fractions[code])))
                                                                : BoxInt(code >= 5 && code <= 8 ? 0 : ints[code]);
-        CallVirtual_System_Collections_ArrayList_Add_Object(values, value);
+        values->Add(value);
     }
     return values;
 }
 
-System_Collections_ArrayList_t* Game_RewardRoller_RollSocketValues_Int32(int32_t itemId_, const ZentuMethod*)
+System::Collections::ArrayList* Game_RewardRoller_RollSocketValues_Int32(int32_t itemId_, const ZentuMethod*)
 {
     const int32_t grade = ItemOf(itemId_).grade;
     Game_RewardRoller_StaticFields* r = R();
@@ -269,7 +265,7 @@ System_Collections_ArrayList_t* Game_RewardRoller_RollSocketValues_Int32(int32_t
     RewardRollerShuffle(r->SocketArray2, r->SocketShuffleCount);
     RewardRollerShuffle(r->SocketArray3, r->SocketShuffleCount);
     RewardRollerShuffle(r->SocketArray4, r->SocketShuffleCount);
-    System_Collections_ArrayList_t* values = New_System_Collections_ArrayList();
+    System::Collections::ArrayList* values = New_System_Collections_ArrayList();
     if (grade <= 0)
         return values;
     ManagedArray* arrays[4] = {r->SocketArray1, r->SocketArray2, r->SocketArray3, r->SocketArray4};
@@ -277,26 +273,25 @@ System_Collections_ArrayList_t* Game_RewardRoller_RollSocketValues_Int32(int32_t
     {
         // Grade 1 has no socket; each grade above adds the first element of the next array.
         const int32_t value = k < grade - 1 ? ElementsOf<int32_t>(arrays[k])[0] : 0;
-        CallVirtual_System_Collections_ArrayList_Add_Object(values, BoxInt(value));
+        values->Add(BoxInt(value));
     }
     return values;
 }
 
-System_Collections_ArrayList_t* Game_RewardRoller_GetRowOptionValues_String_Int32(ManagedString* serial_,
+System::Collections::ArrayList* Game_RewardRoller_GetRowOptionValues_String_Int32(ManagedString* serial_,
                                                                                   int32_t itemId_, const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = LoadKind(ItemOf(itemId_).tableKind);
+    System::Collections::Hashtable* rows = LoadKind(ItemOf(itemId_).tableKind);
     ManagedString* id = Decimal(itemId_);
-    System_Collections_ArrayList_t* values = New_System_Collections_ArrayList();
+    System::Collections::ArrayList* values = New_System_Collections_ArrayList();
     for (int32_t i = 0; i < RowCount(rows); ++i)
     {
-        Game_TableRecord_t* row = RowAt(rows, i);
+        Game::TableRecord* row = RowAt(rows, i);
         if (!SameText(row->Column1, serial_) || !SameText(row->Column3, id))
             continue;
         const OwnedColumns columns = ColumnsOf(row);
         for (int32_t k = 6; k < 29; ++k)
-            CallVirtual_System_Collections_ArrayList_Add_Object(
-                values, reinterpret_cast<zentu::vm::ManagedObject*>(columns.c[k]));
+            values->Add(reinterpret_cast<zentu::vm::ManagedObject*>(columns.c[k]));
     }
     return values;
 }
@@ -304,18 +299,17 @@ System_Collections_ArrayList_t* Game_RewardRoller_GetRowOptionValues_String_Int3
 ManagedString* Game_RewardRoller_BuildResultText_String_Int32(ManagedString* serial_, int32_t itemId_,
                                                               const ZentuMethod*)
 {
-    System_Collections_ArrayList_t* values = Call_Game_RewardRoller_GetRowOptionValues_String_Int32(serial_, itemId_);
+    System::Collections::ArrayList* values = Game::RewardRoller::GetRowOptionValues(serial_, itemId_);
     ManagedString* text = Text("");
-    ManagedString* unrolled = Call_Game_GameState_get_DefaultColumnText();
-    const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(values);
+    ManagedString* unrolled = Game::GameState::DefaultColumnText();
+    const int32_t count = values->Count();
     for (int32_t i = 0; i < count; ++i)
     {
-        ManagedString* element =
-            reinterpret_cast<ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(values, i));
+        ManagedString* element = reinterpret_cast<ManagedString*>(values->get_Item(i));
         if (SameText(element, unrolled))
             continue;
         // Positions past 22 (a second row with the same serial) have no name and an empty range.
-        text = Concat({text, Call_Game_RewardRoller_BuildOptionLine_Int32_Int32_String(itemId_, i, element)});
+        text = Concat({text, Game::RewardRoller::BuildOptionLine(itemId_, i, element)});
     }
     return text;
 }
@@ -323,17 +317,16 @@ ManagedString* Game_RewardRoller_BuildResultText_String_Int32(ManagedString* ser
 ManagedString* Game_RewardRoller_BuildOptionLine_Int32_Int32_String(int32_t itemId_, int32_t position_,
                                                                     ManagedString* value_, const ZentuMethod*)
 {
-    ManagedString* name = Call_Game_RewardRoller_GetOptionName_Int32(position_);
-    ManagedString* range = Call_Game_RewardRoller_GetOptionRangeText_Int32_Int32(itemId_, position_);
+    ManagedString* name = Game::RewardRoller::GetOptionName(position_);
+    ManagedString* range = Game::RewardRoller::GetOptionRangeText(itemId_, position_);
     if ((position_ >= 8 && position_ <= 14) || position_ == 22)
     {
         float shown = ParseFloat(value_) * 100.0f;
         return Concat({Text(kOptionLineStart), name,
                        Text(position_ == 22 ? kOptionValueSeparatorLast : kOptionValueSeparator),
-                       Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System_Single_t*>(&shown),
+                       Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System::Single*>(&shown),
                                                                           GameNumberCulture()),
-                       Text(kPercentValueEnd),
-                       range, Text(kOptionLineEnd)});
+                       Text(kPercentValueEnd), range, Text(kOptionLineEnd)});
     }
     return Concat({Text(kOptionLineStart), name, Text(kOptionValueSeparator), value_, Text(kIntValueEnd), range,
                    Text(kOptionLineEnd)});
@@ -348,7 +341,7 @@ ManagedString* Game_RewardRoller_GetOptionName_Int32(int32_t position_, const Ze
 
 ManagedString* Game_RewardRoller_GetOptionRangeText_Int32_Int32(int32_t itemId_, int32_t position_, const ZentuMethod*)
 {
-    const Game_ItemRecord_t item = ItemOf(itemId_);
+    const Game::ItemRecord item = ItemOf(itemId_);
     const int32_t code = position_ + 1;
     const bool fraction = (position_ >= 8 && position_ <= 14) || position_ == 22;
     int32_t min = 0, max = 0;

@@ -25,9 +25,9 @@ bool IsBoxed(zentu::vm::ManagedObject* value, int32_t typeIndex)
 template <class T>
 T Unboxed(zentu::vm::ManagedObject* value)
 {
-    return *static_cast<T*>(zentu::vm::ZentuUnbox(reinterpret_cast<zentu::vm::ManagedObject*>(value)));
+    return *static_cast<T*>(zentu::vm::ZentuUnbox(value));
 }
-System_Globalization_CultureInfo_t* Invariant() { return Call_System_Globalization_CultureInfo_get_InvariantCulture(); }
+System::Globalization::CultureInfo* Invariant() { return System::Globalization::CultureInfo::InvariantCulture(); }
 } // namespace
 
 zentu::vm::ManagedObject* BoxDouble(double value) { return Box(zentu::gen::kType_System_Double, &value); }
@@ -38,8 +38,7 @@ float ParseFloat(ManagedString* text)
 {
     if (text == nullptr)
         return 0.0f;
-    return Call_System_Single_Parse_String_System_IFormatProvider(
-        text, reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+    return Call_System_Single_Parse_String_System_IFormatProvider(text, Invariant());
 }
 
 ManagedString* ValueText(zentu::vm::ManagedObject* value)
@@ -49,16 +48,14 @@ ManagedString* ValueText(zentu::vm::ManagedObject* value)
     if (IsBoxed(value, zentu::gen::kType_System_Double))
     {
         double d = Unboxed<double>(value);
-        return Call_System_Double_ToString_System_IFormatProvider(
-            reinterpret_cast<System_Double_t*>(&d), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+        return Call_System_Double_ToString_System_IFormatProvider(reinterpret_cast<System::Double*>(&d), Invariant());
     }
     if (IsBoxed(value, zentu::gen::kType_System_Single))
     {
         float f = Unboxed<float>(value);
-        return Call_System_Single_ToString_System_IFormatProvider(
-            reinterpret_cast<System_Single_t*>(&f), reinterpret_cast<zentu::vm::ManagedObject*>(Invariant()));
+        return Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System::Single*>(&f), Invariant());
     }
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value));
+    return reinterpret_cast<System::Object*>(value)->ToString();
 }
 
 int32_t ObjectToInt(zentu::vm::ManagedObject* value)
@@ -75,8 +72,7 @@ int32_t ObjectToInt(zentu::vm::ManagedObject* value)
         return Call_System_Convert_ToInt32_Int64(Unboxed<int64_t>(value));
     if (IsBoxed(value, zentu::gen::kType_System_Boolean))
         return Unboxed<bool>(value) ? 1 : 0;
-    return Call_System_Convert_ToInt32_String(
-        CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
+    return Call_System_Convert_ToInt32_String(reinterpret_cast<System::Object*>(value)->ToString());
 }
 
 double Round2(double value)
@@ -86,18 +82,14 @@ double Round2(double value)
     return whole / 100.0;
 }
 
-int32_t RowCount(System_Collections_Hashtable_t* table)
+int32_t RowCount(System::Collections::Hashtable* table) { return table->Count(); }
+
+Game::TableRecord* RowAt(System::Collections::Hashtable* table, int32_t i)
 {
-    return CallVirtual_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(table));
+    return zentu::gen::NotNull(Cast_Game_TableRecord(table->get_Item(BoxInt(i))));
 }
 
-Game_TableRecord_t* RowAt(System_Collections_Hashtable_t* table, int32_t i)
-{
-    return zentu::gen::NotNull(
-        Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, BoxInt(i))));
-}
-
-OwnedColumns ColumnsOf(Game_TableRecord_t* r)
+OwnedColumns ColumnsOf(Game::TableRecord* r)
 {
     return {{r->Column1,  r->Column2,  r->Column3,  r->Column4,  r->Column5,  r->Column6,  r->Column7,
              r->Column8,  r->Column9,  r->Column10, r->Column11, r->Column12, r->Column13, r->Column14,
@@ -109,17 +101,16 @@ OwnedColumns ColumnsOf(Game_TableRecord_t* r)
 ManagedString* OwnedRowText(const OwnedColumns& k)
 {
     const auto& c = k.c;
-    return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-        c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15], c[16],
-        c[17], c[18], c[19], c[20], c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30], c[31], c[32],
-        c[33]);
+    return Game::RecordTextBuilder::BuildRecordText(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
+                                                    c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19],
+                                                    c[20], c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28],
+                                                    c[29], c[30], c[31], c[32], c[33]);
 }
-ManagedString* OwnedRowText(Game_TableRecord_t* row) { return OwnedRowText(ColumnsOf(row)); }
+ManagedString* OwnedRowText(Game::TableRecord* row) { return OwnedRowText(ColumnsOf(row)); }
 
-ManagedString* SlotRowText(Game_TableRecord_t* r)
+ManagedString* SlotRowText(Game::TableRecord* r)
 {
-    return Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
-        r->SlotClass, r->Column2, r->Column3, r->OwnedSerial, r->Column5, r->Column6);
+    return Game::GameState::SlotRowText(r->SlotClass, r->Column2, r->Column3, r->OwnedSerial, r->Column5, r->Column6);
 }
 
 ManagedString* Header() { return Text(kSavedTableHeader); }
@@ -127,20 +118,11 @@ ManagedString* Footer() { return Text(kSavedTableFooter); }
 bool IsEquipped(ManagedString* state) { return SameText(state, Text(kEquippedState)); }
 bool IsUnequipped(ManagedString* state) { return SameText(state, Text(kUnequippedState)); }
 
-Game_ItemRecord_t ItemOf(int32_t itemId)
-{
-    return Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId);
-}
+Game::ItemRecord ItemOf(int32_t itemId) { return Game::ItemTable::Instance()->GetRecord(itemId); }
 
-Game_GameState_t* State() { return Call_Game_GameState_get_Instance(); }
-System_Collections_Hashtable_t* LoadKind(int32_t kind)
-{
-    return Call_Game_GameState_LoadSavedTable_Int32(State(), kind);
-}
-void StoreKind(ManagedString* text, int32_t kind)
-{
-    Call_Game_GameState_StoreSavedTable_String_Int32(State(), text, kind);
-}
+Game::GameState* State() { return Game::GameState::Instance(); }
+System::Collections::Hashtable* LoadKind(int32_t kind) { return State()->LoadSavedTable(kind); }
+void StoreKind(ManagedString* text, int32_t kind) { State()->StoreSavedTable(text, kind); }
 
 void RequireOwnedItemKind(int32_t kind)
 {
@@ -149,12 +131,12 @@ void RequireOwnedItemKind(int32_t kind)
             zentu::vm::ZentuExceptionNewArgument("itemId", "The item's saved table does not hold owned-item rows."));
 }
 
-VornaEngine_GameObject_t* PopupObject()
+VornaEngine::GameObject* PopupObject()
 {
-    return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Call_Game_GameState_get_PopupObjectName()));
+    return zentu::gen::NotNull(VornaEngine::GameObject::Find(Game::GameState::PopupObjectName()));
 }
 
-void ShowPopup(VornaEngine_GameObject_t* popup, ManagedString* text)
+void ShowPopup(VornaEngine::GameObject* popup, ManagedString* text)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(kShowPopupText),
                                                           reinterpret_cast<zentu::vm::ManagedObject*>(text));

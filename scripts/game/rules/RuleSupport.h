@@ -29,42 +29,42 @@ int32_t ObjectToInt(zentu::vm::ManagedObject* value);
 // Rounding to two decimals with ties toward zero.
 double Round2(double value);
 
-int32_t RowCount(System_Collections_Hashtable_t* table);
+int32_t RowCount(System::Collections::Hashtable* table);
 // The row at position i of a table the readers made; a row that is not a TableRecord raises
 // InvalidCastException, a missing one NullReferenceException.
-Game_TableRecord_t* RowAt(System_Collections_Hashtable_t* table, int32_t i);
+Game::TableRecord* RowAt(System::Collections::Hashtable* table, int32_t i);
 
 // The 34 owned-item columns of a row, in row-text order (index k - 1 holds column k).
 struct OwnedColumns
 {
     ManagedString* c[34];
 };
-OwnedColumns ColumnsOf(Game_TableRecord_t* row);
+OwnedColumns ColumnsOf(Game::TableRecord* row);
 ManagedString* OwnedRowText(const OwnedColumns& columns);
-ManagedString* OwnedRowText(Game_TableRecord_t* row);
-ManagedString* SlotRowText(Game_TableRecord_t* row);
+ManagedString* OwnedRowText(Game::TableRecord* row);
+ManagedString* SlotRowText(Game::TableRecord* row);
 
 ManagedString* Header();
 ManagedString* Footer();
 // The stack table's text with `count` of the item taken once in all (not from each of its rows): the rows
 // give what they hold, in table order, down to 0, until the count is met; what they lack is taken from the
 // item's first row, below 0. Rows of other items are kept.
-ManagedString* TakeFromItemStackText(System_Collections_Hashtable_t* table, int32_t itemId, int32_t count);
+ManagedString* TakeFromItemStackText(System::Collections::Hashtable* table, int32_t itemId, int32_t count);
 bool IsEquipped(ManagedString* state);
 bool IsUnequipped(ManagedString* state);
 
-Game_ItemRecord_t ItemOf(int32_t itemId);
+Game::ItemRecord ItemOf(int32_t itemId);
 // The game state (made when missing), its fresh parse of a table kind and its store.
-Game_GameState_t* State();
-System_Collections_Hashtable_t* LoadKind(int32_t kind);
+Game::GameState* State();
+System::Collections::Hashtable* LoadKind(int32_t kind);
 void StoreKind(ManagedString* text, int32_t kind);
 // Owned-item editors write 34-column rows: only the item tables 1 to 3 (and kind 0, which holds nothing
 // and is never stored) may be rewritten that way; any other kind raises ArgumentException.
 void RequireOwnedItemKind(int32_t kind);
 
 // The notice object; NullReferenceException when the scene has none.
-VornaEngine_GameObject_t* PopupObject();
-void ShowPopup(VornaEngine_GameObject_t* popup, ManagedString* text);
+VornaEngine::GameObject* PopupObject();
+void ShowPopup(VornaEngine::GameObject* popup, ManagedString* text);
 using game::Localized;
 
 } // namespace game::rules

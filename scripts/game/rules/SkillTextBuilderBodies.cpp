@@ -27,7 +27,7 @@ constexpr const char* kSkillCooldownSeparator = " ";
 constexpr const char* kSkillValueEnd = " | ";
 } // namespace
 
-void Game_SkillTextBuilder_ctor(Game_SkillTextBuilder_t* self, const ZentuMethod*)
+void Game_SkillTextBuilder_ctor(Game::SkillTextBuilder* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
@@ -37,8 +37,7 @@ zentu::vm::ManagedArray* Game_SkillTextBuilder_BuildDescription_Int32(int32_t sk
     const std::string id = std::to_string(skillId_);
     ManagedString* name = Localized((kSkillNameKeyPrefix + id).c_str());
     ManagedString* info = Localized((kSkillInfoKeyPrefix + id).c_str());
-    const Game_SkillRecord_t skill =
-        Call_Game_SkillTable_GetRecord_Int32(Call_Game_SkillTable_get_Instance(), skillId_);
+    const Game::SkillRecord skill = Game::SkillTable::Instance()->GetRecord(skillId_);
     ManagedString* value = Decimal(skill.value2);
     ManagedString* coolDown = Decimal(skill.coolDown);
     ManagedString* cooldownLabel = Localized(kCooldownLabelKey);

@@ -43,9 +43,9 @@ constexpr int32_t kResultFinished = 2;
 Game_EngineAdNetwork_StaticFields* Engine() { return Statics_Game_EngineAdNetwork(); }
 Game_SecondAdNetwork_StaticFields* Second() { return Statics_Game_SecondAdNetwork(); }
 
-VornaEngine_GameObject_t* NoticeReceiver()
+VornaEngine::GameObject* NoticeReceiver()
 {
-    return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Call_Game_GameState_get_PopupObjectName()));
+    return zentu::gen::NotNull(VornaEngine::GameObject::Find(Game::GameState::PopupObjectName()));
 }
 
 void AdRewardGlueSendNotice(ManagedString* text)
@@ -54,10 +54,10 @@ void AdRewardGlueSendNotice(ManagedString* text)
                                                           AsObject(text));
 }
 
-void HideOverlay(Game_AdRewardGlue_t* self)
+void HideOverlay(Game::AdRewardGlue* self)
 {
     if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->BusyOverlay))
-        Call_VornaEngine_GameObject_SetActive_Boolean(self->BusyOverlay, false);
+        self->BusyOverlay->SetActive(false);
 }
 
 } // namespace ad_reward_glue_bodies
@@ -65,17 +65,17 @@ void HideOverlay(Game_AdRewardGlue_t* self)
 using namespace ad_reward_glue_bodies;
 
 ZENTU_DELEGATE_CTOR(Game_AdShowResultHandler)
-void Game_AdShowResultHandler_Invoke_Int32(Game_AdShowResultHandler_t* self, int32_t result_, const ZentuMethod*)
+void Game_AdShowResultHandler_Invoke_Int32(Game::AdShowResultHandler* self, int32_t result_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), result_);
 }
 ZENTU_DELEGATE_CTOR(Game_VideoFinishedHandler)
-void Game_VideoFinishedHandler_Invoke_Boolean(Game_VideoFinishedHandler_t* self, bool shown_, const ZentuMethod*)
+void Game_VideoFinishedHandler_Invoke_Boolean(Game::VideoFinishedHandler* self, bool shown_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), shown_);
 }
 
-void Game_AdShowOptions_ctor(Game_AdShowOptions_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_AdShowOptions_ctor(Game::AdShowOptions* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 
 // ---- the engine maker's network ----
 
@@ -94,35 +94,35 @@ void Game_EngineAdNetwork_Initialize_String_Boolean(ManagedString* gameId_, bool
     Engine()->GameId = gameId_;
     Engine()->TestMode = testMode_;
     Engine()->Initialized = true;
-    Call_Game_EngineAdNetwork_HostInitialize_String_Boolean(gameId_, testMode_);
+    Game::EngineAdNetwork::HostInitialize(gameId_, testMode_);
 }
 
 bool Game_EngineAdNetwork_IsReady(const ZentuMethod*)
 {
-    return Engine()->Initialized && (Engine()->AdAvailable || Call_Game_EngineAdNetwork_HostIsReady());
+    return Engine()->Initialized && (Engine()->AdAvailable || Game::EngineAdNetwork::HostIsReady());
 }
 
 // The host's loaded ad plays; an ad a test made ready is answered by the test (DeliverResult).
-void Game_EngineAdNetwork_Show_Game_AdShowOptions(Game_AdShowOptions_t* options_, const ZentuMethod*)
+void Game_EngineAdNetwork_Show_Game_AdShowOptions(Game::AdShowOptions* options_, const ZentuMethod*)
 {
     ++Engine()->ShowCount;
     Engine()->LastOptions = options_;
     if (!Engine()->AdAvailable)
-        Call_Game_EngineAdNetwork_HostShow_String(Text(kDefaultPlacement));
+        Game::EngineAdNetwork::HostShow(Text(kDefaultPlacement));
 }
 
 void Game_EngineAdNetwork_Poll(const ZentuMethod*)
 {
-    for (int32_t result = Call_Game_EngineAdNetwork_HostTakeResult(); result >= 0;
-         result = Call_Game_EngineAdNetwork_HostTakeResult())
-        Call_Game_EngineAdNetwork_DeliverResult_Int32(result);
+    for (int32_t result = Game::EngineAdNetwork::HostTakeResult(); result >= 0;
+         result = Game::EngineAdNetwork::HostTakeResult())
+        Game::EngineAdNetwork::DeliverResult(result);
 }
 
 void Game_EngineAdNetwork_DeliverResult_Int32(int32_t result_, const ZentuMethod*)
 {
-    Game_AdShowOptions_t* options = Engine()->LastOptions;
+    Game::AdShowOptions* options = Engine()->LastOptions;
     if (options != nullptr && options->resultCallback != nullptr)
-        CallVirtual_Game_AdShowResultHandler_Invoke_Int32(options->resultCallback, result_);
+        options->resultCallback->Invoke(result_);
 }
 
 // ---- the second network ----
@@ -154,14 +154,14 @@ void Game_SecondAdNetwork_PlayVideo_String(ManagedString* zoneId_, const ZentuMe
 void Game_SecondAdNetwork_DeliverFinished_Boolean(bool shown_, const ZentuMethod*)
 {
     if (Second()->FinishedCallback != nullptr)
-        CallVirtual_Game_VideoFinishedHandler_Invoke_Boolean(Second()->FinishedCallback, shown_);
+        Second()->FinishedCallback->Invoke(shown_);
 }
 
 // ---- the glue ----
 
 // GameState.AdNetworkShare (90 until the server's settings set it) is the web client's (webclient/).
 
-void Game_AdRewardGlue_ctor(Game_AdRewardGlue_t* self, const ZentuMethod*)
+void Game_AdRewardGlue_ctor(Game::AdRewardGlue* self, const ZentuMethod*)
 {
     self->IosGameId = Text(kIosGameId);
     self->AndroidGameId = Text(kAndroidGameId);
@@ -172,59 +172,59 @@ void Game_AdRewardGlue_ctor(Game_AdRewardGlue_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_AdRewardGlue_Start(Game_AdRewardGlue_t* self, const ZentuMethod*)
+void Game_AdRewardGlue_Start(Game::AdRewardGlue* self, const ZentuMethod*)
 {
-    self->GameId = Call_VornaEngine_Application_get_platform() == kAdRewardGlueAndroidPlatform ? self->AndroidGameId
-                                                                                               : self->IosGameId;
-    self->Sound = Call_VornaEngine_GameObject_Find_String(Text(kAdRewardGlueSoundManagerName));
-    Call_Game_EngineAdNetwork_Initialize_String_Boolean(self->GameId, true);
+    self->GameId =
+        VornaEngine::Application::platform() == kAdRewardGlueAndroidPlatform ? self->AndroidGameId : self->IosGameId;
+    self->Sound = VornaEngine::GameObject::Find(Text(kAdRewardGlueSoundManagerName));
+    Game::EngineAdNetwork::Initialize(self->GameId, true);
     zentu::gen::NotNull(self->ShowOptions)->resultCallback = New_Game_AdShowResultHandler_Object_IntPtr(
         AsObject(self), MethodOfToken(zentu::gen::kToken_Game_AdRewardGlue_OnEngineNetworkResult_Int32));
     Statics_Game_SecondAdNetwork()->FinishedCallback = New_Game_VideoFinishedHandler_Object_IntPtr(
         AsObject(self), MethodOfToken(zentu::gen::kToken_Game_AdRewardGlue_OnSecondNetworkFinished_Boolean));
 }
 
-void Game_AdRewardGlue_Update(Game_AdRewardGlue_t*, const ZentuMethod*) { Call_Game_EngineAdNetwork_Poll(); }
+void Game_AdRewardGlue_Update(Game::AdRewardGlue*, const ZentuMethod*) { Game::EngineAdNetwork::Poll(); }
 
-void Game_AdRewardGlue_SetMusicMute_Boolean(Game_AdRewardGlue_t* self, bool mute_, const ZentuMethod*)
+void Game_AdRewardGlue_SetMusicMute_Boolean(Game::AdRewardGlue* self, bool mute_, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->Sound),
                                                           Text(kAdRewardGlueMusicMuteMessage), BoxedBool(mute_));
 }
 
-bool Game_AdRewardGlue_TrySecondNetwork(Game_AdRewardGlue_t* self, const ZentuMethod*)
+bool Game_AdRewardGlue_TrySecondNetwork(Game::AdRewardGlue* self, const ZentuMethod*)
 {
-    ManagedString* zone = Call_Game_SecondAdNetwork_GetZoneId_String(self->ZoneKey);
-    const bool ready = Call_Game_SecondAdNetwork_IsVideoAvailable_String(zone);
+    ManagedString* zone = Game::SecondAdNetwork::GetZoneId(self->ZoneKey);
+    const bool ready = Game::SecondAdNetwork::IsVideoAvailable(zone);
     if (ready)
     {
-        Call_Game_SecondAdNetwork_PlayVideo_String(zone);
-        Call_Game_AdRewardGlue_SetMusicMute_Boolean(self, true);
+        Game::SecondAdNetwork::PlayVideo(zone);
+        self->SetMusicMute(true);
     }
     Log(Concat({Text(kSecondReadyLog), Text(ready ? "True" : "False")}));
     return ready;
 }
 
-void Game_AdRewardGlue_ShowRewardAd_Int32(Game_AdRewardGlue_t* self, int32_t kind_, const ZentuMethod*)
+void Game_AdRewardGlue_ShowRewardAd_Int32(Game::AdRewardGlue* self, int32_t kind_, const ZentuMethod*)
 {
     self->PendingReward = kind_;
     const int32_t draw = Call_VornaEngine_Random_Range_Int32_Int32(1, 100);
-    if (Call_Game_GameState_get_AdNetworkShare() < draw && Call_Game_AdRewardGlue_TrySecondNetwork(self))
+    if (Game::GameState::AdNetworkShare() < draw && self->TrySecondNetwork())
         return;
-    if (Call_Game_EngineAdNetwork_IsReady())
+    if (Game::EngineAdNetwork::IsReady())
     {
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->BusyOverlay))
-            Call_VornaEngine_GameObject_SetActive_Boolean(self->BusyOverlay, true);
-        Call_Game_EngineAdNetwork_Show_Game_AdShowOptions(self->ShowOptions);
+            self->BusyOverlay->SetActive(true);
+        Game::EngineAdNetwork::Show(self->ShowOptions);
         return;
     }
-    if (Call_Game_AdRewardGlue_TrySecondNetwork(self))
+    if (self->TrySecondNetwork())
         return;
     Call_VornaEngine_GameObject_SendMessage_String(FindRequired(kSharedParentName), Text(kNoAdMessage));
 }
 
 // Kinds 1 and 2 go to this object, 3 and 4 to receiver A, 5 to 7 to the notice object; others route nothing.
-void Game_AdRewardGlue_RouteReward_Int32(Game_AdRewardGlue_t* self, int32_t kind_, const ZentuMethod*)
+void Game_AdRewardGlue_RouteReward_Int32(Game::AdRewardGlue* self, int32_t kind_, const ZentuMethod*)
 {
     if (kind_ < 1 || kind_ > 7)
         return;
@@ -239,28 +239,28 @@ void Game_AdRewardGlue_RouteReward_Int32(Game_AdRewardGlue_t* self, int32_t kind
 
 // The pending kind is taken and cleared before it is routed: a second answer to the same ad, or an answer
 // after a failed routing, grants nothing more.
-void Game_AdRewardGlue_GrantPendingReward(Game_AdRewardGlue_t* self, const ZentuMethod*)
+void Game_AdRewardGlue_GrantPendingReward(Game::AdRewardGlue* self, const ZentuMethod*)
 {
     const int32_t kind = self->PendingReward;
     self->PendingReward = 0;
     HideOverlay(self);
-    Call_Game_AdRewardGlue_RouteReward_Int32(self, kind);
+    self->RouteReward(kind);
 }
 
-void Game_AdRewardGlue_OnSecondNetworkFinished_Boolean(Game_AdRewardGlue_t* self, bool shown_, const ZentuMethod*)
+void Game_AdRewardGlue_OnSecondNetworkFinished_Boolean(Game::AdRewardGlue* self, bool shown_, const ZentuMethod*)
 {
     Log(Text(kSecondFinishedLog));
     const int32_t kind = self->PendingReward;
     self->PendingReward = 0;
     HideOverlay(self);
-    Call_Game_AdRewardGlue_SetMusicMute_Boolean(self, false);
+    self->SetMusicMute(false);
     if (shown_)
-        Call_Game_AdRewardGlue_RouteReward_Int32(self, kind);
+        self->RouteReward(kind);
     else
         AdRewardGlueSendNotice(Text(kFailureText));
 }
 
-void Game_AdRewardGlue_OnEngineNetworkResult_Int32(Game_AdRewardGlue_t* self, int32_t result_, const ZentuMethod*)
+void Game_AdRewardGlue_OnEngineNetworkResult_Int32(Game::AdRewardGlue* self, int32_t result_, const ZentuMethod*)
 {
     Log(Concat({Text(kEngineResultLog), DecimalText(result_)}));
     const int32_t kind = self->PendingReward;
@@ -269,32 +269,25 @@ void Game_AdRewardGlue_OnEngineNetworkResult_Int32(Game_AdRewardGlue_t* self, in
     if (result_ == kResultFailed)
         AdRewardGlueSendNotice(Text(kFailureText));
     else if (result_ == kResultSkipped)
-        AdRewardGlueSendNotice(Call_Game_LocalizationManager_GetText_String(
-            Call_Game_LocalizationManager_get_Instance(), Text(kSkippedKey)));
+        AdRewardGlueSendNotice(Game::LocalizationManager::Instance()->GetText(Text(kSkippedKey)));
     else if (result_ == kResultFinished)
-        Call_Game_AdRewardGlue_RouteReward_Int32(self, kind);
+        self->RouteReward(kind);
 }
 
 // ---- relays ----
 
-void Game_MessageRelay_ctor(Game_MessageRelay_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-}
+void Game_MessageRelay_ctor(Game::MessageRelay* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
-void Game_MessageRelay_Relay_String(Game_MessageRelay_t* self, ManagedString* methodName_, const ZentuMethod*)
+void Game_MessageRelay_Relay_String(Game::MessageRelay* self, ManagedString* methodName_, const ZentuMethod*)
 {
     Call_VornaEngine_GameObject_SendMessage_String(self->Target, methodName_);
 }
 
-void Game_ControlRelay_ctor(Game_ControlRelay_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(self);
-}
+void Game_ControlRelay_ctor(Game::ControlRelay* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
-void Game_ControlRelay_Relay_Int32(Game_ControlRelay_t* self, int32_t code_, const ZentuMethod*)
+void Game_ControlRelay_Relay_Int32(Game::ControlRelay* self, int32_t code_, const ZentuMethod*)
 {
-    for (VornaEngine_Component_t* receiver : {self->Hero, self->BattleCharacter})
+    for (VornaEngine::Component* receiver : {self->Hero, self->BattleCharacter})
         if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(receiver))
             Call_VornaEngine_Component_SendMessage_String_Object(receiver, Text(kControlMessage), BoxedInt(code_));
 }
@@ -303,9 +296,9 @@ void Game_ControlRelay_Relay_Int32(Game_ControlRelay_t* self, int32_t code_, con
 
 namespace ad_reward_glue_bodies
 {
-void AdRewardGlueKeep(Game_ServiceMessageLog_t* self, ManagedString* text)
+void AdRewardGlueKeep(Game::ServiceMessageLog* self, ManagedString* text)
 {
-    ManagedString* owner = Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(self));
+    ManagedString* owner = self->gameObject()->name();
     CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_ServiceMessageLog()->entries,
                                                         AsObject(Concat({owner, Text(">"), text})));
 }
@@ -315,51 +308,51 @@ void Game_ServiceMessageLog_cctor(const ZentuMethod*)
 {
     Statics_Game_ServiceMessageLog()->entries = New_System_Collections_ArrayList();
 }
-void Game_ServiceMessageLog_ctor(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_ctor(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_ServiceMessageLog_GrantAdReward1(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward1(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("GrantAdReward1"));
 }
-void Game_ServiceMessageLog_GrantAdReward2(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward2(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("GrantAdReward2"));
 }
-void Game_ServiceMessageLog_GrantAdReward3(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward3(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("GrantAdReward3"));
 }
-void Game_ServiceMessageLog_GrantAdReward4(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward4(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("GrantAdReward4"));
 }
-void Game_ServiceMessageLog_GrantAdReward5(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward5(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("GrantAdReward5"));
 }
-void Game_ServiceMessageLog_GrantAdReward6(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward6(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("GrantAdReward6"));
 }
-void Game_ServiceMessageLog_GrantAdReward7(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_GrantAdReward7(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("GrantAdReward7"));
 }
-void Game_ServiceMessageLog_ShowNoAdNotice(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_ShowNoAdNotice(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("ShowNoAdNotice"));
 }
-void Game_ServiceMessageLog_SetMusicMute_Boolean(Game_ServiceMessageLog_t* self, bool mute_, const ZentuMethod*)
+void Game_ServiceMessageLog_SetMusicMute_Boolean(Game::ServiceMessageLog* self, bool mute_, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text(mute_ ? "SetMusicMute:True" : "SetMusicMute:False"));
 }
-void Game_ServiceMessageLog_HandleControl_Int32(Game_ServiceMessageLog_t* self, int32_t code_, const ZentuMethod*)
+void Game_ServiceMessageLog_HandleControl_Int32(Game::ServiceMessageLog* self, int32_t code_, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Concat({Text("HandleControl:"), DecimalText(code_)}));
 }
-void Game_ServiceMessageLog_Ping(Game_ServiceMessageLog_t* self, const ZentuMethod*)
+void Game_ServiceMessageLog_Ping(Game::ServiceMessageLog* self, const ZentuMethod*)
 {
     AdRewardGlueKeep(self, Text("Ping"));
 }

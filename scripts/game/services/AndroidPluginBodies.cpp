@@ -14,42 +14,42 @@ constexpr int32_t kAndroidConnecting = 2;
 constexpr int32_t kAndroidConnected = 3;
 
 Game_AndroidSide_StaticFields* AndroidSideStatics() { return Statics_Game_AndroidSide(); }
-Game_AndroidEventHandler_t* AndroidCastEvent(ManagedObject* o) { return Cast_Game_AndroidEventHandler(o); }
-Game_AndroidActionHandler_t* AndroidCastAction(ManagedObject* o) { return Cast_Game_AndroidActionHandler(o); }
-Game_AndroidDialogHandler_t* AndroidCastDialog(ManagedObject* o) { return Cast_Game_AndroidDialogHandler(o); }
+Game::AndroidEventHandler* AndroidCastEvent(ManagedObject* o) { return Cast_Game_AndroidEventHandler(o); }
+Game::AndroidActionHandler* AndroidCastAction(ManagedObject* o) { return Cast_Game_AndroidActionHandler(o); }
+Game::AndroidDialogHandler* AndroidCastDialog(ManagedObject* o) { return Cast_Game_AndroidDialogHandler(o); }
 
 } // namespace android_plugin_bodies
 
 using namespace android_plugin_bodies;
 
 ZENTU_DELEGATE_CTOR(Game_AndroidEventHandler)
-void Game_AndroidEventHandler_Invoke(Game_AndroidEventHandler_t* self, const ZentuMethod*)
+void Game_AndroidEventHandler_Invoke(Game::AndroidEventHandler* self, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
 ZENTU_DELEGATE_CTOR(Game_AndroidActionHandler)
-void Game_AndroidActionHandler_Invoke_Game_AndroidActionResult(Game_AndroidActionHandler_t* self,
-                                                               Game_AndroidActionResult_t* result_, const ZentuMethod*)
+void Game_AndroidActionHandler_Invoke_Game_AndroidActionResult(Game::AndroidActionHandler* self,
+                                                               Game::AndroidActionResult* result_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), result_);
 }
 ZENTU_DELEGATE_CTOR(Game_AndroidDialogHandler)
-void Game_AndroidDialogHandler_Invoke_Game_AndroidDialogResult(Game_AndroidDialogHandler_t* self,
-                                                               Game_AndroidDialogResult_t* result_, const ZentuMethod*)
+void Game_AndroidDialogHandler_Invoke_Game_AndroidDialogResult(Game::AndroidDialogHandler* self,
+                                                               Game::AndroidDialogResult* result_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), result_);
 }
 
-void Game_AndroidPlayer_ctor_String_String(Game_AndroidPlayer_t* self, ManagedString* playerId_, ManagedString* name_,
+void Game_AndroidPlayer_ctor_String_String(Game::AndroidPlayer* self, ManagedString* playerId_, ManagedString* name_,
                                            const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->playerId = playerId_;
     self->name = name_;
 }
-void Game_AndroidActionResult_ctor_Boolean_String_Game_AndroidPlayer_Int32(Game_AndroidActionResult_t* self,
+void Game_AndroidActionResult_ctor_Boolean_String_Game_AndroidPlayer_Int32(Game::AndroidActionResult* self,
                                                                            bool isSuccess_, ManagedString* message_,
-                                                                           Game_AndroidPlayer_t* player_, int32_t data_,
+                                                                           Game::AndroidPlayer* player_, int32_t data_,
                                                                            const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
@@ -58,7 +58,7 @@ void Game_AndroidActionResult_ctor_Boolean_String_Game_AndroidPlayer_Int32(Game_
     self->player = player_;
     self->data = data_;
 }
-void Game_AndroidDialogResult_ctor_Int32(Game_AndroidDialogResult_t* self, int32_t button_, const ZentuMethod*)
+void Game_AndroidDialogResult_ctor_Int32(Game::AndroidDialogResult* self, int32_t button_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->button = button_;
@@ -66,15 +66,15 @@ void Game_AndroidDialogResult_ctor_Int32(Game_AndroidDialogResult_t* self, int32
 
 // --- The connection service ---
 
-void Game_AndroidPlayConnection_ctor(Game_AndroidPlayConnection_t* self, const ZentuMethod*)
+void Game_AndroidPlayConnection_ctor(Game::AndroidPlayConnection* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
-Game_AndroidPlayConnection_t* Game_AndroidPlayConnection_get_Instance(const ZentuMethod*)
+Game::AndroidPlayConnection* Game_AndroidPlayConnection_get_Instance(const ZentuMethod*)
 {
     return Statics_Game_AndroidPlayConnection()->s_Instance;
 }
-Game_AndroidPlayConnection_t* Game_AndroidPlayConnection_Create(const ZentuMethod*)
+Game::AndroidPlayConnection* Game_AndroidPlayConnection_Create(const ZentuMethod*)
 {
     auto* statics = Statics_Game_AndroidPlayConnection();
     if (statics->s_Instance == nullptr)
@@ -86,8 +86,8 @@ void Game_AndroidPlayConnection_Forget(const ZentuMethod*)
     Statics_Game_AndroidPlayConnection()->s_Instance = nullptr;
 }
 
-void Game_AndroidPlayConnection_Connect_StringArray(Game_AndroidPlayConnection_t* self,
-                                                    zentu::vm::ManagedArray* scopes_, const ZentuMethod*)
+void Game_AndroidPlayConnection_Connect_StringArray(Game::AndroidPlayConnection* self, zentu::vm::ManagedArray* scopes_,
+                                                    const ZentuMethod*)
 {
     if (self->state == kAndroidConnected || self->state == kAndroidConnecting)
         return;
@@ -96,45 +96,44 @@ void Game_AndroidPlayConnection_Connect_StringArray(Game_AndroidPlayConnection_t
     const uint32_t count = scopes_ != nullptr ? zentu::vm::ZentuArrayGetLength(scopes_) : 0;
     for (uint32_t i = 0; i < count; ++i)
         joined = Concat({joined, Text(i == 0 ? "" : ","), At<ManagedString*>(scopes_, static_cast<int32_t>(i))});
-    Call_Game_AndroidSide_Record_String(Concat({Text("connect:"), joined}));
+    Game::AndroidSide::Record(Concat({Text("connect:"), joined}));
 }
 
-void Game_AndroidPlayConnection_add_Connected_Game_AndroidEventHandler(Game_AndroidPlayConnection_t* self,
-                                                                       Game_AndroidEventHandler_t* value_,
+void Game_AndroidPlayConnection_add_Connected_Game_AndroidEventHandler(Game::AndroidPlayConnection* self,
+                                                                       Game::AndroidEventHandler* value_,
                                                                        const ZentuMethod*)
 {
-    self->m_Connected = Combined<Game_AndroidEventHandler_t, AndroidCastEvent>(self->m_Connected, value_);
+    self->m_Connected = Combined<Game::AndroidEventHandler, AndroidCastEvent>(self->m_Connected, value_);
 }
-void Game_AndroidPlayConnection_remove_Connected_Game_AndroidEventHandler(Game_AndroidPlayConnection_t* self,
-                                                                          Game_AndroidEventHandler_t* value_,
+void Game_AndroidPlayConnection_remove_Connected_Game_AndroidEventHandler(Game::AndroidPlayConnection* self,
+                                                                          Game::AndroidEventHandler* value_,
                                                                           const ZentuMethod*)
 {
-    self->m_Connected = Removed<Game_AndroidEventHandler_t, AndroidCastEvent>(self->m_Connected, value_);
+    self->m_Connected = Removed<Game::AndroidEventHandler, AndroidCastEvent>(self->m_Connected, value_);
 }
 void Game_AndroidPlayConnection_add_ConnectionResultReceived_Game_AndroidActionHandler(
-    Game_AndroidPlayConnection_t* self, Game_AndroidActionHandler_t* value_, const ZentuMethod*)
+    Game::AndroidPlayConnection* self, Game::AndroidActionHandler* value_, const ZentuMethod*)
 {
     self->m_ConnectionResult =
-        Combined<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ConnectionResult, value_);
+        Combined<Game::AndroidActionHandler, AndroidCastAction>(self->m_ConnectionResult, value_);
 }
 void Game_AndroidPlayConnection_remove_ConnectionResultReceived_Game_AndroidActionHandler(
-    Game_AndroidPlayConnection_t* self, Game_AndroidActionHandler_t* value_, const ZentuMethod*)
+    Game::AndroidPlayConnection* self, Game::AndroidActionHandler* value_, const ZentuMethod*)
 {
-    self->m_ConnectionResult =
-        Removed<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ConnectionResult, value_);
+    self->m_ConnectionResult = Removed<Game::AndroidActionHandler, AndroidCastAction>(self->m_ConnectionResult, value_);
 }
 
 // --- The player service ---
 
-void Game_AndroidPlayerService_ctor(Game_AndroidPlayerService_t* self, const ZentuMethod*)
+void Game_AndroidPlayerService_ctor(Game::AndroidPlayerService* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
-Game_AndroidPlayerService_t* Game_AndroidPlayerService_get_Instance(const ZentuMethod*)
+Game::AndroidPlayerService* Game_AndroidPlayerService_get_Instance(const ZentuMethod*)
 {
     return Statics_Game_AndroidPlayerService()->s_Instance;
 }
-Game_AndroidPlayerService_t* Game_AndroidPlayerService_Create(const ZentuMethod*)
+Game::AndroidPlayerService* Game_AndroidPlayerService_Create(const ZentuMethod*)
 {
     auto* statics = Statics_Game_AndroidPlayerService();
     if (statics->s_Instance == nullptr)
@@ -142,38 +141,38 @@ Game_AndroidPlayerService_t* Game_AndroidPlayerService_Create(const ZentuMethod*
     return statics->s_Instance;
 }
 void Game_AndroidPlayerService_Forget(const ZentuMethod*) { Statics_Game_AndroidPlayerService()->s_Instance = nullptr; }
-void Game_AndroidPlayerService_RunAction_String(Game_AndroidPlayerService_t*, ManagedString* text_, const ZentuMethod*)
+void Game_AndroidPlayerService_RunAction_String(Game::AndroidPlayerService*, ManagedString* text_, const ZentuMethod*)
 {
-    Call_Game_AndroidSide_Record_String(Concat({Text("action:"), text_}));
+    Game::AndroidSide::Record(Concat({Text("action:"), text_}));
 }
-void Game_AndroidPlayerService_add_PlayerLoaded_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                          Game_AndroidActionHandler_t* value_,
+void Game_AndroidPlayerService_add_PlayerLoaded_Game_AndroidActionHandler(Game::AndroidPlayerService* self,
+                                                                          Game::AndroidActionHandler* value_,
                                                                           const ZentuMethod*)
 {
-    self->m_PlayerLoaded = Combined<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_PlayerLoaded, value_);
+    self->m_PlayerLoaded = Combined<Game::AndroidActionHandler, AndroidCastAction>(self->m_PlayerLoaded, value_);
 }
-void Game_AndroidPlayerService_remove_PlayerLoaded_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                             Game_AndroidActionHandler_t* value_,
+void Game_AndroidPlayerService_remove_PlayerLoaded_Game_AndroidActionHandler(Game::AndroidPlayerService* self,
+                                                                             Game::AndroidActionHandler* value_,
                                                                              const ZentuMethod*)
 {
-    self->m_PlayerLoaded = Removed<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_PlayerLoaded, value_);
+    self->m_PlayerLoaded = Removed<Game::AndroidActionHandler, AndroidCastAction>(self->m_PlayerLoaded, value_);
 }
-void Game_AndroidPlayerService_add_ActionCompleted_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                             Game_AndroidActionHandler_t* value_,
+void Game_AndroidPlayerService_add_ActionCompleted_Game_AndroidActionHandler(Game::AndroidPlayerService* self,
+                                                                             Game::AndroidActionHandler* value_,
                                                                              const ZentuMethod*)
 {
-    self->m_ActionCompleted = Combined<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ActionCompleted, value_);
+    self->m_ActionCompleted = Combined<Game::AndroidActionHandler, AndroidCastAction>(self->m_ActionCompleted, value_);
 }
-void Game_AndroidPlayerService_remove_ActionCompleted_Game_AndroidActionHandler(Game_AndroidPlayerService_t* self,
-                                                                                Game_AndroidActionHandler_t* value_,
+void Game_AndroidPlayerService_remove_ActionCompleted_Game_AndroidActionHandler(Game::AndroidPlayerService* self,
+                                                                                Game::AndroidActionHandler* value_,
                                                                                 const ZentuMethod*)
 {
-    self->m_ActionCompleted = Removed<Game_AndroidActionHandler_t, AndroidCastAction>(self->m_ActionCompleted, value_);
+    self->m_ActionCompleted = Removed<Game::AndroidActionHandler, AndroidCastAction>(self->m_ActionCompleted, value_);
 }
 
 // --- Dialogs and the Android side ---
 
-void Game_AndroidDialog_ctor_String_String_String_String(Game_AndroidDialog_t* self, ManagedString* title_,
+void Game_AndroidDialog_ctor_String_String_String_String(Game::AndroidDialog* self, ManagedString* title_,
                                                          ManagedString* message_, ManagedString* yesText_,
                                                          ManagedString* noText_, const ZentuMethod*)
 {
@@ -183,33 +182,32 @@ void Game_AndroidDialog_ctor_String_String_String_String(Game_AndroidDialog_t* s
     self->yesText = yesText_;
     self->noText = noText_;
 }
-Game_AndroidDialog_t* Game_AndroidDialog_Show_String_String_String_String(ManagedString* title_,
-                                                                          ManagedString* message_,
-                                                                          ManagedString* yesText_,
-                                                                          ManagedString* noText_, const ZentuMethod*)
+Game::AndroidDialog* Game_AndroidDialog_Show_String_String_String_String(ManagedString* title_, ManagedString* message_,
+                                                                         ManagedString* yesText_,
+                                                                         ManagedString* noText_, const ZentuMethod*)
 {
-    Game_AndroidDialog_t* dialog =
+    Game::AndroidDialog* dialog =
         New_Game_AndroidDialog_String_String_String_String(title_, message_, yesText_, noText_);
     AndroidSideStatics()->lastDialog = dialog;
-    Call_Game_AndroidSide_Record_String(Concat({Text("dialog:"), title_}));
+    Game::AndroidSide::Record(Concat({Text("dialog:"), title_}));
     return dialog;
 }
-void Game_AndroidDialog_add_Completed_Game_AndroidDialogHandler(Game_AndroidDialog_t* self,
-                                                                Game_AndroidDialogHandler_t* value_, const ZentuMethod*)
+void Game_AndroidDialog_add_Completed_Game_AndroidDialogHandler(Game::AndroidDialog* self,
+                                                                Game::AndroidDialogHandler* value_, const ZentuMethod*)
 {
-    self->m_Completed = Combined<Game_AndroidDialogHandler_t, AndroidCastDialog>(self->m_Completed, value_);
+    self->m_Completed = Combined<Game::AndroidDialogHandler, AndroidCastDialog>(self->m_Completed, value_);
 }
-void Game_AndroidDialog_remove_Completed_Game_AndroidDialogHandler(Game_AndroidDialog_t* self,
-                                                                   Game_AndroidDialogHandler_t* value_,
+void Game_AndroidDialog_remove_Completed_Game_AndroidDialogHandler(Game::AndroidDialog* self,
+                                                                   Game::AndroidDialogHandler* value_,
                                                                    const ZentuMethod*)
 {
-    self->m_Completed = Removed<Game_AndroidDialogHandler_t, AndroidCastDialog>(self->m_Completed, value_);
+    self->m_Completed = Removed<Game::AndroidDialogHandler, AndroidCastDialog>(self->m_Completed, value_);
 }
-void Game_AndroidDialog_Deliver_Game_AndroidDialogResult(Game_AndroidDialog_t* self,
-                                                         Game_AndroidDialogResult_t* result_, const ZentuMethod*)
+void Game_AndroidDialog_Deliver_Game_AndroidDialogResult(Game::AndroidDialog* self, Game::AndroidDialogResult* result_,
+                                                         const ZentuMethod*)
 {
-    if (Game_AndroidDialogHandler_t* handlers = self->m_Completed)
-        CallVirtual_Game_AndroidDialogHandler_Invoke_Game_AndroidDialogResult(handlers, result_);
+    if (Game::AndroidDialogHandler* handlers = self->m_Completed)
+        handlers->Invoke(result_);
 }
 
 void Game_AndroidSide_cctor(const ZentuMethod*)
@@ -219,17 +217,17 @@ void Game_AndroidSide_cctor(const ZentuMethod*)
 }
 void Game_AndroidSide_Record_String(ManagedString* call_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(AndroidSideStatics()->calls, AsObject(call_));
+    AndroidSideStatics()->calls->Add(AsObject(call_));
 }
-void Game_AndroidSide_CallServiceA(const ZentuMethod*) { Call_Game_AndroidSide_Record_String(Text("serviceA")); }
+void Game_AndroidSide_CallServiceA(const ZentuMethod*) { Game::AndroidSide::Record(Text("serviceA")); }
 void Game_AndroidSide_Log_String(ManagedString* line_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(AndroidSideStatics()->logLines, AsObject(line_));
+    AndroidSideStatics()->logLines->Add(AsObject(line_));
     Log(line_);
 }
 void Game_AndroidSide_Clear(const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Clear(AndroidSideStatics()->calls);
-    CallVirtual_System_Collections_ArrayList_Clear(AndroidSideStatics()->logLines);
+    AndroidSideStatics()->calls->Clear();
+    AndroidSideStatics()->logLines->Clear();
     AndroidSideStatics()->lastDialog = nullptr;
 }

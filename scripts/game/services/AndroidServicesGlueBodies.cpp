@@ -5,7 +5,7 @@
 
 using namespace game;
 using zentu::vm::ZentuMethod;
-using Glue = Game_AndroidServicesGlue_t;
+using Glue = Game::AndroidServicesGlue;
 
 namespace android_services_glue
 {
@@ -27,18 +27,18 @@ intptr_t AndroidGlueMethod(uint32_t token)
 {
     return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token));
 }
-Game_AndroidEventHandler_t* AndroidGluePlayerConnected(Glue* self)
+Game::AndroidEventHandler* AndroidGluePlayerConnected(Glue* self)
 {
     return New_Game_AndroidEventHandler_Object_IntPtr(
         AsObject(self), AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnPlayerConnected));
 }
-Game_AndroidActionHandler_t* AndroidGlueActionResult(Glue* self)
+Game::AndroidActionHandler* AndroidGlueActionResult(Glue* self)
 {
     return New_Game_AndroidActionHandler_Object_IntPtr(
         AsObject(self),
         AndroidGlueMethod(zentu::gen::kToken_Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult));
 }
-Game_AndroidDialogHandler_t* AndroidGlueDialogClosed(Glue* self)
+Game::AndroidDialogHandler* AndroidGlueDialogClosed(Glue* self)
 {
     return New_Game_AndroidDialogHandler_Object_IntPtr(
         AsObject(self),
@@ -55,83 +55,74 @@ void Game_AndroidServicesGlue_ctor(Glue* self, const ZentuMethod*)
     self->note = Text(kAndroidGlueNote);
 }
 
-void Game_AndroidServicesGlue_OnDestroy(Glue* self, const ZentuMethod*)
-{
-    Call_Game_AndroidServicesGlue_RemoveHandlers(self);
-}
+void Game_AndroidServicesGlue_OnDestroy(Glue* self, const ZentuMethod*) { self->RemoveHandlers(); }
 
 // The connection's connected and result events, the player service's loaded and action events; removing a
 // handler that was never added changes nothing.
 void Game_AndroidServicesGlue_RemoveHandlers(Glue* self, const ZentuMethod*)
 {
-    if (Game_AndroidPlayConnection_t* connection = Call_Game_AndroidPlayConnection_get_Instance())
+    if (Game::AndroidPlayConnection* connection = Game::AndroidPlayConnection::Instance())
     {
-        Call_Game_AndroidPlayConnection_remove_Connected_Game_AndroidEventHandler(connection,
-                                                                                  AndroidGluePlayerConnected(self));
-        Call_Game_AndroidPlayConnection_remove_ConnectionResultReceived_Game_AndroidActionHandler(
-            connection, AndroidGlueActionResult(self));
+        connection->remove_Connected(AndroidGluePlayerConnected(self));
+        connection->remove_ConnectionResultReceived(AndroidGlueActionResult(self));
     }
-    if (Game_AndroidPlayerService_t* players = Call_Game_AndroidPlayerService_get_Instance())
+    if (Game::AndroidPlayerService* players = Game::AndroidPlayerService::Instance())
     {
-        Call_Game_AndroidPlayerService_remove_PlayerLoaded_Game_AndroidActionHandler(players,
-                                                                                     AndroidGlueActionResult(self));
-        Call_Game_AndroidPlayerService_remove_ActionCompleted_Game_AndroidActionHandler(players,
-                                                                                        AndroidGlueActionResult(self));
+        players->remove_PlayerLoaded(AndroidGlueActionResult(self));
+        players->remove_ActionCompleted(AndroidGlueActionResult(self));
     }
 }
 
 void Game_AndroidServicesGlue_OnPlayerConnected(Glue*, const ZentuMethod*)
 {
-    Game_AndroidPlayer_t* player =
-        zentu::gen::NotNull(zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->currentPlayer);
-    Call_Game_GameCenterLink_StorePlayer_String_String(player->playerId, player->name);
+    Game::AndroidPlayer* player =
+        zentu::gen::NotNull(zentu::gen::NotNull(Game::AndroidPlayerService::Instance())->currentPlayer);
+    Game::GameCenterLink::StorePlayer(player->playerId, player->name);
 }
 
 void Game_AndroidServicesGlue_ShowListDialog(Glue* self, const ZentuMethod*)
 {
     zentu::vm::ManagedArray* scopes =
-        zentu::gen::NotNull(zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->scopes);
+        zentu::gen::NotNull(zentu::gen::NotNull(Game::AndroidPlayerService::Instance())->scopes);
     ManagedString* text = Text(kAndroidGlueListPrefix);
     const uint32_t count = zentu::vm::ZentuArrayGetLength(scopes);
     for (uint32_t i = 0; i < count; ++i)
         text = Concat({text, At<ManagedString*>(scopes, static_cast<int32_t>(i)), Text(kAndroidGlueListSeparator)});
-    Game_AndroidDialog_t* dialog = Call_Game_AndroidDialog_Show_String_String_String_String(
-        Text(kAndroidGlueDialogTitle), text, Text(kAndroidGlueDialogYes), Text(kAndroidGlueDialogNo));
-    Call_Game_AndroidDialog_add_Completed_Game_AndroidDialogHandler(dialog, AndroidGlueDialogClosed(self));
+    Game::AndroidDialog* dialog = Game::AndroidDialog::Show(Text(kAndroidGlueDialogTitle), text,
+                                                            Text(kAndroidGlueDialogYes), Text(kAndroidGlueDialogNo));
+    dialog->add_Completed(AndroidGlueDialogClosed(self));
 }
 
 void Game_AndroidServicesGlue_Connect_Boolean(Glue*, bool connected_, const ZentuMethod*)
 {
     if (connected_)
         return;
-    Call_Game_AndroidPlayConnection_Connect_StringArray(
-        zentu::gen::NotNull(Call_Game_AndroidPlayConnection_get_Instance()),
-        zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance())->scopes);
+    zentu::gen::NotNull(Game::AndroidPlayConnection::Instance())
+        ->Connect(zentu::gen::NotNull(Game::AndroidPlayerService::Instance())->scopes);
 }
 
-void Game_AndroidServicesGlue_CallServiceA(Glue*, const ZentuMethod*) { Call_Game_AndroidSide_CallServiceA(); }
+void Game_AndroidServicesGlue_CallServiceA(Glue*, const ZentuMethod*) { Game::AndroidSide::CallServiceA(); }
 
 void Game_AndroidServicesGlue_CallServiceB(Glue*, const ZentuMethod*)
 {
-    Call_Game_AndroidPlayerService_RunAction_String(zentu::gen::NotNull(Call_Game_AndroidPlayerService_get_Instance()),
-                                                    Text(kAndroidGlueServiceBText));
+    zentu::gen::NotNull(Game::AndroidPlayerService::Instance())->RunAction(Text(kAndroidGlueServiceBText));
 }
 
-void Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult(Glue*, Game_AndroidActionResult_t* result_,
+void Game_AndroidServicesGlue_OnActionResult_Game_AndroidActionResult(Glue*, Game::AndroidActionResult* result_,
                                                                       const ZentuMethod*)
 {
-    Game_AndroidActionResult_t* result = zentu::gen::NotNull(result_);
+    Game::AndroidActionResult* result = zentu::gen::NotNull(result_);
     if (!result->isSuccess)
     {
-        Call_Game_AndroidSide_Log_String(Concat({Text(kAndroidGlueFailure), result->message}));
+        Game::AndroidSide::Log(Concat({Text(kAndroidGlueFailure), result->message}));
         return;
     }
-    Call_Game_AndroidSide_Log_String(
+    Game::AndroidSide::Log(
         Concat({Text(kAndroidGlueSuccessA), result->message, Text(kAndroidGlueSuccessB),
                 zentu::gen::NotNull(result->player)->name, Text(kAndroidGlueSuccessC), DecimalText(result->data)}));
 }
 
-void Game_AndroidServicesGlue_OnDialogClosed_Game_AndroidDialogResult(Glue*, Game_AndroidDialogResult_t* result_,
+void Game_AndroidServicesGlue_OnDialogClosed_Game_AndroidDialogResult(Glue*, Game::AndroidDialogResult* result_,
                                                                       const ZentuMethod*)
 {
     // The answer needs nothing: it is read and left.

@@ -38,22 +38,20 @@ void Game_CheckedPrefs_ConfigureSecret_String(ManagedString* secret_, const Zent
 
 void Game_CheckedPrefs_SetInt_String_Int32(ManagedString* key_, int32_t value_, const ZentuMethod*)
 {
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(key_, value_);
-    Call_Game_CheckedPrefs_StoreChecked_String_String_String(key_, Text(kIntTag),
-                                                             Call_Game_CheckedPrefs_IntText_Int32(value_));
+    VornaEngine::PlayerPrefs::SetInt(key_, value_);
+    Game::CheckedPrefs::StoreChecked(key_, Text(kIntTag), Game::CheckedPrefs::IntText(value_));
 }
 
 void Game_CheckedPrefs_SetFloat_String_Single(ManagedString* key_, float value_, const ZentuMethod*)
 {
-    Call_VornaEngine_PlayerPrefs_SetFloat_String_Single(key_, value_);
-    Call_Game_CheckedPrefs_StoreChecked_String_String_String(key_, Text(kFloatTag),
-                                                             Call_Game_CheckedPrefs_FloatText_Single(value_));
+    VornaEngine::PlayerPrefs::SetFloat(key_, value_);
+    Game::CheckedPrefs::StoreChecked(key_, Text(kFloatTag), Game::CheckedPrefs::FloatText(value_));
 }
 
 void Game_CheckedPrefs_SetString_String_String(ManagedString* key_, ManagedString* value_, const ZentuMethod*)
 {
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(key_, value_);
-    Call_Game_CheckedPrefs_StoreChecked_String_String_String(key_, Text(kStringTag), value_);
+    VornaEngine::PlayerPrefs::SetString(key_, value_);
+    Game::CheckedPrefs::StoreChecked(key_, Text(kStringTag), value_);
 }
 
 int32_t Game_CheckedPrefs_GetInt_String(ManagedString* key_, const ZentuMethod*)
@@ -64,10 +62,8 @@ int32_t Game_CheckedPrefs_GetInt_String(ManagedString* key_, const ZentuMethod*)
 int32_t Game_CheckedPrefs_GetInt_String_Int32(ManagedString* key_, int32_t defaultValue_, const ZentuMethod*)
 {
     const int32_t value = Call_VornaEngine_PlayerPrefs_GetInt_String(key_);
-    return Call_Game_CheckedPrefs_ReadChecked_String_String_String(key_, Text(kIntTag),
-                                                                   Call_Game_CheckedPrefs_IntText_Int32(value))
-               ? value
-               : defaultValue_;
+    return Game::CheckedPrefs::ReadChecked(key_, Text(kIntTag), Game::CheckedPrefs::IntText(value)) ? value
+                                                                                                    : defaultValue_;
 }
 
 float Game_CheckedPrefs_GetFloat_String(ManagedString* key_, const ZentuMethod*)
@@ -79,10 +75,8 @@ float Game_CheckedPrefs_GetFloat_String(ManagedString* key_, const ZentuMethod*)
 float Game_CheckedPrefs_GetFloat_String_Single(ManagedString* key_, float defaultValue_, const ZentuMethod*)
 {
     const float value = Call_VornaEngine_PlayerPrefs_GetFloat_String(key_);
-    return Call_Game_CheckedPrefs_ReadChecked_String_String_String(key_, Text(kFloatTag),
-                                                                   Call_Game_CheckedPrefs_FloatText_Single(value))
-               ? value
-               : defaultValue_;
+    return Game::CheckedPrefs::ReadChecked(key_, Text(kFloatTag), Game::CheckedPrefs::FloatText(value)) ? value
+                                                                                                        : defaultValue_;
 }
 
 ManagedString* Game_CheckedPrefs_GetString_String(ManagedString* key_, const ZentuMethod*)
@@ -94,39 +88,38 @@ ManagedString* Game_CheckedPrefs_GetString_String_String(ManagedString* key_, Ma
                                                          const ZentuMethod*)
 {
     ManagedString* value = Call_VornaEngine_PlayerPrefs_GetString_String(key_);
-    return Call_Game_CheckedPrefs_ReadChecked_String_String_String(key_, Text(kStringTag), value) ? value
-                                                                                                  : defaultValue_;
+    return Game::CheckedPrefs::ReadChecked(key_, Text(kStringTag), value) ? value : defaultValue_;
 }
 
 bool Game_CheckedPrefs_HasKey_String(ManagedString* key_, const ZentuMethod*)
 {
-    return Call_VornaEngine_PlayerPrefs_HasKey_String(key_);
+    return VornaEngine::PlayerPrefs::HasKey(key_);
 }
 
 void Game_CheckedPrefs_StoreChecked_String_String_String(ManagedString* key_, ManagedString* typeTag_,
                                                          ManagedString* valueText_, const ZentuMethod*)
 {
     // Random.value spans [0, 1] with both ends, so its top end is folded into the last slot.
-    int32_t index = static_cast<int32_t>(Call_VornaEngine_Random_get_value() * static_cast<float>(kKeyTableSlots));
+    int32_t index = static_cast<int32_t>(VornaEngine::Random::value() * static_cast<float>(kKeyTableSlots));
     if (index >= kKeyTableSlots)
         index = kKeyTableSlots - 1;
-    ManagedString* checksum = Call_Game_CheckedPrefs_ComputeChecksum_String(
-        Call_Game_CheckedPrefs_ChecksumText_String_Int32_String(typeTag_, index, valueText_));
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Call_Game_CheckedPrefs_ChecksumKey_String(key_), checksum);
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Call_Game_CheckedPrefs_IndexKey_String(key_), index);
+    ManagedString* checksum =
+        Game::CheckedPrefs::ComputeChecksum(Game::CheckedPrefs::ChecksumText(typeTag_, index, valueText_));
+    VornaEngine::PlayerPrefs::SetString(Game::CheckedPrefs::ChecksumKey(key_), checksum);
+    VornaEngine::PlayerPrefs::SetInt(Game::CheckedPrefs::IndexKey(key_), index);
 }
 
 bool Game_CheckedPrefs_ReadChecked_String_String_String(ManagedString* key_, ManagedString* typeTag_,
                                                         ManagedString* valueText_, const ZentuMethod*)
 {
-    const int32_t index = Call_VornaEngine_PlayerPrefs_GetInt_String(Call_Game_CheckedPrefs_IndexKey_String(key_));
+    const int32_t index = Call_VornaEngine_PlayerPrefs_GetInt_String(Game::CheckedPrefs::IndexKey(key_));
     // Only preferences edited outside the game hold an index beyond the table: such a value fails its check.
     if (index < 0 || index >= kKeyTableSlots)
         return false;
-    ManagedString* expected = Call_Game_CheckedPrefs_ComputeChecksum_String(
-        Call_Game_CheckedPrefs_ChecksumText_String_Int32_String(typeTag_, index, valueText_));
-    ManagedString* checksumKey = Call_Game_CheckedPrefs_ChecksumKey_String(key_);
-    if (!Call_VornaEngine_PlayerPrefs_HasKey_String(checksumKey))
+    ManagedString* expected =
+        Game::CheckedPrefs::ComputeChecksum(Game::CheckedPrefs::ChecksumText(typeTag_, index, valueText_));
+    ManagedString* checksumKey = Game::CheckedPrefs::ChecksumKey(key_);
+    if (!VornaEngine::PlayerPrefs::HasKey(checksumKey))
         return false;
     return SameText(Call_VornaEngine_PlayerPrefs_GetString_String(checksumKey), expected);
 }
@@ -134,7 +127,7 @@ bool Game_CheckedPrefs_ReadChecked_String_String_String(ManagedString* key_, Man
 ManagedString* Game_CheckedPrefs_ComputeChecksum_String(ManagedString* text_, const ZentuMethod*)
 {
     // GetBytes writes no byte-order mark.
-    ManagedArray* bytes = CallVirtual_System_Text_Encoding_GetBytes_String(Call_System_Text_Encoding_get_UTF8(), text_);
+    ManagedArray* bytes = CallVirtual_System_Text_Encoding_GetBytes_String(System::Text::Encoding::UTF8(), text_);
     auto* md5 = New_System_Security_Cryptography_MD5CryptoServiceProvider();
     ManagedArray* digest = Call_System_Security_Cryptography_HashAlgorithm_ComputeHash_ByteArray(md5, bytes);
     static const char kHex[] = "0123456789abcdef";
@@ -150,12 +143,12 @@ ManagedString* Game_CheckedPrefs_ComputeChecksum_String(ManagedString* text_, co
 
 ManagedString* Game_CheckedPrefs_ChecksumKey_String(ManagedString* key_, const ZentuMethod*)
 {
-    return Call_System_String_Concat_String_String(key_, Text(kChecksumSuffix));
+    return System::String::Concat(key_, Text(kChecksumSuffix));
 }
 
 ManagedString* Game_CheckedPrefs_IndexKey_String(ManagedString* key_, const ZentuMethod*)
 {
-    return Call_System_String_Concat_String_String(key_, Text(kIndexSuffix));
+    return System::String::Concat(key_, Text(kIndexSuffix));
 }
 
 // tag | secret | salt slot | value; a null slot counts as empty text. No table installed raises the
@@ -179,6 +172,6 @@ ManagedString* Game_CheckedPrefs_IntText_Int32(int32_t value_, const ZentuMethod
 // floor(value x 1000) in float arithmetic, in the class library's general format of a float (7 digits).
 ManagedString* Game_CheckedPrefs_FloatText_Single(float value_, const ZentuMethod*)
 {
-    System_Single_t thousandths{std::floor(value_ * 1000.0f)};
+    System::Single thousandths{std::floor(value_ * 1000.0f)};
     return Call_System_Single_ToString(&thousandths);
 }

@@ -22,7 +22,7 @@ constexpr int32_t kCryptoWrite = 1;
 constexpr int32_t kModeCbc = 1;
 constexpr int32_t kPaddingPkcs7 = 2;
 
-using Stream = System_IO_Stream_t;
+using Stream = System::IO::Stream;
 
 // Closes the stream and lets a failure of the close go, for a stream already failing.
 void CloseQuietly(Stream* stream)
@@ -31,7 +31,7 @@ void CloseQuietly(Stream* stream)
         return;
     try
     {
-        CallVirtual_System_IO_Stream_Close(stream);
+        stream->Close();
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
@@ -41,7 +41,7 @@ void CloseQuietly(Stream* stream)
 // Everything the stream gives until its end, in 1024-byte reads.
 ManagedArray* ReadAll(Stream* stream)
 {
-    System_IO_MemoryStream_t* memory = New_System_IO_MemoryStream();
+    System::IO::MemoryStream* memory = New_System_IO_MemoryStream();
     ManagedArray* buffer =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Byte), 1024);
     for (;;)
@@ -51,7 +51,7 @@ ManagedArray* ReadAll(Stream* stream)
             break;
         CallVirtual_System_IO_Stream_Write_ByteArray_Int32_Int32(memory, buffer, 0, got);
     }
-    return CallVirtual_System_IO_MemoryStream_ToArray(memory);
+    return memory->ToArray();
 }
 
 // The bytes as text: UTF-8, or UTF-16 of either order when a byte-order mark says so; a UTF-8 mark is
@@ -61,14 +61,14 @@ ManagedString* PlainText(ManagedArray* bytes)
     const uint8_t* data = ElementsOf<uint8_t>(bytes);
     const int32_t length = static_cast<int32_t>(bytes->length);
     if (length >= 2 && data[0] == 0xFF && data[1] == 0xFE)
-        return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_Unicode(),
+        return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(System::Text::Encoding::Unicode(),
                                                                                 bytes, 2, length - 2);
     if (length >= 2 && data[0] == 0xFE && data[1] == 0xFF)
         return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
-            Call_System_Text_Encoding_get_BigEndianUnicode(), bytes, 2, length - 2);
+            System::Text::Encoding::BigEndianUnicode(), bytes, 2, length - 2);
     const int32_t skip = length >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
-    return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(Call_System_Text_Encoding_get_UTF8(), bytes,
-                                                                            skip, length - skip);
+    return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(System::Text::Encoding::UTF8(), bytes, skip,
+                                                                            length - skip);
 }
 
 } // namespace ciphers_bodies
@@ -82,13 +82,13 @@ void Game_FileCipher_ConfigureKey_String(ManagedString* key_, const ZentuMethod*
     Statics_Game_FileCipher()->KeyText = key_ != nullptr ? key_ : Text(kBuiltInFileKey);
 }
 
-System_Security_Cryptography_DES_t* Game_FileCipher_MakeCipher_String(ManagedString* key_, const ZentuMethod*)
+System::Security::Cryptography::DES* Game_FileCipher_MakeCipher_String(ManagedString* key_, const ZentuMethod*)
 {
-    System_Security_Cryptography_DES_t* des = Call_System_Security_Cryptography_DES_Create();
-    ManagedArray* keyBytes = CallVirtual_System_Text_Encoding_GetBytes_String(Call_System_Text_Encoding_get_ASCII(),
-                                                                              zentu::gen::NotNull(key_));
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Key_ByteArray(des, keyBytes);
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_IV_ByteArray(des, keyBytes);
+    System::Security::Cryptography::DES* des = System::Security::Cryptography::DES::Create();
+    ManagedArray* keyBytes =
+        CallVirtual_System_Text_Encoding_GetBytes_String(System::Text::Encoding::ASCII(), zentu::gen::NotNull(key_));
+    des->set_Key(keyBytes);
+    des->set_IV(keyBytes);
     return des;
 }
 
@@ -97,7 +97,7 @@ System_Security_Cryptography_DES_t* Game_FileCipher_MakeCipher_String(ManagedStr
 void Game_FileCipher_EncryptFile_String_String_String(ManagedString* inputPath_, ManagedString* outputPath_,
                                                       ManagedString* key_, const ZentuMethod*)
 {
-    System_Security_Cryptography_DES_t* des = Call_Game_FileCipher_MakeCipher_String(key_);
+    System::Security::Cryptography::DES* des = Game::FileCipher::MakeCipher(key_);
     ManagedObject* encryptor = CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_CreateEncryptor(des);
     Stream* input = New_System_IO_FileStream_String_System_IO_FileMode_System_IO_FileAccess(inputPath_, kFileModeOpen,
                                                                                             kFileAccessRead);
@@ -124,8 +124,8 @@ void Game_FileCipher_EncryptFile_String_String_String(ManagedString* inputPath_,
         }
         CallVirtual_System_IO_Stream_Write_ByteArray_Int32_Int32(crypto, buffer, 0, filled);
         // Closing the crypto stream writes the padded final block and closes the output.
-        CallVirtual_System_IO_Stream_Close(crypto);
-        CallVirtual_System_IO_Stream_Close(input);
+        crypto->Close();
+        input->Close();
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
@@ -141,7 +141,7 @@ void Game_FileCipher_EncryptFile_String_String_String(ManagedString* inputPath_,
 void Game_FileCipher_DecryptFile_String_String_String(ManagedString* inputPath_, ManagedString* outputPath_,
                                                       ManagedString* key_, const ZentuMethod*)
 {
-    System_Security_Cryptography_DES_t* des = Call_Game_FileCipher_MakeCipher_String(key_);
+    System::Security::Cryptography::DES* des = Game::FileCipher::MakeCipher(key_);
     ManagedObject* decryptor = CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_CreateDecryptor(des);
     Stream* input = New_System_IO_FileStream_String_System_IO_FileMode_System_IO_FileAccess(inputPath_, kFileModeOpen,
                                                                                             kFileAccessRead);
@@ -153,7 +153,7 @@ void Game_FileCipher_DecryptFile_String_String_String(ManagedString* inputPath_,
             New_System_Security_Cryptography_CryptoStream_System_IO_Stream_System_Security_Cryptography_ICryptoTransform_System_Security_Cryptography_CryptoStreamMode(
                 input, decryptor, kCryptoRead);
         text = PlainText(ReadAll(crypto));
-        CallVirtual_System_IO_Stream_Close(crypto);
+        crypto->Close();
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
@@ -161,24 +161,24 @@ void Game_FileCipher_DecryptFile_String_String_String(ManagedString* inputPath_,
         CloseQuietly(input);
         throw;
     }
-    System_IO_StreamWriter_t* writer = New_System_IO_StreamWriter_String(outputPath_);
+    System::IO::StreamWriter* writer = New_System_IO_StreamWriter_String(outputPath_);
     try
     {
-        CallVirtual_System_IO_StreamWriter_Write_String(writer, text);
-        CallVirtual_System_IO_StreamWriter_Flush(writer);
+        writer->Write(text);
+        writer->Flush();
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
         try
         {
-            CallVirtual_System_IO_StreamWriter_Close(writer);
+            writer->Close();
         }
         catch (const zentu::vm::ZentuExceptionWrapper&)
         {
         }
         throw;
     }
-    CallVirtual_System_IO_StreamWriter_Close(writer);
+    writer->Close();
 }
 
 void Game_FileCipher_EncryptFile_String_String(ManagedString* inputPath_, ManagedString* outputPath_,
@@ -203,29 +203,25 @@ void Game_TextCipher_ConfigureKey_String(ManagedString* key_, const ZentuMethod*
 ManagedString* Game_TextCipher_DecryptBase64_String_String(ManagedString* text_, ManagedString* key_,
                                                            const ZentuMethod*)
 {
-    System_Security_Cryptography_Rijndael_t* aes = Call_System_Security_Cryptography_Rijndael_Create();
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_KeySize_Int32(aes, 256);
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_BlockSize_Int32(aes, 128);
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Mode_System_Security_Cryptography_CipherMode(
-        aes, kModeCbc);
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Padding_System_Security_Cryptography_PaddingMode(
-        aes, kPaddingPkcs7);
-    System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_Key_ByteArray(
-        aes, CallVirtual_System_Text_Encoding_GetBytes_String(utf8, zentu::gen::NotNull(key_)));
-    CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_set_IV_ByteArray(
-        aes,
+    System::Security::Cryptography::Rijndael* aes = System::Security::Cryptography::Rijndael::Create();
+    aes->set_KeySize(256);
+    aes->set_BlockSize(128);
+    aes->set_Mode(kModeCbc);
+    aes->set_Padding(kPaddingPkcs7);
+    System::Text::Encoding* utf8 = System::Text::Encoding::UTF8();
+    aes->set_Key(CallVirtual_System_Text_Encoding_GetBytes_String(utf8, zentu::gen::NotNull(key_)));
+    aes->set_IV(
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Byte), 16));
     ManagedObject* decryptor = CallVirtual_System_Security_Cryptography_SymmetricAlgorithm_CreateDecryptor(aes);
-    ManagedArray* bytes = Call_System_Convert_FromBase64String_String(text_);
-    System_IO_MemoryStream_t* memory = New_System_IO_MemoryStream();
+    ManagedArray* bytes = System::Convert::FromBase64String(text_);
+    System::IO::MemoryStream* memory = New_System_IO_MemoryStream();
     Stream* crypto =
         New_System_Security_Cryptography_CryptoStream_System_IO_Stream_System_Security_Cryptography_ICryptoTransform_System_Security_Cryptography_CryptoStreamMode(
             memory, decryptor, kCryptoWrite);
     CallVirtual_System_IO_Stream_Write_ByteArray_Int32_Int32(crypto, bytes, 0, static_cast<int32_t>(bytes->length));
     // Closing unpads the final block (and closes the memory stream, whose bytes stay readable).
-    CallVirtual_System_IO_Stream_Close(crypto);
-    ManagedArray* plain = CallVirtual_System_IO_MemoryStream_ToArray(memory);
+    crypto->Close();
+    ManagedArray* plain = memory->ToArray();
     return CallVirtual_System_Text_Encoding_GetString_ByteArray(utf8, plain);
 }
 

@@ -7,19 +7,19 @@
 namespace game
 {
 
-inline System_Delegate_t* AsDelegate(void* handler) { return static_cast<System_Delegate_t*>(handler); }
+inline System::Delegate* AsDelegate(void* handler) { return static_cast<System::Delegate*>(handler); }
 
 template <typename Handler, Handler* (*CastTo)(zentu::vm::ManagedObject*)>
 Handler* Combined(Handler* handlers, Handler* added)
 {
     return CastTo(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(AsDelegate(handlers), AsDelegate(added))));
+        System::Delegate::Combine(AsDelegate(handlers), AsDelegate(added))));
 }
 template <typename Handler, Handler* (*CastTo)(zentu::vm::ManagedObject*)>
 Handler* Removed(Handler* handlers, Handler* removed)
 {
     return CastTo(reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_System_Delegate_Remove_System_Delegate_System_Delegate(AsDelegate(handlers), AsDelegate(removed))));
+        System::Delegate::Remove(AsDelegate(handlers), AsDelegate(removed))));
 }
 
 // A delegate of the class `Handler` calling the instance method of that token on target (null: static).
@@ -51,14 +51,14 @@ inline zentu::vm::ManagedObject* BoxedInt(int32_t value)
 }
 inline ManagedString* DecimalText(int32_t value)
 {
-    System_Int32_t boxed{value};
+    System::Int32 boxed{value};
     return Call_System_Int32_ToString(&boxed);
 }
 
 // The scene object of that name, or the null-reference error when none is active.
-inline VornaEngine_GameObject_t* FindRequired(const char* name)
+inline VornaEngine::GameObject* FindRequired(const char* name)
 {
-    return zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(name)));
+    return zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(name)));
 }
 
 } // namespace game

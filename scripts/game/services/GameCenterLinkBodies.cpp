@@ -64,11 +64,8 @@ int32_t NumberAt(ManagedArray* array, int32_t index)
     return ElementsOf<int32_t>(array)[index];
 }
 
-float Progress(ManagedString* id) { return Call_Game_NativeGameCenter_GetAchievementProgress_String(id); }
-void Submit(ManagedString* id, float percent)
-{
-    Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(id, percent, true);
-}
+float Progress(ManagedString* id) { return Game::NativeGameCenter::GetAchievementProgress(id); }
+void Submit(ManagedString* id, float percent) { Game::NativeGameCenter::SubmitAchievementProgress(id, percent, true); }
 
 template <typename Self>
 ManagedObject* Target(Self* self)
@@ -106,60 +103,58 @@ void Game_GameCenterLink_cctor(const ZentuMethod*)
     l->UrlAvailable = true;
 }
 
-void Game_GameCenterLink_ctor(Game_GameCenterLink_t* self, const ZentuMethod*)
+void Game_GameCenterLink_ctor(Game::GameCenterLink* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
 // Game Center's handlers once per process; the shared application's on every start of a link.
-void Game_GameCenterLink_Start(Game_GameCenterLink_t* self, const ZentuMethod*)
+void Game_GameCenterLink_Start(Game::GameCenterLink* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
+    VornaEngine::Object::DontDestroyOnLoad(self->gameObject());
     if (!L()->HandlersAttached)
     {
-        Call_Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(
-            New_Game_NativeResultHandler_Object_IntPtr(
-                Target(self),
-                GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
-        Call_Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-            Target(self),
-            GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult)));
-        Call_Game_NativeGameCenter_StartGameCenter();
-        L()->HandlersAttached = true;
-    }
-    Call_Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
-        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnUrlChecked_Game_NativeResult)));
-    Call_Game_NativeApplication_add_IdentifierReceived_Game_NativeTextHandler(New_Game_NativeTextHandler_Object_IntPtr(
-        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnIdentifier_String)));
-    Call_Game_NativeApplication_RequestIdentifier(Call_Game_NativeApplication_get_Shared());
-}
-
-void Game_GameCenterLink_OnSignInFinished_Game_NativeResult(Game_GameCenterLink_t* self, Game_NativeResult_t* result_,
-                                                            const ZentuMethod*)
-{
-    Call_Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(
-        New_Game_NativeResultHandler_Object_IntPtr(
+        Game::NativeGameCenter::add_SignInFinished(New_Game_NativeResultHandler_Object_IntPtr(
             Target(self),
             GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
+        Game::NativeGameCenter::add_PlayerLoaded(New_Game_NativeResultHandler_Object_IntPtr(
+            Target(self),
+            GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult)));
+        Game::NativeGameCenter::StartGameCenter();
+        L()->HandlersAttached = true;
+    }
+    Game::NativeApplication::add_UrlChecked(New_Game_NativeResultHandler_Object_IntPtr(
+        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnUrlChecked_Game_NativeResult)));
+    Game::NativeApplication::add_IdentifierReceived(New_Game_NativeTextHandler_Object_IntPtr(
+        Target(self), GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnIdentifier_String)));
+    Game::NativeApplication::Shared()->RequestIdentifier();
+}
+
+void Game_GameCenterLink_OnSignInFinished_Game_NativeResult(Game::GameCenterLink* self, Game::NativeResult* result_,
+                                                            const ZentuMethod*)
+{
+    Game::NativeGameCenter::remove_SignInFinished(New_Game_NativeResultHandler_Object_IntPtr(
+        Target(self),
+        GameCenterLinkMethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
     Log(Text(zentu::gen::NotNull(result_)->success ? kSignedInText : kSignInFailedText));
 }
 
-void Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult(Game_GameCenterLink_t*, Game_NativeResult_t* result_,
+void Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult(Game::GameCenterLink*, Game::NativeResult* result_,
                                                           const ZentuMethod*)
 {
     if (!zentu::gen::NotNull(result_)->success)
         return;
-    Call_Game_GameCenterLink_StorePlayer_String_String(Call_Game_NativeGameCenter_get_LocalPlayerId(),
-                                                       Call_Game_NativeGameCenter_get_LocalPlayerName());
+    Game::GameCenterLink::StorePlayer(Game::NativeGameCenter::LocalPlayerId(),
+                                      Game::NativeGameCenter::LocalPlayerName());
 }
 
-void Game_GameCenterLink_OnUrlChecked_Game_NativeResult(Game_GameCenterLink_t*, Game_NativeResult_t* result_,
+void Game_GameCenterLink_OnUrlChecked_Game_NativeResult(Game::GameCenterLink*, Game::NativeResult* result_,
                                                         const ZentuMethod*)
 {
     L()->UrlAvailable = zentu::gen::NotNull(result_)->success;
 }
 
-void Game_GameCenterLink_OnIdentifier_String(Game_GameCenterLink_t*, ManagedString* text_, const ZentuMethod*)
+void Game_GameCenterLink_OnIdentifier_String(Game::GameCenterLink*, ManagedString* text_, const ZentuMethod*)
 {
     L()->DeviceText = text_;
 }
@@ -170,7 +165,7 @@ ManagedString* Game_GameCenterLink_get_PlayerId(const ZentuMethod*)
 }
 void Game_GameCenterLink_set_PlayerId_String(ManagedString* value_, const ZentuMethod*)
 {
-    Call_Game_CheckedPrefs_SetString_String_String(Text(kPlayerIdKey), value_);
+    Game::CheckedPrefs::SetString(Text(kPlayerIdKey), value_);
 }
 ManagedString* Game_GameCenterLink_get_PlayerName(const ZentuMethod*)
 {
@@ -178,23 +173,23 @@ ManagedString* Game_GameCenterLink_get_PlayerName(const ZentuMethod*)
 }
 void Game_GameCenterLink_set_PlayerName_String(ManagedString* value_, const ZentuMethod*)
 {
-    Call_Game_CheckedPrefs_SetString_String_String(Text(kGameCenterLinkPlayerNameKey), value_);
+    Game::CheckedPrefs::SetString(Text(kGameCenterLinkPlayerNameKey), value_);
 }
 ManagedString* Game_GameCenterLink_get_PlaceholderId(const ZentuMethod*) { return Text(kPlaceholderId); }
 
 void Game_GameCenterLink_StorePlayer_String_String(ManagedString* id_, ManagedString* name_, const ZentuMethod*)
 {
-    Call_Game_GameCenterLink_set_PlayerId_String(IsNullOrEmpty(id_) ? Text(kPlaceholderId) : id_);
-    Call_Game_GameCenterLink_set_PlayerName_String(IsNullOrEmpty(name_) ? Text(kDefaultName) : name_);
+    Game::GameCenterLink::set_PlayerId(IsNullOrEmpty(id_) ? Text(kPlaceholderId) : id_);
+    Game::GameCenterLink::set_PlayerName(IsNullOrEmpty(name_) ? Text(kDefaultName) : name_);
 }
 
 void Game_GameCenterLink_CheckUrl_String(ManagedString* url_, const ZentuMethod*)
 {
-    Call_Game_NativeApplication_CheckUrl_String(Call_Game_NativeApplication_get_Shared(), url_);
+    Game::NativeApplication::Shared()->CheckUrl(url_);
 }
 void Game_GameCenterLink_OpenUrl_String(ManagedString* url_, const ZentuMethod*)
 {
-    Call_Game_NativeApplication_OpenUrl_String(Call_Game_NativeApplication_get_Shared(), url_);
+    Game::NativeApplication::Shared()->OpenUrl(url_);
 }
 
 // A name that is none of the four gives an empty id, passed on as it is.
@@ -205,14 +200,14 @@ void Game_GameCenterLink_ReportScoreByName_String_Int64(ManagedString* leaderboa
     const std::string name = Utf8(leaderboardName_);
     for (int32_t i = 0; i < 4; ++i)
         if (leaderboardName_ != nullptr && name == kLeaderboardNames[i])
-            id = GameCenterLinkAt(L()->LeaderboardIds, i + 4 * Call_Game_GameState_get_ModeSlot());
-    Call_Game_GameCenterLink_ReportScore_Int64_String(score_, id);
+            id = GameCenterLinkAt(L()->LeaderboardIds, i + 4 * Game::GameState::ModeSlot());
+    Game::GameCenterLink::ReportScore(score_, id);
 }
 
 void Game_GameCenterLink_ReportScore_Int64_String(int64_t score_, ManagedString* leaderboardId_, const ZentuMethod*)
 {
     ManagedString* score = Text(std::to_string(score_));
-    Call_Game_NativeGameCenter_ReportScore_String_String(score, leaderboardId_);
+    Game::NativeGameCenter::ReportScore(score, leaderboardId_);
     Log(Concat({Text(kScoreText), leaderboardId_, Text(kScoreValueText), score}));
 }
 
@@ -228,8 +223,7 @@ void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t sta
     if (tier_ == 3 || tier_ == 2)
     {
         if (stageId_ == 200)
-            Call_Game_GameCenterLink_CompleteAchievement_String(
-                GameCenterLinkAt(L()->StageAchievementIds, tier_ == 3 ? 13 : 12));
+            Game::GameCenterLink::CompleteAchievement(GameCenterLinkAt(L()->StageAchievementIds, tier_ == 3 ? 13 : 12));
         return;
     }
     if (tier_ != 1)
@@ -239,7 +233,7 @@ void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t sta
         const int32_t threshold = NumberAt(L()->StageThresholds, i);
         if (stageId_ >= threshold)
         {
-            Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->StageAchievementIds, i));
+            Game::GameCenterLink::CompleteAchievement(GameCenterLinkAt(L()->StageAchievementIds, i));
             Log(Concat({Text(kStageText), Text(std::to_string(threshold))}));
         }
     }
@@ -252,7 +246,7 @@ void Game_GameCenterLink_ReportRoundReached_Int32(int32_t round_, const ZentuMet
     for (int32_t threshold : kRoundThresholds)
         if (round_ >= threshold)
         {
-            Call_Game_GameCenterLink_CompleteAchievement_String(Text("vorna.round." + std::to_string(threshold)));
+            Game::GameCenterLink::CompleteAchievement(Text("vorna.round." + std::to_string(threshold)));
             Log(Concat({Text("Game Center: round achievement at "), Text(std::to_string(threshold))}));
         }
 }
@@ -261,7 +255,7 @@ void Game_GameCenterLink_ReportCount_Int32(int32_t count_, const ZentuMethod*)
 {
     for (int32_t i = 0; i < 3; ++i)
         if (count_ >= NumberAt(L()->CountThresholds, i))
-            Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->CountAchievementIds, i));
+            Game::GameCenterLink::CompleteAchievement(GameCenterLinkAt(L()->CountAchievementIds, i));
 }
 
 namespace
@@ -270,8 +264,7 @@ namespace
 // Player level from the experience total of the current mode.
 int32_t GameCenterLinkPlayerLevel()
 {
-    return Call_Game_PlayerStats_LevelFromExperience_Int64(Call_Game_PlayerStats_get_Instance(),
-                                                           Call_Game_GameState_get_Experience());
+    return Game::PlayerStats::Instance()->LevelFromExperience(Game::GameState::Experience());
 }
 void AddEventProgressA(float n)
 {
@@ -287,11 +280,11 @@ void Game_GameCenterLink_CheckLevelAchievements(const ZentuMethod*)
 {
     const int32_t level = GameCenterLinkPlayerLevel();
     if (level >= 90)
-        Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->LevelAchievementIds, 0));
+        Game::GameCenterLink::CompleteAchievement(GameCenterLinkAt(L()->LevelAchievementIds, 0));
     else if (level >= 60)
-        Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->LevelAchievementIds, 1));
+        Game::GameCenterLink::CompleteAchievement(GameCenterLinkAt(L()->LevelAchievementIds, 1));
     else if (level >= 30)
-        Call_Game_GameCenterLink_CompleteAchievement_String(GameCenterLinkAt(L()->LevelAchievementIds, 2));
+        Game::GameCenterLink::CompleteAchievement(GameCenterLinkAt(L()->LevelAchievementIds, 2));
     AddEventProgressA(1.0f);
 }
 
@@ -326,7 +319,7 @@ void Game_GameCenterLink_AddAmountProgress_Int32(int32_t amount_, const ZentuMet
 
 void Game_GameCenterLink_ReportValueProgress_Int32(int32_t value_, const ZentuMethod*)
 {
-    Call_Game_GameCenterLink_AddAmountProgress_Int32(value_);
+    Game::GameCenterLink::AddAmountProgress(value_);
 }
 
 void Game_GameCenterLink_AddGoldProgress_Int32(int32_t gold_, const ZentuMethod*)
@@ -346,23 +339,17 @@ void Game_GameCenterLink_AddEventProgressC(const ZentuMethod*)
     Submit(GameCenterLinkAt(ids, 1), Progress(GameCenterLinkAt(ids, 1)) + n / 10.0f * 100.0f);
 }
 
-void Game_GameCenterLink_ReportCounterAAchievements(const ZentuMethod*)
-{
-    Call_Game_GameCenterLink_AddEventProgressB();
-}
-void Game_GameCenterLink_ReportCounterBAchievements(const ZentuMethod*)
-{
-    Call_Game_GameCenterLink_AddEventProgressC();
-}
+void Game_GameCenterLink_ReportCounterAAchievements(const ZentuMethod*) { Game::GameCenterLink::AddEventProgressB(); }
+void Game_GameCenterLink_ReportCounterBAchievements(const ZentuMethod*) { Game::GameCenterLink::AddEventProgressC(); }
 
 void Game_GameCenterLink_CompleteSpecialA(const ZentuMethod*)
 {
-    Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialA));
+    Game::GameCenterLink::CompleteAchievement(Text(kSpecialA));
 }
 void Game_GameCenterLink_CompleteSpecialB(const ZentuMethod*)
 {
-    Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialB));
+    Game::GameCenterLink::CompleteAchievement(Text(kSpecialB));
 }
-void Game_GameCenterLink_ShowAchievements(const ZentuMethod*) { Call_Game_NativeGameCenter_ShowAchievements(); }
-void Game_GameCenterLink_ShowLeaderboards(const ZentuMethod*) { Call_Game_NativeGameCenter_ShowLeaderboards(); }
-void Game_GameCenterLink_ResetAchievements(const ZentuMethod*) { Call_Game_NativeGameCenter_ResetAchievements(); }
+void Game_GameCenterLink_ShowAchievements(const ZentuMethod*) { Game::NativeGameCenter::ShowAchievements(); }
+void Game_GameCenterLink_ShowLeaderboards(const ZentuMethod*) { Game::NativeGameCenter::ShowLeaderboards(); }
+void Game_GameCenterLink_ResetAchievements(const ZentuMethod*) { Game::NativeGameCenter::ResetAchievements(); }

@@ -20,7 +20,7 @@ inline namespace objects
 // object is alive (destruction clears the pointer) and is answered without the call.
 inline bool Alive(const void* engineObject)
 {
-    auto* object = static_cast<VornaEngine_Object_t*>(const_cast<void*>(engineObject));
+    auto* object = static_cast<VornaEngine::Object*>(const_cast<void*>(engineObject));
     if (object == nullptr)
         return false;
     if (object->cachedNativeObject != 0)
@@ -31,92 +31,80 @@ inline bool Alive(const void* engineObject)
 // The transform of an object or of a component's object (a transform's is itself); a null one raises
 // NullReferenceException. A managed reference not typed as a component (a parameter of the generated
 // surface's object type) is taken as one.
-inline VornaEngine_Transform_t* TransformOf(VornaEngine_Transform_t* transform)
+inline VornaEngine::Transform* TransformOf(VornaEngine::Transform* transform) { return zentu::gen::NotNull(transform); }
+inline VornaEngine::Transform* TransformOf(VornaEngine::GameObject* object) { return object->transform(); }
+inline VornaEngine::Transform* TransformOf(VornaEngine::Component* component) { return component->transform(); }
+inline VornaEngine::Transform* TransformOf(const void* component)
 {
-    return zentu::gen::NotNull(transform);
-}
-inline VornaEngine_Transform_t* TransformOf(VornaEngine_GameObject_t* object)
-{
-    return Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(object));
-}
-inline VornaEngine_Transform_t* TransformOf(VornaEngine_Component_t* component)
-{
-    return Call_VornaEngine_Component_get_transform(zentu::gen::NotNull(component));
-}
-inline VornaEngine_Transform_t* TransformOf(const void* component)
-{
-    return TransformOf(static_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+    return TransformOf(static_cast<VornaEngine::Component*>(const_cast<void*>(component)));
 }
 // The game object a component is on; a null component raises NullReferenceException.
-inline VornaEngine_GameObject_t* GameObjectOf(VornaEngine_Component_t* component)
+inline VornaEngine::GameObject* GameObjectOf(VornaEngine::Component* component) { return component->gameObject(); }
+inline VornaEngine::GameObject* GameObjectOf(const void* component)
 {
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(component));
-}
-inline VornaEngine_GameObject_t* GameObjectOf(const void* component)
-{
-    return GameObjectOf(static_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+    return GameObjectOf(static_cast<VornaEngine::Component*>(const_cast<void*>(component)));
 }
 
 // The child at a relative path under a component's object (ChildAt of ScriptText.h, for an object); a null
 // component or a missing child raises NullReferenceException.
-inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const char* path)
+inline VornaEngine::GameObject* ChildAt(VornaEngine::Component* parent, const char* path)
 {
     return game::ChildAt(GameObjectOf(parent), path);
 }
-inline VornaEngine_GameObject_t* ChildAt(VornaEngine_Component_t* parent, const std::string& path)
+inline VornaEngine::GameObject* ChildAt(VornaEngine::Component* parent, const std::string& path)
 {
     return ChildAt(parent, path.c_str());
 }
 // The child at a relative path under an object or a component's object, or null when the object is null or
 // destroyed or has no such child.
-inline VornaEngine_GameObject_t* FindChild(VornaEngine_GameObject_t* parent, const char* path)
+inline VornaEngine::GameObject* FindChild(VornaEngine::GameObject* parent, const char* path)
 {
     if (!Alive(parent))
         return nullptr;
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(TransformOf(parent), Text(path));
-    return found == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(found);
+    VornaEngine::Transform* found = TransformOf(parent)->Find(Text(path));
+    return found == nullptr ? nullptr : found->gameObject();
 }
-inline VornaEngine_GameObject_t* FindChild(VornaEngine_Component_t* parent, const char* path)
+inline VornaEngine::GameObject* FindChild(VornaEngine::Component* parent, const char* path)
 {
     return Alive(parent) ? FindChild(GameObjectOf(parent), path) : nullptr;
 }
 
 // Local (to the parent) and world positions of a transform, of an object's or of a component's.
 template <typename Holder>
-VornaEngine_Vector3_t LocalPosition(Holder* holder)
+VornaEngine::Vector3 LocalPosition(Holder* holder)
 {
-    return Call_VornaEngine_Transform_get_localPosition(TransformOf(holder));
+    return TransformOf(holder)->localPosition();
 }
 template <typename Holder>
-VornaEngine_Vector3_t WorldPosition(Holder* holder)
+VornaEngine::Vector3 WorldPosition(Holder* holder)
 {
-    return Call_VornaEngine_Transform_get_position(TransformOf(holder));
+    return TransformOf(holder)->position();
 }
 template <typename Holder>
-void SetLocalPosition(Holder* holder, VornaEngine_Vector3_t at)
+void SetLocalPosition(Holder* holder, VornaEngine::Vector3 at)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(holder), at);
+    TransformOf(holder)->set_localPosition(at);
 }
 template <typename Holder>
-void SetWorldPosition(Holder* holder, VornaEngine_Vector3_t at)
+void SetWorldPosition(Holder* holder, VornaEngine::Vector3 at)
 {
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(holder), at);
+    TransformOf(holder)->set_position(at);
 }
 
 // The component of class T on an object, or beside a component on its object: null when it has none (or a
 // destroyed one); a null holder raises NullReferenceException. Component<Game_UILabel_t>(holder).
 template <typename T>
-T* Component(VornaEngine_GameObject_t* holder)
+T* Component(VornaEngine::GameObject* holder)
 {
     constexpr int32_t type = zentu::gen::TypeIndexOf<T>::kType;
-    auto* found = reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(holder), TypeObjectOf(type)));
+    auto* found =
+        reinterpret_cast<zentu::vm::ManagedObject*>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(type)));
     if (!Alive(found))
         return nullptr;
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(type)));
 }
 template <typename T>
-T* Component(VornaEngine_Component_t* beside)
+T* Component(VornaEngine::Component* beside)
 {
     return Component<T>(GameObjectOf(beside));
 }
@@ -127,14 +115,14 @@ T* Component(const void* beside)
 }
 // A component of class T added to the object; a null object raises NullReferenceException.
 template <typename T>
-T* AddComponent(VornaEngine_GameObject_t* holder)
+T* AddComponent(VornaEngine::GameObject* holder)
 {
     return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
         zentu::gen::NotNull(holder), TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType)));
 }
 // The component of class T on an object that may be missing: null for a null or destroyed object too.
 template <typename T>
-T* ComponentIfAny(VornaEngine_GameObject_t* holder)
+T* ComponentIfAny(VornaEngine::GameObject* holder)
 {
     return Alive(holder) ? Component<T>(holder) : nullptr;
 }
@@ -142,29 +130,28 @@ T* ComponentIfAny(VornaEngine_GameObject_t* holder)
 // The component of class T on a component's object or on one below it (the engine's depth-first search of the
 // active children): null when none has one; a null component raises NullReferenceException.
 template <typename T>
-T* ComponentInChildren(VornaEngine_Component_t* under)
+T* ComponentInChildren(VornaEngine::Component* under)
 {
-    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
-        zentu::gen::NotNull(under), TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
+    auto* found = zentu::gen::NotNull(under)->GetComponentInChildren(TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
 template <typename T>
 T* ComponentInChildren(const void* under)
 {
-    return ComponentInChildren<T>(static_cast<VornaEngine_Component_t*>(const_cast<void*>(under)));
+    return ComponentInChildren<T>(static_cast<VornaEngine::Component*>(const_cast<void*>(under)));
 }
 // The component of class T on a transform's object or, failing that, on its parent, grandparent and so on up
 // to the root: null for a null or destroyed start and when none has one.
 template <typename T>
-T* ComponentInParent(VornaEngine_Transform_t* from)
+T* ComponentInParent(VornaEngine::Transform* from)
 {
-    for (VornaEngine_Transform_t* at = from; Alive(at); at = Call_VornaEngine_Transform_get_parent(at))
+    for (VornaEngine::Transform* at = from; Alive(at); at = at->parent())
         if (T* found = Component<T>(at))
             return found;
     return nullptr;
 }
 template <typename T>
-T* ComponentInParent(VornaEngine_GameObject_t* from)
+T* ComponentInParent(VornaEngine::GameObject* from)
 {
     return Alive(from) ? ComponentInParent<T>(TransformOf(from)) : nullptr;
 }
@@ -172,7 +159,7 @@ T* ComponentInParent(VornaEngine_GameObject_t* from)
 template <typename T>
 T* FindObjectOf()
 {
-    auto* found = Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
+    auto* found = VornaEngine::Object::FindObjectOfType(TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
 
@@ -196,56 +183,44 @@ T* Cast(const void* object)
 }
 
 // A coroutine of the behaviour started, or stopped, by its method's name.
-inline VornaEngine_Coroutine_t* StartCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name)
+inline VornaEngine::Coroutine* StartCoroutineNamed(VornaEngine::MonoBehaviour* behaviour, const char* name)
 {
     return Call_VornaEngine_MonoBehaviour_StartCoroutine_String(zentu::gen::NotNull(behaviour), Text(name));
 }
-inline VornaEngine_Coroutine_t* StartCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name,
-                                                    zentu::vm::ManagedObject* argument)
+inline VornaEngine::Coroutine* StartCoroutineNamed(VornaEngine::MonoBehaviour* behaviour, const char* name,
+                                                   zentu::vm::ManagedObject* argument)
 {
     return Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(behaviour), Text(name),
                                                                        argument);
 }
-inline void StopCoroutineNamed(VornaEngine_MonoBehaviour_t* behaviour, const char* name)
+inline void StopCoroutineNamed(VornaEngine::MonoBehaviour* behaviour, const char* name)
 {
     Call_VornaEngine_MonoBehaviour_StopCoroutine_String(zentu::gen::NotNull(behaviour), Text(name));
 }
 // The same for a managed reference not typed as a behaviour.
-inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const char* name)
+inline VornaEngine::Coroutine* StartCoroutineNamed(const void* behaviour, const char* name)
 {
-    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name);
+    return StartCoroutineNamed(static_cast<VornaEngine::MonoBehaviour*>(const_cast<void*>(behaviour)), name);
 }
-inline VornaEngine_Coroutine_t* StartCoroutineNamed(const void* behaviour, const char* name,
-                                                    zentu::vm::ManagedObject* argument)
+inline VornaEngine::Coroutine* StartCoroutineNamed(const void* behaviour, const char* name,
+                                                   zentu::vm::ManagedObject* argument)
 {
-    return StartCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name, argument);
+    return StartCoroutineNamed(static_cast<VornaEngine::MonoBehaviour*>(const_cast<void*>(behaviour)), name, argument);
 }
 inline void StopCoroutineNamed(const void* behaviour, const char* name)
 {
-    StopCoroutineNamed(static_cast<VornaEngine_MonoBehaviour_t*>(const_cast<void*>(behaviour)), name);
+    StopCoroutineNamed(static_cast<VornaEngine::MonoBehaviour*>(const_cast<void*>(behaviour)), name);
 }
 
 // The text of a UI toolkit label; a null label raises NullReferenceException.
-inline void SetLabelText(Game_UILabel_t* label, ManagedString* text)
-{
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(label), text);
-}
-inline void SetLabelText(Game_UILabel_t* label, const char* utf8) { SetLabelText(label, Text(utf8)); }
-inline ManagedString* LabelText(Game_UILabel_t* label)
-{
-    return Call_Game_UILabel_get_text(zentu::gen::NotNull(label));
-}
+inline void SetLabelText(Game::UILabel* label, ManagedString* text) { label->set_text(text); }
+inline void SetLabelText(Game::UILabel* label, const char* utf8) { SetLabelText(label, Text(utf8)); }
+inline ManagedString* LabelText(Game::UILabel* label) { return label->text(); }
 
 // Whether an object is active itself, and in the scene (its parents too); a null object raises
 // NullReferenceException (SetShown, in ScriptText.h, shows or hides one).
-inline bool IsActive(VornaEngine_GameObject_t* object)
-{
-    return Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(object));
-}
-inline bool ActiveInHierarchy(VornaEngine_GameObject_t* object)
-{
-    return Call_VornaEngine_GameObject_get_activeInHierarchy(zentu::gen::NotNull(object));
-}
+inline bool IsActive(VornaEngine::GameObject* object) { return object->activeSelf(); }
+inline bool ActiveInHierarchy(VornaEngine::GameObject* object) { return object->activeInHierarchy(); }
 
 } // namespace objects
 } // namespace game

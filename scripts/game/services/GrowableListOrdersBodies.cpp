@@ -3,8 +3,8 @@
 
 using zentu::vm::ZentuMethod;
 
-int32_t Game_GrowableListOrders_ByX_VornaEngine_Vector2_VornaEngine_Vector2(VornaEngine_Vector2_t left_,
-                                                                            VornaEngine_Vector2_t right_,
+int32_t Game_GrowableListOrders_ByX_VornaEngine_Vector2_VornaEngine_Vector2(VornaEngine::Vector2 left_,
+                                                                            VornaEngine::Vector2 right_,
                                                                             const ZentuMethod*)
 {
     return left_.x > right_.x ? 1 : (left_.x < right_.x ? -1 : 0);

@@ -8,7 +8,7 @@
 namespace game
 {
 
-inline ManagedString* HmacBase64(System_Text_Encoding_t* encoding, ManagedString* key, ManagedString* message)
+inline ManagedString* HmacBase64(System::Text::Encoding* encoding, ManagedString* key, ManagedString* message)
 {
     auto* hmac = New_System_Security_Cryptography_HMACSHA256_ByteArray(
         CallVirtual_System_Text_Encoding_GetBytes_String(encoding, key != nullptr ? key : Text("")));
@@ -20,10 +20,10 @@ inline ManagedString* HmacBase64(System_Text_Encoding_t* encoding, ManagedString
     }
     catch (...)
     {
-        Call_System_Security_Cryptography_HashAlgorithm_Clear(hmac);
+        hmac->Clear();
         throw;
     }
-    Call_System_Security_Cryptography_HashAlgorithm_Clear(hmac);
+    hmac->Clear();
     return Call_System_Convert_ToBase64String_ByteArray(digest);
 }
 

@@ -15,15 +15,15 @@ namespace
 Game_NativeGameCenter_StaticFields* GC() { return Statics_Game_NativeGameCenter(); }
 Game_NativeApplication_StaticFields* App() { return Statics_Game_NativeApplication(); }
 
-Game_NativeResultHandler_t* CastResult(ManagedObject* o) { return Cast_Game_NativeResultHandler(o); }
-Game_NativeTextHandler_t* CastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
-Game_NativeLocaleHandler_t* CastLocale(ManagedObject* o) { return Cast_Game_NativeLocaleHandler(o); }
-Game_NativeDeviceTokenHandler_t* CastToken(ManagedObject* o) { return Cast_Game_NativeDeviceTokenHandler(o); }
-Game_NativeLocalNotificationHandler_t* CastLocal(ManagedObject* o)
+Game::NativeResultHandler* CastResult(ManagedObject* o) { return Cast_Game_NativeResultHandler(o); }
+Game::NativeTextHandler* CastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
+Game::NativeLocaleHandler* CastLocale(ManagedObject* o) { return Cast_Game_NativeLocaleHandler(o); }
+Game::NativeDeviceTokenHandler* CastToken(ManagedObject* o) { return Cast_Game_NativeDeviceTokenHandler(o); }
+Game::NativeLocalNotificationHandler* CastLocal(ManagedObject* o)
 {
     return Cast_Game_NativeLocalNotificationHandler(o);
 }
-Game_NativeRemoteNotificationHandler_t* CastRemote(ManagedObject* o)
+Game::NativeRemoteNotificationHandler* CastRemote(ManagedObject* o)
 {
     return Cast_Game_NativeRemoteNotificationHandler(o);
 }
@@ -32,7 +32,7 @@ Game_NativeRemoteNotificationHandler_t* CastRemote(ManagedObject* o)
 template <typename T>
 void AnswerLater(T* receiver, const char* method)
 {
-    Call_VornaEngine_MonoBehaviour_Invoke_String_Single(receiver, Text(method), 0.0f);
+    receiver->Invoke(Text(method), 0.0f);
 }
 
 std::string HexText(ManagedArray* bytes)
@@ -53,10 +53,10 @@ constexpr int32_t kServiceA = 0;
 constexpr int32_t kServiceB = 1;
 
 // Handlers may detach themselves while they run: the chain read before the call is the one invoked.
-void Raise(Game_NativeResultHandler_t* handlers, bool success)
+void Raise(Game::NativeResultHandler* handlers, bool success)
 {
     if (handlers != nullptr)
-        CallVirtual_Game_NativeResultHandler_Invoke_Game_NativeResult(handlers, New_Game_NativeResult_Boolean(success));
+        handlers->Invoke(New_Game_NativeResult_Boolean(success));
 }
 
 bool IsWebLink(ManagedString* url)
@@ -69,42 +69,42 @@ bool IsWebLink(ManagedString* url)
 
 // The bridge's delegates: the class library's constructor and chain call (oldest handler first).
 ZENTU_DELEGATE_CTOR(Game_NativeResultHandler)
-void Game_NativeResultHandler_Invoke_Game_NativeResult(Game_NativeResultHandler_t* self, Game_NativeResult_t* result_,
+void Game_NativeResultHandler_Invoke_Game_NativeResult(Game::NativeResultHandler* self, Game::NativeResult* result_,
                                                        const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), result_);
 }
 ZENTU_DELEGATE_CTOR(Game_NativeTextHandler)
-void Game_NativeTextHandler_Invoke_String(Game_NativeTextHandler_t* self, ManagedString* text_, const ZentuMethod*)
+void Game_NativeTextHandler_Invoke_String(Game::NativeTextHandler* self, ManagedString* text_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), text_);
 }
 ZENTU_DELEGATE_CTOR(Game_NativeLocaleHandler)
-void Game_NativeLocaleHandler_Invoke_Game_NativeLocale(Game_NativeLocaleHandler_t* self, Game_NativeLocale_t* locale_,
+void Game_NativeLocaleHandler_Invoke_Game_NativeLocale(Game::NativeLocaleHandler* self, Game::NativeLocale* locale_,
                                                        const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), locale_);
 }
 ZENTU_DELEGATE_CTOR(Game_NativeDeviceTokenHandler)
-void Game_NativeDeviceTokenHandler_Invoke_Game_NativeDeviceToken(Game_NativeDeviceTokenHandler_t* self,
-                                                                 Game_NativeDeviceToken_t* token_, const ZentuMethod*)
+void Game_NativeDeviceTokenHandler_Invoke_Game_NativeDeviceToken(Game::NativeDeviceTokenHandler* self,
+                                                                 Game::NativeDeviceToken* token_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), token_);
 }
 ZENTU_DELEGATE_CTOR(Game_NativeLocalNotificationHandler)
 void Game_NativeLocalNotificationHandler_Invoke_VornaEngine_LocalNotification(
-    Game_NativeLocalNotificationHandler_t* self, VornaEngine_LocalNotification_t* notification_, const ZentuMethod*)
+    Game::NativeLocalNotificationHandler* self, VornaEngine::LocalNotification* notification_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), notification_);
 }
 ZENTU_DELEGATE_CTOR(Game_NativeRemoteNotificationHandler)
 void Game_NativeRemoteNotificationHandler_Invoke_VornaEngine_RemoteNotification(
-    Game_NativeRemoteNotificationHandler_t* self, VornaEngine_RemoteNotification_t* notification_, const ZentuMethod*)
+    Game::NativeRemoteNotificationHandler* self, VornaEngine::RemoteNotification* notification_, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), notification_);
 }
 
-void Game_NativeLocale_ctor_String_String_String_String(Game_NativeLocale_t* self, ManagedString* countryCode_,
+void Game_NativeLocale_ctor_String_String_String_String(Game::NativeLocale* self, ManagedString* countryCode_,
                                                         ManagedString* displayCountry_,
                                                         ManagedString* preferredLanguage_,
                                                         ManagedString* displayLanguage_, const ZentuMethod*)
@@ -116,13 +116,13 @@ void Game_NativeLocale_ctor_String_String_String_String(Game_NativeLocale_t* sel
     self->displayLanguage = displayLanguage_;
 }
 
-void Game_NativeDeviceToken_ctor_String(Game_NativeDeviceToken_t* self, ManagedString* text_, const ZentuMethod*)
+void Game_NativeDeviceToken_ctor_String(Game::NativeDeviceToken* self, ManagedString* text_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->text = text_;
 }
 
-void Game_NativeResult_ctor_Boolean(Game_NativeResult_t* self, bool success_, const ZentuMethod*)
+void Game_NativeResult_ctor_Boolean(Game::NativeResult* self, bool success_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->success = success_;
@@ -141,25 +141,25 @@ void Game_NativeGameCenter_cctor(const ZentuMethod*)
     GC()->ShownScreen = 0;
 }
 
-void Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                        const ZentuMethod*)
 {
-    GC()->s_SignInFinished = Combined<Game_NativeResultHandler_t, CastResult>(GC()->s_SignInFinished, value_);
+    GC()->s_SignInFinished = Combined<Game::NativeResultHandler, CastResult>(GC()->s_SignInFinished, value_);
 }
-void Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                           const ZentuMethod*)
 {
-    GC()->s_SignInFinished = Removed<Game_NativeResultHandler_t, CastResult>(GC()->s_SignInFinished, value_);
+    GC()->s_SignInFinished = Removed<Game::NativeResultHandler, CastResult>(GC()->s_SignInFinished, value_);
 }
-void Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                      const ZentuMethod*)
 {
-    GC()->s_PlayerLoaded = Combined<Game_NativeResultHandler_t, CastResult>(GC()->s_PlayerLoaded, value_);
+    GC()->s_PlayerLoaded = Combined<Game::NativeResultHandler, CastResult>(GC()->s_PlayerLoaded, value_);
 }
-void Game_NativeGameCenter_remove_PlayerLoaded_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeGameCenter_remove_PlayerLoaded_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                         const ZentuMethod*)
 {
-    GC()->s_PlayerLoaded = Removed<Game_NativeResultHandler_t, CastResult>(GC()->s_PlayerLoaded, value_);
+    GC()->s_PlayerLoaded = Removed<Game::NativeResultHandler, CastResult>(GC()->s_PlayerLoaded, value_);
 }
 
 // The sign-in goes once to the host's game service. Where the host has none, the platform answers at once
@@ -173,21 +173,16 @@ void Game_NativeGameCenter_StartGameCenter(const ZentuMethod*)
     auto* answer = New_System_Action_1_Boolean_Object_IntPtr(
         nullptr, reinterpret_cast<intptr_t>(
                      zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_NativeGameCenter_OnHostSignIn_Boolean)));
-    Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_Authenticate_VornaEngine_SocialPlatforms_SocialLocalUser_System_Action_1_Boolean(
-        GC()->s_Host, Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(GC()->s_Host),
-        answer);
+    GC()->s_Host->Authenticate(GC()->s_Host->localUser(), answer);
 }
 
 void Game_NativeGameCenter_OnHostSignIn_Boolean(bool success_, const ZentuMethod*)
 {
-    Call_Game_NativeGameCenter_DeliverSignInFinished_Boolean(success_);
+    Game::NativeGameCenter::DeliverSignInFinished(success_);
     if (!success_ || GC()->s_Host == nullptr)
         return;
-    auto* user = reinterpret_cast<VornaEngine_SocialPlatforms_SocialUserProfile_t*>(
-        Call_VornaEngine_SocialPlatforms_GameCenter_GameCenterPlatform_get_localUser(GC()->s_Host));
-    Call_Game_NativeGameCenter_DeliverPlayerLoaded_Boolean_String_String(
-        true, Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_id(user),
-        Call_VornaEngine_SocialPlatforms_SocialUserProfile_get_userName(user));
+    auto* user = reinterpret_cast<VornaEngine::SocialPlatforms::SocialUserProfile*>(GC()->s_Host->localUser());
+    Game::NativeGameCenter::DeliverPlayerLoaded(true, user->id(), user->userName());
 }
 bool Game_NativeGameCenter_get_IsStarted(const ZentuMethod*) { return GC()->s_Started; }
 ManagedString* Game_NativeGameCenter_get_LocalPlayerId(const ZentuMethod*) { return GC()->s_LocalPlayerId; }
@@ -197,11 +192,11 @@ void Game_NativeGameCenter_ReportScore_String_String(ManagedString* score_, Mana
                                                      const ZentuMethod*)
 {
     const int64_t score = Call_System_Int64_Parse_String(score_);
-    System_Int64_t boxed{score};
+    System::Int64 boxed{score};
     Call_System_Collections_Hashtable_set_Item_Object_Object(
         GC()->s_Scores, reinterpret_cast<ManagedObject*>(leaderboardId_),
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &boxed));
-    Call_Game_NativeGameCenter_NativeReportScore_String_Int64(leaderboardId_, score);
+    Game::NativeGameCenter::NativeReportScore(leaderboardId_, score);
 }
 
 int64_t Game_NativeGameCenter_GetReportedScore_String(ManagedString* leaderboardId_, const ZentuMethod*)
@@ -221,27 +216,27 @@ float Game_NativeGameCenter_GetAchievementProgress_String(ManagedString* achieve
 void Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(ManagedString* achievementId_,
                                                                            float percent_, bool, const ZentuMethod*)
 {
-    System_Single_t boxed{percent_};
+    System::Single boxed{percent_};
     Call_System_Collections_Hashtable_set_Item_Object_Object(
         GC()->s_Progress, reinterpret_cast<ManagedObject*>(achievementId_),
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &boxed));
-    Call_Game_NativeGameCenter_NativeReportProgress_String_Single(achievementId_, percent_);
+    Game::NativeGameCenter::NativeReportProgress(achievementId_, percent_);
 }
 
 void Game_NativeGameCenter_ShowAchievements(const ZentuMethod*)
 {
     GC()->ShownScreen = 1;
-    Call_Game_NativeGameCenter_NativeShowScreen_Int32(1);
+    Game::NativeGameCenter::NativeShowScreen(1);
 }
 void Game_NativeGameCenter_ShowLeaderboards(const ZentuMethod*)
 {
     GC()->ShownScreen = 2;
-    Call_Game_NativeGameCenter_NativeShowScreen_Int32(2);
+    Game::NativeGameCenter::NativeShowScreen(2);
 }
 void Game_NativeGameCenter_ResetAchievements(const ZentuMethod*)
 {
-    CallVirtual_System_Collections_Hashtable_Clear(GC()->s_Progress);
-    Call_Game_NativeGameCenter_NativeResetAchievements();
+    GC()->s_Progress->Clear();
+    Game::NativeGameCenter::NativeResetAchievements();
 }
 
 void Game_NativeGameCenter_DeliverSignInFinished_Boolean(bool success_, const ZentuMethod*)
@@ -260,7 +255,7 @@ void Game_NativeGameCenter_DeliverPlayerLoaded_Boolean_String_String(bool succes
     Raise(GC()->s_PlayerLoaded, success_);
 }
 
-void Game_NativeApplication_ctor(Game_NativeApplication_t* self, const ZentuMethod*)
+void Game_NativeApplication_ctor(Game::NativeApplication* self, const ZentuMethod*)
 {
     self->OpenedUrls = New_System_Collections_ArrayList();
     self->Identifier = Text("");
@@ -271,94 +266,93 @@ void Game_NativeApplication_ctor(Game_NativeApplication_t* self, const ZentuMeth
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_NativeApplication_Awake(Game_NativeApplication_t* self, const ZentuMethod*) { App()->s_Shared = self; }
-void Game_NativeApplication_OnDestroy(Game_NativeApplication_t* self, const ZentuMethod*)
+void Game_NativeApplication_Awake(Game::NativeApplication* self, const ZentuMethod*) { App()->s_Shared = self; }
+void Game_NativeApplication_OnDestroy(Game::NativeApplication* self, const ZentuMethod*)
 {
     if (App()->s_Shared == self)
         App()->s_Shared = nullptr;
 }
 
-Game_NativeApplication_t* Game_NativeApplication_get_Shared(const ZentuMethod*)
+Game::NativeApplication* Game_NativeApplication_get_Shared(const ZentuMethod*)
 {
     return PresentOrNull(App()->s_Shared);
 }
 
-void Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                     const ZentuMethod*)
 {
-    App()->s_UrlChecked = Combined<Game_NativeResultHandler_t, CastResult>(App()->s_UrlChecked, value_);
+    App()->s_UrlChecked = Combined<Game::NativeResultHandler, CastResult>(App()->s_UrlChecked, value_);
 }
-void Game_NativeApplication_remove_UrlChecked_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeApplication_remove_UrlChecked_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                        const ZentuMethod*)
 {
-    App()->s_UrlChecked = Removed<Game_NativeResultHandler_t, CastResult>(App()->s_UrlChecked, value_);
+    App()->s_UrlChecked = Removed<Game::NativeResultHandler, CastResult>(App()->s_UrlChecked, value_);
 }
-void Game_NativeApplication_add_IdentifierReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_,
+void Game_NativeApplication_add_IdentifierReceived_Game_NativeTextHandler(Game::NativeTextHandler* value_,
                                                                           const ZentuMethod*)
 {
-    App()->s_IdentifierReceived = Combined<Game_NativeTextHandler_t, CastText>(App()->s_IdentifierReceived, value_);
+    App()->s_IdentifierReceived = Combined<Game::NativeTextHandler, CastText>(App()->s_IdentifierReceived, value_);
 }
-void Game_NativeApplication_remove_IdentifierReceived_Game_NativeTextHandler(Game_NativeTextHandler_t* value_,
+void Game_NativeApplication_remove_IdentifierReceived_Game_NativeTextHandler(Game::NativeTextHandler* value_,
                                                                              const ZentuMethod*)
 {
-    App()->s_IdentifierReceived = Removed<Game_NativeTextHandler_t, CastText>(App()->s_IdentifierReceived, value_);
+    App()->s_IdentifierReceived = Removed<Game::NativeTextHandler, CastText>(App()->s_IdentifierReceived, value_);
 }
 
-void Game_NativeApplication_add_LocaleReceived_Game_NativeLocaleHandler(Game_NativeLocaleHandler_t* value_,
+void Game_NativeApplication_add_LocaleReceived_Game_NativeLocaleHandler(Game::NativeLocaleHandler* value_,
                                                                         const ZentuMethod*)
 {
-    App()->s_LocaleReceived = Combined<Game_NativeLocaleHandler_t, CastLocale>(App()->s_LocaleReceived, value_);
+    App()->s_LocaleReceived = Combined<Game::NativeLocaleHandler, CastLocale>(App()->s_LocaleReceived, value_);
 }
-void Game_NativeApplication_remove_LocaleReceived_Game_NativeLocaleHandler(Game_NativeLocaleHandler_t* value_,
+void Game_NativeApplication_remove_LocaleReceived_Game_NativeLocaleHandler(Game::NativeLocaleHandler* value_,
                                                                            const ZentuMethod*)
 {
-    App()->s_LocaleReceived = Removed<Game_NativeLocaleHandler_t, CastLocale>(App()->s_LocaleReceived, value_);
+    App()->s_LocaleReceived = Removed<Game::NativeLocaleHandler, CastLocale>(App()->s_LocaleReceived, value_);
 }
 
-void Game_NativeApplication_CheckUrl_String(Game_NativeApplication_t* self, ManagedString* url_, const ZentuMethod*)
+void Game_NativeApplication_CheckUrl_String(Game::NativeApplication* self, ManagedString* url_, const ZentuMethod*)
 {
     AnswerLater(self, IsWebLink(url_) ? "AnswerUrlValid" : "AnswerUrlInvalid");
 }
 
-void Game_NativeApplication_OpenUrl_String(Game_NativeApplication_t* self, ManagedString* url_, const ZentuMethod*)
+void Game_NativeApplication_OpenUrl_String(Game::NativeApplication* self, ManagedString* url_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->OpenedUrls),
-                                                        reinterpret_cast<ManagedObject*>(url_));
+    zentu::gen::NotNull(self->OpenedUrls)->Add(reinterpret_cast<ManagedObject*>(url_));
 }
 
-void Game_NativeApplication_RequestIdentifier(Game_NativeApplication_t* self, const ZentuMethod*)
+void Game_NativeApplication_RequestIdentifier(Game::NativeApplication* self, const ZentuMethod*)
 {
     AnswerLater(self, "AnswerIdentifier");
 }
 
-void Game_NativeApplication_RequestLocale(Game_NativeApplication_t* self, const ZentuMethod*)
+void Game_NativeApplication_RequestLocale(Game::NativeApplication* self, const ZentuMethod*)
 {
     AnswerLater(self, "AnswerLocale");
 }
 
-void Game_NativeApplication_AnswerLocale(Game_NativeApplication_t* self, const ZentuMethod*)
+void Game_NativeApplication_AnswerLocale(Game::NativeApplication* self, const ZentuMethod*)
 {
-    Call_Game_NativeApplication_DeliverLocale_Game_NativeLocale(New_Game_NativeLocale_String_String_String_String(
+    Game::NativeApplication::DeliverLocale(New_Game_NativeLocale_String_String_String_String(
         self->CountryCode, self->DisplayCountry, self->PreferredLanguage, self->DisplayLanguage));
 }
 
-void Game_NativeApplication_DeliverLocale_Game_NativeLocale(Game_NativeLocale_t* locale_, const ZentuMethod*)
+void Game_NativeApplication_DeliverLocale_Game_NativeLocale(Game::NativeLocale* locale_, const ZentuMethod*)
 {
     if (App()->s_LocaleReceived != nullptr)
-        CallVirtual_Game_NativeLocaleHandler_Invoke_Game_NativeLocale(App()->s_LocaleReceived, locale_);
+        App()->s_LocaleReceived->Invoke(locale_);
 }
 
-void Game_NativeApplication_AnswerUrlValid(Game_NativeApplication_t*, const ZentuMethod*)
+void Game_NativeApplication_AnswerUrlValid(Game::NativeApplication*, const ZentuMethod*)
 {
-    Call_Game_NativeApplication_DeliverUrlChecked_Boolean(true);
+    Game::NativeApplication::DeliverUrlChecked(true);
 }
-void Game_NativeApplication_AnswerUrlInvalid(Game_NativeApplication_t*, const ZentuMethod*)
+void Game_NativeApplication_AnswerUrlInvalid(Game::NativeApplication*, const ZentuMethod*)
 {
-    Call_Game_NativeApplication_DeliverUrlChecked_Boolean(false);
+    Game::NativeApplication::DeliverUrlChecked(false);
 }
-void Game_NativeApplication_AnswerIdentifier(Game_NativeApplication_t* self, const ZentuMethod*)
+void Game_NativeApplication_AnswerIdentifier(Game::NativeApplication* self, const ZentuMethod*)
 {
-    Call_Game_NativeApplication_DeliverIdentifier_String(self->Identifier);
+    Game::NativeApplication::DeliverIdentifier(self->Identifier);
 }
 
 void Game_NativeApplication_DeliverUrlChecked_Boolean(bool success_, const ZentuMethod*)
@@ -369,7 +363,7 @@ void Game_NativeApplication_DeliverUrlChecked_Boolean(bool success_, const Zentu
 void Game_NativeApplication_DeliverIdentifier_String(ManagedString* text_, const ZentuMethod*)
 {
     if (App()->s_IdentifierReceived != nullptr)
-        CallVirtual_Game_NativeTextHandler_Invoke_String(App()->s_IdentifierReceived, text_);
+        App()->s_IdentifierReceived->Invoke(text_);
 }
 
 // ---- Game.NativeNotifications ----
@@ -379,7 +373,7 @@ namespace
 Game_NativeNotifications_StaticFields* NativeServicesNotes() { return Statics_Game_NativeNotifications(); }
 } // namespace
 
-void Game_NativeNotifications_ctor(Game_NativeNotifications_t* self, const ZentuMethod*)
+void Game_NativeNotifications_ctor(Game::NativeNotifications* self, const ZentuMethod*)
 {
     self->m_LocalSeen = 0;
     self->m_TokenSeen = false;
@@ -387,19 +381,19 @@ void Game_NativeNotifications_ctor(Game_NativeNotifications_t* self, const Zentu
 }
 
 // Local notifications received before the object existed are not passed on; remote ones still listed are.
-void Game_NativeNotifications_Awake(Game_NativeNotifications_t* self, const ZentuMethod*)
+void Game_NativeNotifications_Awake(Game::NativeNotifications* self, const ZentuMethod*)
 {
     NativeServicesNotes()->s_Shared = self;
-    self->m_LocalSeen = Call_VornaEngine_NotificationServices_get_localNotificationCount();
+    self->m_LocalSeen = VornaEngine::NotificationServices::localNotificationCount();
 }
 
-void Game_NativeNotifications_OnDestroy(Game_NativeNotifications_t* self, const ZentuMethod*)
+void Game_NativeNotifications_OnDestroy(Game::NativeNotifications* self, const ZentuMethod*)
 {
     if (NativeServicesNotes()->s_Shared == self)
         NativeServicesNotes()->s_Shared = nullptr;
 }
 
-Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMethod*)
+Game::NativeNotifications* Game_NativeNotifications_get_Shared(const ZentuMethod*)
 {
     return PresentOrNull(NativeServicesNotes()->s_Shared);
 }
@@ -407,130 +401,125 @@ Game_NativeNotifications_t* Game_NativeNotifications_get_Shared(const ZentuMetho
 // Local notifications stay listed for the process: those past the count seen are new. Remote ones are
 // cleared once passed on, so every one listed is new. A notification object is the handlers' during their call only: its native copy is freed
 // after it. A token is passed on once, when it first arrives.
-void Game_NativeNotifications_Update(Game_NativeNotifications_t* self, const ZentuMethod*)
+void Game_NativeNotifications_Update(Game::NativeNotifications* self, const ZentuMethod*)
 {
-    const int32_t localCount = Call_VornaEngine_NotificationServices_get_localNotificationCount();
+    const int32_t localCount = VornaEngine::NotificationServices::localNotificationCount();
     while (self->m_LocalSeen < localCount)
     {
-        VornaEngine_LocalNotification_t* notification =
-            Call_VornaEngine_NotificationServices_GetLocalNotification_Int32(self->m_LocalSeen++);
+        VornaEngine::LocalNotification* notification =
+            VornaEngine::NotificationServices::GetLocalNotification(self->m_LocalSeen++);
         if (NativeServicesNotes()->s_LocalReceived != nullptr)
-            CallVirtual_Game_NativeLocalNotificationHandler_Invoke_VornaEngine_LocalNotification(
-                NativeServicesNotes()->s_LocalReceived, notification);
-        Call_VornaEngine_LocalNotification_Destroy(notification);
+            NativeServicesNotes()->s_LocalReceived->Invoke(notification);
+        notification->Destroy();
     }
-    const int32_t remoteCount = Call_VornaEngine_NotificationServices_get_remoteNotificationCount();
+    const int32_t remoteCount = VornaEngine::NotificationServices::remoteNotificationCount();
     for (int32_t i = 0; i < remoteCount; ++i)
     {
-        VornaEngine_RemoteNotification_t* notification =
-            Call_VornaEngine_NotificationServices_GetRemoteNotification_Int32(i);
+        VornaEngine::RemoteNotification* notification = VornaEngine::NotificationServices::GetRemoteNotification(i);
         if (NativeServicesNotes()->s_RemoteReceived != nullptr)
-            CallVirtual_Game_NativeRemoteNotificationHandler_Invoke_VornaEngine_RemoteNotification(
-                NativeServicesNotes()->s_RemoteReceived, notification);
-        Call_VornaEngine_RemoteNotification_Destroy(notification);
+            NativeServicesNotes()->s_RemoteReceived->Invoke(notification);
+        notification->Destroy();
     }
     if (remoteCount > 0)
-        Call_VornaEngine_NotificationServices_ClearRemoteNotifications();
+        VornaEngine::NotificationServices::ClearRemoteNotifications();
     if (!self->m_TokenSeen)
     {
-        ManagedArray* token = Call_VornaEngine_NotificationServices_get_deviceToken();
+        ManagedArray* token = VornaEngine::NotificationServices::deviceToken();
         if (token != nullptr && token->length > 0)
         {
             self->m_TokenSeen = true;
             if (NativeServicesNotes()->s_TokenReceived != nullptr)
-                CallVirtual_Game_NativeDeviceTokenHandler_Invoke_Game_NativeDeviceToken(
-                    NativeServicesNotes()->s_TokenReceived, New_Game_NativeDeviceToken_String(Text(HexText(token))));
+                NativeServicesNotes()->s_TokenReceived->Invoke(New_Game_NativeDeviceToken_String(Text(HexText(token))));
         }
     }
 }
 
 void Game_NativeNotifications_add_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
-    Game_NativeLocalNotificationHandler_t* value_, const ZentuMethod*)
+    Game::NativeLocalNotificationHandler* value_, const ZentuMethod*)
 {
     NativeServicesNotes()->s_LocalReceived =
-        Combined<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
+        Combined<Game::NativeLocalNotificationHandler, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
 }
 void Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
-    Game_NativeLocalNotificationHandler_t* value_, const ZentuMethod*)
+    Game::NativeLocalNotificationHandler* value_, const ZentuMethod*)
 {
     NativeServicesNotes()->s_LocalReceived =
-        Removed<Game_NativeLocalNotificationHandler_t, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
+        Removed<Game::NativeLocalNotificationHandler, CastLocal>(NativeServicesNotes()->s_LocalReceived, value_);
 }
 void Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
-    Game_NativeRemoteNotificationHandler_t* value_, const ZentuMethod*)
+    Game::NativeRemoteNotificationHandler* value_, const ZentuMethod*)
 {
     NativeServicesNotes()->s_RemoteReceived =
-        Combined<Game_NativeRemoteNotificationHandler_t, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
+        Combined<Game::NativeRemoteNotificationHandler, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
 }
 void Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
-    Game_NativeRemoteNotificationHandler_t* value_, const ZentuMethod*)
+    Game::NativeRemoteNotificationHandler* value_, const ZentuMethod*)
 {
     NativeServicesNotes()->s_RemoteReceived =
-        Removed<Game_NativeRemoteNotificationHandler_t, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
+        Removed<Game::NativeRemoteNotificationHandler, CastRemote>(NativeServicesNotes()->s_RemoteReceived, value_);
 }
 void Game_NativeNotifications_add_DeviceTokenReceived_Game_NativeDeviceTokenHandler(
-    Game_NativeDeviceTokenHandler_t* value_, const ZentuMethod*)
+    Game::NativeDeviceTokenHandler* value_, const ZentuMethod*)
 {
     NativeServicesNotes()->s_TokenReceived =
-        Combined<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
+        Combined<Game::NativeDeviceTokenHandler, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
 }
 void Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(
-    Game_NativeDeviceTokenHandler_t* value_, const ZentuMethod*)
+    Game::NativeDeviceTokenHandler* value_, const ZentuMethod*)
 {
     NativeServicesNotes()->s_TokenReceived =
-        Removed<Game_NativeDeviceTokenHandler_t, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
+        Removed<Game::NativeDeviceTokenHandler, CastToken>(NativeServicesNotes()->s_TokenReceived, value_);
 }
-void Game_NativeNotifications_add_NotificationScheduled_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeNotifications_add_NotificationScheduled_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                                  const ZentuMethod*)
 {
     NativeServicesNotes()->s_Scheduled =
-        Combined<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
+        Combined<Game::NativeResultHandler, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
 }
-void Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                                     const ZentuMethod*)
 {
     NativeServicesNotes()->s_Scheduled =
-        Removed<Game_NativeResultHandler_t, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
+        Removed<Game::NativeResultHandler, CastResult>(NativeServicesNotes()->s_Scheduled, value_);
 }
 
-void Game_NativeNotifications_RequestPermission(Game_NativeNotifications_t*, const ZentuMethod*)
+void Game_NativeNotifications_RequestPermission(Game::NativeNotifications*, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_NativeRequestPermission_Int32(kPermissionTypes);
+    Game::NativeNotifications::NativeRequestPermission(kPermissionTypes);
 }
 
-void Game_NativeNotifications_RegisterForRemoteNotifications_Int32(Game_NativeNotifications_t*, int32_t types_,
+void Game_NativeNotifications_RegisterForRemoteNotifications_Int32(Game::NativeNotifications*, int32_t types_,
                                                                    const ZentuMethod*)
 {
-    Call_VornaEngine_NotificationServices_RegisterForRemoteNotificationTypes_VornaEngine_RemoteNotificationType(types_);
+    VornaEngine::NotificationServices::RegisterForRemoteNotificationTypes(types_);
 }
 
-void Game_NativeNotifications_CancelAllLocalNotifications(Game_NativeNotifications_t*, const ZentuMethod*)
+void Game_NativeNotifications_CancelAllLocalNotifications(Game::NativeNotifications*, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_NativeCancelAllLocalNotifications();
+    Game::NativeNotifications::NativeCancelAllLocalNotifications();
 }
 
-void Game_NativeNotifications_SetBadgeNumber_Int32(Game_NativeNotifications_t*, int32_t number_, const ZentuMethod*)
+void Game_NativeNotifications_SetBadgeNumber_Int32(Game::NativeNotifications*, int32_t number_, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_NativeSetBadgeNumber_Int32(number_);
+    Game::NativeNotifications::NativeSetBadgeNumber(number_);
 }
 
 void Game_NativeNotifications_ScheduleLocalNotification_String_System_DateTime_String_Boolean_Int32_String_String(
-    Game_NativeNotifications_t* self, ManagedString* id_, System_DateTime_t fireDate_, ManagedString* message_,
+    Game::NativeNotifications* self, ManagedString* id_, System::DateTime fireDate_, ManagedString* message_,
     bool sound_, int32_t badgeNumber_, ManagedString* data_, ManagedString* soundName_, const ZentuMethod*)
 {
-    const bool scheduled =
-        Call_Game_NativeNotifications_NativeScheduleLocalNotification_String_Int64_String_Boolean_Int32_String_String(
-            id_, Call_System_DateTime_get_Ticks(&fireDate_), message_, sound_, badgeNumber_, data_, soundName_);
+    const bool scheduled = Game::NativeNotifications::NativeScheduleLocalNotification(
+        id_, fireDate_.Ticks(), message_, sound_, badgeNumber_, data_, soundName_);
     AnswerLater(self, scheduled ? "AnswerScheduled" : "AnswerScheduleFailed");
 }
 
-void Game_NativeNotifications_AnswerScheduled(Game_NativeNotifications_t*, const ZentuMethod*)
+void Game_NativeNotifications_AnswerScheduled(Game::NativeNotifications*, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_DeliverScheduled_Boolean(true);
+    Game::NativeNotifications::DeliverScheduled(true);
 }
-void Game_NativeNotifications_AnswerScheduleFailed(Game_NativeNotifications_t*, const ZentuMethod*)
+void Game_NativeNotifications_AnswerScheduleFailed(Game::NativeNotifications*, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_DeliverScheduled_Boolean(false);
+    Game::NativeNotifications::DeliverScheduled(false);
 }
 void Game_NativeNotifications_DeliverScheduled_Boolean(bool success_, const ZentuMethod*)
 {
@@ -543,9 +532,9 @@ namespace
 {
 Game_NativeSharing_StaticFields* Sharing() { return Statics_Game_NativeSharing(); }
 
-void Post(Game_NativeSharing_t* self, int32_t service, ManagedString* text, ManagedString* link, ManagedString* picture)
+void Post(Game::NativeSharing* self, int32_t service, ManagedString* text, ManagedString* link, ManagedString* picture)
 {
-    const bool posted = Call_Game_NativeSharing_NativePost_Int32_String_String_String(service, text, link, picture);
+    const bool posted = Game::NativeSharing::NativePost(service, text, link, picture);
     // Each service answers through its own event.
     if (service == kServiceB)
         AnswerLater(self, posted ? "AnswerPostedB" : "AnswerPostFailedB");
@@ -554,82 +543,81 @@ void Post(Game_NativeSharing_t* self, int32_t service, ManagedString* text, Mana
 }
 } // namespace
 
-void Game_NativeSharing_ctor(Game_NativeSharing_t* self, const ZentuMethod*)
+void Game_NativeSharing_ctor(Game::NativeSharing* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_NativeSharing_Awake(Game_NativeSharing_t* self, const ZentuMethod*) { Sharing()->s_Shared = self; }
-void Game_NativeSharing_OnDestroy(Game_NativeSharing_t* self, const ZentuMethod*)
+void Game_NativeSharing_Awake(Game::NativeSharing* self, const ZentuMethod*) { Sharing()->s_Shared = self; }
+void Game_NativeSharing_OnDestroy(Game::NativeSharing* self, const ZentuMethod*)
 {
     if (Sharing()->s_Shared == self)
         Sharing()->s_Shared = nullptr;
 }
-Game_NativeSharing_t* Game_NativeSharing_get_Shared(const ZentuMethod*) { return PresentOrNull(Sharing()->s_Shared); }
+Game::NativeSharing* Game_NativeSharing_get_Shared(const ZentuMethod*) { return PresentOrNull(Sharing()->s_Shared); }
 
-void Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
-                                                                  const ZentuMethod*)
+void Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(Game::NativeResultHandler* value_, const ZentuMethod*)
 {
-    Sharing()->s_PostFinished = Combined<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostFinished, value_);
+    Sharing()->s_PostFinished = Combined<Game::NativeResultHandler, CastResult>(Sharing()->s_PostFinished, value_);
 }
-void Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                      const ZentuMethod*)
 {
-    Sharing()->s_PostFinished = Removed<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostFinished, value_);
+    Sharing()->s_PostFinished = Removed<Game::NativeResultHandler, CastResult>(Sharing()->s_PostFinished, value_);
 }
 
-void Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                    const ZentuMethod*)
 {
-    Sharing()->s_PostBFinished = Combined<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostBFinished, value_);
+    Sharing()->s_PostBFinished = Combined<Game::NativeResultHandler, CastResult>(Sharing()->s_PostBFinished, value_);
 }
-void Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(Game_NativeResultHandler_t* value_,
+void Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(Game::NativeResultHandler* value_,
                                                                       const ZentuMethod*)
 {
-    Sharing()->s_PostBFinished = Removed<Game_NativeResultHandler_t, CastResult>(Sharing()->s_PostBFinished, value_);
+    Sharing()->s_PostBFinished = Removed<Game::NativeResultHandler, CastResult>(Sharing()->s_PostBFinished, value_);
 }
 
-void Game_NativeSharing_PostToServiceA_String_String_String(Game_NativeSharing_t* self, ManagedString* text_,
+void Game_NativeSharing_PostToServiceA_String_String_String(Game::NativeSharing* self, ManagedString* text_,
                                                             ManagedString* link_, ManagedString* picture_,
                                                             const ZentuMethod*)
 {
     Post(self, kServiceA, text_, link_, picture_);
 }
-void Game_NativeSharing_PostToServiceB_String_String_String(Game_NativeSharing_t* self, ManagedString* text_,
+void Game_NativeSharing_PostToServiceB_String_String_String(Game::NativeSharing* self, ManagedString* text_,
                                                             ManagedString* link_, ManagedString* picture_,
                                                             const ZentuMethod*)
 {
     Post(self, kServiceB, text_, link_, picture_);
 }
-void Game_NativeSharing_ShareTextWithPicture_String_String(Game_NativeSharing_t*, ManagedString* text_,
+void Game_NativeSharing_ShareTextWithPicture_String_String(Game::NativeSharing*, ManagedString* text_,
                                                            ManagedString* picture_, const ZentuMethod*)
 {
-    Call_Game_NativeSharing_NativeShare_String_String(text_, picture_);
+    Game::NativeSharing::NativeShare(text_, picture_);
 }
-void Game_NativeSharing_ShowMessageBox_String_String(Game_NativeSharing_t*, ManagedString* title_, ManagedString* text_,
+void Game_NativeSharing_ShowMessageBox_String_String(Game::NativeSharing*, ManagedString* title_, ManagedString* text_,
                                                      const ZentuMethod*)
 {
-    Call_Game_NativeSharing_NativeShowMessageBox_String_String(title_, text_);
+    Game::NativeSharing::NativeShowMessageBox(title_, text_);
 }
 
-void Game_NativeSharing_AnswerPosted(Game_NativeSharing_t*, const ZentuMethod*)
+void Game_NativeSharing_AnswerPosted(Game::NativeSharing*, const ZentuMethod*)
 {
-    Call_Game_NativeSharing_DeliverPostFinished_Boolean(true);
+    Game::NativeSharing::DeliverPostFinished(true);
 }
-void Game_NativeSharing_AnswerPostFailed(Game_NativeSharing_t*, const ZentuMethod*)
+void Game_NativeSharing_AnswerPostFailed(Game::NativeSharing*, const ZentuMethod*)
 {
-    Call_Game_NativeSharing_DeliverPostFinished_Boolean(false);
+    Game::NativeSharing::DeliverPostFinished(false);
 }
 void Game_NativeSharing_DeliverPostFinished_Boolean(bool success_, const ZentuMethod*)
 {
     Raise(Sharing()->s_PostFinished, success_);
 }
-void Game_NativeSharing_AnswerPostedB(Game_NativeSharing_t*, const ZentuMethod*)
+void Game_NativeSharing_AnswerPostedB(Game::NativeSharing*, const ZentuMethod*)
 {
-    Call_Game_NativeSharing_DeliverPostBFinished_Boolean(true);
+    Game::NativeSharing::DeliverPostBFinished(true);
 }
-void Game_NativeSharing_AnswerPostFailedB(Game_NativeSharing_t*, const ZentuMethod*)
+void Game_NativeSharing_AnswerPostFailedB(Game::NativeSharing*, const ZentuMethod*)
 {
-    Call_Game_NativeSharing_DeliverPostBFinished_Boolean(false);
+    Game::NativeSharing::DeliverPostBFinished(false);
 }
 void Game_NativeSharing_DeliverPostBFinished_Boolean(bool success_, const ZentuMethod*)
 {
@@ -641,67 +629,66 @@ void Game_NativeSharing_DeliverPostBFinished_Boolean(bool success_, const ZentuM
 namespace
 {
 
-void Keep(Game_NativeAnswerLog_t* self, std::initializer_list<ManagedString*> parts)
+void Keep(Game::NativeAnswerLog* self, std::initializer_list<ManagedString*> parts)
 {
-    CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->entries),
-                                                        reinterpret_cast<ManagedObject*>(Concat(parts)));
+    zentu::gen::NotNull(self->entries)->Add(reinterpret_cast<ManagedObject*>(Concat(parts)));
 }
-ManagedObject* Target(Game_NativeAnswerLog_t* self) { return reinterpret_cast<ManagedObject*>(self); }
+ManagedObject* Target(Game::NativeAnswerLog* self) { return reinterpret_cast<ManagedObject*>(self); }
 
 // Adds (attach) or removes every handler of the log; a delegate equal to the attached one removes it.
-void Attach(Game_NativeAnswerLog_t* self, bool attach)
+void Attach(Game::NativeAnswerLog* self, bool attach)
 {
     using namespace zentu::gen;
-    Game_NativeResultHandler_t* result = New_Game_NativeResultHandler_Object_IntPtr(
+    Game::NativeResultHandler* result = New_Game_NativeResultHandler_Object_IntPtr(
         Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnResult_Game_NativeResult));
-    Game_NativeLocaleHandler_t* locale = New_Game_NativeLocaleHandler_Object_IntPtr(
+    Game::NativeLocaleHandler* locale = New_Game_NativeLocaleHandler_Object_IntPtr(
         Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnLocale_Game_NativeLocale));
-    Game_NativeDeviceTokenHandler_t* token = New_Game_NativeDeviceTokenHandler_Object_IntPtr(
+    Game::NativeDeviceTokenHandler* token = New_Game_NativeDeviceTokenHandler_Object_IntPtr(
         Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnToken_Game_NativeDeviceToken));
-    Game_NativeLocalNotificationHandler_t* local = New_Game_NativeLocalNotificationHandler_Object_IntPtr(
+    Game::NativeLocalNotificationHandler* local = New_Game_NativeLocalNotificationHandler_Object_IntPtr(
         Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnLocalNotification_VornaEngine_LocalNotification));
-    Game_NativeRemoteNotificationHandler_t* remote = New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
+    Game::NativeRemoteNotificationHandler* remote = New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
         Target(self), MethodOfToken(kToken_Game_NativeAnswerLog_OnRemoteNotification_VornaEngine_RemoteNotification));
     if (attach)
     {
-        Call_Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(result);
-        Call_Game_NativeApplication_add_LocaleReceived_Game_NativeLocaleHandler(locale);
-        Call_Game_NativeNotifications_add_NotificationScheduled_Game_NativeResultHandler(result);
-        Call_Game_NativeNotifications_add_DeviceTokenReceived_Game_NativeDeviceTokenHandler(token);
-        Call_Game_NativeNotifications_add_LocalNotificationReceived_Game_NativeLocalNotificationHandler(local);
-        Call_Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(remote);
-        Call_Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(result);
-        Call_Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(result);
+        Game::NativeApplication::add_UrlChecked(result);
+        Game::NativeApplication::add_LocaleReceived(locale);
+        Game::NativeNotifications::add_NotificationScheduled(result);
+        Game::NativeNotifications::add_DeviceTokenReceived(token);
+        Game::NativeNotifications::add_LocalNotificationReceived(local);
+        Game::NativeNotifications::add_RemoteNotificationReceived(remote);
+        Game::NativeSharing::add_PostFinished(result);
+        Game::NativeSharing::add_PostBFinished(result);
         return;
     }
-    Call_Game_NativeApplication_remove_UrlChecked_Game_NativeResultHandler(result);
-    Call_Game_NativeApplication_remove_LocaleReceived_Game_NativeLocaleHandler(locale);
-    Call_Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(result);
-    Call_Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(token);
-    Call_Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(local);
-    Call_Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(remote);
-    Call_Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(result);
-    Call_Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(result);
+    Game::NativeApplication::remove_UrlChecked(result);
+    Game::NativeApplication::remove_LocaleReceived(locale);
+    Game::NativeNotifications::remove_NotificationScheduled(result);
+    Game::NativeNotifications::remove_DeviceTokenReceived(token);
+    Game::NativeNotifications::remove_LocalNotificationReceived(local);
+    Game::NativeNotifications::remove_RemoteNotificationReceived(remote);
+    Game::NativeSharing::remove_PostFinished(result);
+    Game::NativeSharing::remove_PostBFinished(result);
 }
 
 } // namespace
 
-void Game_NativeAnswerLog_ctor(Game_NativeAnswerLog_t* self, const ZentuMethod*)
+void Game_NativeAnswerLog_ctor(Game::NativeAnswerLog* self, const ZentuMethod*)
 {
     self->entries = New_System_Collections_ArrayList();
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_NativeAnswerLog_Listen(Game_NativeAnswerLog_t* self, const ZentuMethod*) { Attach(self, true); }
-void Game_NativeAnswerLog_Stop(Game_NativeAnswerLog_t* self, const ZentuMethod*) { Attach(self, false); }
+void Game_NativeAnswerLog_Listen(Game::NativeAnswerLog* self, const ZentuMethod*) { Attach(self, true); }
+void Game_NativeAnswerLog_Stop(Game::NativeAnswerLog* self, const ZentuMethod*) { Attach(self, false); }
 
-void Game_NativeAnswerLog_OnResult_Game_NativeResult(Game_NativeAnswerLog_t* self, Game_NativeResult_t* result_,
+void Game_NativeAnswerLog_OnResult_Game_NativeResult(Game::NativeAnswerLog* self, Game::NativeResult* result_,
                                                      const ZentuMethod*)
 {
     Keep(self, {Text("result:"), Text(zentu::gen::NotNull(result_)->success ? "True" : "False")});
 }
 
-void Game_NativeAnswerLog_OnLocale_Game_NativeLocale(Game_NativeAnswerLog_t* self, Game_NativeLocale_t* locale_,
+void Game_NativeAnswerLog_OnLocale_Game_NativeLocale(Game::NativeAnswerLog* self, Game::NativeLocale* locale_,
                                                      const ZentuMethod*)
 {
     zentu::gen::NotNull(locale_);
@@ -709,23 +696,22 @@ void Game_NativeAnswerLog_OnLocale_Game_NativeLocale(Game_NativeAnswerLog_t* sel
                 locale_->preferredLanguage, Text("|"), locale_->displayLanguage});
 }
 
-void Game_NativeAnswerLog_OnToken_Game_NativeDeviceToken(Game_NativeAnswerLog_t* self, Game_NativeDeviceToken_t* token_,
+void Game_NativeAnswerLog_OnToken_Game_NativeDeviceToken(Game::NativeAnswerLog* self, Game::NativeDeviceToken* token_,
                                                          const ZentuMethod*)
 {
     Keep(self, {Text("token:"), zentu::gen::NotNull(token_)->text});
 }
 
 void Game_NativeAnswerLog_OnLocalNotification_VornaEngine_LocalNotification(
-    Game_NativeAnswerLog_t* self, VornaEngine_LocalNotification_t* notification_, const ZentuMethod*)
+    Game::NativeAnswerLog* self, VornaEngine::LocalNotification* notification_, const ZentuMethod*)
 {
-    Keep(self, {Text("local:"), Call_VornaEngine_LocalNotification_get_alertBody(zentu::gen::NotNull(notification_))});
+    Keep(self, {Text("local:"), notification_->alertBody()});
 }
 
 void Game_NativeAnswerLog_OnRemoteNotification_VornaEngine_RemoteNotification(
-    Game_NativeAnswerLog_t* self, VornaEngine_RemoteNotification_t* notification_, const ZentuMethod*)
+    Game::NativeAnswerLog* self, VornaEngine::RemoteNotification* notification_, const ZentuMethod*)
 {
-    Keep(self,
-         {Text("remote:"), Call_VornaEngine_RemoteNotification_get_alertBody(zentu::gen::NotNull(notification_))});
+    Keep(self, {Text("remote:"), notification_->alertBody()});
 }
 
 int32_t Game_NativeNotifications_NextNotificationId(const ZentuMethod*)

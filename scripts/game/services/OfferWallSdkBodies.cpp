@@ -36,50 +36,49 @@ enum OfferWallKind : int32_t
 };
 
 Game_OfferWallSdk_StaticFields* OfferWallStatics() { return Statics_Game_OfferWallSdk(); }
-Game_OfferWallHandler_t* OfferWallCastPlain(ManagedObject* o) { return Cast_Game_OfferWallHandler(o); }
-Game_OfferWallCurrencyHandler_t* OfferWallCastCurrency(ManagedObject* o)
+Game::OfferWallHandler* OfferWallCastPlain(ManagedObject* o) { return Cast_Game_OfferWallHandler(o); }
+Game::OfferWallCurrencyHandler* OfferWallCastCurrency(ManagedObject* o)
 {
     return Cast_Game_OfferWallCurrencyHandler(o);
 }
-Game_NativeTextHandler_t* OfferWallCastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
-Game_OfferWallPlacementHandler_t* OfferWallCastPlacement(ManagedObject* o)
+Game::NativeTextHandler* OfferWallCastText(ManagedObject* o) { return Cast_Game_NativeTextHandler(o); }
+Game::OfferWallPlacementHandler* OfferWallCastPlacement(ManagedObject* o)
 {
     return Cast_Game_OfferWallPlacementHandler(o);
 }
-Game_OfferWallPlacementErrorHandler_t* OfferWallCastPlacementError(ManagedObject* o)
+Game::OfferWallPlacementErrorHandler* OfferWallCastPlacementError(ManagedObject* o)
 {
     return Cast_Game_OfferWallPlacementErrorHandler(o);
 }
 
-Game_OfferWallPlacement_t* OfferWallPlacementOfHandle(int32_t handle)
+Game::OfferWallPlacement* OfferWallPlacementOfHandle(int32_t handle)
 {
-    System_Collections_ArrayList_t* placements = OfferWallStatics()->s_Placements;
-    if (placements == nullptr || handle < 1 || handle > CallVirtual_System_Collections_ArrayList_get_Count(placements))
+    System::Collections::ArrayList* placements = OfferWallStatics()->s_Placements;
+    if (placements == nullptr || handle < 1 || handle > placements->Count())
         return nullptr;
-    return Cast_Game_OfferWallPlacement(
-        CallVirtual_System_Collections_ArrayList_get_Item_Int32(placements, handle - 1));
+    return Cast_Game_OfferWallPlacement(placements->get_Item(handle - 1));
 }
 
 // Handlers may leave or join while they run: the chain read before the call is the one invoked.
-void OfferWallRaisePlain(Game_OfferWallHandler_t* handlers)
+void OfferWallRaisePlain(Game::OfferWallHandler* handlers)
 {
     if (handlers != nullptr)
-        CallVirtual_Game_OfferWallHandler_Invoke(handlers);
+        handlers->Invoke();
 }
-void OfferWallRaiseText(Game_NativeTextHandler_t* handlers, ManagedString* text)
+void OfferWallRaiseText(Game::NativeTextHandler* handlers, ManagedString* text)
 {
     if (handlers != nullptr)
-        CallVirtual_Game_NativeTextHandler_Invoke_String(handlers, text);
+        handlers->Invoke(text);
 }
-void OfferWallRaiseCurrency(Game_OfferWallCurrencyHandler_t* handlers, ManagedString* name, int32_t amount)
+void OfferWallRaiseCurrency(Game::OfferWallCurrencyHandler* handlers, ManagedString* name, int32_t amount)
 {
     if (handlers != nullptr)
-        CallVirtual_Game_OfferWallCurrencyHandler_Invoke_String_Int32(handlers, name, amount);
+        handlers->Invoke(name, amount);
 }
-void OfferWallRaisePlacement(Game_OfferWallPlacementHandler_t* handlers, Game_OfferWallPlacement_t* placement)
+void OfferWallRaisePlacement(Game::OfferWallPlacementHandler* handlers, Game::OfferWallPlacement* placement)
 {
     if (handlers != nullptr && placement != nullptr)
-        CallVirtual_Game_OfferWallPlacementHandler_Invoke_Game_OfferWallPlacement(handlers, placement);
+        handlers->Invoke(placement);
 }
 
 } // namespace offer_wall_sdk_bodies
@@ -87,27 +86,27 @@ void OfferWallRaisePlacement(Game_OfferWallPlacementHandler_t* handlers, Game_Of
 using namespace offer_wall_sdk_bodies;
 
 ZENTU_DELEGATE_CTOR(Game_OfferWallHandler)
-void Game_OfferWallHandler_Invoke(Game_OfferWallHandler_t* self, const ZentuMethod*)
+void Game_OfferWallHandler_Invoke(Game::OfferWallHandler* self, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
 ZENTU_DELEGATE_CTOR(Game_OfferWallCurrencyHandler)
-void Game_OfferWallCurrencyHandler_Invoke_String_Int32(Game_OfferWallCurrencyHandler_t* self,
+void Game_OfferWallCurrencyHandler_Invoke_String_Int32(Game::OfferWallCurrencyHandler* self,
                                                        ManagedString* currencyName_, int32_t amount_,
                                                        const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), currencyName_, amount_);
 }
 ZENTU_DELEGATE_CTOR(Game_OfferWallPlacementHandler)
-void Game_OfferWallPlacementHandler_Invoke_Game_OfferWallPlacement(Game_OfferWallPlacementHandler_t* self,
-                                                                   Game_OfferWallPlacement_t* placement_,
+void Game_OfferWallPlacementHandler_Invoke_Game_OfferWallPlacement(Game::OfferWallPlacementHandler* self,
+                                                                   Game::OfferWallPlacement* placement_,
                                                                    const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), placement_);
 }
 ZENTU_DELEGATE_CTOR(Game_OfferWallPlacementErrorHandler)
 void Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(
-    Game_OfferWallPlacementErrorHandler_t* self, Game_OfferWallPlacement_t* placement_, ManagedString* error_,
+    Game::OfferWallPlacementErrorHandler* self, Game::OfferWallPlacement* placement_, ManagedString* error_,
     const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), placement_, error_);
@@ -115,32 +114,32 @@ void Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(
 
 // --- Placements ---
 
-void Game_OfferWallPlacement_ctor_Int32_String(Game_OfferWallPlacement_t* self, int32_t handle_, ManagedString* name_,
+void Game_OfferWallPlacement_ctor_Int32_String(Game::OfferWallPlacement* self, int32_t handle_, ManagedString* name_,
                                                const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->handle = handle_;
     self->name = name_;
 }
-ManagedString* Game_OfferWallPlacement_GetName(Game_OfferWallPlacement_t* self, const ZentuMethod*)
+ManagedString* Game_OfferWallPlacement_GetName(Game::OfferWallPlacement* self, const ZentuMethod*)
 {
     return self->name;
 }
-void Game_OfferWallPlacement_RequestContent(Game_OfferWallPlacement_t* self, const ZentuMethod*)
+void Game_OfferWallPlacement_RequestContent(Game::OfferWallPlacement* self, const ZentuMethod*)
 {
-    Call_Game_OfferWallSdk_NativeRequestContent_Int32(self->handle);
+    Game::OfferWallSdk::NativeRequestContent(self->handle);
 }
-void Game_OfferWallPlacement_ShowContent(Game_OfferWallPlacement_t* self, const ZentuMethod*)
+void Game_OfferWallPlacement_ShowContent(Game::OfferWallPlacement* self, const ZentuMethod*)
 {
-    Call_Game_OfferWallSdk_NativeShowContent_Int32(self->handle);
+    Game::OfferWallSdk::NativeShowContent(self->handle);
 }
-bool Game_OfferWallPlacement_IsContentAvailable(Game_OfferWallPlacement_t* self, const ZentuMethod*)
+bool Game_OfferWallPlacement_IsContentAvailable(Game::OfferWallPlacement* self, const ZentuMethod*)
 {
-    return Call_Game_OfferWallSdk_NativeIsContentAvailable_Int32(self->handle);
+    return Game::OfferWallSdk::NativeIsContentAvailable(self->handle);
 }
-bool Game_OfferWallPlacement_IsContentReady(Game_OfferWallPlacement_t* self, const ZentuMethod*)
+bool Game_OfferWallPlacement_IsContentReady(Game::OfferWallPlacement* self, const ZentuMethod*)
 {
-    return Call_Game_OfferWallSdk_NativeIsContentReady_Int32(self->handle);
+    return Game::OfferWallSdk::NativeIsContentReady(self->handle);
 }
 
 // --- The SDK ---
@@ -153,45 +152,43 @@ void Game_OfferWallSdk_cctor(const ZentuMethod*)
 void Game_OfferWallSdk_Connect(const ZentuMethod*)
 {
     Game_OnlineMenuController_StaticFields* web = Statics_Game_OnlineMenuController();
-    ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
+    ManagedString* player = Game::GameCenterLink::PlayerId();
     if (IsNullOrEmpty(player))
-        player = Call_Game_GameCenterLink_get_PlaceholderId();
-    ManagedString* server = Call_System_Environment_GetEnvironmentVariable_String(Text(kOfferWallServerSetting));
-    Call_Game_OfferWallSdk_NativeConfigure_String_String_String(IsNullOrEmpty(server) ? web->ServerAddress : server,
-                                                                player, web->ConfiguredKey);
-    if (Call_VornaEngine_GameObject_Find_String(Text(kOfferWallPumpObject)) == nullptr)
+        player = Game::GameCenterLink::PlaceholderId();
+    ManagedString* server = System::Environment::GetEnvironmentVariable(Text(kOfferWallServerSetting));
+    Game::OfferWallSdk::NativeConfigure(IsNullOrEmpty(server) ? web->ServerAddress : server, player,
+                                        web->ConfiguredKey);
+    if (VornaEngine::GameObject::Find(Text(kOfferWallPumpObject)) == nullptr)
     {
-        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kOfferWallPumpObject));
+        VornaEngine::GameObject* holder = New_VornaEngine_GameObject_String(Text(kOfferWallPumpObject));
         Call_VornaEngine_GameObject_AddComponent_System_Type(holder,
                                                              TypeObjectOf(zentu::gen::kType_Game_OfferWallEventPump));
-        Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(holder);
+        VornaEngine::Object::DontDestroyOnLoad(holder);
     }
-    Call_Game_OfferWallSdk_NativeConnect();
+    Game::OfferWallSdk::NativeConnect();
 }
 
-bool Game_OfferWallSdk_get_IsConnected(const ZentuMethod*) { return Call_Game_OfferWallSdk_NativeIsConnected(); }
+bool Game_OfferWallSdk_get_IsConnected(const ZentuMethod*) { return Game::OfferWallSdk::NativeIsConnected(); }
 
-Game_OfferWallPlacement_t* Game_OfferWallSdk_CreatePlacement_String(ManagedString* name_, const ZentuMethod*)
+Game::OfferWallPlacement* Game_OfferWallSdk_CreatePlacement_String(ManagedString* name_, const ZentuMethod*)
 {
-    const int32_t handle = Call_Game_OfferWallSdk_NativeCreatePlacement_String(zentu::gen::NotNull(name_));
-    Game_OfferWallPlacement_t* placement = New_Game_OfferWallPlacement_Int32_String(handle, name_);
-    CallVirtual_System_Collections_ArrayList_Add_Object(OfferWallStatics()->s_Placements, AsObject(placement));
+    const int32_t handle = Game::OfferWallSdk::NativeCreatePlacement(zentu::gen::NotNull(name_));
+    Game::OfferWallPlacement* placement = New_Game_OfferWallPlacement_Int32_String(handle, name_);
+    OfferWallStatics()->s_Placements->Add(AsObject(placement));
     return placement;
 }
 
-void Game_OfferWallSdk_RequestCurrencyBalance(const ZentuMethod*) { Call_Game_OfferWallSdk_NativeRequestBalance(); }
-void Game_OfferWallSdk_CloseContent(const ZentuMethod*) { Call_Game_OfferWallSdk_NativeCloseContent(); }
+void Game_OfferWallSdk_RequestCurrencyBalance(const ZentuMethod*) { Game::OfferWallSdk::NativeRequestBalance(); }
+void Game_OfferWallSdk_CloseContent(const ZentuMethod*) { Game::OfferWallSdk::NativeCloseContent(); }
 
 void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
 {
-    for (int32_t kind = Call_Game_OfferWallSdk_NativeNextEvent(); kind != 0;
-         kind = Call_Game_OfferWallSdk_NativeNextEvent())
+    for (int32_t kind = Game::OfferWallSdk::NativeNextEvent(); kind != 0; kind = Game::OfferWallSdk::NativeNextEvent())
     {
         Game_OfferWallSdk_StaticFields* sdk = OfferWallStatics();
-        ManagedString* text = Call_Game_OfferWallSdk_NativeEventText();
-        const int32_t amount = Call_Game_OfferWallSdk_NativeEventAmount();
-        Game_OfferWallPlacement_t* placement =
-            OfferWallPlacementOfHandle(Call_Game_OfferWallSdk_NativeEventPlacement());
+        ManagedString* text = Game::OfferWallSdk::NativeEventText();
+        const int32_t amount = Game::OfferWallSdk::NativeEventAmount();
+        Game::OfferWallPlacement* placement = OfferWallPlacementOfHandle(Game::OfferWallSdk::NativeEventPlacement());
         switch (kind)
         {
         case kConnectSuccess:
@@ -210,8 +207,8 @@ void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
         {
             // The kit raises only what the service signed for this process's claim; the save's record keeps
             // an award from paying again in a later run.
-            ManagedString* award = Call_Game_OfferWallSdk_NativeEventAward();
-            if (!Call_Game_OnlineMenuController_RecordApplied_String(Concat({Text(kOfferWallAppliedPrefix), award})))
+            ManagedString* award = Game::OfferWallSdk::NativeEventAward();
+            if (!Game::OnlineMenuController::RecordApplied(Concat({Text(kOfferWallAppliedPrefix), award})))
             {
                 Log(Concat({Text(kOfferWallPaidBefore), award}));
                 break;
@@ -233,8 +230,7 @@ void Game_OfferWallSdk_DeliverEvents(const ZentuMethod*)
             break;
         case kRequestFailure:
             if (sdk->s_RequestFailed != nullptr && placement != nullptr)
-                CallVirtual_Game_OfferWallPlacementErrorHandler_Invoke_Game_OfferWallPlacement_String(
-                    sdk->s_RequestFailed, placement, text);
+                sdk->s_RequestFailed->Invoke(placement, text);
             break;
         case kContentReady:
             OfferWallRaisePlacement(sdk->s_ContentReady, placement);
@@ -278,59 +274,56 @@ OFFER_WALL_EVENT(ContentDismissed, OfferWallPlacementHandler, OfferWallCastPlace
 
 // --- The pump and the menu's button ---
 
-void Game_OfferWallEventPump_ctor(Game_OfferWallEventPump_t* self, const ZentuMethod*)
+void Game_OfferWallEventPump_ctor(Game::OfferWallEventPump* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_OfferWallEventPump_Update(Game_OfferWallEventPump_t*, const ZentuMethod*)
+void Game_OfferWallEventPump_Update(Game::OfferWallEventPump*, const ZentuMethod*)
 {
-    Call_Game_OfferWallSdk_NativeUpdate_Single(Call_VornaEngine_Time_get_realtimeSinceStartup());
-    Call_Game_OfferWallSdk_DeliverEvents();
+    Game::OfferWallSdk::NativeUpdate(VornaEngine::Time::realtimeSinceStartup());
+    Game::OfferWallSdk::DeliverEvents();
 }
 
-void Game_OfferWallButton_ctor(Game_OfferWallButton_t* self, const ZentuMethod*)
+void Game_OfferWallButton_ctor(Game::OfferWallButton* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_OfferWallButton_OnClick(Game_OfferWallButton_t* self, const ZentuMethod*)
+void Game_OfferWallButton_OnClick(Game::OfferWallButton* self, const ZentuMethod*)
 {
-    Call_VornaEngine_GameObject_SendMessage_String(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(self->targetName)), self->messageName);
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(VornaEngine::GameObject::Find(self->targetName)),
+                                                   self->messageName);
 }
 
 // --- The receivers' log ---
 
 namespace offer_wall_sdk_bodies
 {
-void OfferWallKeep(ManagedString* text)
-{
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OfferWallMessageLog()->entries, AsObject(text));
-}
+void OfferWallKeep(ManagedString* text) { Statics_Game_OfferWallMessageLog()->entries->Add(AsObject(text)); }
 } // namespace offer_wall_sdk_bodies
 
 void Game_OfferWallMessageLog_cctor(const ZentuMethod*)
 {
     Statics_Game_OfferWallMessageLog()->entries = New_System_Collections_ArrayList();
 }
-void Game_OfferWallMessageLog_ctor(Game_OfferWallMessageLog_t* self, const ZentuMethod*)
+void Game_OfferWallMessageLog_ctor(Game::OfferWallMessageLog* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_OfferWallMessageLog_ShowToast_String(Game_OfferWallMessageLog_t*, ManagedString* text_, const ZentuMethod*)
+void Game_OfferWallMessageLog_ShowToast_String(Game::OfferWallMessageLog*, ManagedString* text_, const ZentuMethod*)
 {
     OfferWallKeep(Concat({Text("ShowToast:"), text_}));
 }
-void Game_OfferWallMessageLog_ShowBusy_Boolean(Game_OfferWallMessageLog_t*, bool busy_, const ZentuMethod*)
+void Game_OfferWallMessageLog_ShowBusy_Boolean(Game::OfferWallMessageLog*, bool busy_, const ZentuMethod*)
 {
     OfferWallKeep(Text(busy_ ? "ShowBusy:True" : "ShowBusy:False"));
 }
-void Game_OfferWallMessageLog_RefreshGems(Game_OfferWallMessageLog_t*, const ZentuMethod*)
+void Game_OfferWallMessageLog_RefreshGems(Game::OfferWallMessageLog*, const ZentuMethod*)
 {
     OfferWallKeep(Text("RefreshGems"));
 }
-void Game_OfferWallMessageLog_GrantFreeGold(Game_OfferWallMessageLog_t*, const ZentuMethod*)
+void Game_OfferWallMessageLog_GrantFreeGold(Game::OfferWallMessageLog*, const ZentuMethod*)
 {
     OfferWallKeep(Text("GrantFreeGold"));
 }

@@ -19,31 +19,29 @@ constexpr const char* kSavedRowColumnNames[8] = {"Opt1", "Opt2", "Opt3", "Opt4",
         reinterpret_cast<zentu::vm::ManagedObject*>(New_System_Xml_XmlException_String(Text(message))));
 }
 
-ManagedString* ColumnText(System_Xml_XmlNode_t* row, int32_t i, int32_t k)
+ManagedString* ColumnText(System::Xml::XmlNode* row, int32_t i, int32_t k)
 {
-    System_Xml_XmlElement_t* column =
-        CallVirtual_System_Xml_XmlNode_get_Item_String(row, Text(kSavedRowColumnNames[k]));
+    System::Xml::XmlElement* column = row->get_Item(Text(kSavedRowColumnNames[k]));
     if (column == nullptr)
         SavedRowRefuse("Row " + std::to_string(i) + " of the attribute table has no " + kSavedRowColumnNames[k] + ".");
-    return CallVirtual_System_Xml_XmlNode_get_InnerText(column);
+    return column->InnerText();
 }
 
-System_Object_t* SavedRowBoxed(int32_t i)
+System::Object* SavedRowBoxed(int32_t i)
 {
-    return reinterpret_cast<System_Object_t*>(
+    return reinterpret_cast<System::Object*>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
 }
 
 // The eight columns of every row of the table, in its order (the parser keys rows 0 to count - 1 by
 // position), handed to `visit` as ints; a column that is no decimal integer raises FormatException.
 template <class Visit>
-void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
+void ForEachRow(System::Collections::Hashtable* table, Visit visit)
 {
-    const int32_t count = CallVirtual_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(table));
+    const int32_t count = table->Count();
     for (int32_t i = 0; i < count; ++i)
     {
-        Game_SavedRow_t* row =
-            Cast_Game_SavedRow(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, SavedRowBoxed(i)));
+        Game::SavedRow* row = Cast_Game_SavedRow(table->get_Item(SavedRowBoxed(i)));
         zentu::gen::NotNull(row);
         const int32_t values[8] = {
             Call_System_Convert_ToInt32_String(row->Column1), Call_System_Convert_ToInt32_String(row->Column2),
@@ -54,7 +52,7 @@ void ForEachRow(System_Collections_Hashtable_t* table, Visit visit)
     }
 }
 
-System_Collections_Generic_List_1_Int32_t* ValuesOf(System_Collections_Hashtable_t* table)
+System_Collections_Generic_List_1_Int32_t* ValuesOf(System::Collections::Hashtable* table)
 {
     System_Collections_Generic_List_1_Int32_t* list = New_System_Collections_Generic_List_1_Int32();
     ForEachRow(table,
@@ -66,15 +64,14 @@ System_Collections_Generic_List_1_Int32_t* ValuesOf(System_Collections_Hashtable
     return list;
 }
 
-System_Collections_Hashtable_t* CurrentModeTable()
+System::Collections::Hashtable* CurrentModeTable()
 {
-    return Call_Game_GameState_get_ModeSlot() == 1 ? Call_Game_GameState_get_TableCache110()
-                                                   : Call_Game_GameState_get_TableCache100();
+    return Game::GameState::ModeSlot() == 1 ? Game::GameState::TableCache110() : Game::GameState::TableCache100();
 }
 
 } // namespace
 
-void Game_SavedRow_ctor(Game_SavedRow_t*, const ZentuMethod*) {}
+void Game_SavedRow_ctor(Game::SavedRow*, const ZentuMethod*) {}
 
 #define GAME_SAVED_ROW_CTOR(Class)                                                                                     \
     void Game_##Class##_ctor_String_String_String_String_String_String_String_String(                                  \
@@ -94,33 +91,33 @@ void Game_SavedRow_ctor(Game_SavedRow_t*, const ZentuMethod*) {}
 GAME_SAVED_ROW_CTOR(SavedRowA)
 GAME_SAVED_ROW_CTOR(SavedRowB)
 
-System_Collections_Hashtable_t* Game_SavedRowTable_Parse_String_Int32(ManagedString* text_, int32_t kind_,
+System::Collections::Hashtable* Game_SavedRowTable_Parse_String_Int32(ManagedString* text_, int32_t kind_,
                                                                       const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* table = New_System_Collections_Hashtable();
-    System_Xml_XmlDocument_t* document = New_System_Xml_XmlDocument();
-    CallVirtual_System_Xml_XmlDocument_LoadXml_String(document, text_);
-    System_Xml_XmlElement_t* root = Call_System_Xml_XmlDocument_get_DocumentElement(document);
+    System::Collections::Hashtable* table = New_System_Collections_Hashtable();
+    System::Xml::XmlDocument* document = New_System_Xml_XmlDocument();
+    document->LoadXml(text_);
+    System::Xml::XmlElement* root = document->DocumentElement();
     if (root == nullptr)
         SavedRowRefuse("The attribute table has no root element.");
-    System_Xml_XmlNodeList_t* rows = CallVirtual_System_Xml_XmlNode_get_ChildNodes(root);
-    for (int32_t i = 0; i < CallVirtual_System_Xml_XmlNodeList_get_Count(rows); ++i)
+    System::Xml::XmlNodeList* rows = root->ChildNodes();
+    for (int32_t i = 0; i < rows->Count(); ++i)
     {
-        System_Xml_XmlNode_t* row = CallVirtual_System_Xml_XmlNodeList_Item_Int32(rows, i);
+        System::Xml::XmlNode* row = rows->Item(i);
         ManagedString* c[8];
         for (int32_t k = 0; k < 8; ++k)
             c[k] = ColumnText(row, i, k);
-        System_Object_t* record = nullptr;
+        System::Object* record = nullptr;
         if (kind_ == 1)
-            record = reinterpret_cast<System_Object_t*>(
+            record = reinterpret_cast<System::Object*>(
                 New_Game_SavedRowA_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4],
                                                                                            c[5], c[6], c[7]));
         else if (kind_ == 2)
-            record = reinterpret_cast<System_Object_t*>(
+            record = reinterpret_cast<System::Object*>(
                 New_Game_SavedRowB_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4],
                                                                                            c[5], c[6], c[7]));
         if (record != nullptr)
-            CallVirtual_System_Collections_Hashtable_Add_Object_Object(table, SavedRowBoxed(i), record);
+            table->Add(SavedRowBoxed(i), record);
     }
     return table;
 }
@@ -131,11 +128,11 @@ System_Collections_Generic_List_1_Int32_t* Game_DataHelper_LoadModeTable(const Z
 }
 System_Collections_Generic_List_1_Int32_t* Game_DataHelper_LoadTableA(const ZentuMethod*)
 {
-    return ValuesOf(Call_Game_GameState_get_TableCache100());
+    return ValuesOf(Game::GameState::TableCache100());
 }
 System_Collections_Generic_List_1_Int32_t* Game_DataHelper_LoadTableB(const ZentuMethod*)
 {
-    return ValuesOf(Call_Game_GameState_get_TableCache110());
+    return ValuesOf(Game::GameState::TableCache110());
 }
 
 int32_t Game_DataHelper_GetLastRowValue_Int32(int32_t column_, const ZentuMethod*)

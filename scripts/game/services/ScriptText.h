@@ -33,7 +33,7 @@ inline ManagedString* Concat(std::initializer_list<ManagedString*> parts)
 {
     ManagedString* text = Text("");
     for (ManagedString* part : parts)
-        text = Call_System_String_Concat_String_String(text, part);
+        text = System::String::Concat(text, part);
     return text;
 }
 
@@ -79,19 +79,18 @@ inline zentu::vm::ManagedArray* NewStringArray(uint32_t length)
 }
 
 // The System.Type object of a class of the program, by its type index (typeof).
-inline System_Type_t* TypeObjectOf(int32_t typeIndex)
+inline System::Type* TypeObjectOf(int32_t typeIndex)
 {
-    return reinterpret_cast<System_Type_t*>(
+    return reinterpret_cast<System::Type*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType));
 }
 
 // The child at a relative path under the object (inactive children too); a null object or a missing child
 // raises NullReferenceException.
-inline VornaEngine_GameObject_t* ChildAt(VornaEngine_GameObject_t* parent, const char* path)
+inline VornaEngine::GameObject* ChildAt(VornaEngine::GameObject* parent, const char* path)
 {
-    VornaEngine_Transform_t* found = Call_VornaEngine_Transform_Find_String(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent)), Text(path));
-    return Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(found));
+    VornaEngine::Transform* found = parent->transform()->Find(Text(path));
+    return found->gameObject();
 }
 
 // Boxed numbers and flags, the decimal text of a number, a wait of a coroutine.
@@ -115,10 +114,7 @@ inline zentu::vm::ManagedObject* Wait(float seconds)
 inline zentu::vm::ManagedObject* AsObject(void* managed) { return static_cast<zentu::vm::ManagedObject*>(managed); }
 
 // A text written to the engine's log.
-inline void Log(ManagedString* text)
-{
-    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text));
-}
+inline void Log(ManagedString* text) { VornaEngine::Debug::Log(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
 // A warning written to the engine's log.
 inline void LogWarning(ManagedString* text)
 {
@@ -129,19 +125,13 @@ inline void LogWarning(ManagedString* text)
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // An object shown or hidden; a null object raises NullReferenceException.
-inline void SetShown(VornaEngine_GameObject_t* object, bool shown)
-{
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(object), shown);
-}
+inline void SetShown(VornaEngine::GameObject* object, bool shown) { object->SetActive(shown); }
 
 // Game data: the button-click sound.
 inline constexpr const char* kClickSound = "button_click";
 
 // The game's localized text of a key.
-inline ManagedString* Localized(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
+inline ManagedString* Localized(const char* key) { return Game::LocalizationManager::Instance()->GetText(Text(key)); }
 
 // The culture the game writes the numbers it shows in and reads its service's replies in: the invariant one
 // ("47.7%", "90.5"), in every language of its texts, as its native parts, its tables and its service write them,
@@ -150,7 +140,7 @@ inline ManagedString* Localized(const char* key)
 // 905 under a German one).
 inline zentu::vm::ManagedObject* GameNumberCulture()
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Globalization_CultureInfo_get_InvariantCulture());
+    return reinterpret_cast<zentu::vm::ManagedObject*>(System::Globalization::CultureInfo::InvariantCulture());
 }
 
 } // namespace game

@@ -16,7 +16,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 } // namespace
 
-void Game_SpriteBlink_ctor(Game_SpriteBlink_t* self, const ZentuMethod*)
+void Game_SpriteBlink_ctor(Game::SpriteBlink* self, const ZentuMethod*)
 {
     self->Period = kPeriod;
     self->MinAlpha = kMinAlpha;
@@ -24,47 +24,46 @@ void Game_SpriteBlink_ctor(Game_SpriteBlink_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_SpriteBlink_Awake(Game_SpriteBlink_t* self, const ZentuMethod*)
+void Game_SpriteBlink_Awake(Game::SpriteBlink* self, const ZentuMethod*)
 {
-    self->Renderer = Component<VornaEngine_SpriteRenderer_t>(self);
+    self->Renderer = Component<VornaEngine::SpriteRenderer>(self);
 }
 
-void Game_SpriteBlink_Start(Game_SpriteBlink_t* self, const ZentuMethod*)
+void Game_SpriteBlink_Start(Game::SpriteBlink* self, const ZentuMethod*)
 {
     if (!Alive(self->Renderer))
         return;
-    const VornaEngine_Color_t colour = Call_VornaEngine_SpriteRenderer_get_color(self->Renderer);
+    const VornaEngine::Color colour = self->Renderer->color();
     self->BaseRed = colour.r;
     self->BaseGreen = colour.g;
     self->BaseBlue = colour.b;
 }
 
-void Game_SpriteBlink_Update(Game_SpriteBlink_t* self, const ZentuMethod*)
+void Game_SpriteBlink_Update(Game::SpriteBlink* self, const ZentuMethod*)
 {
     if (!Alive(self->Renderer))
         return;
-    self->Elapsed += Call_VornaEngine_Time_get_deltaTime();
+    self->Elapsed += VornaEngine::Time::deltaTime();
     if (self->Period > 0.0f)
         self->Elapsed = std::fmod(self->Elapsed, self->Period);
-    const VornaEngine_Color_t colour{self->BaseRed, self->BaseGreen, self->BaseBlue,
-                                     Call_Game_SpriteBlink_AlphaAt_Single(self, self->Elapsed)};
-    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(self->Renderer, colour);
+    const VornaEngine::Color colour{self->BaseRed, self->BaseGreen, self->BaseBlue, self->AlphaAt(self->Elapsed)};
+    self->Renderer->set_color(colour);
 }
 
 // A component without a renderer raises NullReferenceException, as any use of a missing renderer does.
-void Game_SpriteBlink_SetBaseColor_VornaEngine_Color(Game_SpriteBlink_t* self, VornaEngine_Color_t color_,
+void Game_SpriteBlink_SetBaseColor_VornaEngine_Color(Game::SpriteBlink* self, VornaEngine::Color color_,
                                                      const ZentuMethod*)
 {
-    VornaEngine_SpriteRenderer_t* renderer = zentu::gen::NotNull(self->Renderer);
-    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, color_);
-    const VornaEngine_Color_t shown = Call_VornaEngine_SpriteRenderer_get_color(renderer);
+    VornaEngine::SpriteRenderer* renderer = zentu::gen::NotNull(self->Renderer);
+    renderer->set_color(color_);
+    const VornaEngine::Color shown = renderer->color();
     self->BaseRed = shown.r;
     self->BaseGreen = shown.g;
     self->BaseBlue = shown.b;
 }
 
 // A cosine swing: 1 at 0 and at every whole period, MinAlpha at every half period.
-float Game_SpriteBlink_AlphaAt_Single(Game_SpriteBlink_t* self, float seconds_, const ZentuMethod*)
+float Game_SpriteBlink_AlphaAt_Single(Game::SpriteBlink* self, float seconds_, const ZentuMethod*)
 {
     if (!(self->Period > 0.0f))
         return 1.0f;

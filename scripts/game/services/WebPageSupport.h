@@ -10,10 +10,9 @@ namespace game
 
 inline void OpenInAppPage(const char* viewerObjectName, ManagedString* address)
 {
-    VornaEngine_GameObject_t* holder =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(viewerObjectName)));
-    auto* viewer = Component<Game_WebPageGlue_t>(holder);
-    Call_Game_WebPageGlue_Open_String_Boolean(zentu::gen::NotNull(viewer), address, false);
+    VornaEngine::GameObject* holder = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(viewerObjectName)));
+    auto* viewer = Component<Game::WebPageGlue>(holder);
+    viewer->Open(address, false);
 }
 
 } // namespace game

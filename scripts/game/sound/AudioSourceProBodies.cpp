@@ -12,13 +12,13 @@ using namespace game;
 using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
-using Pro = Game_AudioSourcePro_t;
-using Subscription = Game_AudioSubscription_t;
+using Pro = Game::AudioSourcePro;
+using Subscription = Game::AudioSubscription;
 using SubList = System_Collections_Generic_List_1_Game_AudioSubscription_t;
-using FieldInfo = System_Reflection_FieldInfo_t;
-using MethodInfo = System_Reflection_MethodInfo_t;
-using SystemType = System_Type_t;
-using DelegateObject = System_Delegate_t;
+using FieldInfo = System::Reflection::FieldInfo;
+using MethodInfo = System::Reflection::MethodInfo;
+using SystemType = System::Type;
+using DelegateObject = System::Delegate;
 
 namespace audiosourcepro_bodies
 {
@@ -83,15 +83,14 @@ Subscription* AudioSourceProItem(SubList* list, int32_t i)
 Source* PlayThroughManager(Pro* self, Clip* clip, bool loop, float delay)
 {
     Source* source = Src(self);
-    return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-        source, clip, loop, delay, VolumeOf(source), Call_VornaEngine_AudioSource_get_pitch(source), nullptr, 0, 0.0f,
-        1.0f);
+    return Game::SoundManager::PlayClipOnSource(source, clip, loop, delay, VolumeOf(source), source->pitch(), nullptr,
+                                                0, 0.0f, 1.0f);
 }
 
 bool Hooking(Pro* self)
 {
-    return Call_VornaEngine_Application_get_isPlaying() && !self->eventsHooked &&
-           Call_Game_AudioSourcePro_SubscriptionsAreValid(self) && Call_Game_AudioSourcePro_ValidateClipSource(self);
+    return VornaEngine::Application::isPlaying() && !self->eventsHooked && self->SubscriptionsAreValid() &&
+           self->ValidateClipSource();
 }
 
 bool Holds(TextList* list, ManagedString* text)
@@ -111,15 +110,11 @@ ManagedArray* NoArguments()
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 0);
 }
 
-ManagedString* MemberName(void* member)
-{
-    return Call_System_Reflection_MemberInfo_get_Name(static_cast<System_Reflection_MemberInfo_t*>(member));
-}
+ManagedString* MemberName(void* member) { return static_cast<System::Reflection::MemberInfo*>(member)->Name(); }
 
 bool Hidden(FieldInfo* field)
 {
-    return Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
-        field, TypeObjectOf(zentu::gen::kType_VornaEngine_HideInInspector), false);
+    return field->IsDefined(TypeObjectOf(zentu::gen::kType_VornaEngine_HideInInspector), false);
 }
 
 // The first instance operation of the class with that name and number of parameters.
@@ -130,8 +125,7 @@ MethodInfo* MethodNamed(int32_t typeIndex, const char* name, int32_t parameters,
     for (int32_t i = 0; i < LengthOrZero(methods); ++i)
     {
         MethodInfo* method = SlotAt<MethodInfo*>(methods, i);
-        if (SameText(MemberName(method), wanted) &&
-            LengthOrZero(Call_System_Reflection_MethodBase_GetParameters(method)) == parameters)
+        if (SameText(MemberName(method), wanted) && LengthOrZero(method->GetParameters()) == parameters)
             return method;
     }
     return nullptr;
@@ -139,7 +133,7 @@ MethodInfo* MethodNamed(int32_t typeIndex, const char* name, int32_t parameters,
 
 SystemType* ParameterType(ManagedArray* parameters, int32_t i)
 {
-    return SlotAt<System_Reflection_ParameterInfo_t*>(parameters, i)->ClassImpl;
+    return SlotAt<System::Reflection::ParameterInfo*>(parameters, i)->ClassImpl;
 }
 
 } // namespace audiosourcepro_bodies
@@ -161,20 +155,19 @@ void Game_AudioSourcePro_Awake(Pro* self, const ZentuMethod*)
     if (!Alive(self->source))
         self->source = Cast_VornaEngine_AudioSource(Call_VornaEngine_GameObject_AddComponent_System_Type(
             GameObjectOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource)));
-    if (!Call_VornaEngine_Application_get_isPlaying())
+    if (!VornaEngine::Application::isPlaying())
         return;
-    if (Call_Game_AudioSourcePro_ValidateClipSource(self) && FromManager(self) &&
-        Call_VornaEngine_AudioSource_get_playOnAwake(self->source))
+    if (self->ValidateClipSource() && FromManager(self) && self->source->playOnAwake())
         Call_Game_AudioSourcePro_Play_UInt64(self, 0);
     self->visibleGuard = false;
 }
 
 void Game_AudioSourcePro_OnDestroy(Pro* self, const ZentuMethod*)
 {
-    if (Call_VornaEngine_Application_get_isPlaying())
-        Call_Game_AudioSourcePro_UnhookEvents(self);
+    if (VornaEngine::Application::isPlaying())
+        self->UnhookEvents();
     if (Alive(self->source))
-        Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(self->source, nullptr);
+        self->source->set_clip(nullptr);
 }
 
 bool Game_AudioSourcePro_ValidateClipSource(Pro* self, const ZentuMethod*)
@@ -182,17 +175,17 @@ bool Game_AudioSourcePro_ValidateClipSource(Pro* self, const ZentuMethod*)
     switch (self->clipSource)
     {
     case kRandomClipOfGroup:
-        if (Call_Game_SoundManager_GroupNameIsValid_String(self->groupName))
+        if (Game::SoundManager::GroupNameIsValid(self->groupName))
             return true;
         Fail(Concat({Text(kUnregisteredGroup), self->groupName}));
         break;
     case kClipByName:
-        if (Call_Game_SoundManager_ClipNameIsValid_String(self->clipName))
+        if (Game::SoundManager::ClipNameIsValid(self->clipName))
             return true;
         Fail(Concat({Text(kUnregisteredClip), self->clipName}));
         break;
     case kOwnClip:
-        if (Alive(self->source) && Alive(Call_VornaEngine_AudioSource_get_clip(self->source)))
+        if (Alive(self->source) && Alive(self->source->clip()))
             return true;
         Fail(Text(kNoClip));
         break;
@@ -206,10 +199,10 @@ bool Game_AudioSourcePro_ValidateClipSource(Pro* self, const ZentuMethod*)
 Clip* Game_AudioSourcePro_get_clip(Pro* self, const ZentuMethod*)
 {
     if (self->clipSource == kRandomClipOfGroup)
-        return Call_Game_SoundManager_GetRandomClipOfGroup_String(self->groupName);
+        return Game::SoundManager::GetRandomClipOfGroup(self->groupName);
     if (self->clipSource == kClipByName)
-        return Call_Game_SoundManager_GetClip_String(self->clipName);
-    return Call_VornaEngine_AudioSource_get_clip(Src(self));
+        return Game::SoundManager::GetClip(self->clipName);
+    return Src(self)->clip();
 }
 
 void Game_AudioSourcePro_set_clip_VornaEngine_AudioClip(Pro* self, Clip* value_, const ZentuMethod*)
@@ -219,7 +212,7 @@ void Game_AudioSourcePro_set_clip_VornaEngine_AudioClip(Pro* self, Clip* value_,
         Warn(Text(kSwitchToOwnClip));
         self->clipSource = kOwnClip;
     }
-    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(Src(self), value_);
+    Src(self)->set_clip(value_);
 }
 
 void Game_AudioSourcePro_Play(Pro* self, const ZentuMethod*) { Call_Game_AudioSourcePro_Play_UInt64(self, 0); }
@@ -231,33 +224,30 @@ void Game_AudioSourcePro_Play_UInt64(Pro* self, uint64_t delay_, const ZentuMeth
         Call_VornaEngine_AudioSource_Play_UInt64(Src(self), delay_);
         return;
     }
-    PlayThroughManager(self, Call_Game_AudioSourcePro_get_clip(self), Call_VornaEngine_AudioSource_get_loop(Src(self)),
-                       float(delay_));
+    PlayThroughManager(self, self->clip(), Src(self)->loop(), float(delay_));
 }
 
 void Game_AudioSourcePro_PlayLooping(Pro* self, const ZentuMethod*)
 {
-    PlayThroughManager(self, Call_Game_AudioSourcePro_get_clip(self), true, 0.0f);
+    PlayThroughManager(self, self->clip(), true, 0.0f);
 }
 
 void Game_AudioSourcePro_PlayCapped_String(Pro* self, ManagedString* capGroupName_, const ZentuMethod*)
 {
     Source* source = Src(self);
-    Call_Game_SoundManager_PlayCappedClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_String_Single_Single(
-        source, Call_Game_AudioSourcePro_get_clip(self), capGroupName_, VolumeOf(source),
-        Call_VornaEngine_AudioSource_get_pitch(source));
+    Game::SoundManager::PlayCappedClipOnSource(source, self->clip(), capGroupName_, VolumeOf(source), source->pitch());
 }
 
 void Game_AudioSourcePro_PlayDelayed_Single(Pro* self, float seconds_, const ZentuMethod*)
 {
     if (!FromManager(self))
     {
-        Call_VornaEngine_AudioSource_PlayDelayed_Single(Src(self), seconds_);
+        Src(self)->PlayDelayed(seconds_);
         return;
     }
     ManagedString* name = self->clipSource == kRandomClipOfGroup ? self->groupName : self->clipName;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_AudioSourcePro_PlayDelayedRoutine_String_Single(self, name, seconds_));
+        self, self->PlayDelayedRoutine(name, seconds_));
 }
 
 bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(
@@ -273,12 +263,12 @@ bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(
         Pro* owner = self->m_This;
         Clip* clip = nullptr;
         if (owner->clipSource == kRandomClipOfGroup)
-            clip = Call_Game_SoundManager_GetRandomClipOfGroup_String(self->name);
+            clip = Game::SoundManager::GetRandomClipOfGroup(self->name);
         else if (owner->clipSource == kClipByName)
-            clip = Call_Game_SoundManager_GetClip_String(self->name);
+            clip = Game::SoundManager::GetClip(self->name);
         else
             return zentu::gen::Finish(self);
-        PlayThroughManager(owner, clip, Call_VornaEngine_AudioSource_get_loop(Src(owner)), 0.0f);
+        PlayThroughManager(owner, clip, Src(owner)->loop(), 0.0f);
         return zentu::gen::Finish(self);
     }
     default:
@@ -297,7 +287,7 @@ void Game_AudioSourcePro_PlayScheduled_Double(Pro* self, double time_, const Zen
     if (FromManager(self))
         Fail(Text(kNoScheduledPlay));
     else
-        Call_VornaEngine_AudioSource_PlayScheduled_Double(Src(self), time_);
+        Src(self)->PlayScheduled(time_);
 }
 
 void Game_AudioSourcePro_SetScheduledStartTime_Double(Pro* self, double time_, const ZentuMethod*)
@@ -305,7 +295,7 @@ void Game_AudioSourcePro_SetScheduledStartTime_Double(Pro* self, double time_, c
     if (FromManager(self))
         Fail(Text(kNoScheduledStart));
     else
-        Call_VornaEngine_AudioSource_SetScheduledStartTime_Double(Src(self), time_);
+        Src(self)->SetScheduledStartTime(time_);
 }
 
 void Game_AudioSourcePro_SetScheduledEndTime_Double(Pro* self, double time_, const ZentuMethod*)
@@ -313,31 +303,30 @@ void Game_AudioSourcePro_SetScheduledEndTime_Double(Pro* self, double time_, con
     if (FromManager(self))
         Fail(Text(kNoScheduledEnd));
     else
-        Call_VornaEngine_AudioSource_SetScheduledEndTime_Double(Src(self), time_);
+        Src(self)->SetScheduledEndTime(time_);
 }
 
 void Game_AudioSourcePro_Stop(Pro* self, const ZentuMethod*)
 {
     if (FromManager(self))
-        Call_Game_SoundManager_StopSource_VornaEngine_AudioSource(Src(self));
+        Game::SoundManager::StopSource(Src(self));
     else
-        Call_VornaEngine_AudioSource_Stop(Src(self));
+        Src(self)->Stop();
 }
 
-void Game_AudioSourcePro_StopSound(Pro* self, const ZentuMethod*) { Call_Game_AudioSourcePro_Stop(self); }
-void Game_AudioSourcePro_Pause(Pro* self, const ZentuMethod*) { Call_VornaEngine_AudioSource_Pause(Src(self)); }
+void Game_AudioSourcePro_StopSound(Pro* self, const ZentuMethod*) { self->Stop(); }
+void Game_AudioSourcePro_Pause(Pro* self, const ZentuMethod*) { Src(self)->Pause(); }
 
 void Game_AudioSourcePro_GetOutputData_SingleArray_Int32(Pro* self, ManagedArray* samples_, int32_t channel_,
                                                          const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_GetOutputData_SingleArray_Int32(Src(self), samples_, channel_);
+    Src(self)->GetOutputData(samples_, channel_);
 }
 void Game_AudioSourcePro_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Pro* self, ManagedArray* samples_,
                                                                                  int32_t channel_, int32_t window_,
                                                                                  const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_GetSpectrumData_SingleArray_Int32_VornaEngine_FFTWindow(Src(self), samples_, channel_,
-                                                                                         window_);
+    Src(self)->GetSpectrumData(samples_, channel_, window_);
 }
 
 void Game_AudioSourcePro_PlayClipAtPoint_VornaEngine_AudioClip_VornaEngine_Vector3_Single(Clip* clip_,
@@ -346,7 +335,7 @@ void Game_AudioSourcePro_PlayClipAtPoint_VornaEngine_AudioClip_VornaEngine_Vecto
                                                                                           const ZentuMethod*)
 {
     Call_Game_SoundManager_PlaySoundEffect_VornaEngine_AudioClip_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        clip_, false, 0.0f, volume_, Call_Game_SoundManager_GetSfxPitch(), position_, nullptr, 0, 0.0f, 1.0f);
+        clip_, false, 0.0f, volume_, Game::SoundManager::GetSfxPitch(), position_, nullptr, 0, 0.0f, 1.0f);
 }
 
 // ---- The mirrored properties of the engine source.
@@ -389,31 +378,31 @@ bool Game_AudioSourcePro_get_isPlaying(Pro* self, const ZentuMethod*) { return P
 
 void Game_AudioSourcePro_Start(Pro* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_Application_get_isPlaying())
+    if (!VornaEngine::Application::isPlaying())
         return;
     if (Hooking(self))
-        Call_Game_AudioSourcePro_HookEvents(self);
+        self->HookEvents();
     if (self->eventEnabled0)
-        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 0);
+        self->RaiseEvent(0);
 }
 
 void Game_AudioSourcePro_OnEnable(Pro* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_Application_get_isPlaying())
+    if (!VornaEngine::Application::isPlaying())
         return;
     if (Hooking(self))
-        Call_Game_AudioSourcePro_HookEvents(self);
+        self->HookEvents();
     if (self->eventEnabled9)
-        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 9);
+        self->RaiseEvent(9);
 }
 
 void Game_AudioSourcePro_OnDisable(Pro* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_Application_get_isPlaying())
+    if (!VornaEngine::Application::isPlaying())
         return;
     if (self->eventEnabled10)
-        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 10);
-    Call_Game_AudioSourcePro_UnhookEvents(self);
+        self->RaiseEvent(10);
+    self->UnhookEvents();
 }
 
 void Game_AudioSourcePro_OnBecameVisible(Pro* self, const ZentuMethod*)
@@ -421,7 +410,7 @@ void Game_AudioSourcePro_OnBecameVisible(Pro* self, const ZentuMethod*)
     if (self->eventEnabled1 && !self->visibleGuard)
     {
         self->visibleGuard = true;
-        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 1);
+        self->RaiseEvent(1);
     }
 }
 
@@ -430,69 +419,65 @@ void Game_AudioSourcePro_OnBecameInvisible(Pro* self, const ZentuMethod*)
     if (self->eventEnabled2)
     {
         self->visibleGuard = false;
-        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 2);
+        self->RaiseEvent(2);
     }
 }
 
 void Game_AudioSourcePro_OnMouseEnter(Pro* self, const ZentuMethod*)
 {
     if (self->eventEnabled7)
-        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 7);
+        self->RaiseEvent(7);
 }
 
 void Game_AudioSourcePro_OnMouseExit(Pro* self, const ZentuMethod*)
 {
     if (self->eventEnabled8)
-        Call_Game_AudioSourcePro_RaiseEvent_Int32(self, 8);
+        self->RaiseEvent(8);
 }
 
-void Game_AudioSourcePro_OnCollisionEnter_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_,
+void Game_AudioSourcePro_OnCollisionEnter_VornaEngine_Collision(Pro* self, VornaEngine::Collision* collision_,
                                                                 const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
-        self, 3, Call_VornaEngine_Collision_get_gameObject(collision_));
+    self->RaiseFiltered(3, collision_->gameObject());
 }
-void Game_AudioSourcePro_OnCollisionExit_VornaEngine_Collision(Pro* self, VornaEngine_Collision_t* collision_,
+void Game_AudioSourcePro_OnCollisionExit_VornaEngine_Collision(Pro* self, VornaEngine::Collision* collision_,
                                                                const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
-        self, 4, Call_VornaEngine_Collision_get_gameObject(collision_));
+    self->RaiseFiltered(4, collision_->gameObject());
 }
-void Game_AudioSourcePro_OnTriggerEnter_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_,
+void Game_AudioSourcePro_OnTriggerEnter_VornaEngine_Collider(Pro* self, VornaEngine::Collider* other_,
                                                              const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 5, OtherOfCollider(other_));
+    self->RaiseFiltered(5, OtherOfCollider(other_));
 }
-void Game_AudioSourcePro_OnTriggerExit_VornaEngine_Collider(Pro* self, VornaEngine_Collider_t* other_,
+void Game_AudioSourcePro_OnTriggerExit_VornaEngine_Collider(Pro* self, VornaEngine::Collider* other_,
                                                             const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 6, OtherOfCollider(other_));
+    self->RaiseFiltered(6, OtherOfCollider(other_));
 }
-void Game_AudioSourcePro_OnCollisionEnter2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_,
+void Game_AudioSourcePro_OnCollisionEnter2D_VornaEngine_Collision2D(Pro* self, VornaEngine::Collision2D* collision_,
                                                                     const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
-        self, 11, Call_VornaEngine_Collision2D_get_gameObject(collision_));
+    self->RaiseFiltered(11, collision_->gameObject());
 }
-void Game_AudioSourcePro_OnCollisionExit2D_VornaEngine_Collision2D(Pro* self, VornaEngine_Collision2D_t* collision_,
+void Game_AudioSourcePro_OnCollisionExit2D_VornaEngine_Collision2D(Pro* self, VornaEngine::Collision2D* collision_,
                                                                    const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(
-        self, 12, Call_VornaEngine_Collision2D_get_gameObject(collision_));
+    self->RaiseFiltered(12, collision_->gameObject());
 }
-void Game_AudioSourcePro_OnTriggerEnter2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_,
+void Game_AudioSourcePro_OnTriggerEnter2D_VornaEngine_Collider2D(Pro* self, VornaEngine::Collider2D* other_,
                                                                  const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 13, OtherOfCollider(other_));
+    self->RaiseFiltered(13, OtherOfCollider(other_));
 }
-void Game_AudioSourcePro_OnTriggerExit2D_VornaEngine_Collider2D(Pro* self, VornaEngine_Collider2D_t* other_,
+void Game_AudioSourcePro_OnTriggerExit2D_VornaEngine_Collider2D(Pro* self, VornaEngine::Collider2D* other_,
                                                                 const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 14, OtherOfCollider(other_));
+    self->RaiseFiltered(14, OtherOfCollider(other_));
 }
 void Game_AudioSourcePro_OnParticleCollision_VornaEngine_GameObject(Pro* self, Thing* other_, const ZentuMethod*)
 {
-    Call_Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(self, 15, other_);
+    self->RaiseFiltered(15, other_);
 }
 
 // The filters of the event's first standard subscription decide on the other object.
@@ -501,18 +486,16 @@ void Game_AudioSourcePro_RaiseFiltered_Int32_VornaEngine_GameObject(Pro* self, i
 {
     if (!EventEnabled(self, index_))
         return;
-    Subscription* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
+    Subscription* subscription = self->FindSubscription(index_);
     if (subscription == nullptr)
         return;
-    if (subscription->filterLayers &&
-        ((subscription->layerMask >> (Call_VornaEngine_GameObject_get_layer(zentu::gen::NotNull(other_)) & 31)) & 1))
+    if (subscription->filterLayers && ((subscription->layerMask >> (other_->layer() & 31)) & 1))
         return;
-    if (subscription->filterTags &&
-        !Holds(subscription->tags, Call_VornaEngine_GameObject_get_tag(zentu::gen::NotNull(other_))))
+    if (subscription->filterTags && !Holds(subscription->tags, other_->tag()))
         return;
     if (subscription->filterNames && !Holds(subscription->names, NameOf(zentu::gen::NotNull(other_))))
         return;
-    Call_Game_AudioSourcePro_RaiseEvent_Int32(self, index_);
+    self->RaiseEvent(index_);
 }
 
 void Game_AudioSourcePro_HookEvents(Pro* self, const ZentuMethod*)
@@ -525,9 +508,9 @@ void Game_AudioSourcePro_HookEvents(Pro* self, const ZentuMethod*)
         if (subscription == nullptr)
             continue;
         if (subscription->isStandardEvent)
-            Call_Game_AudioSourcePro_SetEventEnabled_Int32_Boolean(self, subscription->standardEvent, true);
+            self->SetEventEnabled(subscription->standardEvent, true);
         else
-            Call_Game_AudioSubscription_Bind_Game_AudioSourcePro(subscription, self);
+            subscription->Bind(self);
     }
     self->eventsHooked = true;
 }
@@ -543,9 +526,9 @@ void Game_AudioSourcePro_UnhookEvents(Pro* self, const ZentuMethod*)
         if (subscription == nullptr)
             continue;
         if (subscription->isStandardEvent)
-            Call_Game_AudioSourcePro_SetEventEnabled_Int32_Boolean(self, subscription->standardEvent, false);
+            self->SetEventEnabled(subscription->standardEvent, false);
         else
-            Call_Game_AudioSubscription_Unbind(subscription);
+            subscription->Unbind();
     }
 }
 
@@ -573,7 +556,7 @@ Subscription* Game_AudioSourcePro_FindSubscription_Int32(Pro* self, int32_t inde
 
 void Game_AudioSourcePro_RaiseEvent_Int32(Pro* self, int32_t index_, const ZentuMethod*)
 {
-    Subscription* subscription = Call_Game_AudioSourcePro_FindSubscription_Int32(self, index_);
+    Subscription* subscription = self->FindSubscription(index_);
     if (subscription == nullptr)
         return;
     switch (subscription->action)
@@ -582,13 +565,13 @@ void Game_AudioSourcePro_RaiseEvent_Int32(Pro* self, int32_t index_, const Zentu
         Call_Game_AudioSourcePro_Play_UInt64(self, 0);
         break;
     case kPlayLooping:
-        Call_Game_AudioSourcePro_PlayLooping(self);
+        self->PlayLooping();
         break;
     case kPlayCapped:
-        Call_Game_AudioSourcePro_PlayCapped_String(self, subscription->actionArgument);
+        self->PlayCapped(subscription->actionArgument);
         break;
     case kStop:
-        Call_Game_AudioSourcePro_Stop(self);
+        self->Stop();
         break;
     default:
         break;
@@ -600,8 +583,7 @@ bool Game_AudioSourcePro_SubscriptionsAreValid(Pro* self, const ZentuMethod*)
     for (int32_t i = 0; i < AudioSourceProCount(self->subscriptions); ++i)
     {
         Subscription* subscription = AudioSourceProItem(self->subscriptions, i);
-        if (subscription != nullptr && !subscription->isStandardEvent &&
-            !Call_Game_AudioSubscription_IsValid(subscription))
+        if (subscription != nullptr && !subscription->isStandardEvent && !subscription->IsValid())
             return false;
     }
     return true;
@@ -609,7 +591,7 @@ bool Game_AudioSourcePro_SubscriptionsAreValid(Pro* self, const ZentuMethod*)
 
 // ---- Subscriptions to callback fields of other components.
 
-void Game_EventHandlerMarker_ctor(Game_EventHandlerMarker_t* self, const ZentuMethod*)
+void Game_EventHandlerMarker_ctor(Game::EventHandlerMarker* self, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
 }
@@ -638,11 +620,11 @@ bool Game_AudioSubscription_IsStandardEventName(Subscription* self, const ZentuM
 
 bool Game_AudioSubscription_IsValid(Subscription* self, const ZentuMethod*)
 {
-    if (Call_Game_AudioSubscription_IsStandardEventName(self))
+    if (self->IsStandardEventName())
         return true;
     if (!Alive(self->sourceComponent) || IsNullOrEmpty(self->memberName))
         return false;
-    SystemType* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
+    SystemType* type = Call_System_Object_GetType(self->sourceComponent);
     auto named = [&](ManagedArray* members)
     {
         for (int32_t i = 0; i < LengthOrZero(members); ++i)
@@ -660,25 +642,22 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
     if (self->isBound || self->isStandardEvent || !Alive(self->sourceComponent))
         return;
     self->owner = owner_;
-    if (!Call_Game_AudioSubscription_IsValid(self))
+    if (!self->IsValid())
     {
-        Fail(Concat({Text(kNotValidLead),
-                     CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(self->sourceComponent)),
-                     Text(kNotValidTail)}));
+        Fail(Concat({Text(kNotValidLead), self->sourceComponent->ToString(), Text(kNotValidTail)}));
         return;
     }
-    MethodInfo* action = Call_Game_AudioSubscription_GetActionMethod_Game_AudioSourceAction(self->action);
+    MethodInfo* action = Game::AudioSubscription::GetActionMethod(self->action);
     self->boundOwner = owner_;
-    self->boundMember = Call_Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(
-        self->sourceComponent, self->memberName);
+    self->boundMember = Game::AudioSubscription::FindCallbackMember(self->sourceComponent, self->memberName);
     if (self->boundMember == nullptr)
     {
-        SystemType* type = Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->sourceComponent));
+        SystemType* type = Call_System_Object_GetType(self->sourceComponent);
         Fail(Concat({Text(kNoSuchMember), MemberName(type), Text(kMemberSeparator), self->memberName}));
         return;
     }
     // A field whose type has no invoke operation holds no callback: refused, the others still attach.
-    SystemType* callbackType = Call_System_Reflection_FieldInfo_get_FieldType(self->boundMember);
+    SystemType* callbackType = self->boundMember->FieldType();
     MethodInfo* invoke = Call_System_Type_GetMethod_String(callbackType, Text(kInvokeName));
     if (invoke == nullptr)
     {
@@ -689,16 +668,10 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
     // for that type, or combined with the member's contents) is reported and leaves this one unbound.
     try
     {
-        self->boundHandler =
-            Call_Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfoArray_System_Reflection_MethodInfo(
-                self, callbackType, Call_System_Reflection_MethodBase_GetParameters(invoke), action);
-        auto* current = reinterpret_cast<DelegateObject*>(Call_System_Reflection_FieldInfo_GetValue_Object(
-            self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
-        DelegateObject* combined =
-            Call_System_Delegate_Combine_System_Delegate_System_Delegate(self->boundHandler, current);
-        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember,
-                                                                reinterpret_cast<ManagedObject*>(self->sourceComponent),
-                                                                reinterpret_cast<ManagedObject*>(combined));
+        self->boundHandler = self->CreateHandler(callbackType, invoke->GetParameters(), action);
+        auto* current = reinterpret_cast<DelegateObject*>(self->boundMember->GetValue(self->sourceComponent));
+        DelegateObject* combined = System::Delegate::Combine(self->boundHandler, current);
+        self->boundMember->SetValue(self->sourceComponent, combined);
     }
     catch (const zentu::vm::ZentuExceptionWrapper& raised)
     {
@@ -706,7 +679,7 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
                 raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_ArgumentException)))
             throw;
         self->boundHandler = nullptr;
-        Fail(Concat({Text(kAttachFailed), reinterpret_cast<System_Exception_t*>(raised.ex)->message}));
+        Fail(Concat({Text(kAttachFailed), reinterpret_cast<System::Exception*>(raised.ex)->message}));
         return;
     }
     self->isBound = true;
@@ -719,12 +692,9 @@ void Game_AudioSubscription_Unbind(Subscription* self, const ZentuMethod*)
     self->isBound = false;
     if (self->boundMember != nullptr && Alive(self->sourceComponent))
     {
-        auto* current = reinterpret_cast<DelegateObject*>(Call_System_Reflection_FieldInfo_GetValue_Object(
-            self->boundMember, reinterpret_cast<ManagedObject*>(self->sourceComponent)));
-        DelegateObject* left = Call_System_Delegate_Remove_System_Delegate_System_Delegate(current, self->boundHandler);
-        Call_System_Reflection_FieldInfo_SetValue_Object_Object(self->boundMember,
-                                                                reinterpret_cast<ManagedObject*>(self->sourceComponent),
-                                                                reinterpret_cast<ManagedObject*>(left));
+        auto* current = reinterpret_cast<DelegateObject*>(self->boundMember->GetValue(self->sourceComponent));
+        DelegateObject* left = System::Delegate::Remove(current, self->boundHandler);
+        self->boundMember->SetValue(self->sourceComponent, left);
     }
     self->boundHandler = nullptr;
     self->actionMethod = nullptr;
@@ -757,20 +727,19 @@ void Game_AudioSubscription_OnCallback_ObjectArray(Subscription* self, ManagedAr
     default:
         return;
     }
-    ManagedObject* result = Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(
-        self->actionMethod, reinterpret_cast<ManagedObject*>(self->boundOwner), arguments);
+    ManagedObject* result = self->actionMethod->Invoke(self->boundOwner, arguments);
     if (result != nullptr && Alive(self->boundOwner) &&
         zentu::gen::IsInstance<ManagedObject>(
             result, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_IEnumerator)))
         Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self->boundOwner, result);
 }
 
-FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(VornaEngine_Component_t* component_,
+FieldInfo* Game_AudioSubscription_FindCallbackMember_VornaEngine_Component_String(VornaEngine::Component* component_,
                                                                                   ManagedString* name_,
                                                                                   const ZentuMethod*)
 {
-    ManagedArray* fields = Call_Game_SoundTools_GetCallbackMembers_System_Type(
-        Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(component_))));
+    ManagedArray* fields =
+        Game::SoundTools::GetCallbackMembers(Call_System_Object_GetType(zentu::gen::NotNull(component_)));
     for (int32_t i = 0; i < LengthOrZero(fields); ++i)
         if (SameText(MemberName(SlotAt<FieldInfo*>(fields, i)), name_))
             return SlotAt<FieldInfo*>(fields, i);
@@ -787,17 +756,14 @@ Game_AudioSubscription_CreateHandler_System_Type_System_Reflection_ParameterInfo
     for (int32_t i = 0; i < LengthOrZero(methods); ++i)
     {
         MethodInfo* method = SlotAt<MethodInfo*>(methods, i);
-        if (!Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
-                method, TypeObjectOf(zentu::gen::kType_Game_EventHandlerMarker), false))
+        if (!method->IsDefined(TypeObjectOf(zentu::gen::kType_Game_EventHandlerMarker), false))
             continue;
-        if (!Call_Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray_System_Reflection_ParameterInfoArray(
-                callbackParameters_, Call_System_Reflection_MethodBase_GetParameters(method)))
+        if (!Game::AudioSubscription::ParametersMatch(callbackParameters_, method->GetParameters()))
             continue;
         self->actionMethod = actionMethod_;
-        self->actionParameters =
-            actionMethod_ == nullptr ? nullptr : Call_System_Reflection_MethodBase_GetParameters(actionMethod_);
-        return Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(
-            callbackType_, reinterpret_cast<ManagedObject*>(self), method);
+        self->actionParameters = actionMethod_ == nullptr ? nullptr : actionMethod_->GetParameters();
+        return Call_System_Delegate_CreateDelegate_System_Type_Object_System_Reflection_MethodInfo(callbackType_, self,
+                                                                                                   method);
     }
     return nullptr;
 }
@@ -811,7 +777,7 @@ bool Game_AudioSubscription_ParametersMatch_System_Reflection_ParameterInfoArray
     {
         SystemType* a = ParameterType(first_, i);
         SystemType* b = ParameterType(second_, i);
-        if (!Call_System_Type_IsAssignableFrom_System_Type(a, b) && !Call_System_Type_IsSubclassOf_System_Type(a, b))
+        if (!a->IsAssignableFrom(b) && !a->IsSubclassOf(b))
             return false;
     }
     return true;
@@ -853,7 +819,7 @@ ManagedArray* Game_SoundTools_GetCallbackMembers_System_Type(SystemType* type_, 
                          zentu::gen::kToken_Game_SoundTools_IsShownField_System_Reflection_FieldInfo)));
     auto* filter = statics->shownFieldFilter;
     ManagedArray* own = Call_System_Type_GetFields_System_Reflection_BindingFlags(type_, kDeclaredInstance);
-    ManagedArray* inherited = Call_Game_SoundTools_GetCallbackMembers_System_Type(Call_System_Type_get_BaseType(type_));
+    ManagedArray* inherited = Game::SoundTools::GetCallbackMembers(type_->BaseType());
     int32_t kept = 0;
     for (int32_t i = 0; i < LengthOrZero(own); ++i)
         if (Call_System_Predicate_1_System_Reflection_FieldInfo_Invoke_T(filter, SlotAt<FieldInfo*>(own, i)))

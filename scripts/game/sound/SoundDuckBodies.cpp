@@ -12,7 +12,7 @@ using namespace game;
 using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
-using Duck = Game_DuckRamp_t;
+using Duck = Game::DuckRamp;
 
 namespace soundduck_bodies
 {
@@ -36,9 +36,9 @@ float KindVolume(Manager* self, int32_t kind)
 
 float KindPitch(int32_t kind)
 {
-    return kind == kEffects ? Call_Game_SoundManager_GetSfxPitch()
-           : kind == kMusic ? Call_Game_SoundManager_GetMusicPitch()
-                            : Call_Game_SoundManager_GetMasterPitch();
+    return kind == kEffects ? Game::SoundManager::GetSfxPitch()
+           : kind == kMusic ? Game::SoundManager::GetMusicPitch()
+                            : Game::SoundManager::GetMasterPitch();
 }
 
 // Sets the kind's volume through its setter so that the kind then holds `volume`: the effects and music
@@ -47,24 +47,24 @@ void SetKindVolume(Manager* self, int32_t kind, float volume)
 {
     if (kind == kMaster)
     {
-        Call_Game_SoundManager_SetMasterVolume_Single(volume);
+        Game::SoundManager::SetMasterVolume(volume);
         return;
     }
     const float level = self->masterVolume > 0.0f ? volume / self->masterVolume : volume;
     if (kind == kEffects)
-        Call_Game_SoundManager_SetSfxVolume_Single(level);
+        Game::SoundManager::SetSfxVolume(level);
     else
-        Call_Game_SoundManager_SetMusicVolume_Single(level);
+        Game::SoundManager::SetMusicVolume(level);
 }
 
 void SetKindPitch(int32_t kind, float pitch)
 {
     if (kind == kEffects)
-        Call_Game_SoundManager_SetSfxPitch_Single(pitch);
+        Game::SoundManager::SetSfxPitch(pitch);
     else if (kind == kMusic)
-        Call_Game_SoundManager_SetMusicPitch_Single(pitch);
+        Game::SoundManager::SetMusicPitch(pitch);
     else
-        Call_Game_SoundManager_SetMasterPitch_Single(pitch);
+        Game::SoundManager::SetMasterPitch(pitch);
 }
 
 float SavedVolume(Manager* self, int32_t kind)
@@ -94,8 +94,8 @@ void SetSounds(Duck* duck, float volume, float pitch)
     for (int32_t i = 0; i < LengthOrZero(duck->sources); ++i)
     {
         ManagedArray* one = One(SlotAt<Source*>(duck->sources, i));
-        Call_Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Single(true, one, volume);
-        Call_Game_SoundManager_SetSourcesPitch_VornaEngine_AudioSourceArray_Single(one, pitch);
+        Game::SoundManager::SetSourcesVolume(true, one, volume);
+        Game::SoundManager::SetSourcesPitch(one, pitch);
     }
 }
 

@@ -15,8 +15,8 @@ using namespace game;
 using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
-using Fade = Game_SoundFade_t;
-using Coroutine = VornaEngine_Coroutine_t;
+using Fade = Game::SoundFade;
+using Coroutine = VornaEngine::Coroutine;
 
 namespace soundfade_bodies
 {
@@ -57,7 +57,7 @@ float SoundFadeShortened(Manager* self, float duration, float clipTime)
     if (duration - clipTime * 0.5f > 0.1f)
     {
         duration = std::floor(clipTime * 0.5f * 100.0f) / 100.0f;
-        Warn(Concat({Text(kShortenedLead), Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&duration)),
+        Warn(Concat({Text(kShortenedLead), Call_System_Single_ToString(reinterpret_cast<System::Single*>(&duration)),
                      Text(kShortenedTail)}));
     }
     self->activeCrossfadeDuration = duration;
@@ -112,8 +112,8 @@ bool Begin(Fade* fade)
     case kCrossfadeMusic:
         RunAndClear(self->fadeInStartCallback);
         RunAndClear(self->fadeOutStartCallback);
-        fade->fromIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, fade->from);
-        fade->toIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, fade->to);
+        fade->fromIndex = self->IndexOfMusicSource(fade->from);
+        fade->toIndex = self->IndexOfMusicSource(fade->to);
         fade->duration =
             SoundFadeShortened(self, SkipOr(self, fade->duration), SecondsLeft(zentu::gen::NotNull(fade->to)));
         RunAndClear(self->fadeInEndCallback);
@@ -134,12 +134,10 @@ bool Begin(Fade* fade)
     {
         RunAndClear(self->fadeInStartCallback);
         Source* source = zentu::gen::NotNull(fade->to);
-        Clip* clip = Call_VornaEngine_AudioSource_get_clip(source);
-        const float whole = Alive(clip) ? float(Call_VornaEngine_AudioClip_get_samples(clip)) /
-                                              float(Call_VornaEngine_AudioClip_get_frequency(clip))
-                                        : 0.0f;
+        Clip* clip = source->clip();
+        const float whole = Alive(clip) ? float(clip->samples()) / float(clip->frequency()) : 0.0f;
         fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), whole);
-        fade->toIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, source);
+        fade->toIndex = self->IndexOfMusicSource(source);
         WarnUnlessMusic(fade->toIndex);
         SetFlag(self->fadingIn, fade->toIndex, true);
         SetFlag(self->fadingOut, fade->toIndex, false);
@@ -158,7 +156,7 @@ bool Begin(Fade* fade)
         RunAndClear(self->fadeOutStartCallback);
         Source* source = zentu::gen::NotNull(fade->from);
         fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), SecondsLeft(source));
-        fade->fromIndex = Call_Game_SoundManager_IndexOfMusicSource_VornaEngine_AudioSource(self, source);
+        fade->fromIndex = self->IndexOfMusicSource(source);
         WarnUnlessMusic(fade->fromIndex);
         SetFlag(self->fadingOut, fade->fromIndex, true);
         SetFlag(self->fadingIn, fade->fromIndex, false);
@@ -169,7 +167,7 @@ bool Begin(Fade* fade)
     }
     case kFadeOutAllMusic:
     {
-        if (Call_Game_SoundManager_GetPlayingMusicIndex(self) == -1)
+        if (self->GetPlayingMusicIndex() == -1)
             return false;
         RunAndClear(self->fadeOutStartCallback);
         for (int32_t i = 0; i < 2; ++i)
@@ -179,8 +177,8 @@ bool Begin(Fade* fade)
         }
         Source* first = MusicSource(self, 0);
         Source* second = MusicSource(self, 1);
-        const bool firstHas = Alive(Call_VornaEngine_AudioSource_get_clip(first));
-        const bool secondHas = Alive(Call_VornaEngine_AudioSource_get_clip(second));
+        const bool firstHas = Alive(first->clip());
+        const bool secondHas = Alive(second->clip());
         float clipTime = 0.0f;
         if (firstHas && secondHas)
             clipTime = Call_VornaEngine_Mathf_Max_Single_Single(SecondsLeft(first), SecondsLeft(second));
@@ -190,8 +188,8 @@ bool Begin(Fade* fade)
             clipTime = SecondsLeft(second);
         fade->duration = SoundFadeShortened(self, SkipOr(self, fade->duration), clipTime);
         Restart(fade, now);
-        fade->fromStart = Call_Game_SoundManager_GetFirstMusicVolume(self);
-        fade->toStart = Call_Game_SoundManager_GetSecondMusicVolume(self);
+        fade->fromStart = self->GetFirstMusicVolume();
+        fade->toStart = self->GetSecondMusicVolume();
         fade->referenceVolume = self->musicVolume;
         return true;
     }
@@ -222,8 +220,8 @@ bool Begin(Fade* fade)
 void Silence(Source* source)
 {
     SetVolume(source, 0.0f);
-    Call_VornaEngine_AudioSource_Stop(source);
-    Call_VornaEngine_AudioSource_set_timeSamples_Int32(source, 0);
+    source->Stop();
+    source->set_timeSamples(0);
 }
 
 // One ramp step at the fraction done.
@@ -269,7 +267,7 @@ void Apply(Fade* fade, float fraction)
 void EndOfFade(Manager* self)
 {
     self->activeCrossfadeDuration = self->crossfadeDuration;
-    self->currentMusicIndex = Call_Game_SoundManager_GetPlayingMusicIndex(self);
+    self->currentMusicIndex = self->GetPlayingMusicIndex();
 }
 
 void SoundFadeFinish(Fade* fade)
@@ -281,8 +279,8 @@ void SoundFadeFinish(Fade* fade)
     {
         SetVolume(zentu::gen::NotNull(fade->from), 0.0f);
         SetVolume(zentu::gen::NotNull(fade->to), fade->factor * self->musicVolume);
-        Call_VornaEngine_AudioSource_Stop(fade->from);
-        Call_VornaEngine_AudioSource_set_timeSamples_Int32(fade->from, 0);
+        fade->from->Stop();
+        fade->from->set_timeSamples(0);
         EndOfFade(self);
         SetFlag(self->fadingOut, fade->fromIndex, false);
         SetFlag(self->fadingIn, fade->toIndex, false);
@@ -290,7 +288,7 @@ void SoundFadeFinish(Fade* fade)
         self->songEndCallback = self->pendingSongEndCallback;
         self->pendingSongEndCallback = nullptr;
         RunAndClear(self->fadeInEndCallback);
-        Call_Game_SoundManager_PreloadNextSong(self);
+        self->PreloadNextSong();
         break;
     }
     case kFadeInMusic:
@@ -301,7 +299,7 @@ void SoundFadeFinish(Fade* fade)
         if (self->pendingSongEndCallback != nullptr)
             self->songEndCallback = self->pendingSongEndCallback;
         self->pendingSongEndCallback = nullptr;
-        Call_Game_SoundManager_PreloadNextSong(self);
+        self->PreloadNextSong();
         break;
     case kFadeOutMusic:
         Silence(zentu::gen::NotNull(fade->from));
@@ -316,10 +314,10 @@ void SoundFadeFinish(Fade* fade)
         Source* second = MusicSource(self, 1);
         SetVolume(second, 0.0f);
         SetVolume(first, 0.0f);
-        Call_VornaEngine_AudioSource_Stop(first);
-        Call_VornaEngine_AudioSource_Stop(second);
-        Call_VornaEngine_AudioSource_set_timeSamples_Int32(first, 0);
-        Call_VornaEngine_AudioSource_set_timeSamples_Int32(second, 0);
+        first->Stop();
+        second->Stop();
+        first->set_timeSamples(0);
+        second->set_timeSamples(0);
         EndOfFade(self);
         SetFlag(self->fadingOut, 0, false);
         SetFlag(self->fadingOut, 1, false);
@@ -330,8 +328,8 @@ void SoundFadeFinish(Fade* fade)
     case kCrossfadeSources:
         SetVolume(zentu::gen::NotNull(fade->from), 0.0f);
         SetVolume(zentu::gen::NotNull(fade->to), fade->toStart);
-        Call_VornaEngine_AudioSource_Stop(fade->from);
-        Call_VornaEngine_AudioSource_set_timeSamples_Int32(fade->from, 0);
+        fade->from->Stop();
+        fade->from->set_timeSamples(0);
         Run(fade->callback);
         break;
     case kFadeOutSource:
@@ -582,7 +580,7 @@ void Game_SoundManager_SetSecondMusicVolume_Single(Manager* self, float volume_,
 // The playlist's next song goes onto the idle source, unplayed, when that source holds an older clip.
 void Game_SoundManager_PreloadNextSong(Manager* self, const ZentuMethod*)
 {
-    Game_MusicEntry_t* entry = self->currentMusicEntry;
+    Game::MusicEntry* entry = self->currentMusicEntry;
     if (self->currentSongIndex == -1 || entry == nullptr || entry->songs == nullptr)
         return;
     const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(entry->songs);
@@ -590,13 +588,13 @@ void Game_SoundManager_PreloadNextSong(Manager* self, const ZentuMethod*)
         return;
     Clip* next = Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(
         entry->songs, (self->currentSongIndex + 1) % count);
-    const int32_t idle = Call_Game_SoundManager_GetIdleMusicIndex(self);
+    const int32_t idle = self->GetIdleMusicIndex();
     if (idle < 0)
         return;
     Source* source = MusicSource(self, idle);
-    Clip* held = Call_VornaEngine_AudioSource_get_clip(source);
-    if (!Alive(held) || CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(held),
+    Clip* held = source->clip();
+    if (!Alive(held) || CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(held),
                                                                 reinterpret_cast<ManagedObject*>(next)))
         return;
-    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source, next);
+    source->set_clip(next);
 }

@@ -17,9 +17,9 @@ using zentu::vm::ZentuMethod;
 namespace soundkit_bodies
 {
 
-System_Type_t* TypeObjectOfType(const zentu::vm::ZentuType* type)
+System::Type* TypeObjectOfType(const zentu::vm::ZentuType* type)
 {
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(type));
+    return reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(type));
 }
 
 // A new list holding the array's elements in order (repeats and nulls included); a missing array raises
@@ -114,14 +114,14 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
     auto* statics = zentu::gen::StaticFieldsOf<SingletonStatics>(klass);
     if (Alive(statics->instance))
         return statics->instance;
-    System_Type_t* type = TypeObjectOfType(zentu::vm::ZentuClassGetRgctxType(klass, 0));
+    System::Type* type = TypeObjectOfType(zentu::vm::ZentuClassGetRgctxType(klass, 0));
     ManagedClass* tClass = zentu::vm::ZentuClassGetRgctxClass(klass, 1);
     ManagedString* typeName = Text(tClass->name);
-    ManagedArray* found = WithoutDoomed(Call_VornaEngine_Object_FindObjectsOfType_System_Type(type), statics->doomed);
+    ManagedArray* found = WithoutDoomed(VornaEngine::Object::FindObjectsOfType(type), statics->doomed);
     if (LengthOrZero(found) == 1)
     {
         statics->instance = zentu::gen::CastTo<ManagedObject>(SlotAt<ManagedObject*>(found, 0), tClass);
-        Call_VornaEngine_Object_set_name_String(GameObjectOf(statics->instance), typeName);
+        GameObjectOf(statics->instance)->set_name(typeName);
         return statics->instance;
     }
     if (LengthOrZero(found) > 1)
@@ -136,12 +136,11 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
     }
     ManagedArray* types =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
-    SlotAt<System_Type_t*>(types, 0) = type;
+    SlotAt<System::Type*>(types, 0) = type;
     Thing* made = New_VornaEngine_GameObject_String_System_TypeArray(typeName, types);
-    statics->instance =
-        zentu::gen::CastTo<ManagedObject>(Call_VornaEngine_GameObject_GetComponent_System_Type(made, type), tClass);
+    statics->instance = zentu::gen::CastTo<ManagedObject>(made->GetComponent(type), tClass);
     statics->doomed = nullptr;
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(made);
+    VornaEngine::Object::DontDestroyOnLoad(made);
     return statics->instance;
 }
 
@@ -188,14 +187,14 @@ void Game_SoundTools_ShuffleTogether_System_Collections_Generic_List_1_VornaEngi
 // ---- The callback: the class library's constructor and chain call (the oldest part first).
 
 ZENTU_DELEGATE_CTOR(Game_SoundFinishedCallback)
-void Game_SoundFinishedCallback_Invoke(Game_SoundFinishedCallback_t* self, const ZentuMethod*)
+void Game_SoundFinishedCallback_Invoke(Game::SoundFinishedCallback* self, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
 
 // ---- Records
 
-void Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_,
+void Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(Game::SfxGroup* self, ManagedString* name_,
                                                                 int32_t cap_, ManagedArray* clips_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
@@ -206,14 +205,14 @@ void Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(Game_SfxGroup_t*
     self->cap = cap_;
 }
 
-void Game_SfxGroup_ctor_String_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_,
+void Game_SfxGroup_ctor_String_VornaEngine_AudioClipArray(Game::SfxGroup* self, ManagedString* name_,
                                                           ManagedArray* clips_, const ZentuMethod*)
 {
     Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(self, name_, 0, clips_, nullptr);
 }
 
 void Game_ClipPool_ctor_Int32_Int32_System_Collections_Generic_List_1_Single_System_Collections_Generic_List_1_VornaEngine_GameObject_Single_Single_Single(
-    Game_ClipPool_t* self, int32_t cursor_, int32_t prepoolCount_, FloatList* idleUntil_, ThingList* objects_,
+    Game::ClipPool* self, int32_t cursor_, int32_t prepoolCount_, FloatList* idleUntil_, ThingList* objects_,
     float baseVolume_, float volumeVariation_, float pitchVariation_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
@@ -227,7 +226,7 @@ void Game_ClipPool_ctor_Int32_Int32_System_Collections_Generic_List_1_Single_Sys
 }
 
 // Songs without repeats, each with the volume factor 1.
-void Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedArray* songs_,
+void Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(Game::MusicEntry* self, ManagedArray* songs_,
                                                          const ZentuMethod*)
 {
     zentu::gen::NotNull(songs_);
@@ -243,7 +242,7 @@ void Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(Game_MusicEntry_t* self
 
 namespace soundkit_bodies
 {
-void StartEntry(Game_MusicEntry_t* self, ManagedString* name, int32_t mode)
+void StartEntry(Game::MusicEntry* self, ManagedString* name, int32_t mode)
 {
     Call_System_Object_ctor(self);
     self->songs = New_System_Collections_Generic_List_1_VornaEngine_AudioClip();
@@ -253,14 +252,14 @@ void StartEntry(Game_MusicEntry_t* self, ManagedString* name, int32_t mode)
 }
 } // namespace soundkit_bodies
 
-void Game_MusicEntry_ctor_String_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedString* name_,
+void Game_MusicEntry_ctor_String_VornaEngine_AudioClipArray(Game::MusicEntry* self, ManagedString* name_,
                                                             ManagedArray* songs_, const ZentuMethod*)
 {
     StartEntry(self, name_, 0);
-    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+    self->AddSongs(songs_);
 }
 
-void Game_MusicEntry_ctor_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(Game_MusicEntry_t* self,
+void Game_MusicEntry_ctor_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(Game::MusicEntry* self,
                                                                                ManagedString* name_, int32_t mode_,
                                                                                ManagedArray* songs_, const ZentuMethod*)
 {
@@ -268,31 +267,28 @@ void Game_MusicEntry_ctor_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(G
     if (mode_ != 0 && mode_ != 3 && mode_ != 6)
         Warn(
             Text("MusicEntry: this play mode pauses between songs, but no pause values were given; the pauses are 0."));
-    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+    self->AddSongs(songs_);
 }
 
-void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_VornaEngine_AudioClipArray(Game_MusicEntry_t* self,
-                                                                                      ManagedString* name_,
-                                                                                      int32_t mode_, float delay_,
-                                                                                      ManagedArray* songs_,
-                                                                                      const ZentuMethod*)
+void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_VornaEngine_AudioClipArray(
+    Game::MusicEntry* self, ManagedString* name_, int32_t mode_, float delay_, ManagedArray* songs_, const ZentuMethod*)
 {
     StartEntry(self, name_, mode_);
     self->minDelay = 0.0f;
     self->maxDelay = delay_;
     self->delay = delay_;
-    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+    self->AddSongs(songs_);
 }
 
 void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_Single_VornaEngine_AudioClipArray(
-    Game_MusicEntry_t* self, ManagedString* name_, int32_t mode_, float minDelay_, float maxDelay_,
-    ManagedArray* songs_, const ZentuMethod*)
+    Game::MusicEntry* self, ManagedString* name_, int32_t mode_, float minDelay_, float maxDelay_, ManagedArray* songs_,
+    const ZentuMethod*)
 {
     StartEntry(self, name_, mode_);
     self->minDelay = minDelay_;
     self->maxDelay = maxDelay_;
     self->delay = (minDelay_ + maxDelay_) * 0.5f;
-    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+    self->AddSongs(songs_);
 }
 
-void Game_MusicEntry_MarkNotAScene(Game_MusicEntry_t* self, const ZentuMethod*) { self->notAScene = true; }
+void Game_MusicEntry_MarkNotAScene(Game::MusicEntry* self, const ZentuMethod*) { self->notAScene = true; }

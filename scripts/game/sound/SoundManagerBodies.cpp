@@ -82,9 +82,9 @@ void Game_SoundManager_SetInstance_Game_SoundManager(Manager* manager_, const Ze
     Call_Game_PersistentSingleton_1_Game_SoundManager_set_Instance_T(manager_);
 }
 
-void Game_SoundManager_Awake(Manager* self, const ZentuMethod*) { Call_Game_SoundManager_Initialize(self); }
+void Game_SoundManager_Awake(Manager* self, const ZentuMethod*) { self->Initialize(); }
 
-void Game_SoundManager_Update(Manager* self, const ZentuMethod*) { Call_Game_SoundManager_UpdatePooledObjects(self); }
+void Game_SoundManager_Update(Manager* self, const ZentuMethod*) { self->UpdatePooledObjects(); }
 
 // Wake-up ends with the level-load handling for the level loaded now.
 void Game_SoundManager_Initialize(Manager* self, const ZentuMethod*)
@@ -96,19 +96,18 @@ void Game_SoundManager_Initialize(Manager* self, const ZentuMethod*)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(self));
         return;
     }
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(GameObjectOf(self));
-    Call_Game_SoundManager_RemoveOwnAudioSources(self);
-    Call_Game_SoundManager_CreateMusicSources(self);
-    Call_Game_SoundManager_InitializeSfxPools(self);
-    Call_Game_SoundManager_HandleLevelLoaded_Int32(self, Call_VornaEngine_Application_get_loadedLevel());
+    VornaEngine::Object::DontDestroyOnLoad(GameObjectOf(self));
+    self->RemoveOwnAudioSources();
+    self->CreateMusicSources();
+    self->InitializeSfxPools();
+    self->HandleLevelLoaded(VornaEngine::Application::loadedLevel());
 }
 
 void Game_SoundManager_RemoveOwnAudioSources(Manager* self, const ZentuMethod*)
 {
-    ManagedArray* sources = Call_VornaEngine_GameObject_GetComponents_System_Type(
-        GameObjectOf(self), TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource));
+    ManagedArray* sources = GameObjectOf(self)->GetComponents(TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource));
     for (int32_t i = 0; i < LengthOrZero(sources); ++i)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(SlotAt<VornaEngine_Object_t*>(sources, i));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(SlotAt<VornaEngine::Object*>(sources, i));
 }
 
 void Game_SoundManager_CreateMusicSources(Manager* self, const ZentuMethod*)
@@ -126,21 +125,21 @@ void Game_SoundManager_CreateMusicSources(Manager* self, const ZentuMethod*)
     for (int32_t i = 0; i < 2; ++i)
     {
         Source* source = SlotAt<Source*>(self->musicSources, i);
-        Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(source, 2);
-        Call_VornaEngine_AudioSource_set_panLevel_Single(source, 0.0f);
-        Call_VornaEngine_AudioSource_set_volume_Single(source, 0.0f);
-        Call_VornaEngine_AudioSource_set_ignoreListenerVolume_Boolean(source, true);
+        source->set_hideFlags(2);
+        source->set_panLevel(0.0f);
+        source->set_volume(0.0f);
+        source->set_ignoreListenerVolume(true);
     }
-    self->masterVolume = Call_VornaEngine_AudioListener_get_volume();
-    self->currentMusicIndex = Call_Game_SoundManager_GetPlayingMusicIndex(self);
+    self->masterVolume = VornaEngine::AudioListener::volume();
+    self->currentMusicIndex = self->GetPlayingMusicIndex();
 }
 
 int32_t Game_SoundManager_GetPlayingMusicIndex(Manager* self, const ZentuMethod*)
 {
     ManagedArray* sources = zentu::gen::NotNull(self->musicSources);
-    if (Call_VornaEngine_AudioSource_get_isPlaying(SlotAt<Source*>(sources, 0)))
+    if (SlotAt<Source*>(sources, 0)->isPlaying())
         return 0;
-    if (Call_VornaEngine_AudioSource_get_isPlaying(SlotAt<Source*>(sources, 1)))
+    if (SlotAt<Source*>(sources, 1)->isPlaying())
         return 1;
     return -1;
 }
@@ -148,8 +147,8 @@ int32_t Game_SoundManager_GetPlayingMusicIndex(Manager* self, const ZentuMethod*
 void Game_SoundManager_SetMusicMute_Boolean(Manager* self, bool mute_, const ZentuMethod*)
 {
     ManagedArray* sources = zentu::gen::NotNull(self->musicSources);
-    Call_VornaEngine_AudioSource_set_mute_Boolean(SlotAt<Source*>(sources, 1), mute_);
-    Call_VornaEngine_AudioSource_set_mute_Boolean(SlotAt<Source*>(sources, 0), mute_);
+    SlotAt<Source*>(sources, 1)->set_mute(mute_);
+    SlotAt<Source*>(sources, 0)->set_mute(mute_);
     self->musicMuted = mute_;
 }
 
@@ -167,11 +166,8 @@ void Game_SoundManager_SetResourcesFolder_String(ManagedString* folder_, const Z
 {
     TheManager()->resourcesFolder = folder_;
 }
-Game_MusicEntry_t* Game_SoundManager_GetCurrentMusicEntry(const ZentuMethod*)
-{
-    return TheManager()->currentMusicEntry;
-}
-void Game_SoundManager_SetCurrentMusicEntry_Game_MusicEntry(Game_MusicEntry_t* entry_, const ZentuMethod*)
+Game::MusicEntry* Game_SoundManager_GetCurrentMusicEntry(const ZentuMethod*) { return TheManager()->currentMusicEntry; }
+void Game_SoundManager_SetCurrentMusicEntry_Game_MusicEntry(Game::MusicEntry* entry_, const ZentuMethod*)
 {
     TheManager()->currentMusicEntry = entry_;
 }
@@ -183,7 +179,7 @@ void Game_SoundManager_SetLevelLoadHandlingOff_Boolean(bool off_, const ZentuMet
 }
 void Game_SoundManager_SetKeepMusic_Boolean(bool keep_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_SetLevelLoadHandlingOff_Boolean(keep_);
+    Game::SoundManager::SetLevelLoadHandlingOff(keep_);
 }
 void Game_SoundManager_SetDefaultGroupCap_Int32(int32_t cap_, const ZentuMethod*)
 {
@@ -238,18 +234,15 @@ void Game_SoundManager_set_TextSwitch_Boolean(Manager* self, bool value_, const 
 {
     self->textSwitch = value_;
     TextList* keys = New_System_Collections_Generic_List_1_String();
-    ForEachEntry<ManagedObject*, ManagedObject*>(
-        zentu::gen::NotNull(self->textTable)->table,
-        [&](ManagedObject* key, ManagedObject*)
-        {
-            Call_System_Collections_Generic_List_1_String_Add_T(
-                keys, CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(key)));
-        });
+    ForEachEntry<ManagedObject*, ManagedObject*>(zentu::gen::NotNull(self->textTable)->table,
+                                                 [&](ManagedObject* key, ManagedObject*) {
+                                                     Call_System_Collections_Generic_List_1_String_Add_T(
+                                                         keys, reinterpret_cast<System::Object*>(key)->ToString());
+                                                 });
     ManagedString* text = Text(value_ ? kTextSwitchOn : kTextSwitchOff);
     const int32_t count = Call_System_Collections_Generic_List_1_String_get_Count(keys);
     for (int32_t i = 0; i < count; ++i)
-        CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(
-            self->textTable,
+        self->textTable->set_Item(
             reinterpret_cast<ManagedObject*>(Call_System_Collections_Generic_List_1_String_get_Item_Int32(keys, i)),
             reinterpret_cast<ManagedObject*>(text));
 }

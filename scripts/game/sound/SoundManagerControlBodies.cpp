@@ -29,9 +29,9 @@ void ForEachKnownSource(Manager* self, F f)
         if (Alive(source))
             f(thing, source);
     };
-    ForEachEntry<Clip*, Game_ClipPool_t*>(
+    ForEachEntry<Clip*, Game::ClipPool*>(
         self->poolsByClip,
-        [&](Clip*, Game_ClipPool_t* pool)
+        [&](Clip*, Game::ClipPool* pool)
         {
             if (pool == nullptr)
                 return;
@@ -55,7 +55,7 @@ void Finish(Manager* self, Source* source)
             self->finishCallbackBySource, source, &callback) &&
         callback != nullptr)
     {
-        CallVirtual_Game_SoundFinishedCallback_Invoke(callback);
+        callback->Invoke();
         Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Game_SoundFinishedCallback_Remove_TKey(
             self->finishCallbackBySource, source);
     }
@@ -82,10 +82,10 @@ void Game_SoundManager_SetSfxPaused_Boolean(Manager* self, bool pause_, const Ze
     ForEachKnownSource(self,
                        [&](Thing* thing, Source* source)
                        {
-                           if (!Call_VornaEngine_GameObject_get_activeSelf(thing))
+                           if (!thing->activeSelf())
                                return;
                            if (pause_)
-                               Call_VornaEngine_AudioSource_Pause(source);
+                               source->Pause();
                            else
                                Call_VornaEngine_AudioSource_Play(source);
                        });
@@ -96,8 +96,8 @@ void Game_SoundManager_StopAllSfxOn(Manager* self, const ZentuMethod*)
     ForEachKnownSource(self,
                        [&](Thing* thing, Source* source)
                        {
-                           if (Call_VornaEngine_GameObject_get_activeSelf(thing))
-                               Call_VornaEngine_AudioSource_Stop(source);
+                           if (thing->activeSelf())
+                               source->Stop();
                        });
     Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_Clear(self->delayBySource);
 }
@@ -105,15 +105,14 @@ void Game_SoundManager_StopAllSfxOn(Manager* self, const ZentuMethod*)
 void Game_SoundManager_SetSfxMute_Boolean(Manager* self, bool mute_, const ZentuMethod*)
 {
     if (mute_ || !self->sfxOff)
-        ForEachKnownSource(self, [&](Thing*, Source* source)
-                           { Call_VornaEngine_AudioSource_set_mute_Boolean(source, mute_); });
+        ForEachKnownSource(self, [&](Thing*, Source* source) { source->set_mute(mute_); });
     self->sfxMuted = mute_;
 }
 
 void Game_SoundManager_SetMute_Boolean(Manager* self, bool mute_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_SetSfxMute_Boolean(self, mute_);
-    Call_Game_SoundManager_SetMusicMute_Boolean(self, mute_);
+    self->SetSfxMute(mute_);
+    self->SetMusicMute(mute_);
 }
 
 void Game_SoundManager_ApplySfxVolume_Single(Manager* self, float volume_, const ZentuMethod*)
@@ -125,7 +124,7 @@ void Game_SoundManager_ApplySfxVolume_Single(Manager* self, float volume_, const
             if (self->isDucking &&
                 Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(source, self->duckingSource))
                 return;
-            Call_VornaEngine_AudioSource_set_volume_Single(source, volume_);
+            source->set_volume(volume_);
         });
     self->sfxDefaultVolume = volume_;
 }
@@ -139,46 +138,46 @@ void Game_SoundManager_ApplySfxPitch_Single(Manager* self, float pitch_, const Z
             if (self->isDucking &&
                 Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(source, self->duckingSource))
                 return;
-            Call_VornaEngine_AudioSource_set_pitch_Single(source, pitch_);
+            source->set_pitch(pitch_);
         });
     self->sfxDefaultPitch = pitch_;
 }
 
-void Game_SoundManager_StopAllSfx(const ZentuMethod*) { Call_Game_SoundManager_StopAllSfxOn(TheManager()); }
+void Game_SoundManager_StopAllSfx(const ZentuMethod*) { TheManager()->StopAllSfxOn(); }
 
 bool Game_SoundManager_MuteSfx_Boolean(bool mute_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    Call_Game_SoundManager_SetSfxMute_Boolean(self, mute_);
+    self->SetSfxMute(mute_);
     return self->sfxMuted;
 }
 
 bool Game_SoundManager_ToggleSfxMute(const ZentuMethod*)
 {
-    return Call_Game_SoundManager_MuteSfx_Boolean(!TheManager()->sfxMuted);
+    return Game::SoundManager::MuteSfx(!TheManager()->sfxMuted);
 }
 
 bool Game_SoundManager_MuteMusic_Boolean(bool mute_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    Call_Game_SoundManager_SetMusicMute_Boolean(self, mute_);
+    self->SetMusicMute(mute_);
     return self->musicMuted;
 }
 
 bool Game_SoundManager_ToggleMusicMute(const ZentuMethod*)
 {
-    return Call_Game_SoundManager_MuteMusic_Boolean(!TheManager()->musicMuted);
+    return Game::SoundManager::MuteMusic(!TheManager()->musicMuted);
 }
 
 bool Game_SoundManager_MuteAll_Boolean(bool mute_, const ZentuMethod*)
 {
-    return Call_Game_SoundManager_MuteMusic_Boolean(Call_Game_SoundManager_MuteSfx_Boolean(mute_));
+    return Game::SoundManager::MuteMusic(Game::SoundManager::MuteSfx(mute_));
 }
 
 bool Game_SoundManager_ToggleMute(const ZentuMethod*)
 {
-    const bool music = Call_Game_SoundManager_ToggleMusicMute();
-    return Call_Game_SoundManager_MuteSfx_Boolean(music);
+    const bool music = Game::SoundManager::ToggleMusicMute();
+    return Game::SoundManager::MuteSfx(music);
 }
 
 void Game_SoundManager_SetVolumeOn_Boolean_VornaEngine_GameObjectArray_Single(bool raw_, ManagedArray* objects_,
@@ -188,16 +187,14 @@ void Game_SoundManager_SetVolumeOn_Boolean_VornaEngine_GameObjectArray_Single(bo
     if (!raw_)
         volume *= TheManager()->sfxVolume;
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(objects_)); ++i)
-        Call_VornaEngine_AudioSource_set_volume_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))),
-                                                       volume);
+        SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i)))->set_volume(volume);
 }
 
 void Game_SoundManager_SetPitchOn_VornaEngine_GameObjectArray_Single(ManagedArray* objects_, float pitch_,
                                                                      const ZentuMethod*)
 {
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(objects_)); ++i)
-        Call_VornaEngine_AudioSource_set_pitch_Single(SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i))),
-                                                      pitch_);
+        SourceOf(zentu::gen::NotNull(SlotAt<Thing*>(objects_, i)))->set_pitch(pitch_);
 }
 
 // ---- Volume kinds: music and effects are kept premultiplied by the master volume.
@@ -208,15 +205,15 @@ void Game_SoundManager_SetMusicVolume_Single(float level_, const ZentuMethod*)
     const float level = EngineClamp01(level_);
     Source* first = MusicSource(self, 0);
     Source* second = MusicSource(self, 1);
-    float q0 = Call_VornaEngine_AudioSource_get_volume(first) / self->musicVolume;
-    float q1 = Call_VornaEngine_AudioSource_get_volume(second) / self->musicVolume;
+    float q0 = first->volume() / self->musicVolume;
+    float q1 = second->volume() / self->musicVolume;
     self->musicVolume = level * self->masterVolume;
     if (Bad(q0))
-        q0 = Call_VornaEngine_AudioSource_get_isPlaying(first) ? 1.0f : 0.0f;
+        q0 = first->isPlaying() ? 1.0f : 0.0f;
     if (Bad(q1))
-        q1 = Call_VornaEngine_AudioSource_get_isPlaying(second) ? 1.0f : 0.0f;
-    Call_VornaEngine_AudioSource_set_volume_Single(first, q0 * self->musicVolume);
-    Call_VornaEngine_AudioSource_set_volume_Single(second, q1 * self->musicVolume);
+        q1 = second->isPlaying() ? 1.0f : 0.0f;
+    first->set_volume(q0 * self->musicVolume);
+    second->set_volume(q1 * self->musicVolume);
 }
 
 void Game_SoundManager_SetSfxVolume_Single(float level_, const ZentuMethod*)
@@ -227,7 +224,7 @@ void Game_SoundManager_SetSfxVolume_Single(float level_, const ZentuMethod*)
     self->sfxVolume = level * self->masterVolume;
     if (Bad(q))
         q = 1.0f;
-    Call_Game_SoundManager_ApplySfxVolume_Single(self, q * self->sfxVolume);
+    self->ApplySfxVolume(q * self->sfxVolume);
 }
 
 void Game_SoundManager_SetMasterVolume_Single(float level_, const ZentuMethod*)
@@ -241,33 +238,27 @@ void Game_SoundManager_SetMasterVolume_Single(float level_, const ZentuMethod*)
         music = 1.0f;
     if (Bad(sfx))
         sfx = 1.0f;
-    Call_Game_SoundManager_SetMusicVolume_Single(music);
-    Call_Game_SoundManager_SetSfxVolume_Single(sfx);
+    Game::SoundManager::SetMusicVolume(music);
+    Game::SoundManager::SetSfxVolume(sfx);
 }
 
 void Game_SoundManager_SetMasterPitch_Single(float pitch_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_SetMusicPitch_Single(pitch_);
-    Call_Game_SoundManager_SetSfxPitch_Single(pitch_);
+    Game::SoundManager::SetMusicPitch(pitch_);
+    Game::SoundManager::SetSfxPitch(pitch_);
 }
 
 void Game_SoundManager_SetMusicPitch_Single(float pitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    Call_VornaEngine_AudioSource_set_pitch_Single(MusicSource(self, 1), pitch_);
-    Call_VornaEngine_AudioSource_set_pitch_Single(MusicSource(self, 0), pitch_);
+    MusicSource(self, 1)->set_pitch(pitch_);
+    MusicSource(self, 0)->set_pitch(pitch_);
 }
 
-void Game_SoundManager_SetSfxPitch_Single(float pitch_, const ZentuMethod*)
-{
-    Call_Game_SoundManager_ApplySfxPitch_Single(TheManager(), pitch_);
-}
+void Game_SoundManager_SetSfxPitch_Single(float pitch_, const ZentuMethod*) { TheManager()->ApplySfxPitch(pitch_); }
 
-float Game_SoundManager_GetMusicPitch(const ZentuMethod*)
-{
-    return Call_VornaEngine_AudioSource_get_pitch(MusicSource(TheManager(), 0));
-}
-float Game_SoundManager_GetMasterPitch(const ZentuMethod*) { return Call_Game_SoundManager_GetMusicPitch(); }
+float Game_SoundManager_GetMusicPitch(const ZentuMethod*) { return MusicSource(TheManager(), 0)->pitch(); }
+float Game_SoundManager_GetMasterPitch(const ZentuMethod*) { return Game::SoundManager::GetMusicPitch(); }
 
 void Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Single(bool raw_, ManagedArray* sources_,
                                                                                     float value_, const ZentuMethod*)
@@ -276,14 +267,14 @@ void Game_SoundManager_SetSourcesVolume_Boolean_VornaEngine_AudioSourceArray_Sin
     if (!raw_)
         volume *= TheManager()->sfxVolume;
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(sources_)); ++i)
-        Call_VornaEngine_AudioSource_set_volume_Single(zentu::gen::NotNull(SlotAt<Source*>(sources_, i)), volume);
+        SlotAt<Source*>(sources_, i)->set_volume(volume);
 }
 
 void Game_SoundManager_SetSourcesPitch_VornaEngine_AudioSourceArray_Single(ManagedArray* sources_, float value_,
                                                                            const ZentuMethod*)
 {
     for (int32_t i = 0; i < LengthOrZero(zentu::gen::NotNull(sources_)); ++i)
-        Call_VornaEngine_AudioSource_set_pitch_Single(zentu::gen::NotNull(SlotAt<Source*>(sources_, i)), value_);
+        SlotAt<Source*>(sources_, i)->set_pitch(value_);
 }
 
 // ---- Per-frame upkeep
@@ -292,9 +283,9 @@ void Game_SoundManager_UpdatePooledObjects(Manager* self, const ZentuMethod*)
 {
     if (self->paused)
         return;
-    ForEachEntry<Clip*, Game_ClipPool_t*>(
+    ForEachEntry<Clip*, Game::ClipPool*>(
         self->poolsByClip,
-        [&](Clip*, Game_ClipPool_t* pool)
+        [&](Clip*, Game::ClipPool* pool)
         {
             if (pool == nullptr)
                 return;
@@ -303,26 +294,26 @@ void Game_SoundManager_UpdatePooledObjects(Manager* self, const ZentuMethod*)
             {
                 Thing* thing =
                     Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, i);
-                if (Call_VornaEngine_GameObject_get_activeSelf(thing))
+                if (thing->activeSelf())
                 {
                     Source* source = SourceOf(thing);
-                    if (Call_VornaEngine_AudioSource_get_isPlaying(source))
+                    if (source->isPlaying())
                         ForgetDelay(self, source);
                     else if (!Delayed(self, source))
                     {
                         Finish(self, source);
                         Call_System_Collections_Generic_Dictionary_2_Int32_String_Remove_TKey(
-                            self->playingGroupByObjectId, Call_VornaEngine_Object_GetInstanceID(thing));
-                        Call_VornaEngine_GameObject_SetActive_Boolean(thing, false);
+                            self->playingGroupByObjectId, thing->GetInstanceID());
+                        thing->SetActive(false);
                         if (i >= pool->prepoolCount)
                             Call_System_Collections_Generic_List_1_Single_set_Item_Int32_T(
-                                pool->idleUntil, i, Call_VornaEngine_Time_get_time() + self->pooledObjectKeepTime);
+                                pool->idleUntil, i, VornaEngine::Time::time() + self->pooledObjectKeepTime);
                     }
                 }
                 else if (i >= pool->prepoolCount &&
-                         Call_VornaEngine_Time_get_time() >
+                         VornaEngine::Time::time() >
                              Call_System_Collections_Generic_List_1_Single_get_Item_Int32(pool->idleUntil, i))
-                    Call_Game_SoundManager_RemovePooledObjectAt_Game_ClipPool_Int32(pool, i);
+                    Game::SoundManager::RemovePooledObjectAt(pool, i);
             }
         });
     for (int32_t n =
@@ -340,7 +331,7 @@ void Game_SoundManager_UpdatePooledObjects(Manager* self, const ZentuMethod*)
             Call_System_Collections_Generic_List_1_VornaEngine_GameObject_RemoveAt_Int32(self->externalSfxObjects, n);
             continue;
         }
-        if (Call_VornaEngine_AudioSource_get_isPlaying(source))
+        if (source->isPlaying())
         {
             ForgetDelay(self, source);
             continue;

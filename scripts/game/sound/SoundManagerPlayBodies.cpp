@@ -37,7 +37,7 @@ float ApplyPitchAndVolume(Manager* self, Source* source, ManagedString* name, fl
         Lookup(self->pitchVariationByName, name, &spread)
             ? Call_VornaEngine_Random_Range_Single_Single((1.0f - spread) * pitch, (1.0f + spread) * pitch)
             : pitch;
-    Call_VornaEngine_AudioSource_set_pitch_Single(source, playedPitch);
+    source->set_pitch(playedPitch);
     float factor = 1.0f;
     if (Lookup(self->baseVolumeByName, name, &factor))
         volume *= factor;
@@ -47,7 +47,7 @@ float ApplyPitchAndVolume(Manager* self, Source* source, ManagedString* name, fl
         const float low = volume * (1.0f - spread), high = volume * (1.0f + spread);
         played = Call_VornaEngine_Random_Range_Single_Single(low > 0.0f ? low : 0.0f, high < 1.0f ? high : 1.0f);
     }
-    Call_VornaEngine_AudioSource_set_volume_Single(source, played);
+    source->set_volume(played);
     return volume;
 }
 
@@ -64,8 +64,7 @@ void DuckWith(Manager* self, Source* source, int32_t duckMode, float duckVolume,
     ManagedArray* sources = zentu::vm::ZentuArrayNewFromElementClass(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioSource), 1);
     SlotAt<Source*>(sources, 0) = source;
-    Call_Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
-        self, duckMode, sources, duckVolume, duckPitch, volume, pitch);
+    self->StartDuck(duckMode, sources, duckVolume, duckPitch, volume, pitch);
 }
 
 // The target's source, added when it has none.
@@ -89,20 +88,20 @@ void Game_SoundManager_ResetSource_VornaEngine_GameObject(Thing* target_, const 
     Source* source = SourceOf(target_);
     if (!Alive(source))
         return;
-    Call_VornaEngine_AudioSource_set_mute_Boolean(source, false);
-    Call_VornaEngine_AudioSource_set_bypassEffects_Boolean(source, false);
-    Call_VornaEngine_AudioSource_set_playOnAwake_Boolean(source, false);
-    Call_VornaEngine_AudioSource_set_loop_Boolean(source, false);
-    Call_VornaEngine_AudioSource_set_priority_Int32(source, 128);
-    Call_VornaEngine_AudioSource_set_volume_Single(source, 1.0f);
-    Call_VornaEngine_AudioSource_set_pitch_Single(source, 1.0f);
-    Call_VornaEngine_AudioSource_set_dopplerLevel_Single(source, 1.0f);
-    Call_VornaEngine_AudioSource_set_rolloffMode_VornaEngine_AudioRolloffMode(source, 0);
-    Call_VornaEngine_AudioSource_set_minDistance_Single(source, 1.0f);
-    Call_VornaEngine_AudioSource_set_panLevel_Single(source, 1.0f);
-    Call_VornaEngine_AudioSource_set_spread_Single(source, 0.0f);
-    Call_VornaEngine_AudioSource_set_maxDistance_Single(source, 500.0f);
-    Call_VornaEngine_AudioSource_set_pan_Single(source, 0.0f);
+    source->set_mute(false);
+    source->set_bypassEffects(false);
+    source->set_playOnAwake(false);
+    source->set_loop(false);
+    source->set_priority(128);
+    source->set_volume(1.0f);
+    source->set_pitch(1.0f);
+    source->set_dopplerLevel(1.0f);
+    source->set_rolloffMode(0);
+    source->set_minDistance(1.0f);
+    source->set_panLevel(1.0f);
+    source->set_spread(0.0f);
+    source->set_maxDistance(500.0f);
+    source->set_pan(0.0f);
 }
 
 Source*
@@ -111,11 +110,11 @@ Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngin
     Callback* finishedCallback_, int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_))
+    if (Refused(self) || !Game::SoundManager::ClipNameIsValid(clipName_))
         return nullptr;
-    return Call_Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
-        self, Call_Game_SoundManager_GetClip_String(clipName_), false, Text(""), loop_, finishedCallback_, duckMode_,
-        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), position_, delay_, duckVolume_, duckPitch_);
+    return self->PlayOnPooledObject(Game::SoundManager::GetClip(clipName_), false, Text(""), loop_, finishedCallback_,
+                                    duckMode_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), position_,
+                                    delay_, duckVolume_, duckPitch_);
 }
 
 Source*
@@ -126,33 +125,31 @@ Game_SoundManager_PlaySoundEffect_VornaEngine_AudioClip_Boolean_Single_Single_Si
     Manager* self = TheManager();
     if (Refused(self) || !Alive(clip_))
         return nullptr;
-    return Call_Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
-        self, clip_, false, Text(""), loop_, finishedCallback_, duckMode_, VolumeOrDefault(self, volume_),
-        PitchOrDefault(self, pitch_), position_, delay_, duckVolume_, duckPitch_);
+    return self->PlayOnPooledObject(clip_, false, Text(""), loop_, finishedCallback_, duckMode_,
+                                    VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), position_, delay_,
+                                    duckVolume_, duckPitch_);
 }
 
 Source* Game_SoundManager_PlayCappedSoundEffect_VornaEngine_AudioClip_String_Single_Single_VornaEngine_Vector3(
     Clip* clip_, ManagedString* group_, float volume_, float pitch_, Vector3 position_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Alive(clip_) || IsNullOrEmpty(group_) ||
-        Call_Game_SoundManager_IsGroupAtCap_String_String(self, group_, NameOf(clip_)))
+    if (Refused(self) || !Alive(clip_) || IsNullOrEmpty(group_) || self->IsGroupAtCap(group_, NameOf(clip_)))
         return nullptr;
-    return Call_Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
-        self, clip_, true, group_, false, kNoCallback, 0, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_),
-        position_, 0.0f, 0.0f, 1.0f);
+    return self->PlayOnPooledObject(clip_, true, group_, false, kNoCallback, 0, VolumeOrDefault(self, volume_),
+                                    PitchOrDefault(self, pitch_), position_, 0.0f, 0.0f, 1.0f);
 }
 
 Source* Game_SoundManager_PlayCappedSoundEffect_String_String_Single_Single_VornaEngine_Vector3(
     ManagedString* clipName_, ManagedString* group_, float volume_, float pitch_, Vector3 position_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || IsNullOrEmpty(group_) ||
-        Call_Game_SoundManager_IsGroupAtCap_String_String(self, group_, clipName_))
+    if (Refused(self) || !Game::SoundManager::ClipNameIsValid(clipName_) || IsNullOrEmpty(group_) ||
+        self->IsGroupAtCap(group_, clipName_))
         return nullptr;
-    return Call_Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_VornaEngine_Vector3_Single_Single_Single(
-        self, Call_Game_SoundManager_GetClip_String(clipName_), true, group_, false, kNoCallback, 0,
-        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), position_, 0.0f, 0.0f, 1.0f);
+    return self->PlayOnPooledObject(Game::SoundManager::GetClip(clipName_), true, group_, false, kNoCallback, 0,
+                                    VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), position_, 0.0f, 0.0f,
+                                    1.0f);
 }
 
 Source*
@@ -161,25 +158,24 @@ Game_SoundManager_PlaySoundEffectOn_VornaEngine_AudioSource_String_Boolean_Singl
     Callback* callback_, int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_))
+    if (Refused(self) || !Game::SoundManager::ClipNameIsValid(clipName_) || !Alive(source_))
         return nullptr;
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
-    return Call_Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, Call_Game_SoundManager_GetClip_String(clipName_), false, Text(""), loop_, callback_, duckMode_,
-        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), delay_, duckVolume_, duckPitch_);
+    self->RegisterExternalSource(source_);
+    return self->PlayOnSource(source_, Game::SoundManager::GetClip(clipName_), false, Text(""), loop_, callback_,
+                              duckMode_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), delay_,
+                              duckVolume_, duckPitch_);
 }
 
 Source* Game_SoundManager_PlayCappedSoundEffectOn_VornaEngine_AudioSource_String_String_Single_Single(
     Source* source_, ManagedString* clipName_, ManagedString* group_, float volume_, float pitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_) ||
-        IsNullOrEmpty(group_) || Call_Game_SoundManager_IsGroupAtCap_String_String(self, group_, clipName_))
+    if (Refused(self) || !Game::SoundManager::ClipNameIsValid(clipName_) || !Alive(source_) || IsNullOrEmpty(group_) ||
+        self->IsGroupAtCap(group_, clipName_))
         return nullptr;
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
-    return Call_Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, Call_Game_SoundManager_GetClip_String(clipName_), true, group_, false, kNoCallback, 0,
-        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), 0.0f, 0.0f, 1.0f);
+    self->RegisterExternalSource(source_);
+    return self->PlayOnSource(source_, Game::SoundManager::GetClip(clipName_), true, group_, false, kNoCallback, 0,
+                              VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), 0.0f, 0.0f, 1.0f);
 }
 
 Source*
@@ -190,9 +186,9 @@ Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_VornaEngine_Aud
     Manager* self = TheManager();
     if (Refused(self) || !Alive(clip_) || !Alive(target_))
         return nullptr;
-    return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-        SourceAddedTo(target_), clip_, loop_, delay_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_),
-        callback_, duckMode_, duckVolume_, duckPitch_);
+    return Game::SoundManager::PlayClipOnSource(SourceAddedTo(target_), clip_, loop_, delay_,
+                                                VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), callback_,
+                                                duckMode_, duckVolume_, duckPitch_);
 }
 
 Source*
@@ -201,11 +197,11 @@ Game_SoundManager_PlaySoundEffectOnObject_VornaEngine_GameObject_String_Boolean_
     Callback* callback_, int32_t duckMode_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(target_))
+    if (Refused(self) || !Game::SoundManager::ClipNameIsValid(clipName_) || !Alive(target_))
         return nullptr;
-    return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-        SourceAddedTo(target_), Call_Game_SoundManager_GetClip_String(clipName_), loop_, delay_,
-        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), callback_, duckMode_, duckVolume_, duckPitch_);
+    return Game::SoundManager::PlayClipOnSource(SourceAddedTo(target_), Game::SoundManager::GetClip(clipName_), loop_,
+                                                delay_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_),
+                                                callback_, duckMode_, duckVolume_, duckPitch_);
 }
 
 Source*
@@ -214,12 +210,12 @@ Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_AudioSource_String_Int32_
     float volume_, float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(source_))
+    if (Refused(self) || !Game::SoundManager::ClipNameIsValid(clipName_) || !Alive(source_))
         return nullptr;
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
-    return Call_Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, Call_Game_SoundManager_GetClip_String(clipName_), untilInactive_, callback_, duckMode_,
-        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), duration_, duckVolume_, duckPitch_);
+    self->RegisterExternalSource(source_);
+    return self->StartLoopingSource(source_, Game::SoundManager::GetClip(clipName_), untilInactive_, callback_,
+                                    duckMode_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), duration_,
+                                    duckVolume_, duckPitch_);
 }
 
 Source*
@@ -231,10 +227,9 @@ Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_VornaEngine_Au
     if (Refused(self) || !Alive(clip_) || !Alive(target_))
         return nullptr;
     Source* source = SourceAddedTo(target_);
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source);
-    return Call_Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source, clip_, untilInactive_, callback_, duckMode_, VolumeOrDefault(self, volume_),
-        PitchOrDefault(self, pitch_), duration_, duckVolume_, duckPitch_);
+    self->RegisterExternalSource(source);
+    return self->StartLoopingSource(source, clip_, untilInactive_, callback_, duckMode_, VolumeOrDefault(self, volume_),
+                                    PitchOrDefault(self, pitch_), duration_, duckVolume_, duckPitch_);
 }
 
 Source*
@@ -243,20 +238,20 @@ Game_SoundManager_PlayLoopingSoundEffectOn_VornaEngine_GameObject_String_Int32_G
     float volume_, float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (Refused(self) || !Call_Game_SoundManager_ClipNameIsValid_String(clipName_) || !Alive(target_))
+    if (Refused(self) || !Game::SoundManager::ClipNameIsValid(clipName_) || !Alive(target_))
         return nullptr;
     Source* source = SourceAddedTo(target_);
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source);
-    return Call_Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source, Call_Game_SoundManager_GetClip_String(clipName_), untilInactive_, callback_, duckMode_,
-        VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), duration_, duckVolume_, duckPitch_);
+    self->RegisterExternalSource(source);
+    return self->StartLoopingSource(source, Game::SoundManager::GetClip(clipName_), untilInactive_, callback_,
+                                    duckMode_, VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), duration_,
+                                    duckVolume_, duckPitch_);
 }
 
 void Game_SoundManager_StopSoundEffectOn_VornaEngine_GameObject(Thing* target_, const ZentuMethod*)
 {
     if (!Alive(target_))
         return;
-    Call_Game_SoundManager_StopSource_VornaEngine_AudioSource(SourceOf(target_));
+    Game::SoundManager::StopSource(SourceOf(target_));
 }
 
 // ---- Plays on a caller's source (the kit's components)
@@ -269,10 +264,10 @@ Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip
     Manager* self = TheManager();
     if (Refused(self) || !Alive(clip_) || !Alive(source_))
         return nullptr;
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
-    return Call_Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, clip_, false, Text(""), loop_, finishedCallback_, duckMode_, VolumeOrDefault(self, volume_),
-        PitchOrDefault(self, pitch_), delay_, duckVolume_, duckPitch_);
+    self->RegisterExternalSource(source_);
+    return self->PlayOnSource(source_, clip_, false, Text(""), loop_, finishedCallback_, duckMode_,
+                              VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), delay_, duckVolume_,
+                              duckPitch_);
 }
 
 Source* Game_SoundManager_PlayCappedClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_String_Single_Single(
@@ -281,12 +276,11 @@ Source* Game_SoundManager_PlayCappedClipOnSource_VornaEngine_AudioSource_VornaEn
     Manager* self = TheManager();
     if (Refused(self) || !Alive(clip_) || !Alive(source_) || IsNullOrEmpty(capGroupName_))
         return nullptr;
-    if (Call_Game_SoundManager_IsGroupAtCap_String_String(self, capGroupName_, NameOf(clip_)))
+    if (self->IsGroupAtCap(capGroupName_, NameOf(clip_)))
         return nullptr;
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
-    return Call_Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, clip_, true, capGroupName_, false, kNoCallback, 0, VolumeOrDefault(self, volume_),
-        PitchOrDefault(self, pitch_), 0.0f, 0.0f, 1.0f);
+    self->RegisterExternalSource(source_);
+    return self->PlayOnSource(source_, clip_, true, capGroupName_, false, kNoCallback, 0,
+                              VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), 0.0f, 0.0f, 1.0f);
 }
 
 Source*
@@ -297,10 +291,10 @@ Game_SoundManager_PlayClipLoopingOnSource_VornaEngine_AudioSource_VornaEngine_Au
     Manager* self = TheManager();
     if (Refused(self) || !Alive(clip_) || !Alive(source_))
         return nullptr;
-    Call_Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(self, source_);
-    return Call_Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, clip_, untilInactive_, finishedCallback_, duckMode_, VolumeOrDefault(self, volume_),
-        PitchOrDefault(self, pitch_), duration_, duckVolume_, duckPitch_);
+    self->RegisterExternalSource(source_);
+    return self->StartLoopingSource(source_, clip_, untilInactive_, finishedCallback_, duckMode_,
+                                    VolumeOrDefault(self, volume_), PitchOrDefault(self, pitch_), duration_,
+                                    duckVolume_, duckPitch_);
 }
 
 void Game_SoundManager_StopSource_VornaEngine_AudioSource(Source* source_, const ZentuMethod*)
@@ -308,8 +302,8 @@ void Game_SoundManager_StopSource_VornaEngine_AudioSource(Source* source_, const
     if (!Alive(source_))
         return;
     Manager* self = TheManager();
-    if (Call_VornaEngine_AudioSource_get_isPlaying(source_))
-        Call_VornaEngine_AudioSource_Stop(source_);
+    if (source_->isPlaying())
+        source_->Stop();
     Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_Remove_TKey(self->delayBySource,
                                                                                             source_);
 }
@@ -324,16 +318,14 @@ Game_SoundManager_PlayOnPooledObject_VornaEngine_AudioClip_Boolean_String_Boolea
     float volume_, float pitch_, Vector3 position_, float delay_, float duckVolume_, float duckPitch_,
     const ZentuMethod*)
 {
-    Thing* pooled = Call_Game_SoundManager_GetPooledObject_VornaEngine_AudioClip(self, clip_);
+    Thing* pooled = self->GetPooledObject(clip_);
     if (!Alive(pooled))
         return nullptr;
     Source* source = SourceOf(pooled);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(Call_VornaEngine_Component_get_transform(source),
-                                                                position_);
-    Call_VornaEngine_GameObject_SetActive_Boolean(pooled, true);
-    return Call_Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_, duckVolume_,
-        duckPitch_);
+    source->transform()->set_position(position_);
+    pooled->SetActive(true);
+    return self->StartSource(source, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_,
+                             duckVolume_, duckPitch_);
 }
 
 Source*
@@ -342,10 +334,9 @@ Game_SoundManager_PlayOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boo
     int32_t duckMode_, float volume_, float pitch_, float delay_, float duckVolume_, float duckPitch_,
     const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source_, clip_);
-    return Call_Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_String_Boolean_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        self, source_, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_, duckVolume_,
-        duckPitch_);
+    source_->set_clip(clip_);
+    return self->StartSource(source_, clip_, capped_, group_, loop_, callback_, duckMode_, volume_, pitch_, delay_,
+                             duckVolume_, duckPitch_);
 }
 
 Source*
@@ -354,17 +345,17 @@ Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Bool
     int32_t duckMode_, float volume_, float pitch_, float delay_, float duckVolume_, float duckPitch_,
     const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_Stop(source_);
+    source_->Stop();
     ManagedString* name = NameOf(zentu::gen::NotNull(clip_));
     const float volume = ApplyPitchAndVolume(self, source_, name, volume_, pitch_);
     if (!capped_)
-        Call_VornaEngine_AudioSource_set_loop_Boolean(source_, loop_);
-    Call_VornaEngine_AudioSource_set_mute_Boolean(source_, self->sfxMuted);
+        source_->set_loop(loop_);
+    source_->set_mute(self->sfxMuted);
     if (delay_ > 0.0f)
     {
         Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_set_Item_TKey_TValue(
             self->delayBySource, source_, delay_);
-        Call_VornaEngine_AudioSource_PlayDelayed_Single(source_, delay_);
+        source_->PlayDelayed(delay_);
     }
     else
         Call_VornaEngine_AudioSource_Play(source_);
@@ -372,7 +363,7 @@ Game_SoundManager_StartSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Bool
     DuckWith(self, source_, duckMode_, duckVolume_, duckPitch_, volume, pitch_);
     if (capped_ && !IsNullOrEmpty(group_))
         Call_System_Collections_Generic_Dictionary_2_Int32_String_set_Item_TKey_TValue(
-            self->playingGroupByObjectId, Call_VornaEngine_Object_GetInstanceID(GameObjectOf(source_)), group_);
+            self->playingGroupByObjectId, GameObjectOf(source_)->GetInstanceID(), group_);
     return source_;
 }
 
@@ -381,17 +372,16 @@ Game_SoundManager_StartLoopingSource_VornaEngine_AudioSource_VornaEngine_AudioCl
     Manager* self, Source* source_, Clip* clip_, int32_t untilInactive_, Callback* callback_, int32_t duckMode_,
     float volume_, float pitch_, float duration_, float duckVolume_, float duckPitch_, const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_Stop(source_);
-    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source_, clip_);
+    source_->Stop();
+    source_->set_clip(clip_);
     const float volume = ApplyPitchAndVolume(self, source_, NameOf(zentu::gen::NotNull(clip_)), volume_, pitch_);
-    Call_VornaEngine_AudioSource_set_mute_Boolean(source_, self->sfxMuted);
-    Call_VornaEngine_AudioSource_set_loop_Boolean(source_, true);
+    source_->set_mute(self->sfxMuted);
+    source_->set_loop(true);
     Call_VornaEngine_AudioSource_Play(source_);
     RecordCallback(self, source_, callback_);
     DuckWith(self, source_, duckMode_, duckVolume_, duckPitch_, volume, pitch_);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_SoundManager_StopLoopAfterRoutine_VornaEngine_GameObject_VornaEngine_AudioSource_Boolean_Single(
-                  self, GameObjectOf(source_), source_, untilInactive_ != 0, duration_));
+        self, self->StopLoopAfterRoutine(GameObjectOf(source_), source_, untilInactive_ != 0, duration_));
     return source_;
 }
 
@@ -411,14 +401,13 @@ void Game_SoundManager_StartDuck_Int32_VornaEngine_AudioSourceArray_Single_Singl
         self->preDuckMasterVolume = self->masterVolume;
         self->preDuckMusicVolume = self->musicVolume;
         self->preDuckSfxVolume = self->sfxVolume;
-        self->preDuckMasterPitch = Call_Game_SoundManager_GetMasterPitch();
-        self->preDuckMusicPitch = Call_Game_SoundManager_GetMusicPitch();
+        self->preDuckMasterPitch = Game::SoundManager::GetMasterPitch();
+        self->preDuckMusicPitch = Game::SoundManager::GetMusicPitch();
         self->preDuckSfxPitch = self->sfxDefaultPitch;
     }
     self->duckingSource = SlotAt<Source*>(sources_, 0);
     Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_SoundManager_DuckRoutine_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
-                  self, duckMode_, sources_, duckVolume_, duckPitch_, volume_, pitch_));
+        self, self->DuckRoutine(duckMode_, sources_, duckVolume_, duckPitch_, volume_, pitch_));
 }
 
 // The cap comes from the clip's own group, the count from the group name the caller passed.
@@ -426,7 +415,7 @@ bool Game_SoundManager_IsGroupAtCap_String_String(Manager* self, ManagedString* 
                                                   const ZentuMethod*)
 {
     int32_t cap = self->defaultGroupCap;
-    if (Game_SfxGroup_t* own = Call_Game_SoundManager_GetGroupOfClip_String(self, clipName_))
+    if (Game::SfxGroup* own = self->GetGroupOfClip(clipName_))
     {
         if (own->cap == 0)
             return false;
@@ -457,7 +446,7 @@ void Game_SoundManager_RegisterExternalSource_VornaEngine_AudioSource(Manager* s
 bool Game_SoundManager_IsPooledSource_VornaEngine_AudioSource(Manager* self, Source* source_, const ZentuMethod*)
 {
     Thing* holder = GameObjectOf(source_);
-    Clip* clip = Call_VornaEngine_AudioSource_get_clip(source_);
+    Clip* clip = source_->clip();
     if (!Alive(clip))
     {
         ManagedString* name = NameOf(holder);
@@ -465,9 +454,9 @@ bool Game_SoundManager_IsPooledSource_VornaEngine_AudioSource(Manager* self, Sou
         if (name == nullptr || name->length < prefix->length || !SameText(Head(name, prefix->length), prefix))
             return false;
         bool found = false;
-        ForEachEntry<Clip*, Game_ClipPool_t*>(
+        ForEachEntry<Clip*, Game::ClipPool*>(
             self->poolsByClip,
-            [&](Clip*, Game_ClipPool_t* pool)
+            [&](Clip*, Game::ClipPool* pool)
             {
                 if (!found && pool != nullptr)
                     found =
@@ -475,7 +464,7 @@ bool Game_SoundManager_IsPooledSource_VornaEngine_AudioSource(Manager* self, Sou
             });
         return found;
     }
-    Game_ClipPool_t* pool = nullptr;
+    Game::ClipPool* pool = nullptr;
     return Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_TryGetValue_TKey_TValueRef(
                self->poolsByClip, clip, &pool) &&
            pool != nullptr &&
@@ -494,9 +483,9 @@ bool Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(T
 {
     if (!Alive(owner_))
         return false;
-    if (!Call_VornaEngine_GameObject_get_activeSelf(owner_))
+    if (!owner_->activeSelf())
         return false;
-    return !timed_ || Call_VornaEngine_Time_get_time() < endTime_;
+    return !timed_ || VornaEngine::Time::time() < endTime_;
 }
 
 // The routine keeps its clock in its own argument fields: at its start `duration` becomes the end time and
@@ -509,17 +498,16 @@ bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_MoveNext(
     case 0:
     {
         const bool timed = !self->untilInactive || self->duration > 0.0f;
-        self->duration = Call_VornaEngine_Time_get_time() + self->duration;
+        self->duration = VornaEngine::Time::time() + self->duration;
         self->untilInactive = !timed;
         [[fallthrough]];
     }
     case 1:
-        if (Call_Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(
-                self->owner, !self->untilInactive, self->duration))
+        if (Game::SoundManager::IsLoopStillWanted(self->owner, !self->untilInactive, self->duration))
             return zentu::gen::Yield(self, 1, nullptr);
         // A source destroyed with its object has nothing left to stop.
         if (Alive(self->source))
-            Call_VornaEngine_AudioSource_Stop(self->source);
+            self->source->Stop();
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);

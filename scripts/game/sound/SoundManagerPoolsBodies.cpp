@@ -48,7 +48,7 @@ ManagedArray* OneClip(Clip* clip)
     return one;
 }
 
-Game_SfxGroup_t* NewGroup(ManagedString* name, int32_t cap, Clip* clip)
+Game::SfxGroup* NewGroup(ManagedString* name, int32_t cap, Clip* clip)
 {
     ManagedArray* clips = clip != nullptr
                               ? OneClip(clip)
@@ -57,9 +57,9 @@ Game_SfxGroup_t* NewGroup(ManagedString* name, int32_t cap, Clip* clip)
     return New_Game_SfxGroup_String_Int32_VornaEngine_AudioClipArray(name, cap, clips);
 }
 
-Game_ClipPool_t* PoolOf(Manager* self, Clip* clip)
+Game::ClipPool* PoolOf(Manager* self, Clip* clip)
 {
-    Game_ClipPool_t* pool = nullptr;
+    Game::ClipPool* pool = nullptr;
     Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_TryGetValue_TKey_TValueRef(
         self->poolsByClip, clip, &pool);
     return pool;
@@ -87,7 +87,7 @@ void RemoveFromRegistry(Manager* self, ManagedString* name)
     Call_System_Collections_Generic_Dictionary_2_String_Single_Remove_TKey(self->baseVolumeByName, name);
     Call_System_Collections_Generic_Dictionary_2_String_Single_Remove_TKey(self->volumeVariationByName, name);
     Call_System_Collections_Generic_Dictionary_2_String_Single_Remove_TKey(self->pitchVariationByName, name);
-    Call_Game_SoundManager_RemoveClipFromGroupOn_String(self, name);
+    self->RemoveClipFromGroupOn(name);
 }
 
 // Removes the tail of the longer of two lists so that both have the shorter's length.
@@ -109,14 +109,14 @@ using namespace soundpools_bodies;
 
 void Game_SoundManager_InitializeSfxPools(Manager* self, const ZentuMethod*)
 {
-    Call_Game_SoundManager_BuildClipRegistry(self);
-    ForEachEntry<Clip*, Game_ClipPool_t*>(self->poolsByClip,
-                                          [](Clip*, Game_ClipPool_t* pool)
-                                          {
-                                              if (pool != nullptr)
-                                                  Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Clear(
-                                                      pool->objects);
-                                          });
+    self->BuildClipRegistry();
+    ForEachEntry<Clip*, Game::ClipPool*>(self->poolsByClip,
+                                         [](Clip*, Game::ClipPool* pool)
+                                         {
+                                             if (pool != nullptr)
+                                                 Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Clear(
+                                                     pool->objects);
+                                         });
     Call_System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_Clear(self->poolsByClip);
     Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Clear(self->externalSfxObjects);
     Call_System_Collections_Generic_Dictionary_2_Int32_String_Clear(self->playingGroupByObjectId);
@@ -133,9 +133,8 @@ void Game_SoundManager_InitializeSfxPools(Manager* self, const ZentuMethod*)
                 Call_System_Collections_Generic_Dictionary_2_String_Int32_get_Item_TKey(self->prepoolByName, name));
         });
     for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Count(registered); ++i)
-        Call_Game_SoundManager_PrepoolClip_VornaEngine_AudioClip_Int32(
-            self, Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(registered, i),
-            Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(counts, i));
+        self->PrepoolClip(Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_get_Item_Int32(registered, i),
+                          Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(counts, i));
 }
 
 void Game_SoundManager_BuildClipRegistry(Manager* self, const ZentuMethod*)
@@ -167,26 +166,26 @@ void Game_SoundManager_BuildClipRegistry(Manager* self, const ZentuMethod*)
             Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->storedGroupClipNames, i);
         ManagedString* groupName =
             Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->storedClipGroupNames, i);
-        if (!Call_Game_SoundManager_ClipNameIsValid_String(clipName))
+        if (!Game::SoundManager::ClipNameIsValid(clipName))
             continue;
         Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(self->groupNameByClip, clipName,
                                                                                    groupName);
-        Game_SfxGroup_t* group = nullptr;
+        Game::SfxGroup* group = nullptr;
         Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(self->groupsByName,
                                                                                                      groupName, &group);
         if (group != nullptr)
-            Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(
-                group->clips, Call_Game_SoundManager_GetClip_String(clipName));
+            Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(group->clips,
+                                                                               Game::SoundManager::GetClip(clipName));
         else
             Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_set_Item_TKey_TValue(
-                self->groupsByName, groupName, NewGroup(groupName, 0, Call_Game_SoundManager_GetClip_String(clipName)));
+                self->groupsByName, groupName, NewGroup(groupName, 0, Game::SoundManager::GetClip(clipName)));
     }
     const int32_t stored = Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Count(self->storedGroups);
     for (int32_t i = 0; i < stored; ++i)
     {
-        Game_SfxGroup_t* storedGroup =
+        Game::SfxGroup* storedGroup =
             Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Item_Int32(self->storedGroups, i);
-        Game_SfxGroup_t* registered = nullptr;
+        Game::SfxGroup* registered = nullptr;
         if (storedGroup != nullptr && storedGroup->name != nullptr &&
             Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(
                 self->groupsByName, storedGroup->name, &registered) &&
@@ -202,16 +201,15 @@ Thing* Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(Manager* self,
     ManagedString* name = Concat({Text(kPooledPrefix), clipName, Text(kPooledSuffix)});
     ManagedArray* types =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
-    SlotAt<System_Type_t*>(types, 0) = TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource);
+    SlotAt<System::Type*>(types, 0) = TypeObjectOf(zentu::gen::kType_VornaEngine_AudioSource);
     Thing* made = New_VornaEngine_GameObject_String_System_TypeArray(name, types);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(made),
-                                                                Call_VornaEngine_Component_get_transform(self));
-    const std::string id = std::to_string(Call_VornaEngine_Object_GetInstanceID(made));
-    Call_VornaEngine_Object_set_name_String(made, Concat({name, Text(kPooledIdOpen), Text(id), Text(kPooledIdClose)}));
-    Call_VornaEngine_AudioSource_set_playOnAwake_Boolean(SourceOf(made), false);
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(made);
+    made->transform()->set_parent(self->transform());
+    const std::string id = std::to_string(made->GetInstanceID());
+    made->set_name(Concat({name, Text(kPooledIdOpen), Text(id), Text(kPooledIdClose)}));
+    SourceOf(made)->set_playOnAwake(false);
+    VornaEngine::Object::DontDestroyOnLoad(made);
 
-    if (Game_ClipPool_t* pool = PoolOf(self, clip_))
+    if (Game::ClipPool* pool = PoolOf(self, clip_))
     {
         Call_System_Collections_Generic_List_1_VornaEngine_GameObject_Add_T(pool->objects, made);
         Call_System_Collections_Generic_List_1_Single_Add_T(pool->idleUntil, 0.0f);
@@ -241,33 +239,33 @@ Thing* Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(Manager* self,
             New_Game_ClipPool_Int32_Int32_System_Collections_Generic_List_1_Single_System_Collections_Generic_List_1_VornaEngine_GameObject_Single_Single_Single(
                 0, prepool, idleUntil, objects, baseVolume, volumeVariation, pitchVariation));
     }
-    Call_Game_SoundManager_ResetSource_VornaEngine_GameObject(made);
-    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(SourceOf(made), clip_);
+    Game::SoundManager::ResetSource(made);
+    SourceOf(made)->set_clip(clip_);
     return made;
 }
 
 Thing* Game_SoundManager_GetPooledObject_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
-    Game_ClipPool_t* pool = PoolOf(self, clip_);
+    Game::ClipPool* pool = PoolOf(self, clip_);
     const int32_t count =
         pool == nullptr ? 0 : Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(pool->objects);
     if (count == 0)
-        return Call_Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(self, clip_);
+        return self->CreatePooledObject(clip_);
     int32_t k = pool->cursor;
     for (;;)
     {
         k = (k + 1) % count;
         // Back at the cursor: every other object is busy (the one at the cursor is not tested).
         if (k == pool->cursor)
-            return Call_Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(self, clip_);
+            return self->CreatePooledObject(clip_);
         Thing* candidate =
             Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, k);
-        if (!Call_VornaEngine_GameObject_get_activeSelf(candidate))
+        if (!candidate->activeSelf())
             break;
     }
     pool->cursor = k;
     Thing* chosen = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, k);
-    Call_Game_SoundManager_ResetSource_VornaEngine_GameObject(chosen);
+    Game::SoundManager::ResetSource(chosen);
     return chosen;
 }
 
@@ -275,24 +273,23 @@ void Game_SoundManager_PrepoolClip_VornaEngine_AudioClip_Int32(Manager* self, Cl
                                                                const ZentuMethod*)
 {
     for (int32_t i = 0; i < count_; ++i)
-        Call_Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(self, clip_);
+        self->CreatePooledObject(clip_);
 }
 
-Game_SfxGroup_t* Game_SoundManager_GetGroup_String(Manager* self, ManagedString* groupName_, const ZentuMethod*)
+Game::SfxGroup* Game_SoundManager_GetGroup_String(Manager* self, ManagedString* groupName_, const ZentuMethod*)
 {
-    Game_SfxGroup_t* group = nullptr;
+    Game::SfxGroup* group = nullptr;
     if (groupName_ != nullptr)
         Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(
             self->groupsByName, groupName_, &group);
     return group;
 }
 
-Game_SfxGroup_t* Game_SoundManager_GetGroupOfClip_String(Manager* self, ManagedString* clipName_, const ZentuMethod*)
+Game::SfxGroup* Game_SoundManager_GetGroupOfClip_String(Manager* self, ManagedString* clipName_, const ZentuMethod*)
 {
     if (!HasGroup(self, clipName_))
         return nullptr;
-    return Call_Game_SoundManager_GetGroup_String(self,
-                                                  Call_Game_SoundManager_GetGroupNameOfClip_String(self, clipName_));
+    return self->GetGroup(self->GetGroupNameOfClip(clipName_));
 }
 
 ManagedString* Game_SoundManager_GetGroupNameOfClip_String(Manager* self, ManagedString* clipName_, const ZentuMethod*)
@@ -306,17 +303,16 @@ void Game_SoundManager_AssignClipToGroup_String_String(Manager* self, ManagedStr
     if (HasGroup(self, clipName_))
     {
         Warn(Concat({Text("SoundManager: the clip \""), clipName_, Text("\" is in the group \""),
-                     Call_Game_SoundManager_GetGroupNameOfClip_String(self, clipName_),
-                     Text("\" already; it is moved.")}));
-        Call_Game_SoundManager_MoveClipToGroupOn_String_String(self, clipName_, groupName_);
+                     self->GetGroupNameOfClip(clipName_), Text("\" already; it is moved.")}));
+        self->MoveClipToGroupOn(clipName_, groupName_);
         return;
     }
-    if (Game_SfxGroup_t* group = Call_Game_SoundManager_GetGroup_String(self, groupName_))
-        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(
-            group->clips, Call_Game_SoundManager_GetClip_String(clipName_));
+    if (Game::SfxGroup* group = self->GetGroup(groupName_))
+        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(group->clips,
+                                                                           Game::SoundManager::GetClip(clipName_));
     else
         Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_set_Item_TKey_TValue(
-            self->groupsByName, groupName_, NewGroup(groupName_, 0, Call_Game_SoundManager_GetClip_String(clipName_)));
+            self->groupsByName, groupName_, NewGroup(groupName_, 0, Game::SoundManager::GetClip(clipName_)));
     Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(self->groupNameByClip, clipName_,
                                                                                groupName_);
 }
@@ -325,35 +321,35 @@ void Game_SoundManager_MoveClipToGroupOn_String_String(Manager* self, ManagedStr
                                                        ManagedString* groupName_, const ZentuMethod*)
 {
     if (HasGroup(self, clipName_))
-        Call_Game_SoundManager_RemoveClipFromGroupOn_String(self, clipName_);
-    Call_Game_SoundManager_AssignClipToGroup_String_String(self, clipName_, groupName_);
+        self->RemoveClipFromGroupOn(clipName_);
+    self->AssignClipToGroup(clipName_, groupName_);
 }
 
 void Game_SoundManager_MoveClipToGroup_String_String(ManagedString* clipName_, ManagedString* groupName_,
                                                      const ZentuMethod*)
 {
-    Call_Game_SoundManager_MoveClipToGroupOn_String_String(TheManager(), clipName_, groupName_);
+    TheManager()->MoveClipToGroupOn(clipName_, groupName_);
 }
 
 void Game_SoundManager_RemoveClipFromGroupOn_String(Manager* self, ManagedString* clipName_, const ZentuMethod*)
 {
     if (!HasGroup(self, clipName_))
         return;
-    if (Game_SfxGroup_t* group = Call_Game_SoundManager_GetGroupOfClip_String(self, clipName_))
-        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Remove_T(
-            group->clips, Call_Game_SoundManager_GetClip_String(clipName_));
+    if (Game::SfxGroup* group = self->GetGroupOfClip(clipName_))
+        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Remove_T(group->clips,
+                                                                              Game::SoundManager::GetClip(clipName_));
     Call_System_Collections_Generic_Dictionary_2_String_String_Remove_TKey(self->groupNameByClip, clipName_);
 }
 
 void Game_SoundManager_RemoveClipFromGroup_String(ManagedString* clipName_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_RemoveClipFromGroupOn_String(TheManager(), clipName_);
+    TheManager()->RemoveClipFromGroupOn(clipName_);
 }
 
-void Game_SoundManager_RemovePooledObjectAt_Game_ClipPool_Int32(Game_ClipPool_t* pool_, int32_t index_,
+void Game_SoundManager_RemovePooledObjectAt_Game_ClipPool_Int32(Game::ClipPool* pool_, int32_t index_,
                                                                 const ZentuMethod*)
 {
-    Game_ClipPool_t* pool = zentu::gen::NotNull(pool_);
+    Game::ClipPool* pool = zentu::gen::NotNull(pool_);
     Thing* gone = Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(pool->objects, index_);
     Call_System_Collections_Generic_List_1_VornaEngine_GameObject_RemoveAt_Int32(pool->objects, index_);
     Call_System_Collections_Generic_List_1_Single_RemoveAt_Int32(pool->idleUntil, index_);
@@ -387,10 +383,10 @@ Clip* Game_SoundManager_LoadClip_String_String(ManagedString* clipName_, Managed
 
 Clip* Game_SoundManager_GetClip_String(ManagedString* clipName_, const ZentuMethod*)
 {
-    return Call_Game_SoundManager_LoadClip_String_String(clipName_, Text(""));
+    return Game::SoundManager::LoadClip(clipName_, Text(""));
 }
 
-Game_SfxGroup_t* Game_SoundManager_CreateGroup_String_Int32(ManagedString* groupName_, int32_t cap_, const ZentuMethod*)
+Game::SfxGroup* Game_SoundManager_CreateGroup_String_Int32(ManagedString* groupName_, int32_t cap_, const ZentuMethod*)
 {
     Manager* self = TheManager();
     if (Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_ContainsKey_TKey(
@@ -399,18 +395,18 @@ Game_SfxGroup_t* Game_SoundManager_CreateGroup_String_Int32(ManagedString* group
         Warn(Quoted("SoundManager: a group named \"", groupName_, "\" exists already."));
         return nullptr;
     }
-    Game_SfxGroup_t* group = NewGroup(groupName_, cap_, nullptr);
+    Game::SfxGroup* group = NewGroup(groupName_, cap_, nullptr);
     Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_Add_TKey_TValue(self->groupsByName, groupName_,
                                                                                       group);
     return group;
 }
 
-Game_SfxGroup_t* Game_SoundManager_CreateGroup_String(ManagedString* groupName_, const ZentuMethod*)
+Game::SfxGroup* Game_SoundManager_CreateGroup_String(ManagedString* groupName_, const ZentuMethod*)
 {
     return Call_Game_SoundManager_CreateGroup_String_Int32(groupName_, 0);
 }
 
-void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* clip_, Game_SfxGroup_t* group_,
+void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* clip_, Game::SfxGroup* group_,
                                                                           const ZentuMethod*)
 {
     if (!Alive(clip_))
@@ -418,7 +414,7 @@ void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* 
     Manager* self = TheManager();
     if (group_ != nullptr)
     {
-        Game_SfxGroup_t* registered = nullptr;
+        Game::SfxGroup* registered = nullptr;
         if (Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(
                 self->groupsByName, zentu::gen::NotNull(group_->name), &registered))
         {
@@ -430,15 +426,15 @@ void Game_SoundManager_AddClipToGroup_VornaEngine_AudioClip_Game_SfxGroup(Clip* 
             Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_Add_TKey_TValue(self->groupsByName,
                                                                                               group_->name, group_);
     }
-    Call_Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(OneClip(clip_));
+    Game::SoundManager::RegisterClips(OneClip(clip_));
     if (group_ != nullptr)
-        Call_Game_SoundManager_AssignClipToGroup_String_String(self, NameOf(clip_), group_->name);
+        self->AssignClipToGroup(NameOf(clip_), group_->name);
 }
 
 ManagedArray* Game_SoundManager_GetClipsOfGroup_String(ManagedString* groupName_, const ZentuMethod*)
 {
     Manager* self = TheManager();
-    Game_SfxGroup_t* group = nullptr;
+    Game::SfxGroup* group = nullptr;
     if (groupName_ == nullptr ||
         !Call_System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_TryGetValue_TKey_TValueRef(
             self->groupsByName, groupName_, &group))
@@ -496,7 +492,7 @@ void Game_SoundManager_SetClipSettings_String_Int32_Single_Single_Single(Managed
 
 Clip* Game_SoundManager_GetRandomClipOfGroup_String(ManagedString* groupName_, const ZentuMethod*)
 {
-    Game_SfxGroup_t* group = Call_Game_SoundManager_GetGroup_String(TheManager(), groupName_);
+    Game::SfxGroup* group = TheManager()->GetGroup(groupName_);
     if (group == nullptr)
     {
         Fail(Quoted("SoundManager: there is no group named \"", groupName_, "\"."));
@@ -527,7 +523,7 @@ bool Game_SoundManager_GroupNameIsValid_String(ManagedString* name_, const Zentu
 {
     if (IsNullOrEmpty(name_))
         return false;
-    return Call_Game_SoundManager_GetGroup_String(TheManager(), name_) != nullptr;
+    return TheManager()->GetGroup(name_) != nullptr;
 }
 
 void Game_SoundManager_ClearClipRegistry(const ZentuMethod*)
@@ -543,7 +539,7 @@ void Game_SoundManager_ClearClipRegistry(const ZentuMethod*)
     Call_System_Collections_Generic_List_1_String_Clear(self->storedClipGroupNames);
     const int32_t stored = Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Count(self->storedGroups);
     for (int32_t i = 0; i < stored; ++i)
-        if (Game_SfxGroup_t* group =
+        if (Game::SfxGroup* group =
                 Call_System_Collections_Generic_List_1_Game_SfxGroup_get_Item_Int32(self->storedGroups, i))
             Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Clear(group->clips);
 }
@@ -571,10 +567,10 @@ void Game_SoundManager_RegisterClipInGroup_VornaEngine_AudioClip_String(Clip* cl
     if (!Alive(clip_))
         return;
     Manager* self = TheManager();
-    if (Call_Game_SoundManager_GetGroup_String(self, groupName_) == nullptr)
+    if (self->GetGroup(groupName_) == nullptr)
         Warn(Quoted("SoundManager: there was no group named \"", groupName_, "\"; it is made."));
-    Call_Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(OneClip(clip_));
-    Call_Game_SoundManager_AssignClipToGroup_String_String(self, NameOf(clip_), groupName_);
+    Game::SoundManager::RegisterClips(OneClip(clip_));
+    self->AssignClipToGroup(NameOf(clip_), groupName_);
 }
 
 void Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single_Single(
@@ -599,7 +595,7 @@ void Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single
                                                                                     volumeVariation_);
     Call_System_Collections_Generic_Dictionary_2_String_Single_set_Item_TKey_TValue(self->pitchVariationByName, name,
                                                                                     pitchVariation_);
-    if (Game_ClipPool_t* pool = PoolOf(self, clip_))
+    if (Game::ClipPool* pool = PoolOf(self, clip_))
     {
         pool->prepoolCount = prepoolCount_;
         pool->baseVolume = baseVolume_;
@@ -607,5 +603,5 @@ void Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single
         pool->pitchVariation = pitchVariation_;
     }
     for (int32_t i = old; i < prepoolCount_; ++i)
-        Call_Game_SoundManager_CreatePooledObject_VornaEngine_AudioClip(self, clip_);
+        self->CreatePooledObject(clip_);
 }

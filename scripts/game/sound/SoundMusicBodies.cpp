@@ -13,7 +13,7 @@ using namespace game;
 using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
-using Entry = Game_MusicEntry_t;
+using Entry = Game::MusicEntry;
 using SoundMusicEntryList = System_Collections_Generic_List_1_Game_MusicEntry_t;
 
 namespace soundmusic_bodies
@@ -67,12 +67,12 @@ bool SameClip(Clip* a, Clip* b)
 {
     if (a == nullptr)
         return b == nullptr;
-    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(a),
+    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(a),
                                                    reinterpret_cast<ManagedObject*>(b));
 }
 
-Clip* ClipOf(Source* source) { return Call_VornaEngine_AudioSource_get_clip(source); }
-void Load(Source* source, Clip* clip) { Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(source, clip); }
+Clip* ClipOf(Source* source) { return source->clip(); }
+void Load(Source* source, Clip* clip) { source->set_clip(clip); }
 bool Flag(ManagedArray* flags, int32_t index) { return SlotAt<bool>(zentu::gen::NotNull(flags), index); }
 void Line(Manager* self, const char* text) { Debug(self, Text(text)); }
 ManagedString* BoolText(bool value) { return Text(value ? "True" : "False"); }
@@ -91,30 +91,30 @@ void PlayWith(Manager* self, Entry* entry, ManagedString* name, bool keepPositio
     int32_t position = 0;
     if (keepPosition)
     {
-        Source* source = Call_Game_SoundManager_GetCurrentMusicSource();
+        Source* source = Game::SoundManager::GetCurrentMusicSource();
         if (Alive(source))
-            position = Call_VornaEngine_AudioSource_get_timeSamples(source);
+            position = source->timeSamples();
     }
     for (int32_t i = 0; i < skipCount; ++i)
-        Call_Game_SoundManager_NextSong();
+        Game::SoundManager::NextSong();
     if (entry != nullptr)
-        Call_Game_SoundManager_StartMusicEntry_Game_MusicEntry(self, entry);
+        self->StartMusicEntry(entry);
     else
-        Call_Game_SoundManager_StartMusicByName_String(self, name);
+        self->StartMusicByName(name);
     if (!keepPosition)
         return;
-    Source* source = Call_Game_SoundManager_GetCurrentMusicSource();
+    Source* source = Game::SoundManager::GetCurrentMusicSource();
     if (!Alive(source))
         return;
     Clip* clip = ClipOf(source);
     if (!Alive(clip))
         return;
-    if (Call_VornaEngine_AudioClip_get_samples(clip) < position)
+    if (clip->samples() < position)
     {
         Warn(Text(kShorterSong));
         position = 0;
     }
-    Call_VornaEngine_AudioSource_set_timeSamples_Int32(source, position);
+    source->set_timeSamples(position);
 }
 
 Entry* OneSongEntry(ManagedString* name, bool loop, Clip* clip)
@@ -127,7 +127,7 @@ Entry* OneSongEntry(ManagedString* name, bool loop, Clip* clip)
 
 Entry* Flagged(Entry* entry, ManagedString* name)
 {
-    if (!Call_VornaEngine_Application_CanStreamedLevelBeLoaded_String(name))
+    if (!VornaEngine::Application::CanStreamedLevelBeLoaded(name))
         entry->notAScene = true;
     return entry;
 }
@@ -144,9 +144,9 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
     Debug(self, Concat({Text("SoundManager: playing the song "), NameOf(zentu::gen::NotNull(clip_))}));
     Source* first = MusicSource(self, 0);
     Source* second = MusicSource(self, 1);
-    self->currentMusicIndex = Call_Game_SoundManager_GetPlayingMusicIndex(self);
+    self->currentMusicIndex = self->GetPlayingMusicIndex();
     const int32_t cur = self->currentMusicIndex;
-    const int32_t idle = Call_Game_SoundManager_GetIdleMusicIndex(self);
+    const int32_t idle = self->GetIdleMusicIndex();
     ManagedArray* was = zentu::gen::NotNull(self->musicWasPlaying);
     if (cur == -1)
     {
@@ -189,7 +189,7 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
                                 Text(", fading in "), BoolText(in), Text(".")}));
             if (out)
             {
-                Call_Game_SoundManager_StopMusicFades(self);
+                self->StopMusicFades();
                 Line(self, "SoundManager: the leaving song fades back in.");
                 SlotAt<bool>(self->fadingOut, cur) = false;
                 FadeIn(self, current, volumeFactor_);
@@ -204,13 +204,13 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
             }
             return;
         }
-        Call_Game_SoundManager_StopMusicFades(self);
+        self->StopMusicFades();
         Line(self, "SoundManager: crossfading to the idle music source.");
         Load(MusicSource(self, idle), clip_);
         Crossfade(self, current, MusicSource(self, idle), volumeFactor_);
         return;
     }
-    const int32_t m = Call_Game_SoundManager_GetActiveMusicIndex(self);
+    const int32_t m = self->GetActiveMusicIndex();
     Line(self, "SoundManager: both music sources are playing.");
     const bool onFirst = SameClip(ClipOf(first), clip_), onSecond = SameClip(ClipOf(second), clip_);
     if (onFirst && onSecond)
@@ -232,12 +232,12 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
         {
             Line(self, "SoundManager: the song is about to end; it restarts on the other music source.");
             Load(other, clip_);
-            Call_VornaEngine_AudioSource_set_timeSamples_Int32(other, 0);
+            other->set_timeSamples(0);
             restarted = true;
         }
         else
             Line(self, "SoundManager: crossfading back to the music source that holds the song.");
-        Call_Game_SoundManager_StopMusicFades(self);
+        self->StopMusicFades();
         if (!restarted)
             Crossfade(self, other, holder, volumeFactor_);
         else
@@ -251,7 +251,7 @@ void Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(Manager* self, 
             Call_VornaEngine_AudioSource_Play(second);
         return;
     }
-    Call_Game_SoundManager_StopMusicFades(self);
+    self->StopMusicFades();
     Line(self, "SoundManager: neither music source holds the song; it replaces the quieter one.");
     if (VolumeOf(first) > VolumeOf(second))
     {
@@ -298,7 +298,7 @@ void Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean
     if (self->pendingSongEndCallback != nullptr)
         self->songEndCallback = self->pendingSongEndCallback;
     // The immediate stop, on this manager.
-    Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
+    self->StopAllCoroutines();
     SoundMusicFadeOutAll(self, 0.0f);
     self->pendingSongEndCallback = callback_;
     if (self->musicOff || self->paused)
@@ -316,67 +316,61 @@ void Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_Sound
     if (self->pendingSongEndCallback != nullptr)
         self->songEndCallback = self->pendingSongEndCallback;
     self->pendingSongEndCallback = callback_;
-    Entry* entry = OneSongEntry(Call_VornaEngine_Application_get_loadedLevelName(), loop_, clip_);
+    Entry* entry = OneSongEntry(VornaEngine::Application::loadedLevelName(), loop_, clip_);
     PlayWith(self, entry, nullptr, false, 0);
 }
 
 void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
     Clip* clip_, bool loop_, Callback* callback_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
-        TheManager(), clip_, loop_, callback_);
+    TheManager()->StartClipAsMusicImmediately(clip_, loop_, callback_);
 }
 
 void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(Clip* clip_, bool loop_,
                                                                                                 Callback* callback_,
                                                                                                 const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
-        TheManager(), clip_, loop_, callback_);
+    TheManager()->StartClipAsMusic(clip_, loop_, callback_);
 }
 
 void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_,
                                                                      const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, loop_,
-                                                                                                     nullptr);
+    self->StartClipAsMusic(clip_, loop_, nullptr);
 }
 void Game_SoundManager_PlayClipAsMusic_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusic_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(self, clip_, false,
-                                                                                                     nullptr);
+    self->StartClipAsMusic(clip_, false, nullptr);
 }
 void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip_Boolean(Manager* self, Clip* clip_, bool loop_,
                                                                                 const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
-        self, clip_, loop_, nullptr);
+    self->StartClipAsMusicImmediately(clip_, loop_, nullptr);
 }
 void Game_SoundManager_PlayClipAsMusicImmediately_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_StartClipAsMusicImmediately_VornaEngine_AudioClip_Boolean_Game_SoundFinishedCallback(
-        self, clip_, false, nullptr);
+    self->StartClipAsMusicImmediately(clip_, false, nullptr);
 }
 
 // Both stops end every routine of the manager: playlist, fades, ducks and loop stops.
 void Game_SoundManager_StopMusicImmediately(const ZentuMethod*)
 {
     Manager* self = TheManager();
-    Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
+    self->StopAllCoroutines();
     SoundMusicFadeOutAll(self, 0.0f);
 }
 
 void Game_SoundManager_StopMusic(const ZentuMethod*)
 {
     Manager* self = TheManager();
-    Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
+    self->StopAllCoroutines();
     SoundMusicFadeOutAll(self, self->crossfadeDuration);
 }
 
 void Game_SoundManager_StopAll(const ZentuMethod*)
 {
-    Call_Game_SoundManager_StopMusicImmediately();
-    Call_Game_SoundManager_StopAllSfx();
+    Game::SoundManager::StopMusicImmediately();
+    Game::SoundManager::StopAllSfx();
 }
 
 void Game_SoundManager_Pause(const ZentuMethod*)
@@ -390,9 +384,9 @@ void Game_SoundManager_Pause(const ZentuMethod*)
         Source* source = MusicSource(self, i);
         if (Playing(source))
             SlotAt<bool>(zentu::gen::NotNull(self->musicWasPlaying), i) = true;
-        Call_VornaEngine_AudioSource_Pause(source);
+        source->Pause();
     }
-    Call_Game_SoundManager_SetSfxPaused_Boolean(self, true);
+    self->SetSfxPaused(true);
 }
 
 void Game_SoundManager_Resume(const ZentuMethod*)
@@ -405,16 +399,16 @@ void Game_SoundManager_Resume(const ZentuMethod*)
         if (SlotAt<bool>(was, i))
             Call_VornaEngine_AudioSource_Play(MusicSource(self, i));
     SlotAt<bool>(was, 0) = SlotAt<bool>(was, 1) = false;
-    Call_Game_SoundManager_SetSfxPaused_Boolean(self, false);
+    self->SetSfxPaused(false);
     self->paused = false;
 }
 
 void Game_SoundManager_TogglePause(const ZentuMethod*)
 {
     if (TheManager()->paused)
-        Call_Game_SoundManager_Resume();
+        Game::SoundManager::Resume();
     else
-        Call_Game_SoundManager_Pause();
+        Game::SoundManager::Pause();
 }
 
 void Game_SoundManager_NextSong(const ZentuMethod*)
@@ -435,20 +429,20 @@ int32_t Game_SoundManager_FindMusicEntryIndex_String(ManagedString* entryName_, 
 {
     Manager* self = TheManager();
     for (int32_t i = 0; i < EntryCount(self); ++i)
-        if (Call_Game_SoundManager_MatchesEntryName_Game_MusicEntry_String(EntryAt(self, i), entryName_))
+        if (Game::SoundManager::MatchesEntryName(EntryAt(self, i), entryName_))
             return i;
     return -1;
 }
 
 Entry* Game_SoundManager_GetMusicEntry_String(ManagedString* entryName_, const ZentuMethod*)
 {
-    const int32_t index = Call_Game_SoundManager_FindMusicEntryIndex_String(entryName_);
+    const int32_t index = Game::SoundManager::FindMusicEntryIndex(entryName_);
     return index < 0 ? nullptr : EntryAt(TheManager(), index);
 }
 
 void Game_SoundManager_RemoveMusicEntry_String(ManagedString* entryName_, const ZentuMethod*)
 {
-    const int32_t index = Call_Game_SoundManager_FindMusicEntryIndex_String(entryName_);
+    const int32_t index = Game::SoundManager::FindMusicEntryIndex(entryName_);
     if (index < 0)
     {
         Warn(Text(kNoSuchEntryWarning));
@@ -460,10 +454,10 @@ void Game_SoundManager_RemoveMusicEntry_String(ManagedString* entryName_, const 
 void Game_SoundManager_ReplaceMusicEntry_Game_MusicEntry(Entry* entry_, const ZentuMethod*)
 {
     ManagedString* name = zentu::gen::NotNull(entry_)->name;
-    const int32_t index = Call_Game_SoundManager_FindMusicEntryIndex_String(name);
+    const int32_t index = Game::SoundManager::FindMusicEntryIndex(name);
     if (index >= 0)
         Call_System_Collections_Generic_List_1_Game_MusicEntry_RemoveAt_Int32(TheManager()->musicEntries, index);
-    Call_Game_SoundManager_AddMusicEntry_Game_MusicEntry(entry_);
+    Game::SoundManager::AddMusicEntry(entry_);
 }
 
 Entry* Game_SoundManager_CreateMusicEntry_String_VornaEngine_AudioClipArray(ManagedString* name_, ManagedArray* songs_,
@@ -512,7 +506,7 @@ int32_t Game_SoundManager_IndexInCurrentPlaylist_VornaEngine_AudioClip(Clip* cli
 Clip* Game_SoundManager_GetCurrentMusicClip(const ZentuMethod*)
 {
     Manager* self = TheManager();
-    if (!Call_Game_SoundManager_IsMusicPlaying(self) || !Alive(self->watchedMusicSource))
+    if (!self->IsMusicPlaying() || !Alive(self->watchedMusicSource))
         return nullptr;
     Clip* clip = ClipOf(self->watchedMusicSource);
     return Alive(clip) ? clip : nullptr;
@@ -520,22 +514,21 @@ Clip* Game_SoundManager_GetCurrentMusicClip(const ZentuMethod*)
 
 Source* Game_SoundManager_GetCurrentMusicSource(const ZentuMethod*)
 {
-    return Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(
-        TheManager(), Call_Game_SoundManager_GetCurrentMusicClip(), true);
+    return TheManager()->MusicSourceForClip(Game::SoundManager::GetCurrentMusicClip(), true);
 }
 
 void Game_SoundManager_StartMusicByName_String(Manager* self, ManagedString* entryName_, const ZentuMethod*)
 {
     if (self->musicOff || self->paused)
         return;
-    const int32_t index = Call_Game_SoundManager_FindMusicEntryIndex_String(entryName_);
+    const int32_t index = Game::SoundManager::FindMusicEntryIndex(entryName_);
     if (index == -1)
     {
         Fail(Concat({Text(kNoSuchEntryError), entryName_}));
         return;
     }
-    Call_Game_SoundManager_StopPlaylistRoutine(self);
-    StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(EntryAt(self, index)));
+    self->StopPlaylistRoutine();
+    StartCoroutineNamed(self, kPlaylistName, EntryAt(self, index));
 }
 
 void Game_SoundManager_StartMusicEntry_Game_MusicEntry(Manager* self, Entry* entry_, const ZentuMethod*)
@@ -548,15 +541,15 @@ void Game_SoundManager_StartMusicEntry_Game_MusicEntry(Manager* self, Entry* ent
         for (int32_t n = 1;; ++n)
         {
             ManagedString* name = Concat({Text(kGeneratedPrefix), Text(std::to_string(n))});
-            if (Call_Game_SoundManager_FindMusicEntryIndex_String(name) == -1)
+            if (Game::SoundManager::FindMusicEntryIndex(name) == -1)
             {
                 entry_->name = name;
                 break;
             }
         }
     }
-    Call_Game_SoundManager_StopPlaylistRoutine(self);
-    StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(entry_));
+    self->StopPlaylistRoutine();
+    StartCoroutineNamed(self, kPlaylistName, entry_);
 }
 
 void Game_SoundManager_StopPlaylistRoutine(Manager* self, const ZentuMethod*)
@@ -602,14 +595,14 @@ int32_t Game_SoundManager_GetActiveMusicIndex(Manager* self, const ZentuMethod*)
 
 Source* Game_SoundManager_GetMusicSourceOf_VornaEngine_AudioClip(Manager* self, Clip* clip_, const ZentuMethod*)
 {
-    return Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(self, clip_, true);
+    return self->MusicSourceForClip(clip_, true);
 }
 
 // ---- Music on scene load.
 
 void Game_SoundManager_OnLevelWasLoaded_Int32(Manager* self, int32_t level_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_HandleLevelLoaded_Int32(self, level_);
+    self->HandleLevelLoaded(level_);
 }
 
 namespace soundmusic_bodies
@@ -619,9 +612,9 @@ void ReportLevelLoaded(Manager* self, ManagedString* level)
 {
     if (!self->debugLog)
         return;
-    float time = Call_VornaEngine_Time_get_time();
+    float time = VornaEngine::Time::time();
     Debug(self, Concat({Text("SoundManager: level loaded at "),
-                        Call_System_Single_ToString(reinterpret_cast<System_Single_t*>(&time)), Text(": "), level}));
+                        Call_System_Single_ToString(reinterpret_cast<System::Single*>(&time)), Text(": "), level}));
 }
 } // namespace soundmusic_bodies
 
@@ -634,10 +627,10 @@ void Game_SoundManager_HandleLevelLoaded_Int32(Manager* self, int32_t, const Zen
         return;
     if (self->levelLoadHandlingOff)
     {
-        ReportLevelLoaded(self, Call_VornaEngine_Application_get_loadedLevelName());
+        ReportLevelLoaded(self, VornaEngine::Application::loadedLevelName());
         return;
     }
-    Call_Game_SoundManager_StartLevelMusic(self);
+    self->StartLevelMusic();
 }
 
 void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
@@ -648,9 +641,9 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
     if (now != 0.0f && now == self->lastLevelLoadTime)
         return;
     self->lastLevelLoadTime = now;
-    ManagedString* level = Call_VornaEngine_Application_get_loadedLevelName();
+    ManagedString* level = VornaEngine::Application::loadedLevelName();
     ReportLevelLoaded(self, level);
-    const int32_t index = Call_Game_SoundManager_FindMusicEntryIndex_String(level);
+    const int32_t index = Game::SoundManager::FindMusicEntryIndex(level);
     if (index == -1 || EntryAt(self, index)->notAScene)
         self->noMusicForLevel = true;
     else
@@ -661,24 +654,24 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         if (!self->musicOff)
         {
             Line(self, "SoundManager: the level has music.");
-            Call_Game_SoundManager_StopPlaylistRoutine(self);
+            self->StopPlaylistRoutine();
             StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(self->currentMusicEntry));
             return;
         }
     }
     Line(self, "SoundManager: no music for this level.");
     self->currentMusicEntry = nullptr;
-    Call_VornaEngine_AudioSource_set_loop_Boolean(MusicSource(self, 0), false);
-    Call_VornaEngine_AudioSource_set_loop_Boolean(MusicSource(self, 1), false);
+    MusicSource(self, 0)->set_loop(false);
+    MusicSource(self, 1)->set_loop(false);
     Line(self, "SoundManager: music looping is off.");
-    self->currentMusicIndex = Call_Game_SoundManager_GetPlayingMusicIndex(self);
-    Call_VornaEngine_MonoBehaviour_StopAllCoroutines(self);
+    self->currentMusicIndex = self->GetPlayingMusicIndex();
+    self->StopAllCoroutines();
     if (self->currentMusicIndex == -1)
     {
         Line(self, "SoundManager: no music to fade out.");
         return;
     }
-    if (Call_Game_SoundManager_GetIdleMusicIndex(self) == -1)
+    if (self->GetIdleMusicIndex() == -1)
     {
         Line(self, "SoundManager: fading both music sources out.");
         SoundMusicFadeOutAll(self, self->crossfadeDuration);
@@ -698,7 +691,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
 void Game_SoundManager_AddMusicEntry_Game_MusicEntry(Entry* entry_, const ZentuMethod*)
 {
     zentu::gen::NotNull(entry_);
-    if (Call_Game_SoundManager_FindMusicEntryIndex_String(entry_->name) != -1)
+    if (Game::SoundManager::FindMusicEntryIndex(entry_->name) != -1)
     {
         Warn(Text(kDuplicateEntry));
         return;

@@ -9,8 +9,8 @@ using namespace game;
 using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
-using Run_ = Game_PlaylistRun_t;
-using Entry = Game_MusicEntry_t;
+using Run_ = Game::PlaylistRun;
+using Entry = Game::MusicEntry;
 
 namespace soundplaylist_bodies
 {
@@ -49,11 +49,7 @@ int32_t Wrapped(int32_t value, int32_t count)
     return r < 0 ? r + count : r;
 }
 
-void Shuffle(Entry* entry)
-{
-    Call_Game_SoundTools_ShuffleTogether_System_Collections_Generic_List_1_VornaEngine_AudioClipRef_System_Collections_Generic_List_1_SingleRef(
-        &entry->songs, &entry->songVolumes);
-}
+void Shuffle(Entry* entry) { Game::SoundTools::ShuffleTogether(&entry->songs, &entry->songVolumes); }
 
 void FadeOutAll(Manager* self)
 {
@@ -85,7 +81,7 @@ bool KeepWaiting(Run_* run)
     if (self->ignoreSongEnd)
         return true;
     Source* watched = self->watchedMusicSource;
-    const bool heard = Playing(watched) || self->paused || Call_VornaEngine_AudioSource_get_mute(watched);
+    const bool heard = Playing(watched) || self->paused || watched->mute();
     if (PauseKind(run->entry) != 0 || LoopsOneSong(run->entry))
         return heard;
     return heard && SecondsLeft(watched) > self->activeCrossfadeDuration;
@@ -159,7 +155,7 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
         // Play song i.
         {
             const int32_t count = ClipCount(entry);
-            if (PlaysOnce(entry) ? run->index >= count : !Call_VornaEngine_Application_get_isPlaying())
+            if (PlaysOnce(entry) ? run->index >= count : !VornaEngine::Application::isPlaying())
                 return End(run);
             self->activeCrossfadeDuration = self->crossfadeDuration;
             self->currentSongIndex = run->index;
@@ -169,12 +165,11 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
             if (entry->songVolumes != nullptr &&
                 run->index < Call_System_Collections_Generic_List_1_Single_get_Count(entry->songVolumes))
                 factor = Call_System_Collections_Generic_List_1_Single_get_Item_Int32(entry->songVolumes, run->index);
-            Call_Game_SoundManager_SwitchToSong_VornaEngine_AudioClip_Single(self, song, factor);
+            self->SwitchToSong(song, factor);
             self->leavingSong = false;
-            self->watchedMusicSource =
-                Call_Game_SoundManager_MusicSourceForClip_VornaEngine_AudioClip_Boolean(self, song, false);
+            self->watchedMusicSource = self->MusicSourceForClip(song, false);
             if (self->watchedMusicSource != nullptr)
-                Call_VornaEngine_AudioSource_set_loop_Boolean(self->watchedMusicSource, LoopsOneSong(entry));
+                self->watchedMusicSource->set_loop(LoopsOneSong(entry));
             if (self->watchedMusicSource != nullptr && KeepWaiting(run))
                 return PlaylistWait(run, kWaitSong, nullptr);
             // A song that is not heard, or whose wait ends at once (a song shorter than the crossfade that

@@ -6,7 +6,7 @@ using namespace game;
 using namespace game::sound;
 using zentu::vm::ZentuMethod;
 
-void Game_SoundPocket_ctor(Game_SoundPocket_t* self, const ZentuMethod*)
+void Game_SoundPocket_ctor(Game::SoundPocket* self, const ZentuMethod*)
 {
     self->pocketName = Text(kStartPocketName);
     self->loadMode = 0;
@@ -24,14 +24,14 @@ void Game_SoundPocket_ctor(Game_SoundPocket_t* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_SoundPocket_Awake(Game_SoundPocket_t* self, const ZentuMethod*)
+void Game_SoundPocket_Awake(Game::SoundPocket* self, const ZentuMethod*)
 {
-    Call_Game_SoundPocket_Load(self);
-    Call_Game_SoundPocket_RemoveSelf(self);
+    self->Load();
+    self->RemoveSelf();
 }
 
 // A name listed twice raises ArgumentException (the scene data's fault).
-void Game_SoundPocket_BuildGroupMap(Game_SoundPocket_t* self, const ZentuMethod*)
+void Game_SoundPocket_BuildGroupMap(Game::SoundPocket* self, const ZentuMethod*)
 {
     Call_System_Collections_Generic_Dictionary_2_String_String_Clear(self->groupByClipName);
     const int32_t count = Call_System_Collections_Generic_List_1_String_get_Count(self->groupedClipNames);
@@ -42,16 +42,16 @@ void Game_SoundPocket_BuildGroupMap(Game_SoundPocket_t* self, const ZentuMethod*
             Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->groupOfClip, i));
 }
 
-void Game_SoundPocket_Load(Game_SoundPocket_t* self, const ZentuMethod*)
+void Game_SoundPocket_Load(Game::SoundPocket* self, const ZentuMethod*)
 {
-    Call_Game_SoundPocket_BuildGroupMap(self);
+    self->BuildGroupMap();
     TextList* loaded = zentu::gen::NotNull(TheManager())->loadedPocketNames;
     if (self->loadMode == 1)
     {
         if (Call_System_Collections_Generic_List_1_String_get_Count(loaded) == 1 &&
             SameText(Call_System_Collections_Generic_List_1_String_get_Item_Int32(loaded, 0), self->pocketName))
             return;
-        Call_Game_SoundManager_ClearClipRegistry();
+        Game::SoundManager::ClearClipRegistry();
         Call_System_Collections_Generic_List_1_String_Clear(loaded);
     }
     else if (Call_System_Collections_Generic_List_1_String_Contains_T(loaded, self->pocketName))
@@ -65,13 +65,13 @@ void Game_SoundPocket_Load(Game_SoundPocket_t* self, const ZentuMethod*)
         ManagedString* group = nullptr;
         if (Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(self->groupByClipName,
                                                                                                   name, &group))
-            Call_Game_SoundManager_RegisterClipInGroup_VornaEngine_AudioClip_String(clip, group);
+            Game::SoundManager::RegisterClipInGroup(clip, group);
         else
         {
             ManagedArray* one = zentu::vm::ZentuArrayNewFromElementClass(
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip), 1);
             SlotAt<Clip*>(one, 0) = clip;
-            Call_Game_SoundManager_RegisterClips_VornaEngine_AudioClipArray(one);
+            Game::SoundManager::RegisterClips(one);
         }
         Call_Game_SoundManager_SetClipSettings_VornaEngine_AudioClip_Int32_Single_Single_Single(
             clip, Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(self->prepool, i),
@@ -82,13 +82,13 @@ void Game_SoundPocket_Load(Game_SoundPocket_t* self, const ZentuMethod*)
     Call_System_Collections_Generic_List_1_String_Add_T(loaded, self->pocketName);
 }
 
-void Game_SoundPocket_RemoveSelf(Game_SoundPocket_t* self, const ZentuMethod*)
+void Game_SoundPocket_RemoveSelf(Game::SoundPocket* self, const ZentuMethod*)
 {
     Thing* holder = GameObjectOf(self);
-    const int32_t components = LengthOrZero(Call_VornaEngine_GameObject_GetComponents_System_Type(
-        holder, TypeObjectOf(zentu::gen::kType_VornaEngine_Component)));
-    const int32_t transforms = LengthOrZero(Call_VornaEngine_GameObject_GetComponents_System_Type(
-        holder, TypeObjectOf(zentu::gen::kType_VornaEngine_Transform)));
+    const int32_t components =
+        LengthOrZero(holder->GetComponents(TypeObjectOf(zentu::gen::kType_VornaEngine_Component)));
+    const int32_t transforms =
+        LengthOrZero(holder->GetComponents(TypeObjectOf(zentu::gen::kType_VornaEngine_Transform)));
     if (components == transforms + 1)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(holder);
     else

@@ -14,12 +14,12 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 
-using Manager = Game_SoundManager_t;
-using Clip = VornaEngine_AudioClip_t;
-using Source = VornaEngine_AudioSource_t;
-using Thing = VornaEngine_GameObject_t;
-using Callback = Game_SoundFinishedCallback_t;
-using Vector3 = VornaEngine_Vector3_t;
+using Manager = Game::SoundManager;
+using Clip = VornaEngine::AudioClip;
+using Source = VornaEngine::AudioSource;
+using Thing = VornaEngine::GameObject;
+using Callback = Game::SoundFinishedCallback;
+using Vector3 = VornaEngine::Vector3;
 
 using ClipList = System_Collections_Generic_List_1_VornaEngine_AudioClip_t;
 using ThingList = System_Collections_Generic_List_1_VornaEngine_GameObject_t;
@@ -54,7 +54,7 @@ inline constexpr const char* kTextSwitchOff = "Off";
 
 inline ManagedString* NameOf(const void* object)
 {
-    return Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
+    return static_cast<VornaEngine::Object*>(const_cast<void*>(object))->name();
 }
 
 inline int32_t LengthOrZero(ManagedArray* array)
@@ -85,12 +85,12 @@ void ForEachEntry(D* dictionary, F f)
 // The first `length` characters of a text.
 inline ManagedString* Head(ManagedString* text, int32_t length)
 {
-    return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 0, length);
+    return reinterpret_cast<System::String*>(text)->Substring(0, length);
 }
 
-inline Source* SourceOf(Thing* thing) { return Call_VornaEngine_GameObject_get_audio(thing); }
+inline Source* SourceOf(Thing* thing) { return thing->audio(); }
 
-inline Manager* TheManager() { return Call_Game_SoundManager_get_Instance(); }
+inline Manager* TheManager() { return Game::SoundManager::Instance(); }
 
 inline void Warn(ManagedString* text)
 {
@@ -101,7 +101,7 @@ inline void Fail(ManagedString* text)
     Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(text));
 }
 
-inline float EngineClamp01(float value) { return Call_VornaEngine_Mathf_Clamp01_Single(value); }
+inline float EngineClamp01(float value) { return VornaEngine::Mathf::Clamp01(value); }
 
 // Music source 0 or 1; a manager that has not woken raises NullReferenceException.
 inline Source* MusicSource(Manager* self, int32_t index)
@@ -109,20 +109,20 @@ inline Source* MusicSource(Manager* self, int32_t index)
     return SlotAt<Source*>(zentu::gen::NotNull(self->musicSources), index);
 }
 
-inline float RealNow() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
+inline float RealNow() { return VornaEngine::Time::realtimeSinceStartup(); }
 
 inline bool SameObject(const void* a, const void* b)
 {
     return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-        static_cast<VornaEngine_Object_t*>(const_cast<void*>(a)),
-        static_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
+        static_cast<VornaEngine::Object*>(const_cast<void*>(a)),
+        static_cast<VornaEngine::Object*>(const_cast<void*>(b)));
 }
 
 // Runs a callback when there is one.
 inline void Run(Callback* callback)
 {
     if (callback != nullptr)
-        CallVirtual_Game_SoundFinishedCallback_Invoke(callback);
+        callback->Invoke();
 }
 
 // Runs the callback held in a field, then empties the field.
@@ -135,21 +135,20 @@ inline void RunAndClear(Callback*& field)
 // Seconds of music left on a source from its position; 0 without a clip.
 inline float SecondsLeft(Source* source)
 {
-    Clip* clip = Call_VornaEngine_AudioSource_get_clip(source);
+    Clip* clip = source->clip();
     if (!Alive(clip))
         return 0.0f;
-    return float(Call_VornaEngine_AudioClip_get_samples(clip) - Call_VornaEngine_AudioSource_get_timeSamples(source)) /
-           float(Call_VornaEngine_AudioClip_get_frequency(clip));
+    return float(clip->samples() - source->timeSamples()) / float(clip->frequency());
 }
 
-inline bool Playing(Source* source) { return Call_VornaEngine_AudioSource_get_isPlaying(source); }
-inline float VolumeOf(Source* source) { return Call_VornaEngine_AudioSource_get_volume(source); }
-inline void SetVolume(Source* source, float volume) { Call_VornaEngine_AudioSource_set_volume_Single(source, volume); }
+inline bool Playing(Source* source) { return source->isPlaying(); }
+inline float VolumeOf(Source* source) { return source->volume(); }
+inline void SetVolume(Source* source, float volume) { source->set_volume(volume); }
 
 inline void Debug(Manager* self, ManagedString* line)
 {
     if (self->debugLog)
-        Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(line));
+        VornaEngine::Debug::Log(reinterpret_cast<ManagedObject*>(line));
 }
 
 inline ManagedString* Quoted(const char* lead, ManagedString* name, const char* tail)

@@ -11,14 +11,12 @@ namespace soundtools_bodies
 
 Clip* Pick(bool fromGroup, ManagedString* name)
 {
-    return fromGroup ? Call_Game_SoundManager_GetRandomClipOfGroup_String(name)
-                     : Call_Game_SoundManager_GetClip_String(name);
+    return fromGroup ? Game::SoundManager::GetRandomClipOfGroup(name) : Game::SoundManager::GetClip(name);
 }
 
 Source* PlayClip(Source** source, Clip* clip, bool loop, float delay, float volume, float pitch)
 {
-    return Call_Game_SoundManager_PlayClipOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Boolean_Single_Single_Single_Game_SoundFinishedCallback_Int32_Single_Single(
-        *source, clip, loop, delay, volume, pitch, nullptr, 0, 0.0f, 1.0f);
+    return Game::SoundManager::PlayClipOnSource(*source, clip, loop, delay, volume, pitch, nullptr, 0, 0.0f, 1.0f);
 }
 
 Source* PlayNamed(Source** source, bool fromGroup, ManagedString* name, bool loop, float delay, float volume,
@@ -31,8 +29,8 @@ Source* PlayLooping(Source** source, bool fromGroup, ManagedString* name, int32_
                     float pitch, float duration)
 {
     Clip* clip = Pick(fromGroup, name);
-    return Call_Game_SoundManager_PlayClipLoopingOnSource_VornaEngine_AudioSource_VornaEngine_AudioClip_Int32_Game_SoundFinishedCallback_Int32_Single_Single_Single_Single_Single(
-        *source, clip, untilInactive, nullptr, 0, volume, pitch, duration, 0.0f, 1.0f);
+    return Game::SoundManager::PlayClipLoopingOnSource(*source, clip, untilInactive, nullptr, 0, volume, pitch,
+                                                       duration, 0.0f, 1.0f);
 }
 
 } // namespace soundtools_bodies
@@ -127,17 +125,17 @@ Source* Game_SoundTools_PlayLoopingOnSource_VornaEngine_AudioSourceRef_Boolean_S
 
 void Game_SoundTools_StopOnSource_VornaEngine_AudioSourceRef(Source** source_, const ZentuMethod*)
 {
-    Call_Game_SoundManager_StopSource_VornaEngine_AudioSource(*source_);
+    Game::SoundManager::StopSource(*source_);
 }
 
 void Game_SoundTools_Make2D_VornaEngine_AudioSourceRef(Source** source_, const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_set_panLevel_Single(zentu::gen::NotNull(*source_), 0.0f);
+    zentu::gen::NotNull(*source_)->set_panLevel(0.0f);
 }
 
 void Game_SoundTools_Make3D_VornaEngine_AudioSourceRef(Source** source_, const ZentuMethod*)
 {
-    Call_VornaEngine_AudioSource_set_panLevel_Single(zentu::gen::NotNull(*source_), 1.0f);
+    zentu::gen::NotNull(*source_)->set_panLevel(1.0f);
 }
 
 float Game_SoundTools_Vary_Single_Single(float value_, float variation_, const ZentuMethod*)

@@ -8,7 +8,7 @@
 
 using namespace spritemesh;
 using zentu::vm::ZentuMethod;
-using Triangle = Game_IndexTriangle_t;
+using Triangle = Game::IndexTriangle;
 
 namespace
 {
@@ -29,8 +29,7 @@ bool SameEdge(int32_t a1, int32_t a2, int32_t b1, int32_t b2)
 
 bool InCircle(V2 p, V2 a, V2 b, V2 c)
 {
-    return Call_Game_DelaunayMeshBuilder_InCircle_Single_Single_Single_Single_Single_Single_Single_Single(
-        p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y);
+    return Game::DelaunayMeshBuilder::InCircle(p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y);
 }
 
 // Drops every edge that occurs twice (the inside edges of the removed triangles), keeping the order of
@@ -64,22 +63,22 @@ void Game_IndexTriangle_ctor_Int32_Int32_Int32(Triangle* self, int32_t p1_, int3
     self->P3 = p3_;
 }
 
-void Game_IndexEdge_ctor(Game_IndexEdge_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
-void Game_IndexEdge_ctor_Int32_Int32(Game_IndexEdge_t* self, int32_t p1_, int32_t p2_, const ZentuMethod*)
+void Game_IndexEdge_ctor(Game::IndexEdge* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_IndexEdge_ctor_Int32_Int32(Game::IndexEdge* self, int32_t p1_, int32_t p2_, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->P1 = p1_;
     self->P2 = p2_;
 }
-bool Game_IndexEdge_Equals_Object(Game_IndexEdge_t* self, zentu::vm::ManagedObject* other_, const ZentuMethod*)
+bool Game_IndexEdge_Equals_Object(Game::IndexEdge* self, zentu::vm::ManagedObject* other_, const ZentuMethod*)
 {
     auto* edge = IsInst_Game_IndexEdge(other_);
     return edge != nullptr && SameEdge(self->P1, self->P2, edge->P1, edge->P2);
 }
 // The same for both directions of an edge.
-int32_t Game_IndexEdge_GetHashCode(Game_IndexEdge_t* self, const ZentuMethod*) { return self->P1 ^ self->P2; }
+int32_t Game_IndexEdge_GetHashCode(Game::IndexEdge* self, const ZentuMethod*) { return self->P1 ^ self->P2; }
 
-void Game_DelaunayMeshBuilder_ctor(Game_DelaunayMeshBuilder_t* self, const ZentuMethod*)
+void Game_DelaunayMeshBuilder_ctor(Game::DelaunayMeshBuilder* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
 }
@@ -194,8 +193,8 @@ ManagedArray* Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(Mana
 
 // The object is made before the points are triangulated, so an empty array leaves it behind without its
 // filter and renderer; a missing array raises before anything is made.
-VornaEngine_GameObject_t* Game_DelaunayMeshBuilder_BuildMeshObject_VornaEngine_Vector2Array(ManagedArray* points_,
-                                                                                            const ZentuMethod*)
+VornaEngine::GameObject* Game_DelaunayMeshBuilder_BuildMeshObject_VornaEngine_Vector2Array(ManagedArray* points_,
+                                                                                           const ZentuMethod*)
 {
     const int32_t n = Length(zentu::gen::NotNull(points_));
     ManagedArray* vertices = NewArray(zentu::gen::kType_VornaEngine_Vector3, n);
@@ -206,14 +205,13 @@ VornaEngine_GameObject_t* Game_DelaunayMeshBuilder_BuildMeshObject_VornaEngine_V
     }
     auto* object = New_VornaEngine_GameObject_String(TWEEN_TEXT(DelaunayMeshBuilder_MeshObjectName));
     auto* mesh = New_VornaEngine_Mesh();
-    Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, vertices);
-    Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, points_);
-    Call_VornaEngine_Mesh_set_triangles_Int32Array(
-        mesh, Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(points_));
-    Call_VornaEngine_Mesh_RecalculateNormals(mesh);
-    auto* filter = AddComponent<VornaEngine_MeshFilter_t>(object);
+    mesh->set_vertices(vertices);
+    mesh->set_uv(points_);
+    mesh->set_triangles(Game::DelaunayMeshBuilder::Triangulate(points_));
+    mesh->RecalculateNormals();
+    auto* filter = AddComponent<VornaEngine::MeshFilter>(object);
     Call_VornaEngine_GameObject_AddComponent_System_Type(object,
                                                          TypeObject(zentu::gen::kType_VornaEngine_MeshRenderer));
-    Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(filter, mesh);
+    filter->set_mesh(mesh);
     return object;
 }

@@ -14,11 +14,11 @@ namespace
 // The smallest normal float: a corner must turn counter-clockwise by at least this to be an ear.
 constexpr float kMinimumTurn = 1.1754944e-38f;
 
-V2 PointAt(Game_EarClipTriangulator_t* self, int32_t index)
+V2 PointAt(Game::EarClipTriangulator* self, int32_t index)
 {
     return Call_System_Collections_Generic_List_1_VornaEngine_Vector2_get_Item_Int32(self->Points, index);
 }
-int32_t PointCount(Game_EarClipTriangulator_t* self)
+int32_t PointCount(Game::EarClipTriangulator* self)
 {
     return Call_System_Collections_Generic_List_1_VornaEngine_Vector2_get_Count(self->Points);
 }
@@ -26,7 +26,7 @@ float Cross(V2 origin, V2 a, V2 b) { return (a.x - origin.x) * (b.y - origin.y) 
 
 } // namespace
 
-void Game_EarClipTriangulator_ctor_VornaEngine_Vector2Array(Game_EarClipTriangulator_t* self, ManagedArray* points_,
+void Game_EarClipTriangulator_ctor_VornaEngine_Vector2Array(Game::EarClipTriangulator* self, ManagedArray* points_,
                                                             const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
@@ -39,7 +39,7 @@ void Game_EarClipTriangulator_ctor_VornaEngine_Vector2Array(Game_EarClipTriangul
     self->Points = copy;
 }
 
-float Game_EarClipTriangulator_Area(Game_EarClipTriangulator_t* self, const ZentuMethod*)
+float Game_EarClipTriangulator_Area(Game::EarClipTriangulator* self, const ZentuMethod*)
 {
     const int32_t n = PointCount(self);
     float sum = 0.0f;
@@ -58,7 +58,7 @@ bool Game_EarClipTriangulator_InsideTriangle_VornaEngine_Vector2_VornaEngine_Vec
     return Cross(B_, C_, P_) >= 0.0f && Cross(C_, A_, P_) >= 0.0f && Cross(A_, B_, P_) >= 0.0f;
 }
 
-bool Game_EarClipTriangulator_Snip_Int32_Int32_Int32_Int32_Int32Array(Game_EarClipTriangulator_t* self, int32_t u_,
+bool Game_EarClipTriangulator_Snip_Int32_Int32_Int32_Int32_Int32Array(Game::EarClipTriangulator* self, int32_t u_,
                                                                       int32_t v_, int32_t w_, int32_t n_,
                                                                       ManagedArray* V_, const ZentuMethod*)
 {
@@ -73,14 +73,13 @@ bool Game_EarClipTriangulator_Snip_Int32_Int32_Int32_Int32_Int32Array(Game_EarCl
     {
         if (p == u_ || p == v_ || p == w_)
             continue;
-        if (Call_Game_EarClipTriangulator_InsideTriangle_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
-                a, b, c, PointAt(self, At<int32_t>(V_, p))))
+        if (Game::EarClipTriangulator::InsideTriangle(a, b, c, PointAt(self, At<int32_t>(V_, p))))
             return false;
     }
     return true;
 }
 
-ManagedArray* Game_EarClipTriangulator_Triangulate(Game_EarClipTriangulator_t* self, const ZentuMethod*)
+ManagedArray* Game_EarClipTriangulator_Triangulate(Game::EarClipTriangulator* self, const ZentuMethod*)
 {
     EarClipTriangulatorIndexList* indices = New_System_Collections_Generic_List_1_Int32();
     const int32_t n = PointCount(self);
@@ -98,7 +97,7 @@ ManagedArray* Game_EarClipTriangulator_Triangulate(Game_EarClipTriangulator_t* s
 
     // V walks the outline counter-clockwise whatever its given order.
     ManagedArray* V = NewArray(zentu::gen::kType_System_Int32, n);
-    const bool counterClockwise = Call_Game_EarClipTriangulator_Area(self) > 0.0f;
+    const bool counterClockwise = self->Area() > 0.0f;
     for (int32_t i = 0; i < n; ++i)
         At<int32_t>(V, i) = counterClockwise ? i : n - 1 - i;
 
@@ -120,7 +119,7 @@ ManagedArray* Game_EarClipTriangulator_Triangulate(Game_EarClipTriangulator_t* s
         int32_t w = v + 1;
         if (w >= nv)
             w = 0;
-        if (Call_Game_EarClipTriangulator_Snip_Int32_Int32_Int32_Int32_Int32Array(self, u, v, w, nv, V))
+        if (self->Snip(u, v, w, nv, V))
         {
             Call_System_Collections_Generic_List_1_Int32_Add_T(indices, At<int32_t>(V, u));
             Call_System_Collections_Generic_List_1_Int32_Add_T(indices, At<int32_t>(V, v));

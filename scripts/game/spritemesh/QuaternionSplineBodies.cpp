@@ -15,10 +15,10 @@ constexpr float kTwoOverPi = 0.63661975f;
 constexpr double kSlerpEpsilon = 0.00001;
 constexpr double kSineEpsilon = 0.0001;
 
-float Sin(float f) { return Call_VornaEngine_Mathf_Sin_Single(f); }
-float Cos(float f) { return Call_VornaEngine_Mathf_Cos_Single(f); }
-float Acos(float f) { return Call_VornaEngine_Mathf_Acos_Single(f); }
-float Sqrt(float f) { return Call_VornaEngine_Mathf_Sqrt_Single(f); }
+float Sin(float f) { return VornaEngine::Mathf::Sin(f); }
+float Cos(float f) { return VornaEngine::Mathf::Cos(f); }
+float Acos(float f) { return VornaEngine::Mathf::Acos(f); }
+float Sqrt(float f) { return VornaEngine::Mathf::Sqrt(f); }
 bool Above(float value, double threshold) { return static_cast<double>(value) > threshold; }
 
 // s0 q1 + s1 q2, component by component.
@@ -31,7 +31,7 @@ Quat AxisTimes(Quat q, float k, float w) { return Quat{q.x * k, q.y * k, q.z * k
 
 } // namespace
 
-void Game_QuaternionSpline_ctor(Game_QuaternionSpline_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_QuaternionSpline_ctor(Game::QuaternionSpline* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 
 float Game_QuaternionSpline_Magnitude_VornaEngine_Quaternion(Quat q_, const ZentuMethod*)
 {
@@ -65,7 +65,7 @@ Quat Game_QuaternionSpline_Exp_VornaEngine_Quaternion(Quat q_, const ZentuMethod
 Quat Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(Quat q1_, Quat q2_, float t_,
                                                                                       const ZentuMethod*)
 {
-    const float c = Call_VornaEngine_Quaternion_Dot_VornaEngine_Quaternion_VornaEngine_Quaternion(q1_, q2_);
+    const float c = VornaEngine::Quaternion::Dot(q1_, q2_);
     if (Above(1.0f + c, kSlerpEpsilon))
     {
         float s0 = 1.0f - t_;
@@ -89,22 +89,19 @@ Quat Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_S
 Quat Game_QuaternionSpline_Squad_Single_VornaEngine_Quaternion_VornaEngine_Quaternion_VornaEngine_Quaternion_VornaEngine_Quaternion(
     float t_, Quat q1_, Quat q2_, Quat a_, Quat b_, const ZentuMethod*)
 {
-    const Quat outer =
-        Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(q1_, q2_, t_);
-    const Quat inner =
-        Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a_, b_, t_);
-    return Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(
-        outer, inner, 2.0f * t_ * (1.0f - t_));
+    const Quat outer = Game::QuaternionSpline::Slerp(q1_, q2_, t_);
+    const Quat inner = Game::QuaternionSpline::Slerp(a_, b_, t_);
+    return Game::QuaternionSpline::Slerp(outer, inner, 2.0f * t_ * (1.0f - t_));
 }
 
 Quat Game_QuaternionSpline_SquadTangent_VornaEngine_Quaternion_VornaEngine_Quaternion_VornaEngine_Quaternion(
     Quat previous_, Quat current_, Quat next_, const ZentuMethod*)
 {
-    const Quat inverse = Call_Game_QuaternionSpline_Conjugate_VornaEngine_Quaternion(current_);
-    const Quat l1 = Call_Game_QuaternionSpline_Log_VornaEngine_Quaternion(Multiply(inverse, previous_));
-    const Quat l2 = Call_Game_QuaternionSpline_Log_VornaEngine_Quaternion(Multiply(inverse, next_));
+    const Quat inverse = Game::QuaternionSpline::Conjugate(current_);
+    const Quat l1 = Game::QuaternionSpline::Log(Multiply(inverse, previous_));
+    const Quat l2 = Game::QuaternionSpline::Log(Multiply(inverse, next_));
     const Quat v{-(l1.x + l2.x) / 4.0f, -(l1.y + l2.y) / 4.0f, -(l1.z + l2.z) / 4.0f, -0.0f};
-    return Multiply(current_, Call_Game_QuaternionSpline_Exp_VornaEngine_Quaternion(v));
+    return Multiply(current_, Game::QuaternionSpline::Exp(v));
 }
 
 float Game_QuaternionSpline_SineRampEase_Single_Single_Single(float t_, float k1_, float k2_, const ZentuMethod*)

@@ -7,8 +7,8 @@ using namespace spritemesh;
 using zentu::vm::ZentuMethod;
 using InfluenceList = System_Collections_Generic_List_1_Game_SkinInfluence_t;
 using InfluenceTable = System_Collections_Generic_List_1_System_Collections_Generic_List_1_Game_SkinInfluence_t;
-using BoneWeight = VornaEngine_BoneWeight_t;
-using Colour = VornaEngine_Color_t;
+using BoneWeight = VornaEngine::BoneWeight;
+using Colour = VornaEngine::Color;
 
 namespace
 {
@@ -45,64 +45,53 @@ Colour InfluenceColour(int32_t count)
 
 ManagedArray* TaggedHandles()
 {
-    return Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(TWEEN_TEXT(VertexHandleEditor_HandleTag));
+    return VornaEngine::GameObject::FindGameObjectsWithTag(TWEEN_TEXT(VertexHandleEditor_HandleTag));
 }
 
 } // namespace
 
 // --- SkinnedVertexBaker ---
 
-void Game_SkinnedVertexBaker_ctor(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
+void Game_SkinnedVertexBaker_ctor(Game::SkinnedVertexBaker* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_SkinnedVertexBaker_Start(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
+void Game_SkinnedVertexBaker_Start(Game::SkinnedVertexBaker* self, const ZentuMethod*) { self->FindRenderer(); }
+void Game_SkinnedVertexBaker_LateUpdate(Game::SkinnedVertexBaker* self, const ZentuMethod*) { self->BakeToChildren(); }
+void Game_SkinnedVertexBaker_FindRenderer(Game::SkinnedVertexBaker* self, const ZentuMethod*)
 {
-    Call_Game_SkinnedVertexBaker_FindRenderer(self);
-}
-void Game_SkinnedVertexBaker_LateUpdate(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
-{
-    Call_Game_SkinnedVertexBaker_BakeToChildren(self);
-}
-void Game_SkinnedVertexBaker_FindRenderer(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
-{
-    self->SkinnedRenderer = Component<VornaEngine_SkinnedMeshRenderer_t>(self);
+    self->SkinnedRenderer = Component<VornaEngine::SkinnedMeshRenderer>(self);
 }
 // More children than baked vertices raises IndexOutOfRangeException once the vertices run out; the children
 // before it are placed.
-void Game_SkinnedVertexBaker_BakeToChildren(Game_SkinnedVertexBaker_t* self, const ZentuMethod*)
+void Game_SkinnedVertexBaker_BakeToChildren(Game::SkinnedVertexBaker* self, const ZentuMethod*)
 {
     // One scratch mesh for the component's life: a new mesh each frame would pile up engine objects.
     if (!Alive(self->BakedMesh))
         self->BakedMesh = New_VornaEngine_Mesh();
-    Call_VornaEngine_SkinnedMeshRenderer_BakeMesh_VornaEngine_Mesh(zentu::gen::NotNull(self->SkinnedRenderer),
-                                                                   self->BakedMesh);
-    ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(self->BakedMesh);
+    self->SkinnedRenderer->BakeMesh(self->BakedMesh);
+    ManagedArray* vertices = self->BakedMesh->vertices();
     Transform* own = TransformOf(self);
-    const int32_t children = Call_VornaEngine_Transform_get_childCount(own);
+    const int32_t children = own->childCount();
     for (int32_t i = 0; i < children; ++i)
     {
         if (i >= Length(vertices))
             tween::RaiseIndexOutOfRange();
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-            Call_VornaEngine_Transform_GetChild_Int32(own, i), At<V3>(vertices, i));
+        own->GetChild(i)->set_localPosition(At<V3>(vertices, i));
     }
 }
 
 // --- VertexWeightSetter ---
 
-void Game_VertexWeightSetter_ctor(Game_VertexWeightSetter_t* self, const ZentuMethod*)
+void Game_VertexWeightSetter_ctor(Game::VertexWeightSetter* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_VertexWeightSetter_LateUpdate(Game_VertexWeightSetter_t* self, const ZentuMethod*)
-{
-    Call_Game_VertexWeightSetter_ApplyWeights(self);
-}
+void Game_VertexWeightSetter_LateUpdate(Game::VertexWeightSetter* self, const ZentuMethod*) { self->ApplyWeights(); }
 // A bone index is written only where its bone is given; the four weights always are.
-void Game_VertexWeightSetter_ApplyWeights(Game_VertexWeightSetter_t* self, const ZentuMethod*)
+void Game_VertexWeightSetter_ApplyWeights(Game::VertexWeightSetter* self, const ZentuMethod*)
 {
-    ManagedArray* weights = Call_VornaEngine_Mesh_get_boneWeights(zentu::gen::NotNull(self->TargetMesh));
+    ManagedArray* weights = self->TargetMesh->boneWeights();
     if (self->VertexIndex < 0 || self->VertexIndex >= Length(weights))
         tween::RaiseIndexOutOfRange();
     BoneWeight& entry = At<BoneWeight>(weights, self->VertexIndex);
@@ -118,40 +107,33 @@ void Game_VertexWeightSetter_ApplyWeights(Game_VertexWeightSetter_t* self, const
     entry.m_Weight1 = self->Weight1;
     entry.m_Weight2 = self->Weight2;
     entry.m_Weight3 = self->Weight3;
-    Call_VornaEngine_Mesh_set_boneWeights_VornaEngine_BoneWeightArray(self->TargetMesh, weights);
-    Call_VornaEngine_SkinnedMeshRenderer_set_sharedMesh_VornaEngine_Mesh(zentu::gen::NotNull(self->TargetRenderer),
-                                                                         self->TargetMesh);
+    self->TargetMesh->set_boneWeights(weights);
+    self->TargetRenderer->set_sharedMesh(self->TargetMesh);
 }
 
 // --- SkinInfluence and SkinWeightGizmo ---
 
-void Game_SkinInfluence_ctor(Game_SkinInfluence_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_SkinInfluence_ctor(Game::SkinInfluence* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 
-void Game_SkinWeightGizmo_ctor(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
+void Game_SkinWeightGizmo_ctor(Game::SkinWeightGizmo* self, const ZentuMethod*)
 {
     self->Influences = New_System_Collections_Generic_List_1_System_Collections_Generic_List_1_Game_SkinInfluence();
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_SkinWeightGizmo_Start(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
-{
-    Call_Game_SkinWeightGizmo_BuildInfluences(self);
-}
-void Game_SkinWeightGizmo_OnDrawGizmos(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
-{
-    Call_Game_SkinWeightGizmo_DrawInfluences(self);
-}
+void Game_SkinWeightGizmo_Start(Game::SkinWeightGizmo* self, const ZentuMethod*) { self->BuildInfluences(); }
+void Game_SkinWeightGizmo_OnDrawGizmos(Game::SkinWeightGizmo* self, const ZentuMethod*) { self->DrawInfluences(); }
 
 // Each call appends one list per vertex; a bone index past the renderer's bones raises
 // IndexOutOfRangeException.
-void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
+void Game_SkinWeightGizmo_BuildInfluences(Game::SkinWeightGizmo* self, const ZentuMethod*)
 {
-    auto* renderer = zentu::gen::NotNull(Component<VornaEngine_SkinnedMeshRenderer_t>(self));
-    self->SourceMesh = Call_VornaEngine_SkinnedMeshRenderer_get_sharedMesh(renderer);
-    VornaEngine_Mesh_t* mesh = zentu::gen::NotNull(self->SourceMesh);
-    ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(mesh);
-    ManagedArray* weights = Call_VornaEngine_Mesh_get_boneWeights(mesh);
-    ManagedArray* bones = Call_VornaEngine_SkinnedMeshRenderer_get_bones(renderer);
-    const int32_t count = Call_VornaEngine_Mesh_get_vertexCount(mesh);
+    auto* renderer = zentu::gen::NotNull(Component<VornaEngine::SkinnedMeshRenderer>(self));
+    self->SourceMesh = renderer->sharedMesh();
+    VornaEngine::Mesh* mesh = zentu::gen::NotNull(self->SourceMesh);
+    ManagedArray* vertices = mesh->vertices();
+    ManagedArray* weights = mesh->boneWeights();
+    ManagedArray* bones = renderer->bones();
+    const int32_t count = mesh->vertexCount();
     for (int32_t i = 0; i < count; ++i)
     {
         const V3 world =
@@ -168,8 +150,7 @@ void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const Ze
             auto* influence = New_Game_SkinInfluence();
             influence->Bone = At<Transform*>(bones, index);
             influence->Weight = Weight(weight, k);
-            influence->LocalPosition = Call_VornaEngine_Transform_InverseTransformPoint_VornaEngine_Vector3(
-                zentu::gen::NotNull(influence->Bone), world);
+            influence->LocalPosition = influence->Bone->InverseTransformPoint(world);
             Call_System_Collections_Generic_List_1_Game_SkinInfluence_Add_T(list, influence);
         }
         Call_System_Collections_Generic_List_1_System_Collections_Generic_List_1_Game_SkinInfluence_Add_T(
@@ -177,13 +158,13 @@ void Game_SkinWeightGizmo_BuildInfluences(Game_SkinWeightGizmo_t* self, const Ze
     }
 }
 
-void Game_SkinWeightGizmo_DrawInfluences(Game_SkinWeightGizmo_t* self, const ZentuMethod*)
+void Game_SkinWeightGizmo_DrawInfluences(Game::SkinWeightGizmo* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_Application_get_isPlaying() || !Call_VornaEngine_Behaviour_get_enabled(self))
+    if (!VornaEngine::Application::isPlaying() || !self->enabled())
         return;
-    VornaEngine_Mesh_t* mesh = zentu::gen::NotNull(self->SourceMesh);
-    ManagedArray* normals = Call_VornaEngine_Mesh_get_normals(mesh);
-    const int32_t count = Call_VornaEngine_Mesh_get_vertexCount(mesh);
+    VornaEngine::Mesh* mesh = zentu::gen::NotNull(self->SourceMesh);
+    ManagedArray* normals = mesh->normals();
+    const int32_t count = mesh->vertexCount();
     for (int32_t i = 0; i < count; ++i)
     {
         InfluenceList* list =
@@ -196,60 +177,52 @@ void Game_SkinWeightGizmo_DrawInfluences(Game_SkinWeightGizmo_t* self, const Zen
         const V3 restNormal = i < Length(normals) ? At<V3>(normals, i) : V3{0, 0, 0};
         for (int32_t j = 0; j < n; ++j)
         {
-            Game_SkinInfluence_t* influence =
+            Game::SkinInfluence* influence =
                 zentu::gen::NotNull(Call_System_Collections_Generic_List_1_Game_SkinInfluence_get_Item_Int32(list, j));
             Transform* bone = zentu::gen::NotNull(influence->Bone);
             posed = Add(posed, Scaled(Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(
                                           bone, influence->LocalPosition),
                                       influence->Weight));
-            normal =
-                Add(normal, Scaled(Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(bone, restNormal),
-                                   influence->Weight));
+            normal = Add(normal, Scaled(bone->TransformDirection(restNormal), influence->Weight));
         }
-        Call_VornaEngine_Gizmos_set_color_VornaEngine_Color(InfluenceColour(n));
+        VornaEngine::Gizmos::set_color(InfluenceColour(n));
         const float size = static_cast<float>(n) * 0.05f;
-        Call_VornaEngine_Gizmos_DrawWireCube_VornaEngine_Vector3_VornaEngine_Vector3(posed, V3{size, size, size});
-        Call_VornaEngine_Gizmos_DrawRay_VornaEngine_Vector3_VornaEngine_Vector3(posed, normal);
+        VornaEngine::Gizmos::DrawWireCube(posed, V3{size, size, size});
+        VornaEngine::Gizmos::DrawRay(posed, normal);
     }
 }
 
 // --- VertexHandleEditor ---
 
-void Game_VertexHandleEditor_ctor(Game_VertexHandleEditor_t* self, const ZentuMethod*)
+void Game_VertexHandleEditor_ctor(Game::VertexHandleEditor* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_VertexHandleEditor_Start(Game_VertexHandleEditor_t* self, const ZentuMethod*)
-{
-    Call_Game_VertexHandleEditor_CreateHandles(self);
-}
-void Game_VertexHandleEditor_LateUpdate(Game_VertexHandleEditor_t* self, const ZentuMethod*)
-{
-    Call_Game_VertexHandleEditor_ApplyHandles(self);
-}
+void Game_VertexHandleEditor_Start(Game::VertexHandleEditor* self, const ZentuMethod*) { self->CreateHandles(); }
+void Game_VertexHandleEditor_LateUpdate(Game::VertexHandleEditor* self, const ZentuMethod*) { self->ApplyHandles(); }
 
-void Game_VertexHandleEditor_CreateHandles(Game_VertexHandleEditor_t* self, const ZentuMethod*)
+void Game_VertexHandleEditor_CreateHandles(Game::VertexHandleEditor* self, const ZentuMethod*)
 {
-    auto* filter = zentu::gen::NotNull(Component<VornaEngine_MeshFilter_t>(self));
-    self->EditedMesh = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
-    self->Vertices = Call_VornaEngine_Mesh_get_vertices(zentu::gen::NotNull(self->EditedMesh));
+    auto* filter = zentu::gen::NotNull(Component<VornaEngine::MeshFilter>(self));
+    self->EditedMesh = filter->sharedMesh();
+    self->Vertices = self->EditedMesh->vertices();
     for (int32_t i = 0; i < Length(self->Vertices); ++i)
     {
         self->LastHandlePosition =
             Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(TransformOf(self), At<V3>(self->Vertices, i));
         auto* handle = New_VornaEngine_GameObject_String(TWEEN_TEXT(VertexHandleEditor_HandleTag));
-        Transform* placed = Call_VornaEngine_GameObject_get_transform(handle);
+        Transform* placed = handle->transform();
         SetWorldPosition(placed, self->LastHandlePosition);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(placed, TransformOf(self));
-        Call_VornaEngine_GameObject_set_tag_String(handle, TWEEN_TEXT(VertexHandleEditor_HandleTag));
+        placed->set_parent(TransformOf(self));
+        handle->set_tag(TWEEN_TEXT(VertexHandleEditor_HandleTag));
         V3 logged = self->LastHandlePosition;
-        Call_VornaEngine_MonoBehaviour_Print_Object(tween::BoxV3(logged));
+        VornaEngine::MonoBehaviour::Print(tween::BoxV3(logged));
     }
 }
 
 // Handles pair with vertices by their place in the scene's list of tagged objects, so every editor's handles
 // take part; fewer handles than vertices raises IndexOutOfRangeException before the mesh is written.
-void Game_VertexHandleEditor_ApplyHandles(Game_VertexHandleEditor_t* self, const ZentuMethod*)
+void Game_VertexHandleEditor_ApplyHandles(Game::VertexHandleEditor* self, const ZentuMethod*)
 {
     self->Handles = TaggedHandles();
     const int32_t count = Length(zentu::gen::NotNull(self->Vertices));
@@ -257,18 +230,18 @@ void Game_VertexHandleEditor_ApplyHandles(Game_VertexHandleEditor_t* self, const
     {
         if (i >= Length(self->Handles))
             tween::RaiseIndexOutOfRange();
-        auto* handle = zentu::gen::NotNull(At<VornaEngine_GameObject_t*>(self->Handles, i));
-        At<V3>(self->Vertices, i) = tween::LocalPosition(Call_VornaEngine_GameObject_get_transform(handle));
+        auto* handle = zentu::gen::NotNull(At<VornaEngine::GameObject*>(self->Handles, i));
+        At<V3>(self->Vertices, i) = tween::LocalPosition(handle->transform());
     }
-    VornaEngine_Mesh_t* mesh = zentu::gen::NotNull(self->EditedMesh);
-    Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, self->Vertices);
-    Call_VornaEngine_Mesh_RecalculateBounds(mesh);
-    Call_VornaEngine_Mesh_RecalculateNormals(mesh);
+    VornaEngine::Mesh* mesh = zentu::gen::NotNull(self->EditedMesh);
+    mesh->set_vertices(self->Vertices);
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormals();
 }
 
 void Game_VertexHandleEditor_DeleteAllHandles(const ZentuMethod*)
 {
     ManagedArray* handles = TaggedHandles();
     for (int32_t i = 0; i < Length(handles); ++i)
-        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(At<VornaEngine_GameObject_t*>(handles, i));
+        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(At<VornaEngine::GameObject*>(handles, i));
 }

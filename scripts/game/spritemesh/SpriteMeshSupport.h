@@ -9,10 +9,10 @@ namespace spritemesh
 {
 
 using zentu::vm::ManagedArray;
-using V2 = VornaEngine_Vector2_t;
-using V3 = VornaEngine_Vector3_t;
-using Quat = VornaEngine_Quaternion_t;
-using Transform = VornaEngine_Transform_t;
+using V2 = VornaEngine::Vector2;
+using V3 = VornaEngine::Vector3;
+using Quat = VornaEngine::Quaternion;
+using Transform = VornaEngine::Transform;
 
 using tween::Add;
 using namespace game::objects;
@@ -36,6 +36,6 @@ inline V3 Rotate(Quat q, V3 v)
     return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(q, v);
 }
 inline V3 ComponentProduct(V3 a, V3 b) { return V3{a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline void SetRotation(Transform* t, Quat q) { Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, q); }
+inline void SetRotation(Transform* t, Quat q) { t->set_rotation(q); }
 
 } // namespace spritemesh

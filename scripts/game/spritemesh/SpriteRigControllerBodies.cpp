@@ -9,7 +9,7 @@
 
 using namespace spritemesh;
 using zentu::vm::ZentuMethod;
-using Rig = Game_SpriteRigController_t;
+using Rig = Game::SpriteRigController;
 using SolverList = System_Collections_Generic_List_1_Game_TwoBoneIkSolver_t;
 using ConstraintList = System_Collections_Generic_List_1_Game_ParentConstraint_t;
 using MarkerList = System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_t;
@@ -33,24 +33,24 @@ int32_t SolverCount(Rig* self)
 {
     return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Count(self->IkSolvers);
 }
-Game_TwoBoneIkSolver_t* SolverAt(Rig* self, int32_t i)
+Game::TwoBoneIkSolver* SolverAt(Rig* self, int32_t i)
 {
     return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Item_Int32(self->IkSolvers, i);
 }
 
-void AddMarker(MarkerList* group, VornaEngine_SpriteRenderer_t* renderer)
+void AddMarker(MarkerList* group, VornaEngine::SpriteRenderer* renderer)
 {
     Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Add_T(group, renderer);
 }
 
 // A renderer without a sprite raises NullReferenceException, which ends the collection there.
-void CollectMarker(Rig* self, VornaEngine_SpriteRenderer_t* renderer)
+void CollectMarker(Rig* self, VornaEngine::SpriteRenderer* renderer)
 {
-    VornaEngine_Sprite_t* sprite = Call_VornaEngine_SpriteRenderer_get_sprite(renderer);
-    auto* name = reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(zentu::gen::NotNull(sprite)));
-    if (Call_System_String_Contains_String(zentu::gen::NotNull(name), TWEEN_TEXT(SpriteRig_MarkerNameA)))
+    VornaEngine::Sprite* sprite = renderer->sprite();
+    auto* name = reinterpret_cast<System::String*>(sprite->name());
+    if (zentu::gen::NotNull(name)->Contains(TWEEN_TEXT(SpriteRig_MarkerNameA)))
         AddMarker(self->MarkerGroupA, renderer);
-    else if (Call_System_String_Contains_String(name, TWEEN_TEXT(SpriteRig_MarkerNameB)))
+    else if (name->Contains(TWEEN_TEXT(SpriteRig_MarkerNameB)))
         AddMarker(self->MarkerGroupB, renderer);
 }
 
@@ -60,19 +60,19 @@ void ShowGroup(MarkerList* group, bool shown)
     for (int32_t i = 0; i < count; ++i)
         if (auto* renderer = Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_get_Item_Int32(group, i);
             Alive(renderer))
-            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, shown);
+            renderer->set_enabled(shown);
 }
 
-using Matrix = VornaEngine_Matrix4x4_t;
-using Skin = VornaEngine_SkinnedMeshRenderer_t;
+using Matrix = VornaEngine::Matrix4x4;
+using Skin = VornaEngine::SkinnedMeshRenderer;
 
 // Counts (with `out` null) or lists the skinned mesh renderers on `t`'s object and its descendants in
 // hierarchy order (pre-order, an object's own component before its children's), passing over inactive
 // objects and everything below them.
 int32_t CollectSkins(Transform* t, ManagedArray* out, int32_t at)
 {
-    VornaEngine_GameObject_t* object = Call_VornaEngine_Component_get_gameObject(t);
-    if (!Call_VornaEngine_GameObject_get_activeSelf(object))
+    VornaEngine::GameObject* object = t->gameObject();
+    if (!object->activeSelf())
         return at;
     auto* skin = Component<Skin>(object);
     if (Alive(skin))
@@ -81,9 +81,9 @@ int32_t CollectSkins(Transform* t, ManagedArray* out, int32_t at)
             At<Skin*>(out, at) = skin;
         ++at;
     }
-    const int32_t children = Call_VornaEngine_Transform_get_childCount(t);
+    const int32_t children = t->childCount();
     for (int32_t i = 0; i < children; ++i)
-        at = CollectSkins(Call_VornaEngine_Transform_GetChild_Int32(t, i), out, at);
+        at = CollectSkins(t->GetChild(i), out, at);
     return at;
 }
 
@@ -106,23 +106,14 @@ void Game_SpriteRigController_ctor(Rig* self, const ZentuMethod*)
     self->AutoCollect = true;
 }
 
-void Game_SpriteRigController_Awake(Rig* self, const ZentuMethod*)
-{
-    Call_Game_SpriteRigController_AutoCollectStep(self);
-}
-void Game_SpriteRigController_Start(Rig* self, const ZentuMethod*)
-{
-    Call_Game_SpriteRigController_PlayStartStep(self);
-}
-void Game_SpriteRigController_LateUpdate(Rig* self, const ZentuMethod*)
-{
-    Call_Game_SpriteRigController_FrameStep(self);
-}
+void Game_SpriteRigController_Awake(Rig* self, const ZentuMethod*) { self->AutoCollectStep(); }
+void Game_SpriteRigController_Start(Rig* self, const ZentuMethod*) { self->PlayStartStep(); }
+void Game_SpriteRigController_LateUpdate(Rig* self, const ZentuMethod*) { self->FrameStep(); }
 
 void Game_SpriteRigController_AutoCollectStep(Rig* self, const ZentuMethod*)
 {
     if (self->AutoCollect)
-        Call_Game_SpriteRigController_Collect(self);
+        self->Collect();
 }
 
 void Game_SpriteRigController_Collect(Rig* self, const ZentuMethod*)
@@ -131,23 +122,23 @@ void Game_SpriteRigController_Collect(Rig* self, const ZentuMethod*)
     Call_System_Collections_Generic_List_1_Game_ParentConstraint_Clear(self->ParentConstraints);
     Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupA);
     Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupB);
-    Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, TransformOf(self));
+    self->CollectFrom(TransformOf(self));
 }
 
 // Depth first, in pre-order; the root's own components are not examined.
 void Game_SpriteRigController_CollectFrom_VornaEngine_Transform(Rig* self, Transform* parent_, const ZentuMethod*)
 {
-    const int32_t children = Call_VornaEngine_Transform_get_childCount(parent_);
+    const int32_t children = parent_->childCount();
     for (int32_t i = 0; i < children; ++i)
     {
-        Transform* child = Call_VornaEngine_Transform_GetChild_Int32(parent_, i);
-        if (auto* renderer = Component<VornaEngine_SpriteRenderer_t>(child))
+        Transform* child = parent_->GetChild(i);
+        if (auto* renderer = Component<VornaEngine::SpriteRenderer>(child))
             CollectMarker(self, renderer);
-        if (auto* constraint = Component<Game_ParentConstraint_t>(child))
+        if (auto* constraint = Component<Game::ParentConstraint>(child))
             Call_System_Collections_Generic_List_1_Game_ParentConstraint_Add_T(self->ParentConstraints, constraint);
-        if (auto* solver = Component<Game_TwoBoneIkSolver_t>(child))
+        if (auto* solver = Component<Game::TwoBoneIkSolver>(child))
             Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_Add_T(self->IkSolvers, solver);
-        Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, child);
+        self->CollectFrom(child);
     }
 }
 
@@ -159,18 +150,18 @@ void Game_SpriteRigController_ApplyMarkerVisibility(Rig* self, const ZentuMethod
 
 void Game_SpriteRigController_PlayStartStep(Rig* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_Application_get_isPlaying())
+    if (!VornaEngine::Application::isPlaying())
         return;
     MakeScalePositive(self);
     if (self->CombineOnStart)
-        Call_Game_SpriteRigController_CombineSkinnedMeshes(self);
+        self->CombineSkinnedMeshes();
     ApplyFlip(self);
 }
 
 void Game_SpriteRigController_UpdateIkUpVectors(Rig* self, const ZentuMethod*)
 {
-    V3 forward = Call_VornaEngine_Transform_get_forward(TransformOf(self));
-    const V3 up = Call_VornaEngine_Vector3_get_normalized(&forward);
+    V3 forward = TransformOf(self)->forward();
+    const V3 up = forward.normalized();
     for (int32_t i = 0; i < SolverCount(self); ++i)
         zentu::gen::NotNull(SolverAt(self, i))->UpVector = up;
 }
@@ -183,15 +174,15 @@ void Game_SpriteRigController_FrameStep(Rig* self, const ZentuMethod*)
         Call_System_Collections_Generic_List_1_Game_ParentConstraint_get_Count(self->ParentConstraints);
     for (int32_t i = 0; i < constraints; ++i)
     {
-        Game_ParentConstraint_t* constraint =
+        Game::ParentConstraint* constraint =
             Call_System_Collections_Generic_List_1_Game_ParentConstraint_get_Item_Int32(self->ParentConstraints, i);
         if (Alive(constraint))
-            Call_Game_ParentConstraint_Apply(constraint);
+            constraint->Apply();
     }
-    Call_Game_SpriteRigController_UpdateIkUpVectors(self);
+    self->UpdateIkUpVectors();
     for (int32_t i = 0; i < SolverCount(self); ++i)
-        if (Game_TwoBoneIkSolver_t* solver = SolverAt(self, i); Alive(solver))
-            Call_Game_TwoBoneIkSolver_Solve(solver);
+        if (Game::TwoBoneIkSolver* solver = SolverAt(self, i); Alive(solver))
+            solver->Solve();
     ApplyFlip(self);
 }
 
@@ -203,10 +194,10 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
 {
     Transform* root = TransformOf(self);
     const V3 scale = LocalScale(root);
-    const Quat rotation = Call_VornaEngine_Transform_get_rotation(root);
+    const Quat rotation = root->rotation();
     const V3 position = WorldPosition(root);
     SetLocalScale(root, V3{1, 1, 1});
-    SetRotation(root, Call_VornaEngine_Quaternion_get_identity());
+    SetRotation(root, VornaEngine::Quaternion::identity());
     SetWorldPosition(root, V3{0, 0, 0});
 
     const int32_t count = CollectSkins(root, nullptr, 0);
@@ -217,89 +208,84 @@ void Game_SpriteRigController_CombineSkinnedMeshes(Rig* self, const ZentuMethod*
     std::vector<int32_t> order(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
-        depth[i] = WorldPosition(Call_VornaEngine_Component_get_transform(At<Skin*>(skins, i))).z;
+        depth[i] = WorldPosition(At<Skin*>(skins, i)->transform()).z;
         order[i] = i;
     }
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return depth[a] < depth[b]; });
 
     // Bone weights and combine records hold no references; the bones and the first texture are kept where
     // the collector sees them (a managed array, the stack).
-    std::vector<VornaEngine_BoneWeight_t> weights;
-    std::vector<VornaEngine_CombineInstance_t> records;
+    std::vector<VornaEngine::BoneWeight> weights;
+    std::vector<VornaEngine::CombineInstance> records;
     int32_t boneTotal = 0;
     for (int32_t i = 0; i < count; ++i)
-        boneTotal += Length(Call_VornaEngine_SkinnedMeshRenderer_get_bones(At<Skin*>(skins, order[i])));
+        boneTotal += Length(At<Skin*>(skins, order[i])->bones());
     ManagedArray* bones = NewArray(zentu::gen::kType_VornaEngine_Transform, boneTotal);
-    VornaEngine_Texture2D_t* firstTexture = nullptr;
+    VornaEngine::Texture2D* firstTexture = nullptr;
     bool haveTexture = false;
     int32_t boneOffset = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         Skin* skin = At<Skin*>(skins, order[i]);
-        VornaEngine_Mesh_t* shared = Call_VornaEngine_SkinnedMeshRenderer_get_sharedMesh(skin);
-        ManagedArray* meshWeights = Call_VornaEngine_Mesh_get_boneWeights(zentu::gen::NotNull(shared));
+        VornaEngine::Mesh* shared = skin->sharedMesh();
+        ManagedArray* meshWeights = shared->boneWeights();
         for (int32_t v = 0; v < Length(meshWeights); ++v)
         {
-            VornaEngine_BoneWeight_t w = At<VornaEngine_BoneWeight_t>(meshWeights, v);
+            VornaEngine::BoneWeight w = At<VornaEngine::BoneWeight>(meshWeights, v);
             w.m_BoneIndex0 += boneOffset;
             w.m_BoneIndex1 += boneOffset;
             w.m_BoneIndex2 += boneOffset;
             w.m_BoneIndex3 += boneOffset;
             weights.push_back(w);
         }
-        ManagedArray* ownBones = Call_VornaEngine_SkinnedMeshRenderer_get_bones(skin);
+        ManagedArray* ownBones = skin->bones();
         for (int32_t b = 0; b < Length(ownBones); ++b)
             At<Transform*>(bones, boneOffset + b) = At<Transform*>(ownBones, b);
-        VornaEngine_Texture_t* texture = Call_VornaEngine_Material_get_mainTexture(
-            zentu::gen::NotNull(Call_VornaEngine_Renderer_get_material(skin)));
+        VornaEngine::Texture* texture = skin->material()->mainTexture();
         if (Alive(texture) && !haveTexture)
         {
             // A texture that is not a 2D texture stands as an empty entry.
-            firstTexture = IsInst_VornaEngine_Texture2D(reinterpret_cast<zentu::vm::ManagedObject*>(texture));
+            firstTexture = IsInst_VornaEngine_Texture2D(texture);
             haveTexture = true;
         }
-        VornaEngine_CombineInstance_t record{};
-        Call_VornaEngine_CombineInstance_set_mesh_VornaEngine_Mesh(&record, shared);
-        Call_VornaEngine_CombineInstance_set_transform_VornaEngine_Matrix4x4(
-            &record, Call_VornaEngine_Transform_get_localToWorldMatrix(Call_VornaEngine_Component_get_transform(skin)));
+        VornaEngine::CombineInstance record{};
+        record.set_mesh(shared);
+        record.set_transform(skin->transform()->localToWorldMatrix());
         records.push_back(record);
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(skin));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(skin->gameObject());
         boneOffset += Length(ownBones);
     }
 
     ManagedArray* bindposes = NewArray(zentu::gen::kType_VornaEngine_Matrix4x4, boneTotal);
-    const Matrix rootWorldToLocal = Call_VornaEngine_Transform_get_worldToLocalMatrix(root);
+    const Matrix rootWorldToLocal = root->worldToLocalMatrix();
     for (int32_t b = 0; b < boneTotal; ++b)
-        At<Matrix>(bindposes, b) =
-            Product(Call_VornaEngine_Transform_get_worldToLocalMatrix(zentu::gen::NotNull(At<Transform*>(bones, b))),
-                    rootWorldToLocal);
+        At<Matrix>(bindposes, b) = Product(At<Transform*>(bones, b)->worldToLocalMatrix(), rootWorldToLocal);
 
-    auto* combined = AddComponent<Skin>(Call_VornaEngine_Component_get_gameObject(self));
-    VornaEngine_Mesh_t* mesh = New_VornaEngine_Mesh();
-    Call_VornaEngine_SkinnedMeshRenderer_set_sharedMesh_VornaEngine_Mesh(combined, mesh);
+    auto* combined = AddComponent<Skin>(self->gameObject());
+    VornaEngine::Mesh* mesh = New_VornaEngine_Mesh();
+    combined->set_sharedMesh(mesh);
     ManagedArray* recordArray =
         NewArray(zentu::gen::kType_VornaEngine_CombineInstance, static_cast<int32_t>(records.size()));
     for (size_t r = 0; r < records.size(); ++r)
-        At<VornaEngine_CombineInstance_t>(recordArray, static_cast<int32_t>(r)) = records[r];
-    Call_VornaEngine_Mesh_CombineMeshes_VornaEngine_CombineInstanceArray_Boolean_Boolean(mesh, recordArray, true, true);
+        At<VornaEngine::CombineInstance>(recordArray, static_cast<int32_t>(r)) = records[r];
+    mesh->CombineMeshes(recordArray, true, true);
 
     auto* material = New_VornaEngine_Material_VornaEngine_Shader(
-        Call_VornaEngine_Shader_Find_String(TWEEN_TEXT(SpriteRig_CombinedShaderName)));
+        VornaEngine::Shader::Find(TWEEN_TEXT(SpriteRig_CombinedShaderName)));
     if (!haveTexture)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
             nullptr, "System", "ArgumentOutOfRangeException",
             "Index was out of range. Must be non-negative and less than the size of the collection."));
-    Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(
-        material, reinterpret_cast<VornaEngine_Texture_t*>(firstTexture));
-    Call_VornaEngine_Renderer_set_sharedMaterial_VornaEngine_Material(combined, material);
-    Call_VornaEngine_SkinnedMeshRenderer_set_bones_VornaEngine_TransformArray(combined, bones);
+    material->set_mainTexture(firstTexture);
+    combined->set_sharedMaterial(material);
+    combined->set_bones(bones);
     ManagedArray* weightArray =
         NewArray(zentu::gen::kType_VornaEngine_BoneWeight, static_cast<int32_t>(weights.size()));
     for (size_t w = 0; w < weights.size(); ++w)
-        At<VornaEngine_BoneWeight_t>(weightArray, static_cast<int32_t>(w)) = weights[w];
-    Call_VornaEngine_Mesh_set_boneWeights_VornaEngine_BoneWeightArray(mesh, weightArray);
-    Call_VornaEngine_Mesh_set_bindposes_VornaEngine_Matrix4x4Array(mesh, bindposes);
-    Call_VornaEngine_Mesh_RecalculateBounds(mesh);
+        At<VornaEngine::BoneWeight>(weightArray, static_cast<int32_t>(w)) = weights[w];
+    mesh->set_boneWeights(weightArray);
+    mesh->set_bindposes(bindposes);
+    mesh->RecalculateBounds();
 
     SetLocalScale(root, scale);
     SetRotation(root, rotation);

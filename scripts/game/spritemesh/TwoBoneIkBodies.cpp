@@ -16,26 +16,23 @@ constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kReachMargin = 0.0001f;
 const V3 kBendAxis{0.0f, 0.0f, 1.0f};
 
-Quat AngleAxis(float degrees, V3 axis)
-{
-    return Call_VornaEngine_Quaternion_AngleAxis_Single_VornaEngine_Vector3(degrees, axis);
-}
+Quat AngleAxis(float degrees, V3 axis) { return VornaEngine::Quaternion::AngleAxis(degrees, axis); }
 Quat LookRotation(V3 forward, V3 up)
 {
     return Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3_VornaEngine_Vector3(forward, up);
 }
 
 // The handle: the solver's own transform, cached on first use.
-Transform* Handle(Game_TwoBoneIkSolver_t* self)
+Transform* Handle(Game::TwoBoneIkSolver* self)
 {
     if (!Alive(self->HandleTransform))
-        self->HandleTransform = Call_VornaEngine_Component_get_transform(self);
+        self->HandleTransform = self->transform();
     return self->HandleTransform;
 }
 
 } // namespace
 
-void Game_TwoBoneIkSolver_ctor(Game_TwoBoneIkSolver_t* self, const ZentuMethod*)
+void Game_TwoBoneIkSolver_ctor(Game::TwoBoneIkSolver* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->RestScales = NewArray(zentu::gen::kType_VornaEngine_Vector3, 2);
@@ -47,7 +44,7 @@ bool Game_TwoBoneIkSolver_HasNaN_VornaEngine_Quaternion(Quat q_, const ZentuMeth
     return std::isnan(q_.x) || std::isnan(q_.y) || std::isnan(q_.z) || std::isnan(q_.w);
 }
 
-float Game_TwoBoneIkSolver_ComputeRootAngle(Game_TwoBoneIkSolver_t* self, const ZentuMethod*)
+float Game_TwoBoneIkSolver_ComputeRootAngle(Game::TwoBoneIkSolver* self, const ZentuMethod*)
 {
     Transform* handle = Handle(self);
     Transform* root = self->RootBone;
@@ -69,12 +66,12 @@ float Game_TwoBoneIkSolver_ComputeRootAngle(Game_TwoBoneIkSolver_t* self, const 
         SetLocalScale(root, V3{rest.x, rest.y * e / (a + b), rest.z});
     }
     const float reach = Call_VornaEngine_Mathf_Min_Single_Single(e, a + b - kReachMargin);
-    return Call_VornaEngine_Mathf_Acos_Single((a * a - b * b + reach * reach) / (2.0f * reach) / a) * kRadiansToDegrees;
+    return VornaEngine::Mathf::Acos((a * a - b * b + reach * reach) / (2.0f * reach) / a) * kRadiansToDegrees;
 }
 
-void Game_TwoBoneIkSolver_Solve(Game_TwoBoneIkSolver_t* self, const ZentuMethod*)
+void Game_TwoBoneIkSolver_Solve(Game::TwoBoneIkSolver* self, const ZentuMethod*)
 {
-    self->HandleTransform = Call_VornaEngine_Component_get_transform(self);
+    self->HandleTransform = self->transform();
     Transform* handle = self->HandleTransform;
     const float side = self->Flip ? 1.0f : -1.0f;
     const V3 rootPosition = WorldPosition(self->RootBone);
@@ -83,38 +80,38 @@ void Game_TwoBoneIkSolver_Solve(Game_TwoBoneIkSolver_t* self, const ZentuMethod*
     self->PoleOffset = Rotate(AngleAxis(side * 90.0f, kBendAxis), Sub(handlePosition, rootPosition));
     SetWorldPosition(self->PoleTarget, Sub(self->Midpoint, self->PoleOffset));
 
-    const float angle = Call_Game_TwoBoneIkSolver_ComputeRootAngle(self);
+    const float angle = self->ComputeRootAngle();
     const Quat bend = AngleAxis(side * angle, kBendAxis);
     // Positions are read as each step runs: the middle bone's is where the root's rotation put it.
     const Quat rootLook = LookRotation(Sub(WorldPosition(handle), WorldPosition(self->RootBone)), self->UpVector);
-    if (Call_Game_TwoBoneIkSolver_HasNaN_VornaEngine_Quaternion(bend))
+    if (Game::TwoBoneIkSolver::HasNaN(bend))
         SetRotation(self->RootBone,
                     Multiply(rootLook, AngleAxis(self->UpperShorter ? -90.0f : 90.0f, self->OffsetAxis)));
     else
         SetRotation(self->RootBone, Multiply(Multiply(rootLook, AngleAxis(90.0f, self->OffsetAxis)), bend));
     const Quat middleLook = LookRotation(Sub(WorldPosition(handle), WorldPosition(self->MiddleBone)), self->UpVector);
     SetRotation(self->MiddleBone, Multiply(middleLook, AngleAxis(90.0f, self->OffsetAxis)));
-    SetRotation(self->EndBone, Call_VornaEngine_Transform_get_rotation(handle));
+    SetRotation(self->EndBone, handle->rotation());
     if (self->ScaleEndBone)
         SetLocalScale(self->EndBone, ComponentProduct(LocalScale(handle), self->EndScaleFactors));
 }
 
-void Game_ParentConstraint_ctor(Game_ParentConstraint_t* self, const ZentuMethod*)
+void Game_ParentConstraint_ctor(Game::ParentConstraint* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->ScaleFactors = V3{1.0f, 1.0f, 1.0f};
 }
 
-void Game_ParentConstraint_Apply(Game_ParentConstraint_t* self, const ZentuMethod*)
+void Game_ParentConstraint_Apply(Game::ParentConstraint* self, const ZentuMethod*)
 {
     const bool follow = self->FollowChildPosition && !self->ConstrainPosition;
     if (!self->ConstrainRotation && !self->ConstrainPosition && !self->ConstrainScale && !follow)
         return;
-    Transform* own = Call_VornaEngine_Component_get_transform(self);
-    Transform* child = Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->Child));
+    Transform* own = self->transform();
+    Transform* child = self->Child->transform();
     if (self->ConstrainRotation)
     {
-        const Quat rotation = Call_VornaEngine_Transform_get_rotation(own);
+        const Quat rotation = own->rotation();
         SetRotation(child, self->MaintainOffset ? Multiply(rotation, self->RotationOffset) : rotation);
     }
     if (self->ConstrainPosition)

@@ -29,13 +29,10 @@ constexpr const char* kBuiltInTextC = "Vorna";
 Game_GameState_StaticFields* GameStateS() { return Statics_Game_GameState(); }
 ManagedString* GameStateKey(CheckedKey key) { return Text(kCheckedKeys[key]); }
 
-System_Collections_Hashtable_t* GameStateNewTable() { return New_System_Collections_Hashtable(); }
-VornaEngine_Color_t Grey() { return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f}; }
+System::Collections::Hashtable* GameStateNewTable() { return New_System_Collections_Hashtable(); }
+VornaEngine::Color Grey() { return VornaEngine::Color{0.5f, 0.5f, 0.5f, 1.0f}; }
 
-void SaveCheckedInt(CheckedKey key, int32_t value)
-{
-    Call_Game_CheckedPrefs_SetInt_String_Int32(GameStateKey(key), value);
-}
+void SaveCheckedInt(CheckedKey key, int32_t value) { Game::CheckedPrefs::SetInt(GameStateKey(key), value); }
 int32_t LoadInt(CheckedKey key, int32_t current)
 {
     return Call_Game_CheckedPrefs_GetInt_String_Int32(GameStateKey(key), current);
@@ -54,18 +51,18 @@ void CopyStoredValue(ManagedString* from, ManagedString* to)
     if (Call_System_String_op_Equality_String_String(
             text, Call_VornaEngine_PlayerPrefs_GetString_String_String(from, Text("b"))))
     {
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(to, text);
+        VornaEngine::PlayerPrefs::SetString(to, text);
         return;
     }
     const int32_t number = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(from, 1);
     if (number == Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(from, 2))
     {
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(to, number);
+        VornaEngine::PlayerPrefs::SetInt(to, number);
         return;
     }
     const float real = Call_VornaEngine_PlayerPrefs_GetFloat_String_Single(from, 1.0f);
     if (real == Call_VornaEngine_PlayerPrefs_GetFloat_String_Single(from, 2.0f))
-        Call_VornaEngine_PlayerPrefs_SetFloat_String_Single(to, real);
+        VornaEngine::PlayerPrefs::SetFloat(to, real);
 }
 
 // A stored player name that fails its check sends the start down the new-game path, which writes the
@@ -183,43 +180,43 @@ void Game_GameState_cctor(const ZentuMethod*)
     s->s_FlagC = false;
 }
 
-void Game_GameState_ctor(Game_GameState_t* self, const ZentuMethod*)
+void Game_GameState_ctor(Game::GameState* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
-    Call_Game_GameState_SetLinkUrls(self);
+    self->SetLinkUrls();
 }
 
 // Creates a new state object whenever none is cached or the cached one was destroyed; it never searches
 // the scene for one.
-Game_GameState_t* Game_GameState_get_Instance(const ZentuMethod*)
+Game::GameState* Game_GameState_get_Instance(const ZentuMethod*)
 {
     if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(GameStateS()->s_Instance, nullptr))
     {
-        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kGameStateObjectName));
-        VornaEngine_Component_t* added = Call_VornaEngine_GameObject_AddComponent_System_Type(
+        VornaEngine::GameObject* holder = New_VornaEngine_GameObject_String(Text(kGameStateObjectName));
+        VornaEngine::Component* added = Call_VornaEngine_GameObject_AddComponent_System_Type(
             holder, TypeObjectOf(zentu::gen::kType_Game_GameState));
         GameStateS()->s_Instance = IsInst_Game_GameState(added);
         if (GameStateS()->s_Instance == nullptr)
-            Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(Text(kCreateFailedText)));
+            VornaEngine::Debug::Log(reinterpret_cast<ManagedObject*>(Text(kCreateFailedText)));
     }
     return GameStateS()->s_Instance;
 }
 
-void Game_GameState_Awake(Game_GameState_t* self, const ZentuMethod*) { Call_Game_GameState_WakeUp(self); }
-void Game_GameState_OnDestroy(Game_GameState_t* self, const ZentuMethod*) { Call_Game_GameState_ClearInstance(self); }
+void Game_GameState_Awake(Game::GameState* self, const ZentuMethod*) { self->WakeUp(); }
+void Game_GameState_OnDestroy(Game::GameState* self, const ZentuMethod*) { self->ClearInstance(); }
 
 // A state placed in a scene (the data root "Game Data") becomes the cached instance when none is cached yet,
 // so a later scene's first use finds it instead of starting a second state (and the tables and save again).
-void Game_GameState_WakeUp(Game_GameState_t* self, const ZentuMethod*)
+void Game_GameState_WakeUp(Game::GameState* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
+    VornaEngine::Object::DontDestroyOnLoad(self);
     if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(GameStateS()->s_Instance, nullptr))
         GameStateS()->s_Instance = self;
-    Call_Game_GameState_StartUp();
+    Game::GameState::StartUp();
 }
 
 // Only the cached component is forgotten; the values stay.
-void Game_GameState_ClearInstance(Game_GameState_t* self, const ZentuMethod*)
+void Game_GameState_ClearInstance(Game::GameState* self, const ZentuMethod*)
 {
     if (GameStateS()->s_Instance == self)
         GameStateS()->s_Instance = nullptr;
@@ -229,28 +226,28 @@ void Game_GameState_ClearInstance(Game_GameState_t* self, const ZentuMethod*)
 // values with the one-time upgrades of older saves; the saved tables are parsed and the energy timer runs.
 void Game_GameState_StartUp(const ZentuMethod*)
 {
-    Call_Game_GameState_LoadDataTables();
-    Call_Game_SaveSetup_FillCheckTable();
+    Game::GameState::LoadDataTables();
+    Game::SaveSetup::FillCheckTable();
     ManagedString* name = Call_Game_CheckedPrefs_GetString_String_String(GameStateKey(kTextAKey), Text(""));
     if (IsNullOrEmpty(name))
     {
         ManagedString* storedName = Call_VornaEngine_PlayerPrefs_GetString_String(GameStateKey(kTextAKey));
         if (!IsNullOrEmpty(storedName))
             KeepSaveReplacedByNewGame(storedName);
-        Call_Game_GameState_InitNewGameValues();
-        Call_Game_GameState_LoadCheckedValues();
-        Call_Game_GameState_ReloadSavedTables();
-        Call_Game_RegenTimer_Enable();
+        Game::GameState::InitNewGameValues();
+        Game::GameState::LoadCheckedValues();
+        Game::GameState::ReloadSavedTables();
+        Game::RegenTimer::Enable();
         return;
     }
-    Call_Game_GameState_LoadCheckedValues();
-    Call_Game_GameState_UpgradeStageTables();
-    Call_Game_GameState_UpgradeStageProgress();
-    Call_Game_GameState_UpgradeItemTables();
-    Call_Game_GameState_UpgradeMovedWeapons();
-    Call_Game_GameState_ReloadSavedTables();
-    Call_Game_RegenTimer_Enable();
-    Call_Game_GameState_UpgradeTimestamps();
+    Game::GameState::LoadCheckedValues();
+    Game::GameState::UpgradeStageTables();
+    Game::GameState::UpgradeStageProgress();
+    Game::GameState::UpgradeItemTables();
+    Game::GameState::UpgradeMovedWeapons();
+    Game::GameState::ReloadSavedTables();
+    Game::RegenTimer::Enable();
+    Game::GameState::UpgradeTimestamps();
 }
 
 void Game_SaveSetup_FillCheckTable(const ZentuMethod*)
@@ -314,44 +311,44 @@ void Game_GameState_LoadCheckedValues(const ZentuMethod*)
 // IntC, IntF, IntG and IntH are left as they are.
 void Game_GameState_InitNewGameValues(const ZentuMethod*)
 {
-    Call_Game_GameState_StoreNewGameValues_Boolean(false);
-    Call_Game_SaveSetup_WriteInitialSaveData();
+    Game::GameState::StoreNewGameValues(false);
+    Game::SaveSetup::WriteInitialSaveData();
 }
 
 // The full reset also puts the mode slot back to 0.
 void Game_GameState_StoreNewGameValues_Boolean(bool resetModeSlot_, const ZentuMethod*)
 {
-    Call_Game_GameState_set_CheckedIntA_Int32(0);
-    Call_Game_GameState_set_GoldMode0_Int32(0);
-    Call_Game_GameState_set_Gems_Int32(30);
-    Call_Game_GameState_set_EnergyMode0_Int32(30);
-    Call_Game_GameState_set_ExperienceIntMode0_Int32(0);
-    Call_Game_GameState_set_ModeValueAMode0_Int32(0);
-    Call_Game_GameState_set_IntA_Int32(0);
-    Call_Game_GameState_set_IntE_Int32(0);
-    Call_Game_GameState_set_UnlockedStageMode0_Int32(101);
-    Call_Game_GameState_set_CurrentStageMode0_Int32(101);
-    Call_Game_GameState_set_TierLimitMode0_Int32(1);
-    Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
-    Call_Game_GameState_set_ModeValueBMode0_Int32(1);
-    Call_Game_GameState_set_RewardType10CountMode0_Int32(10);
-    Call_Game_GameState_set_StageTierMode0_Int32(1);
-    Call_Game_GameState_set_PrefsIntF_Int32(0);
-    Call_Game_GameState_set_PrefsIntG_Int32(0);
+    Game::GameState::set_CheckedIntA(0);
+    Game::GameState::set_GoldMode0(0);
+    Game::GameState::set_Gems(30);
+    Game::GameState::set_EnergyMode0(30);
+    Game::GameState::set_ExperienceIntMode0(0);
+    Game::GameState::set_ModeValueAMode0(0);
+    Game::GameState::set_IntA(0);
+    Game::GameState::set_IntE(0);
+    Game::GameState::set_UnlockedStageMode0(101);
+    Game::GameState::set_CurrentStageMode0(101);
+    Game::GameState::set_TierLimitMode0(1);
+    Game::GameState::set_AllStagesFlagMode0(0);
+    Game::GameState::set_ModeValueBMode0(1);
+    Game::GameState::set_RewardType10CountMode0(10);
+    Game::GameState::set_StageTierMode0(1);
+    Game::GameState::set_PrefsIntF(0);
+    Game::GameState::set_PrefsIntG(0);
     if (resetModeSlot_)
-        Call_Game_GameState_set_ModeSlot_Int32(0);
-    Call_Game_GameState_set_GoldMode1_Int32(0);
-    Call_Game_GameState_set_EnergyMode1_Int32(20);
-    Call_Game_GameState_set_ExperienceIntMode1_Int32(0);
-    Call_Game_GameState_set_ModeValueAMode1_Int32(0);
-    Call_Game_GameState_set_UnlockedStageMode1_Int32(101);
-    Call_Game_GameState_set_CurrentStageMode1_Int32(101);
-    Call_Game_GameState_set_TierLimitMode1_Int32(1);
-    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
-    Call_Game_GameState_set_ModeValueBMode1_Int32(1);
-    Call_Game_GameState_set_RewardType10CountMode1_Int32(0);
-    Call_Game_GameState_set_StageTierMode1_Int32(1);
-    Call_Game_GameState_set_PrefsIntE_Int32(4);
+        Game::GameState::set_ModeSlot(0);
+    Game::GameState::set_GoldMode1(0);
+    Game::GameState::set_EnergyMode1(20);
+    Game::GameState::set_ExperienceIntMode1(0);
+    Game::GameState::set_ModeValueAMode1(0);
+    Game::GameState::set_UnlockedStageMode1(101);
+    Game::GameState::set_CurrentStageMode1(101);
+    Game::GameState::set_TierLimitMode1(1);
+    Game::GameState::set_AllStagesFlagMode1(0);
+    Game::GameState::set_ModeValueBMode1(1);
+    Game::GameState::set_RewardType10CountMode1(0);
+    Game::GameState::set_StageTierMode1(1);
+    Game::GameState::set_PrefsIntE(4);
 }
 
 // Checked values with a working copy: the getter reads memory, the setter stores memory, then saves.
@@ -367,7 +364,7 @@ void Game_GameState_StoreNewGameValues_Boolean(bool resetModeSlot_, const ZentuM
     void Game_GameState_set_##Name##_String(ManagedString* value_, const ZentuMethod*)                                 \
     {                                                                                                                  \
         GameStateS()->Field = value_;                                                                                  \
-        Call_Game_CheckedPrefs_SetString_String_String(GameStateKey(KeyId), value_);                                   \
+        Game::CheckedPrefs::SetString(GameStateKey(KeyId), value_);                                                    \
     }
 #define GS_MEMORY(Name, CppType, Suffix, Field)                                                                        \
     CppType Game_GameState_get_##Name(const ZentuMethod*) { return GameStateS()->Field; }                              \
@@ -402,7 +399,7 @@ int32_t Game_GameState_get_CheckedIntA(const ZentuMethod*)
 }
 void Game_GameState_set_CheckedIntA_Int32(int32_t value_, const ZentuMethod*)
 {
-    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedIntAKey), value_);
+    Game::CheckedPrefs::SetInt(Text(kCheckedIntAKey), value_);
 }
 
 GS_MEMORY(NextScene, ManagedString*, String, s_NextScene)
@@ -413,42 +410,42 @@ GS_MEMORY(IntB, int32_t, Int32, s_IntB)
 GS_MEMORY(EventWindowOnArrival, bool, Boolean, s_EventWindowOnArrival)
 GS_MEMORY(FlagC, bool, Boolean, s_FlagC)
 
-VornaEngine_Color_t Game_GameState_get_ColorA(const ZentuMethod*) { return GameStateS()->s_ColorA; }
-VornaEngine_Color_t Game_GameState_get_ColorB(const ZentuMethod*) { return GameStateS()->s_ColorB; }
+VornaEngine::Color Game_GameState_get_ColorA(const ZentuMethod*) { return GameStateS()->s_ColorA; }
+VornaEngine::Color Game_GameState_get_ColorB(const ZentuMethod*) { return GameStateS()->s_ColorB; }
 
-System_Collections_Hashtable_t* Game_GameState_get_TableCache100(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache100(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache100;
 }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache110(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache110(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache110;
 }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache1(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache1(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache1;
 }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache11(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache11(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache11;
 }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache2(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache2(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache2;
 }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache12(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache12(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache12;
 }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache3(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache3(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache3;
 }
-System_Collections_Hashtable_t* Game_GameState_get_TableCache13(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_get_TableCache13(const ZentuMethod*)
 {
     return GameStateS()->s_TableCache13;
 }
-System_Collections_ArrayList_t* Game_GameState_get_EquippedIdList(const ZentuMethod*)
+System::Collections::ArrayList* Game_GameState_get_EquippedIdList(const ZentuMethod*)
 {
     return GameStateS()->s_EquippedIdList;
 }

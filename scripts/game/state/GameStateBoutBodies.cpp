@@ -11,26 +11,23 @@ namespace roles = game::roles;
 namespace
 {
 int32_t ReadSavedInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
-void WriteSavedInt(const char* key, int32_t value)
-{
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value);
-}
+void WriteSavedInt(const char* key, int32_t value) { VornaEngine::PlayerPrefs::SetInt(Text(key), value); }
 // An empty line reads as the default line, which is kept from then on: the text of its key in the game's language
 // (a German game's hero speaks German), the fixed line where the language's table has no text for the key.
 ManagedString* LineOrDefault(ManagedString*& line, const char* key, const char* fallback)
 {
-    if (!Call_System_String_IsNullOrEmpty_String(line))
+    if (!System::String::IsNullOrEmpty(line))
         return line;
     // Read from the loaded table without the manager's missing-key warning: a table without the line is not a
     // fault, the fixed line is its text.
-    Game_LocalizationManager_t* manager = Call_Game_LocalizationManager_get_Instance();
+    Game::LocalizationManager* manager = Game::LocalizationManager::Instance();
     if (Statics_Game_LocalizationManager()->s_Texts == nullptr)
-        Call_Game_LocalizationManager_LoadLanguageTable(manager);
+        manager->LoadLanguageTable();
     ManagedString* text = nullptr;
     const bool found = Statics_Game_LocalizationManager()->s_Texts != nullptr &&
                        Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
                            Statics_Game_LocalizationManager()->s_Texts, Text(key), &text);
-    line = found && !Call_System_String_IsNullOrEmpty_String(text) ? text : Text(fallback);
+    line = found && !System::String::IsNullOrEmpty(text) ? text : Text(fallback);
     return line;
 }
 } // namespace
@@ -61,7 +58,7 @@ int32_t Game_GameState_get_HeroBoutWins(const ZentuMethod*)
 }
 void Game_GameState_set_HeroBoutWins_Int32(int32_t value_, const ZentuMethod*)
 {
-    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kHeroBoutWinsKey), value_);
+    Game::CheckedPrefs::SetInt(Text(roles::kHeroBoutWinsKey), value_);
 }
 int32_t Game_GameState_get_TimedHeroBoutWins(const ZentuMethod*)
 {
@@ -69,7 +66,7 @@ int32_t Game_GameState_get_TimedHeroBoutWins(const ZentuMethod*)
 }
 void Game_GameState_set_TimedHeroBoutWins_Int32(int32_t value_, const ZentuMethod*)
 {
-    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kTimedHeroBoutWinsKey), value_);
+    Game::CheckedPrefs::SetInt(Text(roles::kTimedHeroBoutWinsKey), value_);
 }
 
 ManagedString* Game_GameState_get_HeroWinLine(const ZentuMethod*)
@@ -96,9 +93,9 @@ bool Game_GameState_U3CRecordBoutU3Ec_Iterator_MoveNext(Game_GameState_U3CRecord
     if (it->m_State == 0)
     {
         if (it->heroWon == 1)
-            Call_Game_GameState_set_HeroBoutWins_Int32(Call_Game_GameState_get_HeroBoutWins() + 1);
+            Game::GameState::set_HeroBoutWins(Game::GameState::HeroBoutWins() + 1);
         else if (it->heroWon == 0)
-            Call_Game_GameState_set_TimedHeroBoutWins_Int32(Call_Game_GameState_get_TimedHeroBoutWins() + 1);
+            Game::GameState::set_TimedHeroBoutWins(Game::GameState::TimedHeroBoutWins() + 1);
         return zentu::gen::Yield(it, 1, nullptr);
     }
     return zentu::gen::Finish(it);
@@ -107,7 +104,8 @@ bool Game_GameState_U3CRecordBoutU3Ec_Iterator_MoveNext(Game_GameState_U3CRecord
 // The opening lines, each with its default as the player's hero's win line.
 ManagedString* Game_GameState_get_HeroIntroLine(const ZentuMethod*)
 {
-    return LineOrDefault(Statics_Game_GameState()->s_HeroIntroLine, "versus.line.hero_intro", roles::kHeroIntroLineDefault);
+    return LineOrDefault(Statics_Game_GameState()->s_HeroIntroLine, "versus.line.hero_intro",
+                         roles::kHeroIntroLineDefault);
 }
 void Game_GameState_set_HeroIntroLine_String(ManagedString* value_, const ZentuMethod*)
 {
@@ -115,7 +113,8 @@ void Game_GameState_set_HeroIntroLine_String(ManagedString* value_, const ZentuM
 }
 ManagedString* Game_GameState_get_TimedHeroIntroLine(const ZentuMethod*)
 {
-    return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, "versus.line.timed_intro", roles::kTimedHeroIntroLineDefault);
+    return LineOrDefault(Statics_Game_GameState()->s_TimedHeroIntroLine, "versus.line.timed_intro",
+                         roles::kTimedHeroIntroLineDefault);
 }
 void Game_GameState_set_TimedHeroIntroLine_String(ManagedString* value_, const ZentuMethod*)
 {
@@ -136,7 +135,7 @@ int32_t Game_GameState_get_EndingFlag1(const ZentuMethod*)
 void Game_GameState_set_EndingFlag1_Int32(int32_t value_, const ZentuMethod*)
 {
     Statics_Game_GameState()->s_EndingFlag1 = value_;
-    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kEndingFlag1Key), value_);
+    Game::CheckedPrefs::SetInt(Text(roles::kEndingFlag1Key), value_);
 }
 int32_t Game_GameState_get_EndingFlag2(const ZentuMethod*)
 {
@@ -145,19 +144,19 @@ int32_t Game_GameState_get_EndingFlag2(const ZentuMethod*)
 void Game_GameState_set_EndingFlag2_Int32(int32_t value_, const ZentuMethod*)
 {
     Statics_Game_GameState()->s_EndingFlag2 = value_;
-    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(roles::kEndingFlag2Key), value_);
+    Game::CheckedPrefs::SetInt(Text(roles::kEndingFlag2Key), value_);
 }
 
 // The effect colour, read afresh from the save each time (each part 1 until saved).
-VornaEngine_Color_t Game_GameState_GetSkillColor(const ZentuMethod*)
+VornaEngine::Color Game_GameState_GetSkillColor(const ZentuMethod*)
 {
     Game_GameState_StaticFields* s = Statics_Game_GameState();
     s->s_SkillColorR = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorRKey), 1);
     s->s_SkillColorG = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorGKey), 1);
     s->s_SkillColorB = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorBKey), 1);
     s->s_SkillColorA = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(roles::kSkillColorAKey), 1);
-    return VornaEngine_Color_t{static_cast<float>(s->s_SkillColorR), static_cast<float>(s->s_SkillColorG),
-                               static_cast<float>(s->s_SkillColorB), static_cast<float>(s->s_SkillColorA)};
+    return VornaEngine::Color{static_cast<float>(s->s_SkillColorR), static_cast<float>(s->s_SkillColorG),
+                              static_cast<float>(s->s_SkillColorB), static_cast<float>(s->s_SkillColorA)};
 }
 void Game_GameState_SetSkillColor_Int32_Int32_Int32_Int32(int32_t red_, int32_t green_, int32_t blue_, int32_t alpha_,
                                                           const ZentuMethod*)
@@ -166,5 +165,5 @@ void Game_GameState_SetSkillColor_Int32_Int32_Int32_Int32(int32_t red_, int32_t 
     WriteSavedInt(roles::kSkillColorGKey, green_);
     WriteSavedInt(roles::kSkillColorBKey, blue_);
     WriteSavedInt(roles::kSkillColorAKey, alpha_);
-    Call_Game_GameState_GetSkillColor();
+    Game::GameState::GetSkillColor();
 }

@@ -15,7 +15,7 @@ namespace
 constexpr int64_t kExperienceIntBound = 2100000000;
 
 Game_GameState_StaticFields* GameStateModeSetS() { return Statics_Game_GameState(); }
-bool InModeSet1() { return Call_Game_GameState_get_ModeSlot() != 0; }
+bool InModeSet1() { return Game::GameState::ModeSlot() != 0; }
 ManagedString* ExperienceTextKey() { return Text(InModeSet1() ? kExperienceTextMode1Key : kExperienceTextMode0Key); }
 
 } // namespace
@@ -25,13 +25,13 @@ ManagedString* ExperienceTextKey() { return Text(InModeSet1() ? kExperienceTextM
     void Game_GameState_set_##Name##Mode0_Int32(int32_t value_, const ZentuMethod*)                                    \
     {                                                                                                                  \
         GameStateModeSetS()->s_##Name##Mode0 = value_;                                                                 \
-        Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId0]), value_);                                \
+        Game::CheckedPrefs::SetInt(Text(kCheckedKeys[KeyId0]), value_);                                                \
     }                                                                                                                  \
     int32_t Game_GameState_get_##Name##Mode1(const ZentuMethod*) { return GameStateModeSetS()->s_##Name##Mode1; }      \
     void Game_GameState_set_##Name##Mode1_Int32(int32_t value_, const ZentuMethod*)                                    \
     {                                                                                                                  \
         GameStateModeSetS()->s_##Name##Mode1 = value_;                                                                 \
-        Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedKeys[KeyId1]), value_);                                \
+        Game::CheckedPrefs::SetInt(Text(kCheckedKeys[KeyId1]), value_);                                                \
     }
 #define GS_MODE_GETTER(Name)                                                                                           \
     int32_t Game_GameState_get_##Name(const ZentuMethod*)                                                              \
@@ -89,13 +89,13 @@ GS_MODE_GETTER(Gold)
 void Game_GameState_set_Gold_Int32(int32_t value_, const ZentuMethod*)
 {
     const bool set1 = InModeSet1();
-    const int32_t current = set1 ? Call_Game_GameState_get_GoldMode1() : Call_Game_GameState_get_GoldMode0();
+    const int32_t current = set1 ? Game::GameState::GoldMode1() : Game::GameState::GoldMode0();
     if (current < value_)
-        Call_Game_GameCenterLink_AddGoldProgress_Int32(value_ - current);
+        Game::GameCenterLink::AddGoldProgress(value_ - current);
     if (set1)
-        Call_Game_GameState_set_GoldMode1_Int32(value_);
+        Game::GameState::set_GoldMode1(value_);
     else
-        Call_Game_GameState_set_GoldMode0_Int32(value_);
+        Game::GameState::set_GoldMode0(value_);
 }
 
 // The plain text wins whenever it holds a number; otherwise the set's checked int. The text is kept without a
@@ -119,23 +119,23 @@ int64_t Game_GameState_get_Experience(const ZentuMethod*)
                                Text("\" is no number; the checked experience is used instead.")}));
         }
     }
-    return InModeSet1() ? Call_Game_GameState_get_ExperienceIntB() : Call_Game_GameState_get_ExperienceIntA();
+    return InModeSet1() ? Game::GameState::ExperienceIntB() : Game::GameState::ExperienceIntA();
 }
 
 void Game_GameState_set_Experience_Int64(int64_t value_, const ZentuMethod*)
 {
     if (value_ > kExperienceIntBound)
     {
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(ExperienceTextKey(), Text(std::to_string(value_)));
+        VornaEngine::PlayerPrefs::SetString(ExperienceTextKey(), Text(std::to_string(value_)));
         return;
     }
     if (value_ < INT32_MIN)
         zentu::vm::ZentuRaiseException(
             zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for an Int32."));
     if (InModeSet1())
-        Call_Game_GameState_set_ExperienceIntMode1_Int32(static_cast<int32_t>(value_));
+        Game::GameState::set_ExperienceIntMode1(static_cast<int32_t>(value_));
     else
-        Call_Game_GameState_set_ExperienceIntMode0_Int32(static_cast<int32_t>(value_));
+        Game::GameState::set_ExperienceIntMode0(static_cast<int32_t>(value_));
 }
 
 int32_t Game_GameState_get_RewardType10Cap(const ZentuMethod*) { return InModeSet1() ? 3 : 10; }

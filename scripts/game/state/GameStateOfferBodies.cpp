@@ -19,10 +19,7 @@ constexpr const char* kOfferCycleSettingKey = "options.CycleSetting";
 constexpr const char* kOfferLinkVisitedKey = "options.LinkVisited";
 
 int32_t OfferPrefRead(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game::Text(key), 0); }
-void OfferPrefWrite(const char* key, int32_t value)
-{
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game::Text(key), value);
-}
+void OfferPrefWrite(const char* key, int32_t value) { VornaEngine::PlayerPrefs::SetInt(game::Text(key), value); }
 
 } // namespace game_state_offers
 

@@ -14,9 +14,9 @@ namespace game_state_pages
 constexpr int32_t kPagesPhonePlatform = 8;
 constexpr const char* kPagesViewerObjectName = "WebPage";
 
-ManagedString* PagesAddressOf(Game_GameState_t* self)
+ManagedString* PagesAddressOf(Game::GameState* self)
 {
-    const int32_t position = Call_Game_LocalizationManager_LanguagePosition_String(Call_Game_GameState_get_Language());
+    const int32_t position = Game::LocalizationManager::LanguagePosition(Game::GameState::Language());
     ManagedString* addresses[4] = {self->PageUrlA, self->PageUrlB, self->PageUrlC, self->PageUrlD};
     return addresses[LocalizedAddressGroup(position)];
 }
@@ -25,13 +25,13 @@ ManagedString* PagesAddressOf(Game_GameState_t* self)
 
 using namespace game_state_pages;
 
-void Game_GameState_OpenLocalizedPage(Game_GameState_t* self, const ZentuMethod*)
+void Game_GameState_OpenLocalizedPage(Game::GameState* self, const ZentuMethod*)
 {
     ManagedString* address = PagesAddressOf(self);
-    if (Call_VornaEngine_Application_get_platform() == kPagesPhonePlatform)
+    if (VornaEngine::Application::platform() == kPagesPhonePlatform)
     {
         OpenInAppPage(kPagesViewerObjectName, address);
         return;
     }
-    Call_VornaEngine_Application_OpenURL_String(address);
+    VornaEngine::Application::OpenURL(address);
 }

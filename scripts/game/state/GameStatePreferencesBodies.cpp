@@ -19,11 +19,11 @@ using game::Text;
 constexpr const char* kLanguageKey = "Language";
 
 int32_t ReadInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
-void WriteInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
+void WriteInt(const char* key, int32_t value) { VornaEngine::PlayerPrefs::SetInt(Text(key), value); }
 
-System_Globalization_CultureInfo_t* GameStatePreferencesInvariant()
+System::Globalization::CultureInfo* GameStatePreferencesInvariant()
 {
-    return Call_System_Globalization_CultureInfo_get_InvariantCulture();
+    return System::Globalization::CultureInfo::InvariantCulture();
 }
 
 // A saved date's text: every separator quoted, so no culture's date or time separator takes their place.
@@ -46,30 +46,29 @@ bool HasIsoDateShape(const ManagedString* text)
 
 bool ReadFlag(const char* key)
 {
-    if (Call_System_String_IsNullOrEmpty_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key))))
-        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Text("false"));
-    return Call_Game_GameState_ParseFlagText_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key)));
+    if (System::String::IsNullOrEmpty(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key))))
+        VornaEngine::PlayerPrefs::SetString(Text(key), Text("false"));
+    return Game::GameState::ParseFlagText(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key)));
 }
 void WriteFlag(const char* key, bool value)
 {
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Text(value ? "True" : "False"));
+    VornaEngine::PlayerPrefs::SetString(Text(key), Text(value ? "True" : "False"));
 }
 
-System_DateTime_t GameStatePreferencesReadDate(const char* key) { return game::state::ReadSavedDate(key); }
-void GameStatePreferencesWriteDate(const char* key, System_DateTime_t value)
+System::DateTime GameStatePreferencesReadDate(const char* key) { return game::state::ReadSavedDate(key); }
+void GameStatePreferencesWriteDate(const char* key, System::DateTime value)
 {
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key),
-                                                         Call_Game_GameState_DateToText_System_DateTime(value));
+    VornaEngine::PlayerPrefs::SetString(Text(key), Game::GameState::DateToText(value));
 }
 
 // The device's language: the name of the engine's language member for the system language ("English",
 // "German", "Unknown" when the device's language is none the engine knows).
 ManagedString* SystemLanguageName()
 {
-    auto language = Call_VornaEngine_Application_get_systemLanguage();
+    auto language = VornaEngine::Application::systemLanguage();
     zentu::vm::ManagedObject* boxed =
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_SystemLanguage), &language);
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(boxed));
+    return reinterpret_cast<System::Object*>(boxed)->ToString();
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
@@ -120,13 +119,13 @@ bool EqualsIgnoringCase(const char16_t* chars, int32_t length, const char* word)
     }
 // A key without a readable date gets the game's current time (written back and logged), as the static does.
 #define GAME_STATE_DATE_TEXT(Name, key)                                                                                \
-    System_DateTime_t Game_GameState_get_##Name(const ZentuMethod*)                                                    \
+    System::DateTime Game_GameState_get_##Name(const ZentuMethod*)                                                     \
     {                                                                                                                  \
-        const System_DateTime_t value = GameStatePreferencesReadDate(key);                                             \
+        const System::DateTime value = GameStatePreferencesReadDate(key);                                              \
         Statics_Game_GameState()->s_##Name = value;                                                                    \
         return value;                                                                                                  \
     }                                                                                                                  \
-    void Game_GameState_set_##Name##_System_DateTime(System_DateTime_t value_, const ZentuMethod*)                     \
+    void Game_GameState_set_##Name##_System_DateTime(System::DateTime value_, const ZentuMethod*)                      \
     {                                                                                                                  \
         Statics_Game_GameState()->s_##Name = value_;                                                                   \
         GameStatePreferencesWriteDate(key, value_);                                                                    \
@@ -167,8 +166,8 @@ GAME_STATE_DATE_TEXT(StampE, "DateE")
 
 // The offer windows' start dates are the five saved dates.
 #define GAME_STATE_DATE_ALIAS(Name, Stamp)                                                                             \
-    System_DateTime_t Game_GameState_get_##Name(const ZentuMethod*) { return Call_Game_GameState_get_##Stamp(); }      \
-    void Game_GameState_set_##Name##_System_DateTime(System_DateTime_t value_, const ZentuMethod*)                     \
+    System::DateTime Game_GameState_get_##Name(const ZentuMethod*) { return Call_Game_GameState_get_##Stamp(); }       \
+    void Game_GameState_set_##Name##_System_DateTime(System::DateTime value_, const ZentuMethod*)                      \
     {                                                                                                                  \
         Call_Game_GameState_set_##Stamp##_System_DateTime(value_);                                                     \
     }
@@ -183,7 +182,7 @@ GAME_STATE_PLAIN_INT(DailyRestartAfterTier2, "menu.DailyRestartAfterTier2")
 ManagedString* Game_GameState_get_Language(const ZentuMethod*)
 {
     Statics_Game_GameState()->s_Language = Call_VornaEngine_PlayerPrefs_GetString_String(Text(kLanguageKey));
-    if (Call_System_String_IsNullOrEmpty_String(Statics_Game_GameState()->s_Language))
+    if (System::String::IsNullOrEmpty(Statics_Game_GameState()->s_Language))
         Statics_Game_GameState()->s_Language = SystemLanguageName();
     return Statics_Game_GameState()->s_Language;
 }
@@ -191,26 +190,25 @@ ManagedString* Game_GameState_get_Language(const ZentuMethod*)
 void Game_GameState_set_Language_String(ManagedString* value_, const ZentuMethod*)
 {
     Statics_Game_GameState()->s_Language = value_;
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kLanguageKey), value_);
+    VornaEngine::PlayerPrefs::SetString(Text(kLanguageKey), value_);
 }
 
 // ISO 8601 with whole seconds ("2026-03-04T17:06:07"): one reading in every culture, where a general form
 // such as "04/03/2026" is 4 March on a British device and 3 April on an American one.
-ManagedString* Game_GameState_DateToText_System_DateTime(System_DateTime_t date_, const ZentuMethod*)
+ManagedString* Game_GameState_DateToText_System_DateTime(System::DateTime date_, const ZentuMethod*)
 {
-    return Call_System_Globalization_CultureFormat_FormatDateTime_System_DateTime_String_System_Globalization_CultureInfo(
-        date_, Text(kIsoDateForm), GameStatePreferencesInvariant());
+    return System::Globalization::CultureFormat::FormatDateTime(date_, Text(kIsoDateForm),
+                                                                GameStatePreferencesInvariant());
 }
 
 // The ISO form first; any other text is a save written in the device's own general form (the form older
 // saves hold), read with the current culture's parser.
-System_DateTime_t Game_GameState_DateFromText_String(ManagedString* text_, const ZentuMethod*)
+System::DateTime Game_GameState_DateFromText_String(ManagedString* text_, const ZentuMethod*)
 {
     if (HasIsoDateShape(text_))
-        return Call_System_Globalization_CultureFormat_ParseDateTimeExact_String_String_System_Globalization_CultureInfo(
-            text_, Text(kIsoDateForm), GameStatePreferencesInvariant());
-    return Call_System_Globalization_CultureFormat_ParseDateTime_String_System_Globalization_CultureInfo(text_,
-                                                                                                         nullptr);
+        return System::Globalization::CultureFormat::ParseDateTimeExact(text_, Text(kIsoDateForm),
+                                                                        GameStatePreferencesInvariant());
+    return System::Globalization::CultureFormat::ParseDateTime(text_, nullptr);
 }
 
 bool Game_GameState_ParseFlagText_String(ManagedString* text_, const ZentuMethod*)
@@ -235,14 +233,14 @@ ManagedString* Game_GameState_get_LanguageKey(const ZentuMethod*) { return Text(
 namespace game::state
 {
 
-System_DateTime_t ReadSavedDate(const char* key)
+System::DateTime ReadSavedDate(const char* key)
 {
     ManagedString* text = Call_VornaEngine_PlayerPrefs_GetString_String(Text(key));
-    if (!Call_System_String_IsNullOrEmpty_String(text))
+    if (!System::String::IsNullOrEmpty(text))
     {
         try
         {
-            return Call_Game_GameState_DateFromText_String(text);
+            return Game::GameState::DateFromText(text);
         }
         catch (const zentu::vm::ZentuExceptionWrapper& raised)
         {
@@ -251,7 +249,7 @@ System_DateTime_t ReadSavedDate(const char* key)
                 throw;
         }
     }
-    const System_DateTime_t now = Call_Game_GameState_GameNow();
+    const System::DateTime now = Game::GameState::GameNow();
     LogWarning(Concat({Text("GameState: the saved date \""), Text(key), Text("\" is missing or unreadable (\""),
                        text != nullptr ? text : Text(""), Text("\"); the current time replaces it.")}));
     GameStatePreferencesWriteDate(key, now);

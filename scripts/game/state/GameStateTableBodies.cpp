@@ -41,16 +41,16 @@ constexpr const char* kStarterStackCount = "3";
 
 Game_GameState_StaticFields* GameStateTableS() { return Statics_Game_GameState(); }
 
-System_Object_t* GameStateTableBoxed(int32_t i)
+System::Object* GameStateTableBoxed(int32_t i)
 {
-    return reinterpret_cast<System_Object_t*>(
+    return reinterpret_cast<System::Object*>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
 }
 ManagedString* Zero() { return Text(kDefaultColumnText); }
 
-int32_t EffectiveKind(int32_t kind) { return Call_Game_GameState_get_ModeSlot() == 1 ? kind + 10 : kind; }
+int32_t EffectiveKind(int32_t kind) { return Game::GameState::ModeSlot() == 1 ? kind + 10 : kind; }
 
-System_Collections_Hashtable_t** CacheSlot(int32_t kind)
+System::Collections::Hashtable** CacheSlot(int32_t kind)
 {
     Game_GameState_StaticFields* s = GameStateTableS();
     switch (kind)
@@ -93,33 +93,33 @@ ManagedString* TableTextOf(int32_t kind)
     switch (kind)
     {
     case 1:
-        return Call_Game_GameState_get_TableText1();
+        return Game::GameState::TableText1();
     case 2:
-        return Call_Game_GameState_get_TableText2();
+        return Game::GameState::TableText2();
     case 3:
-        return Call_Game_GameState_get_TableText3();
+        return Game::GameState::TableText3();
     case 4:
-        return Call_Game_GameState_get_TableText4();
+        return Game::GameState::TableText4();
     case 5:
-        return Call_Game_GameState_get_TableText5();
+        return Game::GameState::TableText5();
     case 9:
-        return Call_Game_GameState_get_TableText9();
+        return Game::GameState::TableText9();
     case 11:
-        return Call_Game_GameState_get_TableText11();
+        return Game::GameState::TableText11();
     case 12:
-        return Call_Game_GameState_get_TableText12();
+        return Game::GameState::TableText12();
     case 13:
-        return Call_Game_GameState_get_TableText13();
+        return Game::GameState::TableText13();
     case 14:
-        return Call_Game_GameState_get_TableText14();
+        return Game::GameState::TableText14();
     case 15:
-        return Call_Game_GameState_get_TableText15();
+        return Game::GameState::TableText15();
     case 19:
-        return Call_Game_GameState_get_TableText19();
+        return Game::GameState::TableText19();
     case 100:
-        return Call_Game_GameState_get_TableText100();
+        return Game::GameState::TableText100();
     case 110:
-        return Call_Game_GameState_get_TableText110();
+        return Game::GameState::TableText110();
     default:
         return nullptr;
     }
@@ -130,46 +130,46 @@ void SetTableText(int32_t kind, ManagedString* text)
     switch (kind)
     {
     case 1:
-        Call_Game_GameState_set_TableText1_String(text);
+        Game::GameState::set_TableText1(text);
         break;
     case 2:
-        Call_Game_GameState_set_TableText2_String(text);
+        Game::GameState::set_TableText2(text);
         break;
     case 3:
-        Call_Game_GameState_set_TableText3_String(text);
+        Game::GameState::set_TableText3(text);
         break;
     case 4:
-        Call_Game_GameState_set_TableText4_String(text);
+        Game::GameState::set_TableText4(text);
         break;
     case 5:
-        Call_Game_GameState_set_TableText5_String(text);
+        Game::GameState::set_TableText5(text);
         break;
     case 9:
-        Call_Game_GameState_set_TableText9_String(text);
+        Game::GameState::set_TableText9(text);
         break;
     case 11:
-        Call_Game_GameState_set_TableText11_String(text);
+        Game::GameState::set_TableText11(text);
         break;
     case 12:
-        Call_Game_GameState_set_TableText12_String(text);
+        Game::GameState::set_TableText12(text);
         break;
     case 13:
-        Call_Game_GameState_set_TableText13_String(text);
+        Game::GameState::set_TableText13(text);
         break;
     case 14:
-        Call_Game_GameState_set_TableText14_String(text);
+        Game::GameState::set_TableText14(text);
         break;
     case 15:
-        Call_Game_GameState_set_TableText15_String(text);
+        Game::GameState::set_TableText15(text);
         break;
     case 19:
-        Call_Game_GameState_set_TableText19_String(text);
+        Game::GameState::set_TableText19(text);
         break;
     case 100:
-        Call_Game_GameState_set_TableText100_String(text);
+        Game::GameState::set_TableText100(text);
         break;
     case 110:
-        Call_Game_GameState_set_TableText110_String(text);
+        Game::GameState::set_TableText110(text);
         break;
     default:
         break;
@@ -212,16 +212,16 @@ CheckedKey TableKey(int32_t kind)
 }
 
 // The kind's reader: the attribute tables' own parser for 100 and 110, the record reader for the others.
-System_Collections_Hashtable_t* ParseTable(int32_t kind, ManagedString* text)
+System::Collections::Hashtable* ParseTable(int32_t kind, ManagedString* text)
 {
     if (kind == 100)
-        return Call_Game_SavedRowTable_Parse_String_Int32(text, 1);
+        return Game::SavedRowTable::Parse(text, 1);
     if (kind == 110)
-        return Call_Game_SavedRowTable_Parse_String_Int32(text, 2);
-    return Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind);
+        return Game::SavedRowTable::Parse(text, 2);
+    return Game::XmlTableLoader::LoadTableSetA(text, kind);
 }
 
-System_Collections_Hashtable_t* LoadTable(int32_t kind)
+System::Collections::Hashtable* LoadTable(int32_t kind)
 {
     const int32_t effective = EffectiveKind(kind);
     if (CacheSlot(effective) == nullptr)
@@ -233,10 +233,10 @@ System_Collections_Hashtable_t* LoadTable(int32_t kind)
 void StoreTable(ManagedString* text, int32_t kind)
 {
     const int32_t effective = EffectiveKind(kind);
-    System_Collections_Hashtable_t** slot = CacheSlot(effective);
+    System::Collections::Hashtable** slot = CacheSlot(effective);
     if (slot == nullptr)
         return;
-    System_Collections_Hashtable_t* rows = ParseTable(effective, text);
+    System::Collections::Hashtable* rows = ParseTable(effective, text);
     SetTableText(effective, text);
     *slot = rows;
 }
@@ -248,13 +248,13 @@ ManagedString* NewGameTableText(int32_t kind);
 ManagedString* KeepDamagedText(ManagedString* key, ManagedString* stored)
 {
     ManagedString* aside = Concat({key, Text(".damaged")});
-    for (int32_t n = 2; Call_VornaEngine_PlayerPrefs_HasKey_String(aside); ++n)
+    for (int32_t n = 2; VornaEngine::PlayerPrefs::HasKey(aside); ++n)
     {
         if (Call_System_String_op_Equality_String_String(Call_VornaEngine_PlayerPrefs_GetString_String(aside), stored))
             return aside;
         aside = Concat({key, Text(".damaged-"), Text(std::to_string(n))});
     }
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(aside, stored);
+    VornaEngine::PlayerPrefs::SetString(aside, stored);
     return aside;
 }
 
@@ -295,29 +295,25 @@ void ReloadKind(int32_t kind)
         catch (const zentu::vm::ZentuExceptionWrapper& raised)
         {
             // A saved text is outside input: whatever its reader raises, the table cannot be read.
-            reason = reinterpret_cast<System_Exception_t*>(raised.ex)->message;
+            reason = reinterpret_cast<System::Exception*>(raised.ex)->message;
         }
     }
     ReplaceUnreadableTable(kind, reason);
 }
 
-int32_t GameStateTableRowCount(System_Collections_Hashtable_t* table)
-{
-    return CallVirtual_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(table));
-}
+int32_t GameStateTableRowCount(System::Collections::Hashtable* table) { return table->Count(); }
 // The row at position i of a table the readers made (positions 0 to count - 1).
-Game_TableRecord_t* GameStateTableRowAt(System_Collections_Hashtable_t* table, int32_t i)
+Game::TableRecord* GameStateTableRowAt(System::Collections::Hashtable* table, int32_t i)
 {
-    return zentu::gen::NotNull(
-        Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, GameStateTableBoxed(i))));
+    return zentu::gen::NotNull(Cast_Game_TableRecord(table->get_Item(GameStateTableBoxed(i))));
 }
 
 ManagedString* GameStateTableHeader() { return Text(kSavedTableHeader); }
 ManagedString* GameStateTableFooter() { return Text(kSavedTableFooter); }
 
-ManagedString* GameStateTableOwnedRowText(Game_TableRecord_t* r)
+ManagedString* GameStateTableOwnedRowText(Game::TableRecord* r)
 {
-    return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
+    return Game::RecordTextBuilder::BuildRecordText(
         r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8, r->Column9,
         r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15, r->Column16, r->Column17,
         r->Column18, r->Column19, r->Column20, r->Column21, r->Column22, r->Column23, r->Column24, r->Column25,
@@ -329,7 +325,7 @@ ManagedString* GameStateTableOwnedRowText(Game_TableRecord_t* r)
 ManagedString* StarterRow(ManagedString* serial, const char* itemId, const char* slotClass, const char* socket1 = "0")
 {
     ManagedString* zero = Zero();
-    return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
+    return Game::RecordTextBuilder::BuildRecordText(
         serial, Text(kEquippedState), Text(itemId), Text(slotClass), zero, zero, zero, zero, zero, zero, zero, zero,
         zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero,
         Text(socket1), zero, zero, zero, Text(kUnequippedState));
@@ -337,8 +333,8 @@ ManagedString* StarterRow(ManagedString* serial, const char* itemId, const char*
 
 ManagedString* SlotRow(const char* slotClass, const char* itemId, ManagedString* ownedSerial)
 {
-    return Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
-        Text(slotClass), Text(kEquippedState), Text(itemId), ownedSerial, Zero(), Zero());
+    return Game::GameState::SlotRowText(Text(slotClass), Text(kEquippedState), Text(itemId), ownedSerial, Zero(),
+                                        Zero());
 }
 
 // A new hero's attributes: 10 in each, and 40 in the fourth, which gives the hero's health (25 a point),
@@ -352,7 +348,7 @@ ManagedString* FirstAttributeText()
     std::string text = std::string(kSavedTableHeader) + "<Row>";
     for (int32_t k = 1; k <= 8; ++k)
     {
-        const std::string name = Utf8(Call_Game_DataHelper_ColumnName_Int32(k));
+        const std::string name = Utf8(Game::DataHelper::ColumnName(k));
         text += "<" + name + ">" + std::to_string(kNewHeroAttributes[k - 1]) + "</" + name + ">";
     }
     return Text(text + "</Row>" + kSavedTableFooter);
@@ -386,7 +382,7 @@ ManagedString* SlotTableText(ManagedString* s1, ManagedString* s2, ManagedString
 
 void SaveChecked(int32_t kind, ManagedString* text)
 {
-    Call_Game_CheckedPrefs_SetString_String_String(Text(kCheckedKeys[TableKey(kind)]), text);
+    Game::CheckedPrefs::SetString(Text(kCheckedKeys[TableKey(kind)]), text);
 }
 
 // The text a new save starts with for an effective kind.
@@ -411,34 +407,27 @@ ManagedString* NewGameTableText(int32_t kind)
         return SlotTableText(Text("1"), Text("1"), Text("2"));
     case 5:
     case 15:
-        return Call_Game_SaveSetup_PresetText_Int32(0);
+        return Game::SaveSetup::PresetText(0);
     default:
         return EmptyTableText();
     }
 }
 
-void WritePlainInt(const char* key, int32_t value)
-{
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value);
-}
-void WritePlainText(const char* key, ManagedString* value)
-{
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), value);
-}
+void WritePlainInt(const char* key, int32_t value) { VornaEngine::PlayerPrefs::SetInt(Text(key), value); }
+void WritePlainText(const char* key, ManagedString* value) { VornaEngine::PlayerPrefs::SetString(Text(key), value); }
 
-System_DateTime_t GameStateTableNow() { return Call_Game_GameState_GameNow(); }
+System::DateTime GameStateTableNow() { return Game::GameState::GameNow(); }
 
 } // namespace
 
 // ---- table kinds, texts and cache ----
 
-System_Collections_Hashtable_t* Game_GameState_LoadSavedTable_Int32(Game_GameState_t*, int32_t kind_,
-                                                                    const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_LoadSavedTable_Int32(Game::GameState*, int32_t kind_, const ZentuMethod*)
 {
     return LoadTable(kind_);
 }
 
-void Game_GameState_StoreSavedTable_String_Int32(Game_GameState_t*, ManagedString* text_, int32_t kind_,
+void Game_GameState_StoreSavedTable_String_Int32(Game::GameState*, ManagedString* text_, int32_t kind_,
                                                  const ZentuMethod*)
 {
     StoreTable(text_, kind_);
@@ -450,34 +439,34 @@ void Game_GameState_ReloadSavedTables(const ZentuMethod*)
         ReloadKind(kind);
 }
 
-System_Collections_Hashtable_t* Game_GameState_ReloadAttributeTable(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_ReloadAttributeTable(const ZentuMethod*)
 {
     const int32_t kind = EffectiveKind(100);
     ReloadKind(kind);
     return *CacheSlot(kind);
 }
 
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind1(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_GetCachedTableKind1(const ZentuMethod*)
 {
     return *CacheSlot(EffectiveKind(1));
 }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind2(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_GetCachedTableKind2(const ZentuMethod*)
 {
     return *CacheSlot(EffectiveKind(2));
 }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind3(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_GetCachedTableKind3(const ZentuMethod*)
 {
     return *CacheSlot(EffectiveKind(3));
 }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind4(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_GetCachedTableKind4(const ZentuMethod*)
 {
     return *CacheSlot(EffectiveKind(4));
 }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind5(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_GetCachedTableKind5(const ZentuMethod*)
 {
     return *CacheSlot(EffectiveKind(5));
 }
-System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind9(const ZentuMethod*)
+System::Collections::Hashtable* Game_GameState_GetCachedTableKind9(const ZentuMethod*)
 {
     return *CacheSlot(EffectiveKind(9));
 }
@@ -515,7 +504,7 @@ ManagedString* Game_GameState_SlotRowText_String_String_String_String_String_Str
 
 // ---- stage table presets ----
 
-void Game_SaveSetup_ctor(Game_SaveSetup_t*, const ZentuMethod*) {}
+void Game_SaveSetup_ctor(Game::SaveSetup*, const ZentuMethod*) {}
 
 void Game_SaveSetup_cctor(const ZentuMethod*)
 {
@@ -552,46 +541,46 @@ ManagedString* Game_SaveSetup_PresetText_Int32(int32_t index_, const ZentuMethod
 
 void Game_SaveSetup_WriteInitialSaveData(const ZentuMethod*)
 {
-    Call_Game_RegenTimer_set_StartMode0_System_DateTime(GameStateTableNow());
-    Call_Game_RegenTimer_set_StartMode1_System_DateTime(GameStateTableNow());
-    Call_Game_ExpiryTimers_set_Timer1Mode0_System_DateTime(GameStateTableNow());
-    Call_Game_ExpiryTimers_set_Timer1Mode1_System_DateTime(GameStateTableNow());
-    Call_Game_ExpiryTimers_set_Timer2Mode0_System_DateTime(GameStateTableNow());
-    Call_Game_ExpiryTimers_set_Timer2Mode1_System_DateTime(GameStateTableNow());
-    Call_Game_ExpiryTimers_set_Timer3Mode0_System_DateTime(GameStateTableNow());
-    Call_Game_ExpiryTimers_set_Timer3Mode1_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_StampA_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_StampB_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_StampC_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_StampD_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_StampE_System_DateTime(GameStateTableNow());
+    Game::RegenTimer::set_StartMode0(GameStateTableNow());
+    Game::RegenTimer::set_StartMode1(GameStateTableNow());
+    Game::ExpiryTimers::set_Timer1Mode0(GameStateTableNow());
+    Game::ExpiryTimers::set_Timer1Mode1(GameStateTableNow());
+    Game::ExpiryTimers::set_Timer2Mode0(GameStateTableNow());
+    Game::ExpiryTimers::set_Timer2Mode1(GameStateTableNow());
+    Game::ExpiryTimers::set_Timer3Mode0(GameStateTableNow());
+    Game::ExpiryTimers::set_Timer3Mode1(GameStateTableNow());
+    Game::GameState::set_StampA(GameStateTableNow());
+    Game::GameState::set_StampB(GameStateTableNow());
+    Game::GameState::set_StampC(GameStateTableNow());
+    Game::GameState::set_StampD(GameStateTableNow());
+    Game::GameState::set_StampE(GameStateTableNow());
 
-    Call_Game_GameState_set_PrefsCountA_Int32(0);
-    Call_Game_GameState_set_PrefsCountB_Int32(0);
-    Call_Game_GameState_set_PrefsCountC_Int32(0);
-    Call_Game_GameState_set_PrefsCountD_Int32(0);
-    Call_Game_GameState_set_PrefsCountE_Int32(0);
-    Call_Game_GameState_set_PrefsCountF_Int32(0);
-    Call_Game_GameState_set_BoolTextA_Boolean(false);
-    Call_Game_GameState_set_BoolTextB_Boolean(false);
+    Game::GameState::set_PrefsCountA(0);
+    Game::GameState::set_PrefsCountB(0);
+    Game::GameState::set_PrefsCountC(0);
+    Game::GameState::set_PrefsCountD(0);
+    Game::GameState::set_PrefsCountE(0);
+    Game::GameState::set_PrefsCountF(0);
+    Game::GameState::set_BoolTextA(false);
+    Game::GameState::set_BoolTextB(false);
 
     for (int32_t kind : {100, 110, 1, 11, 2, 12, 3, 13, 9, 19, 4, 14, 5, 15})
         SaveChecked(kind, NewGameTableText(kind));
 
     // The texts just written have the current layout: the upgrades of older saves must never run over them.
-    Call_Game_GameState_set_UpgradeFlagA_Int32(1);
-    Call_Game_GameState_set_UpgradeFlagB_Int32(1);
-    Call_Game_GameState_set_UpgradeFlagC_Int32(1);
-    Call_Game_GameState_set_UpgradeFlagD_Int32(1);
+    Game::GameState::set_UpgradeFlagA(1);
+    Game::GameState::set_UpgradeFlagB(1);
+    Game::GameState::set_UpgradeFlagC(1);
+    Game::GameState::set_UpgradeFlagD(1);
 }
 
 void Game_GameState_ResetAllProgress(const ZentuMethod*)
 {
-    Call_Game_GameState_StoreNewGameValues_Boolean(true);
-    Call_Game_SaveSetup_WriteInitialSaveData();
-    Call_Game_GameState_LoadCheckedValues();
-    Call_Game_GameState_ReloadSavedTables();
-    Call_Game_GameState_ResetFlowPrefs();
+    Game::GameState::StoreNewGameValues(true);
+    Game::SaveSetup::WriteInitialSaveData();
+    Game::GameState::LoadCheckedValues();
+    Game::GameState::ReloadSavedTables();
+    Game::GameState::ResetFlowPrefs();
 }
 
 void Game_GameState_ResetFlowPrefs(const ZentuMethod*)
@@ -600,108 +589,105 @@ void Game_GameState_ResetFlowPrefs(const ZentuMethod*)
     WritePlainText(kFlowTextKey, Text(""));
     WritePlainInt(kFlowFlagKey, 1);
     WritePlainText(kFlowStepKey, GameStateTableS()->TextG);
-    Game_ClockService_t* clock = Call_Game_ClockService_get_Instance();
-    System_DateTime_t now = Call_Game_ClockService_get_Now(clock);
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowBaseDateKey),
-                                                             Call_System_DateTime_AddDays_Double(&now, 5.0));
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowSecondDateKey),
-                                                             Call_Game_ClockService_get_Now(clock));
-    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowNextStepDateKey),
-                                                             Call_Game_ClockService_get_Now(clock));
-    VornaEngine_GameObject_t* popup = Call_VornaEngine_GameObject_Find_String(Text(kGameStateTablePopupObjectName));
+    Game::ClockService* clock = Game::ClockService::Instance();
+    System::DateTime now = clock->Now();
+    Game::GameState::SaveTimestamp(Text(kFlowBaseDateKey), now.AddDays(5.0));
+    Game::GameState::SaveTimestamp(Text(kFlowSecondDateKey), clock->Now());
+    Game::GameState::SaveTimestamp(Text(kFlowNextStepDateKey), clock->Now());
+    VornaEngine::GameObject* popup = VornaEngine::GameObject::Find(Text(kGameStateTablePopupObjectName));
     Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kResetDoneMessage));
 }
 
-void Game_GameState_SaveTimestamp_String_System_DateTime(ManagedString* key_, System_DateTime_t value_,
+void Game_GameState_SaveTimestamp_String_System_DateTime(ManagedString* key_, System::DateTime value_,
                                                          const ZentuMethod*)
 {
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(key_, Decimal(Call_System_DateTime_ToBinary(&value_)));
+    VornaEngine::PlayerPrefs::SetString(key_, Decimal(value_.ToBinary()));
 }
 
 void Game_GameState_ApplyStagePreset_Int32_Int32(int32_t preset_, int32_t stage_, const ZentuMethod*)
 {
-    Call_Game_GameState_set_UnlockedStageMode0_Int32(stage_);
-    Call_Game_GameState_set_CurrentStageMode0_Int32(stage_);
-    Call_Game_GameState_set_TierLimit_Int32(preset_);
-    Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
-    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
-    SaveChecked(5, Call_Game_SaveSetup_PresetText_Int32(preset_));
-    Call_Game_GameState_LoadCheckedValues();
-    Call_Game_GameState_ReloadSavedTables();
+    Game::GameState::set_UnlockedStageMode0(stage_);
+    Game::GameState::set_CurrentStageMode0(stage_);
+    Game::GameState::set_TierLimit(preset_);
+    Game::GameState::set_AllStagesFlagMode0(0);
+    Game::GameState::set_AllStagesFlagMode1(0);
+    SaveChecked(5, Game::SaveSetup::PresetText(preset_));
+    Game::GameState::LoadCheckedValues();
+    Game::GameState::ReloadSavedTables();
 }
-void Game_GameState_ApplyStagePreset1(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(1, 200); }
-void Game_GameState_ApplyStagePreset2(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(2, 200); }
-void Game_GameState_ApplyStagePreset3(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(3, 200); }
-void Game_GameState_ApplyStagePreset4(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(4, 200); }
-void Game_GameState_ApplyStagePreset5(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(5, 101); }
+void Game_GameState_ApplyStagePreset1(const ZentuMethod*) { Game::GameState::ApplyStagePreset(1, 200); }
+void Game_GameState_ApplyStagePreset2(const ZentuMethod*) { Game::GameState::ApplyStagePreset(2, 200); }
+void Game_GameState_ApplyStagePreset3(const ZentuMethod*) { Game::GameState::ApplyStagePreset(3, 200); }
+void Game_GameState_ApplyStagePreset4(const ZentuMethod*) { Game::GameState::ApplyStagePreset(4, 200); }
+void Game_GameState_ApplyStagePreset5(const ZentuMethod*) { Game::GameState::ApplyStagePreset(5, 101); }
 
 // ---- upgrades of older saves ----
 
 void Game_GameState_UpgradeStageTables(const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_UpgradeFlagB() == 1)
+    if (Game::GameState::UpgradeFlagB() == 1)
         return;
-    Call_Game_GameState_ConvertStageTable_Int32(5);
-    Call_Game_GameState_ConvertStageTable_Int32(15);
-    Call_Game_GameState_set_UpgradeFlagB_Int32(1);
-    Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
-    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
-    Call_Game_GameState_set_PrefsIntE_Int32(4);
+    Game::GameState::ConvertStageTable(5);
+    Game::GameState::ConvertStageTable(15);
+    Game::GameState::set_UpgradeFlagB(1);
+    Game::GameState::set_AllStagesFlagMode0(0);
+    Game::GameState::set_AllStagesFlagMode1(0);
+    Game::GameState::set_PrefsIntE(4);
 }
 
 // The earlier four-column stage rows get tier values 4 and 5 of "0". A kind other than 5 and 15 converts
 // nothing (it has no stage table to write).
 void Game_GameState_ConvertStageTable_Int32(int32_t kind_, const ZentuMethod*)
 {
-    Call_Game_GameState_set_AllStagesFlag_Int32(0);
+    Game::GameState::set_AllStagesFlag(0);
     if (kind_ != 5 && kind_ != 15)
         return;
     // A save without the table (damaged: it names a player) has nothing to convert; the reload that follows
     // replaces the table with its new-game one and says so.
     if (IsNullOrEmpty(TableTextOf(kind_)))
         return;
-    System_Collections_Hashtable_t* rows =
-        Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(TableTextOf(kind_), kind_ == 5 ? 500 : 1500);
+    System::Collections::Hashtable* rows =
+        Game::XmlTableLoader::LoadTableSetA(TableTextOf(kind_), kind_ == 5 ? 500 : 1500);
     ManagedString* text = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
-        text = Concat({text, Call_Game_GameState_StageRowText_String_String_String_String_String_String(
-                                 r->StageColumn1, r->StageColumn2, r->StageColumn3, r->StageColumn4, Zero(), Zero())});
+        Game::TableRecord* r = GameStateTableRowAt(rows, i);
+        text = Concat({text, Game::GameState::StageRowText(r->StageColumn1, r->StageColumn2, r->StageColumn3,
+                                                           r->StageColumn4, Zero(), Zero())});
     }
     text = Concat({text, GameStateTableFooter()});
-    *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
+    *CacheSlot(kind_) = Game::XmlTableLoader::LoadTableSetA(text, kind_);
     SetTableText(kind_, text);
 }
 
 void Game_GameState_UpgradeStageProgress(const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_UpgradeFlagD() == 1)
+    if (Game::GameState::UpgradeFlagD() == 1)
         return;
-    if (Call_Game_GameState_get_AllStagesFlagMode0() == 1)
+    if (Game::GameState::AllStagesFlagMode0() == 1)
     {
-        Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
-        Call_Game_GameState_set_UnlockedStageMode0_Int32(101);
-        Call_Game_GameState_set_CurrentStageMode0_Int32(101);
-        Call_Game_GameState_set_TierLimitMode0_Int32(5);
+        Game::GameState::set_AllStagesFlagMode0(0);
+        Game::GameState::set_UnlockedStageMode0(101);
+        Game::GameState::set_CurrentStageMode0(101);
+        Game::GameState::set_TierLimitMode0(5);
     }
-    if (Call_Game_GameState_get_AllStagesFlagMode1() == 1)
+    if (Game::GameState::AllStagesFlagMode1() == 1)
     {
-        Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
-        Call_Game_GameState_set_UnlockedStageMode1_Int32(101);
-        Call_Game_GameState_set_CurrentStageMode1_Int32(101);
-        Call_Game_GameState_set_TierLimitMode1_Int32(5);
+        Game::GameState::set_AllStagesFlagMode1(0);
+        Game::GameState::set_UnlockedStageMode1(101);
+        Game::GameState::set_CurrentStageMode1(101);
+        Game::GameState::set_TierLimitMode1(5);
     }
-    Call_Game_GameState_set_UpgradeFlagD_Int32(1);
+    Game::GameState::set_UpgradeFlagD(1);
 }
 
 void Game_GameState_UpgradeItemTables(const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_UpgradeFlagC() == 1)
+    if (Game::GameState::UpgradeFlagC() == 1)
         return;
     for (int32_t kind : {1, 2, 3, 11, 12, 13})
-        Call_Game_GameState_ConvertItemTable_Int32(kind);
-    Call_Game_GameState_set_UpgradeFlagC_Int32(1);
+        Game::GameState::ConvertItemTable(kind);
+    Game::GameState::set_UpgradeFlagC(1);
 }
 
 // The earlier 33-column rows get column 34, the unequipped state; kinds 11 to 13 were read under 1 to 3.
@@ -722,24 +708,22 @@ void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
     if (IsNullOrEmpty(TableTextOf(kind_)))
         return; // nothing to convert: the reload replaces the missing table
 
-    System_Collections_Hashtable_t* rows =
-        Call_Game_LegacyTableLoader_LoadTableSetB_String_Int32(TableTextOf(kind_), kind_ % 10);
+    System::Collections::Hashtable* rows = Game::LegacyTableLoader::LoadTableSetB(TableTextOf(kind_), kind_ % 10);
     ManagedString* text = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_LegacyTableRecord_t* r = zentu::gen::NotNull(Cast_Game_LegacyTableRecord(
-            CallVirtual_System_Collections_Hashtable_get_Item_Object(rows, GameStateTableBoxed(i))));
+        Game::LegacyTableRecord* r =
+            zentu::gen::NotNull(Cast_Game_LegacyTableRecord(rows->get_Item(GameStateTableBoxed(i))));
         text = Concat(
-            {text,
-             Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
-                 r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8,
-                 r->Column9, r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15, r->Column16,
-                 r->Column17, r->Column18, r->Column19, r->Column20, r->Column21, r->Column22, r->Column23, r->Column24,
-                 r->Column25, r->Column26, r->Column27, r->Column28, r->Column29, r->Column30, r->Column31, r->Column32,
-                 r->Column33, Text(kUnequippedState))});
+            {text, Game::RecordTextBuilder::BuildRecordText(
+                       r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8,
+                       r->Column9, r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15,
+                       r->Column16, r->Column17, r->Column18, r->Column19, r->Column20, r->Column21, r->Column22,
+                       r->Column23, r->Column24, r->Column25, r->Column26, r->Column27, r->Column28, r->Column29,
+                       r->Column30, r->Column31, r->Column32, r->Column33, Text(kUnequippedState))});
     }
     text = Concat({text, GameStateTableFooter()});
-    *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
+    *CacheSlot(kind_) = Game::XmlTableLoader::LoadTableSetA(text, kind_);
     SetTableText(kind_, text);
 }
 
@@ -763,10 +747,10 @@ ManagedString* TextWithMovedWeapons(int32_t kind)
     ManagedString* text = TableTextOf(kind);
     if (IsNullOrEmpty(text))
         return nullptr;
-    System_Collections_Hashtable_t* rows = nullptr;
+    System::Collections::Hashtable* rows = nullptr;
     try
     {
-        rows = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind);
+        rows = Game::XmlTableLoader::LoadTableSetA(text, kind);
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
@@ -776,7 +760,7 @@ ManagedString* TextWithMovedWeapons(int32_t kind)
     ManagedString* out = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
+        Game::TableRecord* r = GameStateTableRowAt(rows, i);
         if (ManagedString* id = MovedWeaponId(r->Column3))
         {
             Log(Concat({Text(kMovedWeaponLog), r->Column3, Text(" (table "), Text(std::to_string(kind)),
@@ -784,9 +768,8 @@ ManagedString* TextWithMovedWeapons(int32_t kind)
             r->Column3 = id;
             moved = true;
         }
-        out = Concat({out, kind % 10 == 4 ? Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
-                                                r->SlotClass, r->Column2, r->Column3, r->OwnedSerial, r->Column5,
-                                                r->Column6)
+        out = Concat({out, kind % 10 == 4 ? Game::GameState::SlotRowText(r->SlotClass, r->Column2, r->Column3,
+                                                                         r->OwnedSerial, r->Column5, r->Column6)
                                           : GameStateTableOwnedRowText(r)});
     }
     return moved ? Concat({out, GameStateTableFooter()}) : nullptr;
@@ -807,36 +790,36 @@ void Game_GameState_UpgradeMovedWeapons(const ZentuMethod*)
 
 void Game_GameState_UpgradeTimestamps(const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_UpgradeFlagA() == 1)
+    if (Game::GameState::UpgradeFlagA() == 1)
         return;
-    Call_Game_GameState_set_StampE_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_StampC_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_StampD_System_DateTime(GameStateTableNow());
-    Call_Game_GameState_set_UpgradeFlagA_Int32(1);
+    Game::GameState::set_StampE(GameStateTableNow());
+    Game::GameState::set_StampC(GameStateTableNow());
+    Game::GameState::set_StampD(GameStateTableNow());
+    Game::GameState::set_UpgradeFlagA(1);
 }
 
 // ---- second-mode restart ----
 
 void Game_GameState_RestartSecondMode(const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_EnergyMode1() <= 6)
-        Call_Game_GameState_set_EnergyMode1_Int32(7);
-    Call_Game_GameState_set_ExperienceIntMode1_Int32(0);
-    Call_Game_GameState_set_ModeValueAMode1_Int32(0);
-    Call_Game_GameState_set_UnlockedStageMode1_Int32(101);
-    Call_Game_GameState_set_CurrentStageMode1_Int32(101);
-    Call_Game_GameState_set_TierLimitMode1_Int32(1);
-    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
-    Call_Game_GameState_set_StageTierMode1_Int32(1);
-    Call_Game_SaveSetup_RebuildTablesForRestart();
-    Call_Game_GameState_ReloadSavedTables();
+    if (Game::GameState::EnergyMode1() <= 6)
+        Game::GameState::set_EnergyMode1(7);
+    Game::GameState::set_ExperienceIntMode1(0);
+    Game::GameState::set_ModeValueAMode1(0);
+    Game::GameState::set_UnlockedStageMode1(101);
+    Game::GameState::set_CurrentStageMode1(101);
+    Game::GameState::set_TierLimitMode1(1);
+    Game::GameState::set_AllStagesFlagMode1(0);
+    Game::GameState::set_StageTierMode1(1);
+    Game::SaveSetup::RebuildTablesForRestart();
+    Game::GameState::ReloadSavedTables();
 }
 
 // The current mode's tables: every equipped item of kinds 1 and 2 goes back to its slot's starting item
 // (keeping its serial), equipped kind-3 items are dropped, and the slot table names the kept serials.
 void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
 {
-    Call_Game_RegenTimer_set_StartMode1_System_DateTime(GameStateTableNow());
+    Game::RegenTimer::set_StartMode1(GameStateTableNow());
     StoreTable(FirstAttributeText(), 100);
 
     ManagedString* equipped = Text(kEquippedState);
@@ -844,11 +827,11 @@ void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
     ManagedString* s2 = Text("");
     ManagedString* s3 = Text("");
 
-    System_Collections_Hashtable_t* rows = LoadTable(1);
+    System::Collections::Hashtable* rows = LoadTable(1);
     ManagedString* text = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
+        Game::TableRecord* r = GameStateTableRowAt(rows, i);
         if (SameText(r->Column2, equipped))
         {
             text = Concat({text, StarterRow(r->Column1, kStarterItemKind1, kSlotClassKind1, kStarterWeaponSkill)});
@@ -863,7 +846,7 @@ void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
     text = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
+        Game::TableRecord* r = GameStateTableRowAt(rows, i);
         if (SameText(r->Column2, equipped) && SameText(r->Column4, Text(kSlotClassKind2A)))
         {
             text = Concat({text, StarterRow(r->Column1, kStarterItemKind2A, kSlotClassKind2A)});
@@ -883,28 +866,27 @@ void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
     text = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
+        Game::TableRecord* r = GameStateTableRowAt(rows, i);
         if (SameText(r->Column2, Text(kUnequippedState)))
             text = Concat({text, GameStateTableOwnedRowText(r)});
     }
     StoreTable(Concat({text, GameStateTableFooter()}), 3);
 
     StoreTable(SlotTableText(s1, s2, s3), 4);
-    Call_Game_GameState_set_TableText15_String(Call_Game_SaveSetup_PresetText_Int32(0));
+    Game::GameState::set_TableText15(Game::SaveSetup::PresetText(0));
 }
 
 // ---- equipment slots and the stage key ----
 
-void Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(Game_GameState_t*, int32_t itemId_, int32_t ownedSerial_,
+void Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(Game::GameState*, int32_t itemId_, int32_t ownedSerial_,
                                                              int32_t counterA_, int32_t counterB_, const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = LoadTable(4);
-    const int32_t slotClass =
-        Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId_).categoryCode;
+    System::Collections::Hashtable* rows = LoadTable(4);
+    const int32_t slotClass = Game::ItemTable::Instance()->GetRecord(itemId_).categoryCode;
     ManagedString* text = GameStateTableHeader();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
     {
-        Game_TableRecord_t* r = GameStateTableRowAt(rows, i);
+        Game::TableRecord* r = GameStateTableRowAt(rows, i);
         ManagedString* state = r->Column2;
         ManagedString* item = r->Column3;
         ManagedString* owned = r->OwnedSerial;
@@ -919,25 +901,23 @@ void Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(Game_GameState_t*, 
             counterB = Decimal(counterB_);
             state = Text(kEquippedState);
         }
-        text = Concat({text, Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
-                                 r->SlotClass, state, item, owned, counterA, counterB)});
+        text = Concat({text, Game::GameState::SlotRowText(r->SlotClass, state, item, owned, counterA, counterB)});
     }
     StoreTable(Concat({text, GameStateTableFooter()}), 4);
 }
 
 void Game_GameState_CollectEquippedIds(const ZentuMethod*)
 {
-    System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
+    System::Collections::Hashtable* rows = Game::GameState::GetCachedTableKind4();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(
-            GameStateTableS()->s_EquippedIdList,
-            reinterpret_cast<System_Object_t*>(GameStateTableRowAt(rows, i)->Column3));
+        GameStateTableS()->s_EquippedIdList->Add(
+            reinterpret_cast<System::Object*>(GameStateTableRowAt(rows, i)->Column3));
 }
 
 int32_t Game_GameState_GetStageKey_Int32(int32_t stageId_, const ZentuMethod*)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(stageId_) * 10u +
-                                static_cast<uint32_t>(Call_Game_GameState_get_StageTier()));
+                                static_cast<uint32_t>(Game::GameState::StageTier()));
 }
 
 // ---- start-up ----
@@ -950,9 +930,9 @@ int32_t Game_GameState_GetStageKey_Int32(int32_t stageId_, const ZentuMethod*)
 // The language table first: the item table takes its names from it.
 void Game_GameState_LoadDataTables(const ZentuMethod*)
 {
-    if (Game_LocalizationManager_t* texts = Call_Game_LocalizationManager_get_Instance();
+    if (Game::LocalizationManager* texts = Game::LocalizationManager::Instance();
         Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(texts))
-        Call_Game_LocalizationManager_LoadLanguageTable(texts);
+        texts->LoadLanguageTable();
     GAME_LOAD_TABLE(LevelTable)
     GAME_LOAD_TABLE(ItemTable)
     GAME_LOAD_TABLE(EnemyTable)
@@ -978,17 +958,14 @@ void Game_GameState_LoadDataTables(const ZentuMethod*)
     GAME_LOAD_TABLE(UpgradeStepTable)
 }
 
-System_DateTime_t Game_GameState_GameNow(const ZentuMethod*)
-{
-    return Call_Game_ClockService_get_Now(Call_Game_ClockService_get_Instance());
-}
+System::DateTime Game_GameState_GameNow(const ZentuMethod*) { return Game::ClockService::Instance()->Now(); }
 
 // ---- the singleton probe ----
 
-void Game_PrefsProbe_ctor(Game_PrefsProbe_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_PrefsProbe_ctor(Game::PrefsProbe* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
-void Game_PrefsProbe_ProbeAll(Game_PrefsProbe_t*, const ZentuMethod*)
+void Game_PrefsProbe_ProbeAll(Game::PrefsProbe*, const ZentuMethod*)
 {
-    Call_Game_GameState_get_Instance();
-    Call_Game_ClockService_get_Instance();
+    Game::GameState::Instance();
+    Game::ClockService::Instance();
 }

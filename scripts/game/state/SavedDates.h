@@ -9,6 +9,6 @@ namespace game::state
 // The date saved under `key`. A missing or unreadable text (a save damaged or edited elsewhere) would
 // make every reader fail: it is replaced by the game's current time, which is written back, and a warning
 // names the key and the text.
-System_DateTime_t ReadSavedDate(const char* key);
+System::DateTime ReadSavedDate(const char* key);
 
 } // namespace game::state

@@ -14,18 +14,18 @@ GAME_ID_TABLE_MEMBERS(EnemyTable, EnemyRecord, game::roles::kTableObjectEnemies,
                       "The enemy table could not be created.")
 GAME_ID_TABLE_LOOKUP(EnemyTable, EnemyRecord)
 
-void Game_EnemyRecord_Reset(Game_EnemyRecord_t* self, const ZentuMethod*)
+void Game_EnemyRecord_Reset(Game::EnemyRecord* self, const ZentuMethod*)
 {
-    *self = Game_EnemyRecord_t{};
+    *self = Game::EnemyRecord{};
     for (ManagedString** text :
          {&self->text1, &self->text2, &self->text3, &self->text16, &self->text17, &self->text18, &self->text19})
         *text = Text("");
 }
 
-void Game_EnemyTable_AddRow_StringArray(Game_EnemyTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_EnemyTable_AddRow_StringArray(Game::EnemyTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_EnemyRecord_t r{};
-    Call_Game_EnemyRecord_Reset(&r);
+    Game::EnemyRecord r{};
+    r.Reset();
     r.enemyId = IntColumn(columns_, 0);
     r.text1 = Column(columns_, 1);
     r.text2 = Column(columns_, 2);
@@ -47,7 +47,7 @@ void Game_EnemyTable_AddRow_StringArray(Game_EnemyTable_t*, ManagedArray* column
     r.text18 = Column(columns_, 18);
     r.text19 = Column(columns_, 19);
     r.value20 = FloatColumn(columns_, 20);
-    Call_Game_EnemyTable_Add_Int32_Game_EnemyRecord(r.enemyId, r);
+    Game::EnemyTable::Add(r.enemyId, r);
 }
 
 // ---- EnemyLevelTable ----
@@ -56,15 +56,12 @@ GAME_ID_TABLE_MEMBERS(EnemyLevelTable, EnemyLevelRecord, "Enemy Level Table", "t
                       "The enemy level table could not be created.")
 GAME_ID_TABLE_LOOKUP(EnemyLevelTable, EnemyLevelRecord)
 
-void Game_EnemyLevelRecord_Reset(Game_EnemyLevelRecord_t* self, const ZentuMethod*)
-{
-    *self = Game_EnemyLevelRecord_t{};
-}
+void Game_EnemyLevelRecord_Reset(Game::EnemyLevelRecord* self, const ZentuMethod*) { *self = Game::EnemyLevelRecord{}; }
 
-void Game_EnemyLevelTable_AddRow_StringArray(Game_EnemyLevelTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_EnemyLevelTable_AddRow_StringArray(Game::EnemyLevelTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_EnemyLevelRecord_t r{};
-    Call_Game_EnemyLevelRecord_Reset(&r);
+    Game::EnemyLevelRecord r{};
+    r.Reset();
     r.level = IntColumn(columns_, 0);
     r.baseA = LongColumn(columns_, 1);
     r.baseB = LongColumn(columns_, 2);
@@ -72,7 +69,7 @@ void Game_EnemyLevelTable_AddRow_StringArray(Game_EnemyLevelTable_t*, ManagedArr
     r.baseD = FloatColumn(columns_, 4);
     r.baseE = FloatColumn(columns_, 5);
     r.baseF = IntColumn(columns_, 6);
-    Call_Game_EnemyLevelTable_Add_Int32_Game_EnemyLevelRecord(r.level, r);
+    Game::EnemyLevelTable::Add(r.level, r);
 }
 
 // ---- LevelTable ----
@@ -85,27 +82,27 @@ constexpr int32_t kMaxLevel = 139;
 
 GAME_ID_TABLE_MEMBERS(LevelTable, LevelRecord, "Level Table", "tables/levels", nullptr)
 
-Game_LevelRecord_t Game_LevelTable_GetRecord_Int32(Game_LevelTable_t*, int32_t level_, const ZentuMethod*)
+Game::LevelRecord Game_LevelTable_GetRecord_Int32(Game::LevelTable*, int32_t level_, const ZentuMethod*)
 {
     const int32_t level = level_ > kMaxLevel ? kMaxLevel : level_;
-    return RecordOf<Game_LevelRecord_t>(Statics_Game_LevelTable()->s_Records, level);
+    return RecordOf<Game::LevelRecord>(Statics_Game_LevelTable()->s_Records, level);
 }
 
-void Game_LevelRecord_Reset(Game_LevelRecord_t* self, const ZentuMethod*)
+void Game_LevelRecord_Reset(Game::LevelRecord* self, const ZentuMethod*)
 {
-    *self = Game_LevelRecord_t{};
+    *self = Game::LevelRecord{};
     self->level = -1;
 }
 
-void Game_LevelTable_AddRow_StringArray(Game_LevelTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_LevelTable_AddRow_StringArray(Game::LevelTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_LevelRecord_t r{};
-    Call_Game_LevelRecord_Reset(&r);
+    Game::LevelRecord r{};
+    r.Reset();
     r.level = IntColumn(columns_, 0);
     r.threshold = IntColumn(columns_, 1);
     r.value2 = IntColumn(columns_, 2);
     r.value3 = IntColumn(columns_, 3);
-    Call_Game_LevelTable_Add_Int32_Game_LevelRecord(r.level, r);
+    Game::LevelTable::Add(r.level, r);
 }
 
 // ---- SkillTable ----
@@ -113,18 +110,18 @@ void Game_LevelTable_AddRow_StringArray(Game_LevelTable_t*, ManagedArray* column
 GAME_ID_TABLE_MEMBERS(SkillTable, SkillRecord, "Skill Table", "tables/skills", nullptr)
 GAME_ID_TABLE_LOOKUP(SkillTable, SkillRecord)
 
-void Game_SkillRecord_Reset(Game_SkillRecord_t* self, const ZentuMethod*)
+void Game_SkillRecord_Reset(Game::SkillRecord* self, const ZentuMethod*)
 {
-    *self = Game_SkillRecord_t{};
+    *self = Game::SkillRecord{};
     self->text1 = Text("");
     self->icon = Text("");
     self->text6 = Text("");
 }
 
-void Game_SkillTable_AddRow_StringArray(Game_SkillTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_SkillTable_AddRow_StringArray(Game::SkillTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_SkillRecord_t r{};
-    Call_Game_SkillRecord_Reset(&r);
+    Game::SkillRecord r{};
+    r.Reset();
     r.skillId = IntColumn(columns_, 0);
     r.text1 = Column(columns_, 1);
     r.value2 = IntColumn(columns_, 2);
@@ -132,5 +129,5 @@ void Game_SkillTable_AddRow_StringArray(Game_SkillTable_t*, ManagedArray* column
     r.coolDown = IntColumn(columns_, 4);
     r.value5 = IntColumn(columns_, 5);
     r.text6 = Column(columns_, 6);
-    Call_Game_SkillTable_Add_Int32_Game_SkillRecord(r.skillId, r);
+    Game::SkillTable::Add(r.skillId, r);
 }

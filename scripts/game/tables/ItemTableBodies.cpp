@@ -67,18 +67,18 @@ R ParseNineRangeRecord(ManagedArray* columns)
 GAME_ID_TABLE_MEMBERS(ItemTable, ItemRecord, "Item Table", "tables/items", nullptr)
 GAME_ID_TABLE_LOOKUP(ItemTable, ItemRecord)
 
-void Game_ItemRecord_Reset(Game_ItemRecord_t* self, const ZentuMethod*)
+void Game_ItemRecord_Reset(Game::ItemRecord* self, const ZentuMethod*)
 {
-    *self = Game_ItemRecord_t{};
+    *self = Game::ItemRecord{};
     for (ManagedString** text : {&self->name, &self->icon, &self->text17, &self->text18, &self->text19, &self->text20,
                                  &self->text21, &self->text22, &self->text23, &self->text25})
         *text = ItemTableEmpty();
 }
 
-void Game_ItemTable_AddRow_StringArray(Game_ItemTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ItemTable_AddRow_StringArray(Game::ItemTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_ItemRecord_t r{};
-    Call_Game_ItemRecord_Reset(&r);
+    Game::ItemRecord r{};
+    r.Reset();
     r.itemId = IntColumn(columns_, 0);
     r.optionCount = IntColumn(columns_, 1);
     r.tier = IntColumn(columns_, 2);
@@ -86,8 +86,8 @@ void Game_ItemTable_AddRow_StringArray(Game_ItemTable_t*, ManagedArray* columns_
     r.value4 = IntColumn(columns_, 4);
     r.spriteNumber = IntColumn(columns_, 5);
     r.value6 = FloatColumn(columns_, 6);
-    Game_LocalizationManager_t* texts = Call_Game_LocalizationManager_get_Instance();
-    r.name = Call_Game_LocalizationManager_GetText_String(texts, Column(columns_, 7));
+    Game::LocalizationManager* texts = Game::LocalizationManager::Instance();
+    r.name = texts->GetText(Column(columns_, 7));
     r.value8 = IntColumn(columns_, 8);
     r.value9 = IntColumn(columns_, 9);
     r.value10 = IntColumn(columns_, 10);
@@ -102,7 +102,7 @@ void Game_ItemTable_AddRow_StringArray(Game_ItemTable_t*, ManagedArray* columns_
         *texts17to23[i] = Column(columns_, 17 + i);
     r.panelNumber = IntColumn(columns_, 24);
     r.text25 = Column(columns_, 25);
-    Call_Game_ItemTable_Add_Int32_Game_ItemRecord(r.itemId, r);
+    Game::ItemTable::Add(r.itemId, r);
 }
 
 // ---- ItemOptionTable1, ItemOptionTable2, ItemOptionTable3 ----
@@ -115,26 +115,26 @@ GAME_ID_TABLE_LOOKUP(ItemOptionTable2, ItemOptionRecord2)
 GAME_ID_TABLE_MEMBERS(ItemOptionTable3, ItemOptionRecord3, "Item Option Table 3", "tables/item_options3", nullptr)
 GAME_ID_TABLE_LOOKUP(ItemOptionTable3, ItemOptionRecord3)
 
-void Game_ItemOptionRecord1_Reset(Game_ItemOptionRecord1_t* self, const ZentuMethod*) { ResetOptionRecord(self); }
-void Game_ItemOptionRecord2_Reset(Game_ItemOptionRecord2_t* self, const ZentuMethod*) { ResetOptionRecord(self); }
-void Game_ItemOptionRecord3_Reset(Game_ItemOptionRecord3_t* self, const ZentuMethod*) { ResetOptionRecord(self); }
+void Game_ItemOptionRecord1_Reset(Game::ItemOptionRecord1* self, const ZentuMethod*) { ResetOptionRecord(self); }
+void Game_ItemOptionRecord2_Reset(Game::ItemOptionRecord2* self, const ZentuMethod*) { ResetOptionRecord(self); }
+void Game_ItemOptionRecord3_Reset(Game::ItemOptionRecord3* self, const ZentuMethod*) { ResetOptionRecord(self); }
 
-void Game_ItemOptionTable1_AddRow_StringArray(Game_ItemOptionTable1_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ItemOptionTable1_AddRow_StringArray(Game::ItemOptionTable1*, ManagedArray* columns_, const ZentuMethod*)
 {
-    const Game_ItemOptionRecord1_t r = ParseNineRangeRecord<Game_ItemOptionRecord1_t>(columns_);
-    Call_Game_ItemOptionTable1_Add_Int32_Game_ItemOptionRecord1(r.tier, r);
+    const Game::ItemOptionRecord1 r = ParseNineRangeRecord<Game::ItemOptionRecord1>(columns_);
+    Game::ItemOptionTable1::Add(r.tier, r);
 }
 
-void Game_ItemOptionTable2_AddRow_StringArray(Game_ItemOptionTable2_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ItemOptionTable2_AddRow_StringArray(Game::ItemOptionTable2*, ManagedArray* columns_, const ZentuMethod*)
 {
-    const Game_ItemOptionRecord2_t r = ParseNineRangeRecord<Game_ItemOptionRecord2_t>(columns_);
-    Call_Game_ItemOptionTable2_Add_Int32_Game_ItemOptionRecord2(r.tier, r);
+    const Game::ItemOptionRecord2 r = ParseNineRangeRecord<Game::ItemOptionRecord2>(columns_);
+    Game::ItemOptionTable2::Add(r.tier, r);
 }
 
-void Game_ItemOptionTable3_AddRow_StringArray(Game_ItemOptionTable3_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ItemOptionTable3_AddRow_StringArray(Game::ItemOptionTable3*, ManagedArray* columns_, const ZentuMethod*)
 {
-    const Game_ItemOptionRecord3_t r = ParseNineRangeRecord<Game_ItemOptionRecord3_t>(columns_);
-    Call_Game_ItemOptionTable3_Add_Int32_Game_ItemOptionRecord3(r.tier, r);
+    const Game::ItemOptionRecord3 r = ParseNineRangeRecord<Game::ItemOptionRecord3>(columns_);
+    Game::ItemOptionTable3::Add(r.tier, r);
 }
 
 // ---- ItemOptionTable4 ----
@@ -142,11 +142,11 @@ void Game_ItemOptionTable3_AddRow_StringArray(Game_ItemOptionTable3_t*, ManagedA
 GAME_ID_TABLE_MEMBERS(ItemOptionTable4, ItemOptionRecord4, "Item Option Table 4", "tables/item_options4", nullptr)
 GAME_ID_TABLE_LOOKUP(ItemOptionTable4, ItemOptionRecord4)
 
-void Game_ItemOptionRecord4_Reset(Game_ItemOptionRecord4_t* self, const ZentuMethod*) { ResetOptionRecord(self); }
+void Game_ItemOptionRecord4_Reset(Game::ItemOptionRecord4* self, const ZentuMethod*) { ResetOptionRecord(self); }
 
-void Game_ItemOptionTable4_AddRow_StringArray(Game_ItemOptionTable4_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ItemOptionTable4_AddRow_StringArray(Game::ItemOptionTable4*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_ItemOptionRecord4_t r = ParseTierAndFirstRanges<Game_ItemOptionRecord4_t>(columns_);
+    Game::ItemOptionRecord4 r = ParseTierAndFirstRanges<Game::ItemOptionRecord4>(columns_);
     FloatRanges(columns_, 9,
                 {{&r.floatMin1, &r.floatMax1},
                  {&r.floatMin2, &r.floatMax2},
@@ -161,5 +161,5 @@ void Game_ItemOptionTable4_AddRow_StringArray(Game_ItemOptionTable4_t*, ManagedA
                {&r.min10, &r.max10},
                {&r.min11, &r.max11}});
     FloatRanges(columns_, 31, {{&r.floatMin5, &r.floatMax5}});
-    Call_Game_ItemOptionTable4_Add_Int32_Game_ItemOptionRecord4(r.tier, r);
+    Game::ItemOptionTable4::Add(r.tier, r);
 }

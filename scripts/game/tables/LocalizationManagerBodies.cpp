@@ -42,30 +42,27 @@ constexpr struct
 };
 constexpr int kFallbackLanguage = 4;
 
-ManagedString* LocalizationManagerConcat(ManagedString* a, ManagedString* b)
-{
-    return Call_System_String_Concat_String_String(a, b);
-}
+ManagedString* LocalizationManagerConcat(ManagedString* a, ManagedString* b) { return System::String::Concat(a, b); }
 
 void LocalizationManagerLog(const char* prefix, ManagedString* detail, void (*log)(zentu::vm::ManagedObject*))
 {
     log(AsObject(LocalizationManagerConcat(Text(prefix), detail)));
 }
-void LogInfo(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_Log_Object(message); }
+void LogInfo(zentu::vm::ManagedObject* message) { VornaEngine::Debug::Log(message); }
 void LocalizationManagerLogWarning(zentu::vm::ManagedObject* message)
 {
     Call_VornaEngine_Debug_LogWarning_Object(message);
 }
 
-ManagedString* LocalizationManagerLookup(Game_LocalizationManager_t* self, ManagedString* key)
+ManagedString* LocalizationManagerLookup(Game::LocalizationManager* self, ManagedString* key)
 {
-    if (Call_System_String_IsNullOrEmpty_String(key))
+    if (System::String::IsNullOrEmpty(key))
     {
         LocalizationManagerLog("Text asked for with an empty key: ", key, LogInfo);
         return Text(kMissingTextFallback);
     }
     if (Statics_Game_LocalizationManager()->s_Texts == nullptr)
-        Call_Game_LocalizationManager_LoadLanguageTable(self);
+        self->LoadLanguageTable();
     ManagedString* text = nullptr;
     if (Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
             Statics_Game_LocalizationManager()->s_Texts, key, &text))
@@ -81,7 +78,7 @@ ManagedString* Concat3(ManagedString* a, ManagedString* b, ManagedString* c)
 
 bool LanguageTableShipped(ManagedString* table)
 {
-    VornaEngine_Object_t* loaded =
+    VornaEngine::Object* loaded =
         Call_VornaEngine_Resources_Load_String_System_Type(LocalizationManagerConcat(Text(kLanguageTablePrefix), table),
                                                            TypeObject(zentu::gen::kType_VornaEngine_TextAsset));
     return Call_VornaEngine_Object_op_Inequality_VornaEngine_Object_VornaEngine_Object(loaded, nullptr);
@@ -89,12 +86,12 @@ bool LanguageTableShipped(ManagedString* table)
 
 } // namespace
 
-void Game_LocalizationManager_ctor(Game_LocalizationManager_t* self, const ZentuMethod*)
+void Game_LocalizationManager_ctor(Game::LocalizationManager* self, const ZentuMethod*)
 {
     Call_Game_CsvTable_ctor(self);
 }
 
-Game_LocalizationManager_t* Game_LocalizationManager_get_Instance(const ZentuMethod*)
+Game::LocalizationManager* Game_LocalizationManager_get_Instance(const ZentuMethod*)
 {
     return TableInstance(Statics_Game_LocalizationManager()->s_Instance, zentu::gen::kType_Game_LocalizationManager,
                          kLocalizationManagerObjectName, "The localization manager could not be created.");
@@ -133,11 +130,11 @@ ManagedString* Game_LocalizationManager_get_CurrentTableName(const ZentuMethod*)
     return Statics_Game_LocalizationManager()->s_TableName;
 }
 
-void Game_LocalizationManager_LoadLanguageTable(Game_LocalizationManager_t* self, const ZentuMethod*)
+void Game_LocalizationManager_LoadLanguageTable(Game::LocalizationManager* self, const ZentuMethod*)
 {
     auto* statics = Statics_Game_LocalizationManager();
     statics->s_Texts = New_System_Collections_Generic_Dictionary_2_String_String();
-    ManagedString* table = Call_Game_LocalizationManager_TableNameFor_String(Call_Game_GameState_get_Language());
+    ManagedString* table = Game::LocalizationManager::TableNameFor(Game::GameState::Language());
     // A language of the list whose table the game's data does not ship reads the fallback language's
     // table, as a name outside the list does.
     if (!LanguageTableShipped(table))
@@ -150,28 +147,27 @@ void Game_LocalizationManager_LoadLanguageTable(Game_LocalizationManager_t* self
         table = fallback;
     }
     Statics_Game_LocalizationManager()->s_TableName = table;
-    Call_Game_CsvTable_LoadCsvTable_String(self, LocalizationManagerConcat(Text(kLanguageTablePrefix), table));
+    self->LoadCsvTable(LocalizationManagerConcat(Text(kLanguageTablePrefix), table));
 }
 
-ManagedString* Game_LocalizationManager_GetText_String(Game_LocalizationManager_t* self, ManagedString* key_,
+ManagedString* Game_LocalizationManager_GetText_String(Game::LocalizationManager* self, ManagedString* key_,
                                                        const ZentuMethod*)
 {
     return LocalizationManagerLookup(self, key_);
 }
 
-ManagedString* Game_LocalizationManager_GetTextAlt_String(Game_LocalizationManager_t* self, ManagedString* key_,
+ManagedString* Game_LocalizationManager_GetTextAlt_String(Game::LocalizationManager* self, ManagedString* key_,
                                                           const ZentuMethod*)
 {
     return LocalizationManagerLookup(self, key_);
 }
 
-void Game_LocalizationManager_AddRow_StringArray(Game_LocalizationManager_t*, ManagedArray* columns_,
-                                                 const ZentuMethod*)
+void Game_LocalizationManager_AddRow_StringArray(Game::LocalizationManager*, ManagedArray* columns_, const ZentuMethod*)
 {
     ManagedString* key = Column(columns_, 0);
-    ManagedString* text = Call_System_String_Replace_String_String(
-        reinterpret_cast<System_String_t*>(Column(columns_, 1)), Text(kEscapeMarker), Text(kEscapeReplacement));
-    Call_Game_LocalizationManager_AddText_String_String(key, text);
+    ManagedString* text =
+        reinterpret_cast<System::String*>(Column(columns_, 1))->Replace(Text(kEscapeMarker), Text(kEscapeReplacement));
+    Game::LocalizationManager::AddText(key, text);
 }
 
 // A key read before keeps its first text; the duplicate is logged with the table's name.

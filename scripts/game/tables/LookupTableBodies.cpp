@@ -13,18 +13,18 @@ GAME_ID_TABLE_MEMBERS(TextSequenceTable, TextSequenceRecord, "Text Sequence Tabl
                       "TextSequenceTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(TextSequenceTable, TextSequenceRecord)
 
-void Game_TextSequenceRecord_Reset(Game_TextSequenceRecord_t* self, const ZentuMethod*)
+void Game_TextSequenceRecord_Reset(Game::TextSequenceRecord* self, const ZentuMethod*)
 {
-    *self = Game_TextSequenceRecord_t{};
+    *self = Game::TextSequenceRecord{};
 }
 
-void Game_TextSequenceTable_AddRow_StringArray(Game_TextSequenceTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_TextSequenceTable_AddRow_StringArray(Game::TextSequenceTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_TextSequenceRecord_t r{};
-    Call_Game_TextSequenceRecord_Reset(&r);
+    Game::TextSequenceRecord r{};
+    r.Reset();
     r.SequenceId = IntColumn(columns_, 0);
     r.TextCount = IntColumn(columns_, 1);
-    Call_Game_TextSequenceTable_Add_Int32_Game_TextSequenceRecord(r.SequenceId, r);
+    Game::TextSequenceTable::Add(r.SequenceId, r);
 }
 
 // ---- UpgradeStepTable ----
@@ -32,28 +32,28 @@ void Game_TextSequenceTable_AddRow_StringArray(Game_TextSequenceTable_t*, Manage
 GAME_ID_TABLE_MEMBERS(UpgradeStepTable, UpgradeStepRecord, "Upgrade Step Table", "tables/upgrade_steps",
                       "UpgradeStepTable: the table component could not be created")
 
-Game_UpgradeStepRecord_t Game_UpgradeStepTable_GetRecord_Int32(Game_UpgradeStepTable_t*, int32_t step_,
-                                                               const ZentuMethod*)
+Game::UpgradeStepRecord Game_UpgradeStepTable_GetRecord_Int32(Game::UpgradeStepTable*, int32_t step_,
+                                                              const ZentuMethod*)
 {
     if (Statics_Game_UpgradeStepTable()->s_Records == nullptr)
-        return Game_UpgradeStepRecord_t{};
-    return RecordOf<Game_UpgradeStepRecord_t>(Statics_Game_UpgradeStepTable()->s_Records, step_);
+        return Game::UpgradeStepRecord{};
+    return RecordOf<Game::UpgradeStepRecord>(Statics_Game_UpgradeStepTable()->s_Records, step_);
 }
 
-void Game_UpgradeStepRecord_Reset(Game_UpgradeStepRecord_t* self, const ZentuMethod*)
+void Game_UpgradeStepRecord_Reset(Game::UpgradeStepRecord* self, const ZentuMethod*)
 {
-    *self = Game_UpgradeStepRecord_t{};
+    *self = Game::UpgradeStepRecord{};
 }
 
-void Game_UpgradeStepTable_AddRow_StringArray(Game_UpgradeStepTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_UpgradeStepTable_AddRow_StringArray(Game::UpgradeStepTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_UpgradeStepRecord_t r{};
-    Call_Game_UpgradeStepRecord_Reset(&r);
+    Game::UpgradeStepRecord r{};
+    r.Reset();
     r.Step = IntColumn(columns_, 0);
     r.CostKind = IntColumn(columns_, 1);
     r.CostAmount = IntColumn(columns_, 2);
     r.DurationMinutes = IntColumn(columns_, 3);
-    Call_Game_UpgradeStepTable_Add_Int32_Game_UpgradeStepRecord(r.Step, r);
+    Game::UpgradeStepTable::Add(r.Step, r);
 }
 
 // ---- ScaleFactorTable ----
@@ -62,40 +62,40 @@ GAME_ID_TABLE_MEMBERS(ScaleFactorTable, ScaleFactorRecord, "Scale Factor Table",
                       "ScaleFactorTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(ScaleFactorTable, ScaleFactorRecord)
 
-void Game_ScaleFactorRecord_Reset(Game_ScaleFactorRecord_t* self, const ZentuMethod*)
+void Game_ScaleFactorRecord_Reset(Game::ScaleFactorRecord* self, const ZentuMethod*)
 {
-    *self = Game_ScaleFactorRecord_t{};
+    *self = Game::ScaleFactorRecord{};
     self->FactorName = Text("");
 }
 
-void Game_ScaleFactorTable_AddRow_StringArray(Game_ScaleFactorTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ScaleFactorTable_AddRow_StringArray(Game::ScaleFactorTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_ScaleFactorRecord_t r{};
-    Call_Game_ScaleFactorRecord_Reset(&r);
+    Game::ScaleFactorRecord r{};
+    r.Reset();
     r.FactorId = IntColumn(columns_, 0);
     r.FactorName = Column(columns_, 1);
     r.FactorValue = IntColumn(columns_, 2);
     r.Factor = IntColumn(columns_, 3);
-    Call_Game_ScaleFactorTable_Add_Int32_Game_ScaleFactorRecord(r.FactorId, r);
+    Game::ScaleFactorTable::Add(r.FactorId, r);
 }
 
 // ---- KeyedValuesTable ----
 
-void Game_KeyedValuesTable_ctor(Game_KeyedValuesTable_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
+void Game_KeyedValuesTable_ctor(Game::KeyedValuesTable* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
 
-Game_KeyedValuesTable_t* Game_KeyedValuesTable_get_Instance(const ZentuMethod*)
+Game::KeyedValuesTable* Game_KeyedValuesTable_get_Instance(const ZentuMethod*)
 {
     return TableInstance(Statics_Game_KeyedValuesTable()->s_Instance, zentu::gen::kType_Game_KeyedValuesTable,
                          "Keyed Values Table", "KeyedValuesTable: the table component could not be created");
 }
 
-void Game_KeyedValuesTable_Load(Game_KeyedValuesTable_t* self, const ZentuMethod*)
+void Game_KeyedValuesTable_Load(Game::KeyedValuesTable* self, const ZentuMethod*)
 {
     Statics_Game_KeyedValuesTable()->s_Records = New_System_Collections_Generic_Dictionary_2_String_Object();
-    Call_Game_CsvTable_LoadCsvTable_String(self, Text("tables/keyed_values"));
+    self->LoadCsvTable(Text("tables/keyed_values"));
 }
 
-void Game_KeyedValuesTable_Add_String_Game_KeyedValuesRecord(ManagedString* key_, Game_KeyedValuesRecord_t record_,
+void Game_KeyedValuesTable_Add_String_Game_KeyedValuesRecord(ManagedString* key_, Game::KeyedValuesRecord record_,
                                                              const ZentuMethod*)
 {
     auto* records = zentu::gen::NotNull(Statics_Game_KeyedValuesTable()->s_Records);
@@ -104,10 +104,10 @@ void Game_KeyedValuesTable_Add_String_Game_KeyedValuesRecord(ManagedString* key_
     Call_System_Collections_Generic_Dictionary_2_String_Object_Add_TKey_TValue(records, key_, boxed);
 }
 
-Game_KeyedValuesRecord_t Game_KeyedValuesTable_GetRecord_String(Game_KeyedValuesTable_t*, ManagedString* key_,
-                                                                const ZentuMethod*)
+Game::KeyedValuesRecord Game_KeyedValuesTable_GetRecord_String(Game::KeyedValuesTable*, ManagedString* key_,
+                                                               const ZentuMethod*)
 {
-    Game_KeyedValuesRecord_t record{};
+    Game::KeyedValuesRecord record{};
     zentu::vm::ManagedObject* boxed = nullptr;
     if (Call_System_Collections_Generic_Dictionary_2_String_Object_TryGetValue_TKey_TValueRef(
             zentu::gen::NotNull(Statics_Game_KeyedValuesTable()->s_Records), key_, &boxed) &&
@@ -116,17 +116,17 @@ Game_KeyedValuesRecord_t Game_KeyedValuesTable_GetRecord_String(Game_KeyedValues
     return record;
 }
 
-void Game_KeyedValuesRecord_Reset(Game_KeyedValuesRecord_t* self, const ZentuMethod*)
+void Game_KeyedValuesRecord_Reset(Game::KeyedValuesRecord* self, const ZentuMethod*)
 {
-    *self = Game_KeyedValuesRecord_t{};
+    *self = Game::KeyedValuesRecord{};
     self->ValuesKey = Text("");
     self->Values = NewIntArray(8);
 }
 
-void Game_KeyedValuesTable_AddRow_StringArray(Game_KeyedValuesTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_KeyedValuesTable_AddRow_StringArray(Game::KeyedValuesTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_KeyedValuesRecord_t r{};
-    Call_Game_KeyedValuesRecord_Reset(&r);
+    Game::KeyedValuesRecord r{};
+    r.Reset();
     r.ValuesKey = Column(columns_, 0);
     int32_t* fields[8] = {&r.Value1, &r.Value2, &r.Value3, &r.Value4, &r.Value5, &r.Value6, &r.Value7, &r.Value8};
     ManagedArray* values = NewIntArray(8);
@@ -136,5 +136,5 @@ void Game_KeyedValuesTable_AddRow_StringArray(Game_KeyedValuesTable_t*, ManagedA
         IntElements(values)[i] = *fields[i];
     }
     r.Values = values;
-    Call_Game_KeyedValuesTable_Add_String_Game_KeyedValuesRecord(r.ValuesKey, r);
+    Game::KeyedValuesTable::Add(r.ValuesKey, r);
 }

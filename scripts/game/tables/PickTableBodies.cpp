@@ -11,18 +11,18 @@ using namespace game::tables;
 GAME_ID_TABLE_MEMBERS(RandomPickTable, RandomPickRecord, "Random Pick Table", "tables/random_picks", nullptr)
 GAME_ID_TABLE_LOOKUP(RandomPickTable, RandomPickRecord)
 
-void Game_RandomPickRecord_Reset(Game_RandomPickRecord_t* self, const ZentuMethod*)
+void Game_RandomPickRecord_Reset(Game::RandomPickRecord* self, const ZentuMethod*)
 {
-    *self = Game_RandomPickRecord_t{};
+    *self = Game::RandomPickRecord{};
     for (zentu::vm::ManagedString** text :
          {&self->payload3, &self->payload4, &self->payload6, &self->payload9, &self->payload10})
         *text = Text("");
 }
 
-void Game_RandomPickTable_AddRow_StringArray(Game_RandomPickTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_RandomPickTable_AddRow_StringArray(Game::RandomPickTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_RandomPickRecord_t r{};
-    Call_Game_RandomPickRecord_Reset(&r);
+    Game::RandomPickRecord r{};
+    r.Reset();
     r.rowId = IntColumn(columns_, 0);
     r.category = IntColumn(columns_, 1);
     r.group = IntColumn(columns_, 2);
@@ -35,10 +35,10 @@ void Game_RandomPickTable_AddRow_StringArray(Game_RandomPickTable_t*, ManagedArr
     r.payload9 = Column(columns_, 9);
     r.payload10 = Column(columns_, 10);
     r.weight = IntColumn(columns_, 11);
-    Call_Game_RandomPickTable_Add_Int32_Game_RandomPickRecord(r.rowId, r);
+    Game::RandomPickTable::Add(r.rowId, r);
 }
 
-int32_t Game_RandomPickTable_GetCount(Game_RandomPickTable_t*, const ZentuMethod*)
+int32_t Game_RandomPickTable_GetCount(Game::RandomPickTable*, const ZentuMethod*)
 {
     return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(
         Statics_Game_RandomPickTable()->s_Records);
@@ -49,15 +49,12 @@ int32_t Game_RandomPickTable_GetCount(Game_RandomPickTable_t*, const ZentuMethod
 GAME_ID_TABLE_MEMBERS(RewardPoolTable, RewardPoolRecord, "Reward Pool Table", "tables/reward_pool", nullptr)
 GAME_ID_TABLE_LOOKUP(RewardPoolTable, RewardPoolRecord)
 
-void Game_RewardPoolRecord_Reset(Game_RewardPoolRecord_t* self, const ZentuMethod*)
-{
-    *self = Game_RewardPoolRecord_t{};
-}
+void Game_RewardPoolRecord_Reset(Game::RewardPoolRecord* self, const ZentuMethod*) { *self = Game::RewardPoolRecord{}; }
 
-void Game_RewardPoolTable_AddRow_StringArray(Game_RewardPoolTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_RewardPoolTable_AddRow_StringArray(Game::RewardPoolTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_RewardPoolRecord_t r{};
-    Call_Game_RewardPoolRecord_Reset(&r);
+    Game::RewardPoolRecord r{};
+    r.Reset();
     r.rowId = IntColumn(columns_, 0);
     r.itemId = IntColumn(columns_, 1);
     r.rewardGroup = IntColumn(columns_, 2);
@@ -65,7 +62,7 @@ void Game_RewardPoolTable_AddRow_StringArray(Game_RewardPoolTable_t*, ManagedArr
     r.itemType = IntColumn(columns_, 4);
     r.itemClass = IntColumn(columns_, 5);
     r.flag = IntColumn(columns_, 6);
-    Call_Game_RewardPoolTable_Add_Int32_Game_RewardPoolRecord(r.rowId, r);
+    Game::RewardPoolTable::Add(r.rowId, r);
 }
 
 // ---- ListLabelTable ----
@@ -73,21 +70,21 @@ void Game_RewardPoolTable_AddRow_StringArray(Game_RewardPoolTable_t*, ManagedArr
 GAME_ID_TABLE_MEMBERS(ListLabelTable, ListLabelRecord, "List Label Table", "tables/list_labels", nullptr)
 GAME_ID_TABLE_LOOKUP(ListLabelTable, ListLabelRecord)
 
-void Game_ListLabelRecord_Reset(Game_ListLabelRecord_t* self, const ZentuMethod*)
+void Game_ListLabelRecord_Reset(Game::ListLabelRecord* self, const ZentuMethod*)
 {
-    *self = Game_ListLabelRecord_t{};
+    *self = Game::ListLabelRecord{};
     self->labelKey = Text("");
     self->text2 = Text("");
 }
 
-void Game_ListLabelTable_AddRow_StringArray(Game_ListLabelTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ListLabelTable_AddRow_StringArray(Game::ListLabelTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_ListLabelRecord_t r{};
-    Call_Game_ListLabelRecord_Reset(&r);
+    Game::ListLabelRecord r{};
+    r.Reset();
     r.rowId = IntColumn(columns_, 0);
     r.labelKey = Column(columns_, 1);
     r.text2 = Column(columns_, 2);
     r.value3 = IntColumn(columns_, 3);
     r.value4 = IntColumn(columns_, 4);
-    Call_Game_ListLabelTable_Add_Int32_Game_ListLabelRecord(r.rowId, r);
+    Game::ListLabelTable::Add(r.rowId, r);
 }

@@ -9,15 +9,15 @@ using namespace game::tables;
 GAME_ID_TABLE_MEMBERS(StageDialogTable, StageDialogRecord, "Stage Dialog Table", "tables/stage_dialogs",
                       "StageDialogTable: the table component could not be created")
 
-Game_StageDialogRecord_t Game_StageDialogTable_GetRecord_Int32(int32_t stageId_, const ZentuMethod*)
+Game::StageDialogRecord Game_StageDialogTable_GetRecord_Int32(int32_t stageId_, const ZentuMethod*)
 {
-    return RecordOf<Game_StageDialogRecord_t>(Statics_Game_StageDialogTable()->s_Records, stageId_);
+    return RecordOf<Game::StageDialogRecord>(Statics_Game_StageDialogTable()->s_Records, stageId_);
 }
 
-void Game_StageDialogTable_AddRow_StringArray(Game_StageDialogTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_StageDialogTable_AddRow_StringArray(Game::StageDialogTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_StageDialogRecord_t r{};
+    Game::StageDialogRecord r{};
     r.stageId = IntColumn(columns_, 0);
     r.lineCount = IntColumn(columns_, 1);
-    Call_Game_StageDialogTable_Add_Int32_Game_StageDialogRecord(r.stageId, r);
+    Game::StageDialogTable::Add(r.stageId, r);
 }

@@ -33,24 +33,24 @@ GAME_ID_TABLE_MEMBERS(StageTable, StageRecord, "Stage Table", "tables/stages",
                       "StageTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(StageTable, StageRecord)
 
-void Game_StageRecord_Reset(Game_StageRecord_t* self, const ZentuMethod*)
+void Game_StageRecord_Reset(Game::StageRecord* self, const ZentuMethod*)
 {
-    *self = Game_StageRecord_t{};
+    *self = Game::StageRecord{};
     for (zentu::vm::ManagedString** text : {&self->ExtraText, &self->SceneName, &self->TitleKey, &self->DescriptionKey})
         *text = Text("");
 }
 
-void Game_StageTable_AddRow_StringArray(Game_StageTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_StageTable_AddRow_StringArray(Game::StageTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_StageRecord_t r{};
-    Call_Game_StageRecord_Reset(&r);
+    Game::StageRecord r{};
+    r.Reset();
     r.StageId = IntColumn(columns_, 0);
     r.Chapter = IntColumn(columns_, 1);
     r.ExtraText = Column(columns_, 2);
     r.SceneName = Column(columns_, 3);
     r.TitleKey = Column(columns_, 4);
     r.DescriptionKey = Column(columns_, 5);
-    Call_Game_StageTable_Add_Int32_Game_StageRecord(r.StageId, r);
+    Game::StageTable::Add(r.StageId, r);
 }
 
 // ---- StageLevelTable ----
@@ -59,16 +59,16 @@ GAME_ID_TABLE_MEMBERS(StageLevelTable, StageLevelRecord, "Stage Level Table", "t
                       "StageLevelTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(StageLevelTable, StageLevelRecord)
 
-void Game_StageLevelRecord_Reset(Game_StageLevelRecord_t* self, const ZentuMethod*)
+void Game_StageLevelRecord_Reset(Game::StageLevelRecord* self, const ZentuMethod*)
 {
-    *self = Game_StageLevelRecord_t{};
+    *self = Game::StageLevelRecord{};
     self->EnemyLevels = NewIntArray(10);
 }
 
-void Game_StageLevelTable_AddRow_StringArray(Game_StageLevelTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_StageLevelTable_AddRow_StringArray(Game::StageLevelTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_StageLevelRecord_t r{};
-    Call_Game_StageLevelRecord_Reset(&r);
+    Game::StageLevelRecord r{};
+    r.Reset();
     r.LevelKey = IntColumn(columns_, 0);
     r.RewardFactor = IntColumn(columns_, 1);
     r.RewardPoolGroup = IntColumn(columns_, 2);
@@ -78,7 +78,7 @@ void Game_StageLevelTable_AddRow_StringArray(Game_StageLevelTable_t*, ManagedArr
                            &r.EnemyLevel6, &r.EnemyLevel7, &r.EnemyLevel8, &r.EnemyLevel9, &r.EnemyLevel10};
     for (int32_t i = 0; i < 10; ++i)
         *fields[i] = levels[i];
-    Call_Game_StageLevelTable_Add_Int32_Game_StageLevelRecord(r.LevelKey, r);
+    Game::StageLevelTable::Add(r.LevelKey, r);
 }
 
 // ---- StageInfoTable ----
@@ -87,21 +87,21 @@ GAME_ID_TABLE_MEMBERS(StageInfoTable, StageInfoRecord, "Stage Info Table", "tabl
                       "StageInfoTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(StageInfoTable, StageInfoRecord)
 
-void Game_StageInfoRecord_Reset(Game_StageInfoRecord_t* self, const ZentuMethod*)
+void Game_StageInfoRecord_Reset(Game::StageInfoRecord* self, const ZentuMethod*)
 {
-    *self = Game_StageInfoRecord_t{};
+    *self = Game::StageInfoRecord{};
     self->InfoTextKey = Text("");
 }
 
-void Game_StageInfoTable_AddRow_StringArray(Game_StageInfoTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_StageInfoTable_AddRow_StringArray(Game::StageInfoTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_StageInfoRecord_t r{};
-    Call_Game_StageInfoRecord_Reset(&r);
+    Game::StageInfoRecord r{};
+    r.Reset();
     r.StageKey = IntColumn(columns_, 0);
     r.InfoValue = IntColumn(columns_, 1);
     r.InfoTextKey = Column(columns_, 2);
     r.TextCount = IntColumn(columns_, 3);
-    Call_Game_StageInfoTable_Add_Int32_Game_StageInfoRecord(r.StageKey, r);
+    Game::StageInfoTable::Add(r.StageKey, r);
 }
 
 // ---- WaveTable ----
@@ -111,17 +111,17 @@ GAME_ID_TABLE_MEMBERS(WaveTable, WaveRecord, game::roles::kTableObjectWaves, "ta
 GAME_ID_TABLE_LOOKUP(WaveTable, WaveRecord)
 
 // A reset record has no mode tag (-1); a line always sets it.
-void Game_WaveRecord_Reset(Game_WaveRecord_t* self, const ZentuMethod*)
+void Game_WaveRecord_Reset(Game::WaveRecord* self, const ZentuMethod*)
 {
-    *self = Game_WaveRecord_t{};
+    *self = Game::WaveRecord{};
     self->ModeTag = -1;
     self->EnemyIds = NewIntArray(10);
 }
 
-void Game_WaveTable_AddRow_StringArray(Game_WaveTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_WaveTable_AddRow_StringArray(Game::WaveTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_WaveRecord_t r{};
-    Call_Game_WaveRecord_Reset(&r);
+    Game::WaveRecord r{};
+    r.Reset();
     r.StageKey = IntColumn(columns_, 0);
     r.WaveCount = IntColumn(columns_, 1);
     r.StageLength = IntColumn(columns_, 2);
@@ -142,7 +142,7 @@ void Game_WaveTable_AddRow_StringArray(Game_WaveTable_t*, ManagedArray* columns_
     r.PowerReference = LongColumn(columns_, 21);
     r.HealthReference = LongColumn(columns_, 22);
     r.EnemyIds = enemyIds;
-    Call_Game_WaveTable_Add_Int32_Game_WaveRecord(r.StageKey, r);
+    Game::WaveTable::Add(r.StageKey, r);
 }
 
 // ---- EnemyPoolTable ----
@@ -151,19 +151,19 @@ GAME_ID_TABLE_MEMBERS(EnemyPoolTable, EnemyPoolRecord, "Enemy Pool Table", "tabl
                       "EnemyPoolTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(EnemyPoolTable, EnemyPoolRecord)
 
-void Game_EnemyPoolRecord_Reset(Game_EnemyPoolRecord_t* self, const ZentuMethod*)
+void Game_EnemyPoolRecord_Reset(Game::EnemyPoolRecord* self, const ZentuMethod*)
 {
-    *self = Game_EnemyPoolRecord_t{};
+    *self = Game::EnemyPoolRecord{};
     self->PoolEnemyIds = NewIntArray(28);
 }
 
-void Game_EnemyPoolTable_AddRow_StringArray(Game_EnemyPoolTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_EnemyPoolTable_AddRow_StringArray(Game::EnemyPoolTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_EnemyPoolRecord_t r{};
-    Call_Game_EnemyPoolRecord_Reset(&r);
+    Game::EnemyPoolRecord r{};
+    r.Reset();
     r.PoolId = IntColumn(columns_, 0);
     r.PoolEnemyIds = IntArrayOfColumns(columns_, 1, 28);
-    Call_Game_EnemyPoolTable_Add_Int32_Game_EnemyPoolRecord(r.PoolId, r);
+    Game::EnemyPoolTable::Add(r.PoolId, r);
 }
 
 // ---- ChallengeTable ----
@@ -172,23 +172,23 @@ GAME_ID_TABLE_MEMBERS(ChallengeTable, ChallengeRecord, game::roles::kTableObject
                       "ChallengeTable: the table component could not be created")
 GAME_ID_TABLE_LOOKUP(ChallengeTable, ChallengeRecord)
 
-void Game_ChallengeRecord_Reset(Game_ChallengeRecord_t* self, const ZentuMethod*)
+void Game_ChallengeRecord_Reset(Game::ChallengeRecord* self, const ZentuMethod*)
 {
-    *self = Game_ChallengeRecord_t{};
+    *self = Game::ChallengeRecord{};
     self->ChallengeEnemyIds = NewIntArray(12);
 }
 
-void Game_ChallengeTable_AddRow_StringArray(Game_ChallengeTable_t*, ManagedArray* columns_, const ZentuMethod*)
+void Game_ChallengeTable_AddRow_StringArray(Game::ChallengeTable*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_ChallengeRecord_t r{};
-    Call_Game_ChallengeRecord_Reset(&r);
+    Game::ChallengeRecord r{};
+    r.Reset();
     r.ChallengeNumber = IntColumn(columns_, 0);
     r.ChallengeValue = IntColumn(columns_, 1);
     r.ChallengeEnemyIds = IntArrayOfColumns(columns_, 2, 12);
-    Call_Game_ChallengeTable_Add_Int32_Game_ChallengeRecord(r.ChallengeNumber, r);
+    Game::ChallengeTable::Add(r.ChallengeNumber, r);
 }
 
-int32_t Game_ChallengeTable_GetCount(Game_ChallengeTable_t*, const ZentuMethod*)
+int32_t Game_ChallengeTable_GetCount(Game::ChallengeTable*, const ZentuMethod*)
 {
     return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(
         zentu::gen::NotNull(Statics_Game_ChallengeTable()->s_Records));

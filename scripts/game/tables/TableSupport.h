@@ -40,15 +40,14 @@ T* TableInstance(T*& cached, int32_t typeIndex, const char* objectName, const ch
 {
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(cached))
     {
-        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(objectName));
-        VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kDataRootObjectName));
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(holder),
-                                                                    Call_VornaEngine_GameObject_get_transform(root));
-        VornaEngine_Component_t* added =
+        VornaEngine::GameObject* holder = New_VornaEngine_GameObject_String(Text(objectName));
+        VornaEngine::GameObject* root = VornaEngine::GameObject::Find(Text(kDataRootObjectName));
+        holder->transform()->set_parent(root->transform());
+        VornaEngine::Component* added =
             Call_VornaEngine_GameObject_AddComponent_System_Type(holder, TypeObject(typeIndex));
         cached = zentu::gen::IsInstance<T>(added, zentu::vm::ZentuTypeFromIndex(typeIndex));
         if (missingLog != nullptr && !Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(cached))
-            Call_VornaEngine_Debug_Log_Object(AsObject(Text(missingLog)));
+            VornaEngine::Debug::Log(AsObject(Text(missingLog)));
     }
     return cached;
 }
@@ -112,7 +111,7 @@ float FloatColumn(zentu::vm::ManagedArray* columns, int32_t index);
     void Game_##Table##_Load(Game_##Table##_t* self, const zentu::vm::ZentuMethod*)                                    \
     {                                                                                                                  \
         Statics_Game_##Table()->s_Records = game::tables::NewIntDictionary();                                          \
-        Call_Game_CsvTable_LoadCsvTable_String(self, game::tables::Text(path));                                        \
+        self->LoadCsvTable(game::tables::Text(path));                                                                  \
     }                                                                                                                  \
     void Game_##Table##_Add_Int32_Game_##Record(int32_t id_, Game_##Record##_t record_, const zentu::vm::ZentuMethod*) \
     {                                                                                                                  \

@@ -30,7 +30,7 @@ void Game_TweenDriver_cctor(const ZentuMethod*)
     Statics_Game_TweenDriver()->screenFadeObject = nullptr;
 }
 
-void Game_TweenDriver_ctor(Game_TweenDriver_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_TweenDriver_ctor(Game::TweenDriver* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 Table* Game_TweenDriver_MakeTweenArgs_ObjectArray(ManagedArray* list_, const ZentuMethod*)
 {
@@ -42,8 +42,7 @@ Table* Game_TweenDriver_MakeTweenArgs_ObjectArray(ManagedArray* list_, const Zen
         return nullptr;
     }
     for (int32_t i = 0; i < length - 1; i += 2)
-        CallVirtual_System_Collections_Hashtable_Add_Object_Object(args, At<ManagedObject*>(list_, i),
-                                                                   At<ManagedObject*>(list_, i + 1));
+        args->Add(At<ManagedObject*>(list_, i), At<ManagedObject*>(list_, i + 1));
     return args;
 }
 
@@ -54,15 +53,15 @@ namespace
 // text in lower case (two keys equal after lower-casing raise the duplicate-key error).
 Table* CopyTable(Table* source, bool lowerKeys)
 {
-    Table* copy = New_System_Collections_Hashtable_Int32(CallVirtual_System_Collections_Hashtable_get_Count(source));
-    ManagedObject* entries = Obj(CallVirtual_System_Collections_Hashtable_GetEnumerator(source));
+    Table* copy = New_System_Collections_Hashtable_Int32(source->Count());
+    ManagedObject* entries = Obj(source->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
         ManagedObject* key = CallInterface_System_Collections_IDictionaryEnumerator_get_Key(entries);
         ManagedObject* value = CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries);
         if (lowerKeys)
             key = Obj(Lower(TextOf(key)));
-        CallVirtual_System_Collections_Hashtable_Add_Object_Object(copy, key, value);
+        copy->Add(key, value);
     }
     return copy;
 }
@@ -72,17 +71,15 @@ Table* CopyTable(Table* source, bool lowerKeys)
 Table* Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(Table* args_, const ZentuMethod*)
 {
     Table* copy = CopyTable(zentu::gen::NotNull(args_), false);
-    ManagedObject* entries = Obj(CallVirtual_System_Collections_Hashtable_GetEnumerator(copy));
+    ManagedObject* entries = Obj(copy->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
         ManagedObject* key = CallInterface_System_Collections_IDictionaryEnumerator_get_Key(entries);
         ManagedObject* value = CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries);
         if (IsExactly(value, zentu::gen::kType_System_Int32))
-            CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(
-                args_, key, BoxFloat(static_cast<float>(Unbox<int32_t>(value, zentu::gen::kType_System_Int32))));
+            args_->set_Item(key, BoxFloat(static_cast<float>(Unbox<int32_t>(value, zentu::gen::kType_System_Int32))));
         else if (IsExactly(value, zentu::gen::kType_System_Double))
-            CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(
-                args_, key, BoxFloat(static_cast<float>(Unbox<double>(value, zentu::gen::kType_System_Double))));
+            args_->set_Item(key, BoxFloat(static_cast<float>(Unbox<double>(value, zentu::gen::kType_System_Double))));
     }
     return CopyTable(args_, true);
 }
@@ -93,10 +90,10 @@ void Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hash
     if (!Alive(target_) || args_ == nullptr)
         return;
     if (!Has(args_, TWEEN_TEXT(TweenKey_Id)))
-        Put(args_, TWEEN_TEXT(TweenKey_Id), Obj(Call_Game_TweenDriver_MakeTweenId()));
+        Put(args_, TWEEN_TEXT(TweenKey_Id), Obj(Game::TweenDriver::MakeTweenId()));
     if (!Has(args_, TWEEN_TEXT(TweenKey_Target)))
         Put(args_, TWEEN_TEXT(TweenKey_Target), Obj(target_));
-    CallVirtual_System_Collections_ArrayList_Insert_Int32_Object(Registry(), 0, Obj(args_));
+    Registry()->Insert(0, Obj(args_));
     Call_VornaEngine_GameObject_AddComponent_System_Type(target_, TypeObject(zentu::gen::kType_Game_TweenDriver));
 }
 

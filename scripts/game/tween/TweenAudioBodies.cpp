@@ -9,22 +9,13 @@ using namespace tween;
 namespace
 {
 
-using AudioSource = VornaEngine_AudioSource_t;
-using AudioClip = VornaEngine_AudioClip_t;
+using AudioSource = VornaEngine::AudioSource;
+using AudioClip = VornaEngine::AudioClip;
 
-float TweenAudioVolumeOf(AudioSource* source)
-{
-    return Call_VornaEngine_AudioSource_get_volume(zentu::gen::NotNull(source));
-}
-float PitchOf(AudioSource* source) { return Call_VornaEngine_AudioSource_get_pitch(zentu::gen::NotNull(source)); }
-void TweenAudioSetVolume(AudioSource* source, float volume)
-{
-    Call_VornaEngine_AudioSource_set_volume_Single(zentu::gen::NotNull(source), volume);
-}
-void SetPitch(AudioSource* source, float pitch)
-{
-    Call_VornaEngine_AudioSource_set_pitch_Single(zentu::gen::NotNull(source), pitch);
-}
+float TweenAudioVolumeOf(AudioSource* source) { return source->volume(); }
+float PitchOf(AudioSource* source) { return source->pitch(); }
+void TweenAudioSetVolume(AudioSource* source, float volume) { source->set_volume(volume); }
+void SetPitch(AudioSource* source, float pitch) { source->set_pitch(pitch); }
 
 // The source under TweenKey.Source when the table has the key (another kind raises InvalidCastException);
 // otherwise the object's own audio source, or null when it has none.
@@ -49,14 +40,14 @@ Table* PairArgs(std::initializer_list<ManagedObject*> items)
     int32_t i = 0;
     for (ManagedObject* item : items)
         At<ManagedObject*>(list, i++) = item;
-    return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
+    return Game::TweenDriver::MakeTweenArgs(list);
 }
 
 // Audio-from: the source takes the table's volume and pitch at once, and the table the source's earlier ones,
 // which the tween runs back to. False when there is no source (logged).
 bool PrepareAudioFrom(GameObject* target, Table* args)
 {
-    AudioSource* source = SourceFrom(args, Call_VornaEngine_GameObject_get_audio(target));
+    AudioSource* source = SourceFrom(args, target->audio());
     if (source == nullptr && !Has(args, TWEEN_TEXT(TweenKey_Source)))
     {
         LogError(TWEEN_TEXT(TweenMessage_AudioSourceMissing));
@@ -77,14 +68,14 @@ void LaunchAudio(GameObject* target, Table* given, bool from)
 {
     if (given == nullptr || !Alive(target))
         return;
-    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(given);
+    Table* args = Game::TweenDriver::NormalizeArgs(given);
     if (from && !PrepareAudioFrom(target, args))
         return;
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Audio)));
     Put(args, TWEEN_TEXT(TweenKey_Method), Obj(TWEEN_TEXT(TweenMethod_To)));
     if (!Has(args, TWEEN_TEXT(TweenKey_Ease)))
         Put(args, TWEEN_TEXT(TweenKey_Ease), Box<int32_t>(zentu::gen::kType_Game_EaseKind, 21));
-    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target, args);
+    Game::TweenDriver::LaunchTween(target, args);
 }
 
 Table* AudioListArgs(float volume, float pitch, float time)
@@ -130,9 +121,9 @@ void Game_TweenDriver_PlayOneShot_VornaEngine_GameObject_System_Collections_Hash
 {
     if (args_ == nullptr || !Alive(target_))
         return;
-    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    Table* args = Game::TweenDriver::NormalizeArgs(args_);
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_OneShot)));
-    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target_, args);
+    Game::TweenDriver::LaunchTween(target_, args);
 }
 
 void Game_TweenDriver_PlayOneShot_VornaEngine_GameObject_VornaEngine_AudioClip_Single(GameObject* target_,
@@ -149,11 +140,11 @@ void Game_TweenDriver_PlayOneShot_VornaEngine_GameObject_VornaEngine_AudioClip_S
 // Without a source the tween is disposed of and its begin fails, so it never runs.
 void Game_TweenDriver_BuildAudioValues(Driver* self, const ZentuMethod*)
 {
-    AudioSource* source = SourceFrom(self->args, Call_VornaEngine_Component_get_audio(self));
+    AudioSource* source = SourceFrom(self->args, self->audio());
     if (!Alive(source))
     {
         LogError(TWEEN_TEXT(TweenMessage_AudioTweenNoSource));
-        Call_Game_TweenDriver_DisposeTween(self);
+        self->DisposeTween();
         zentu::vm::ZentuExceptionRaiseNullReference();
     }
     self->audioSource = source;
@@ -169,28 +160,26 @@ void Game_TweenDriver_BuildAudioValues(Driver* self, const ZentuMethod*)
 void Game_TweenDriver_BuildOneShotValues(Driver* self, const ZentuMethod*)
 {
     Table* args = self->args;
-    AudioSource* source = SourceFrom(args, Call_VornaEngine_Component_get_audio(self));
+    AudioSource* source = SourceFrom(args, self->audio());
     if (source == nullptr && !Has(args, TWEEN_TEXT(TweenKey_Source)))
     {
-        source = AddComponent<AudioSource>(Call_VornaEngine_Component_get_gameObject(self));
-        Call_VornaEngine_AudioSource_set_playOnAwake_Boolean(zentu::gen::NotNull(source), false);
+        source = AddComponent<AudioSource>(self->gameObject());
+        source->set_playOnAwake(false);
     }
     self->audioSource = source;
-    Call_VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(zentu::gen::NotNull(source),
-                                                                Cast<AudioClip>(Get(args, TWEEN_TEXT(TweenKey_Clip))));
+    zentu::gen::NotNull(source)->set_clip(Cast<AudioClip>(Get(args, TWEEN_TEXT(TweenKey_Clip))));
     if (Has(args, TWEEN_TEXT(TweenKey_Pitch)))
         SetPitch(source, GetFloat(args, TWEEN_TEXT(TweenKey_Pitch)));
     if (Has(args, TWEEN_TEXT(TweenKey_Volume)))
         TweenAudioSetVolume(source, GetFloat(args, TWEEN_TEXT(TweenKey_Volume)));
-    AudioClip* clip = Call_VornaEngine_AudioSource_get_clip(source);
-    self->duration = Call_VornaEngine_AudioClip_get_length(zentu::gen::NotNull(clip)) / PitchOf(source);
+    AudioClip* clip = source->clip();
+    self->duration = clip->length() / PitchOf(source);
 }
 
 void Game_TweenDriver_ApplyAudio(Driver* self, const ZentuMethod*)
 {
     V2* v = Elements<V2>(zentu::gen::NotNull(self->vector2Values));
-    v[2] = V2{Call_Game_TweenDriver_EaseValue_Single_Single(self, v[0].x, v[1].x),
-              Call_Game_TweenDriver_EaseValue_Single_Single(self, v[0].y, v[1].y)};
+    v[2] = V2{self->EaseValue(v[0].x, v[1].x), self->EaseValue(v[0].y, v[1].y)};
     TweenAudioSetVolume(self->audioSource, v[2].x);
     SetPitch(self->audioSource, v[2].y);
     if (self->progress == 1.0f)
@@ -205,12 +194,12 @@ void Game_TweenDriver_ApplyAudio(Driver* self, const ZentuMethod*)
 void Game_TweenDriver_DampAudio_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_, Table* args_,
                                                                                     const ZentuMethod*)
 {
-    Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    Game::TweenDriver::NormalizeArgs(args_);
     auto* defaults = Statics_Game_TweenDefaults();
     const float s = Has(args_, TWEEN_TEXT(TweenKey_Time))
                         ? GetFloat(args_, TWEEN_TEXT(TweenKey_Time)) * defaults->updateTimeFactor
                         : defaults->updateTime;
-    AudioSource* source = SourceFrom(args_, Call_VornaEngine_GameObject_get_audio(zentu::gen::NotNull(target_)));
+    AudioSource* source = SourceFrom(args_, target_->audio());
     if (source == nullptr && !Has(args_, TWEEN_TEXT(TweenKey_Source)))
     {
         LogError(TWEEN_TEXT(TweenMessage_DampAudioSourceMissing));

@@ -9,7 +9,7 @@ void Game_TweenCallbackLog_cctor(const ZentuMethod*)
 {
     Statics_Game_TweenCallbackLog()->entries = New_System_Collections_ArrayList();
 }
-void Game_TweenCallbackLog_ctor(Game_TweenCallbackLog_t* self, const ZentuMethod*)
+void Game_TweenCallbackLog_ctor(Game::TweenCallbackLog* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
@@ -17,18 +17,17 @@ void Game_TweenCallbackLog_ctor(Game_TweenCallbackLog_t* self, const ZentuMethod
 void Game_TweenCallbackLog_Record_String_Object(ManagedString* method_, ManagedObject* value_, const ZentuMethod*)
 {
     ManagedString* argument = value_ == nullptr ? NewText("null") : TextOf(value_);
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_TweenCallbackLog()->entries,
-                                                        Obj(Join(Join(method_, NewText(":")), argument)));
+    Statics_Game_TweenCallbackLog()->entries->Add(Obj(Join(Join(method_, NewText(":")), argument)));
 }
-void Game_TweenCallbackLog_OnTweenStart_Object(Game_TweenCallbackLog_t*, ManagedObject* value_, const ZentuMethod*)
+void Game_TweenCallbackLog_OnTweenStart_Object(Game::TweenCallbackLog*, ManagedObject* value_, const ZentuMethod*)
 {
-    Call_Game_TweenCallbackLog_Record_String_Object(NewText("OnTweenStart"), value_);
+    Game::TweenCallbackLog::Record(NewText("OnTweenStart"), value_);
 }
-void Game_TweenCallbackLog_OnTweenUpdate_Object(Game_TweenCallbackLog_t*, ManagedObject* value_, const ZentuMethod*)
+void Game_TweenCallbackLog_OnTweenUpdate_Object(Game::TweenCallbackLog*, ManagedObject* value_, const ZentuMethod*)
 {
-    Call_Game_TweenCallbackLog_Record_String_Object(NewText("OnTweenUpdate"), value_);
+    Game::TweenCallbackLog::Record(NewText("OnTweenUpdate"), value_);
 }
-void Game_TweenCallbackLog_OnTweenComplete_Object(Game_TweenCallbackLog_t*, ManagedObject* value_, const ZentuMethod*)
+void Game_TweenCallbackLog_OnTweenComplete_Object(Game::TweenCallbackLog*, ManagedObject* value_, const ZentuMethod*)
 {
-    Call_Game_TweenCallbackLog_Record_String_Object(NewText("OnTweenComplete"), value_);
+    Game::TweenCallbackLog::Record(NewText("OnTweenComplete"), value_);
 }

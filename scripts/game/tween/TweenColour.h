@@ -22,31 +22,31 @@ enum class ColourHolder
 struct ColourTarget
 {
     ColourHolder kind = ColourHolder::None;
-    VornaEngine_GUITexture_t* guiTexture = nullptr;
-    VornaEngine_GUIText_t* guiText = nullptr;
-    VornaEngine_Renderer_t* renderer = nullptr;
-    VornaEngine_Light_t* light = nullptr;
+    VornaEngine::GUITexture* guiTexture = nullptr;
+    VornaEngine::GUIText* guiText = nullptr;
+    VornaEngine::Renderer* renderer = nullptr;
+    VornaEngine::Light* light = nullptr;
 };
 
 inline ColourTarget FindColourTarget(GameObject* target)
 {
     ColourTarget found;
-    if (VornaEngine_GUITexture_t* guiTexture = Call_VornaEngine_GameObject_get_guiTexture(target); Alive(guiTexture))
+    if (VornaEngine::GUITexture* guiTexture = target->guiTexture(); Alive(guiTexture))
     {
         found.kind = ColourHolder::GuiTexture;
         found.guiTexture = guiTexture;
     }
-    else if (VornaEngine_GUIText_t* guiText = Call_VornaEngine_GameObject_get_guiText(target); Alive(guiText))
+    else if (VornaEngine::GUIText* guiText = target->guiText(); Alive(guiText))
     {
         found.kind = ColourHolder::GuiText;
         found.guiText = guiText;
     }
-    else if (VornaEngine_Renderer_t* renderer = Call_VornaEngine_GameObject_get_renderer(target); Alive(renderer))
+    else if (VornaEngine::Renderer* renderer = target->renderer(); Alive(renderer))
     {
         found.kind = ColourHolder::Renderer;
         found.renderer = renderer;
     }
-    else if (VornaEngine_Light_t* light = Call_VornaEngine_GameObject_get_light(target); Alive(light))
+    else if (VornaEngine::Light* light = target->light(); Alive(light))
     {
         found.kind = ColourHolder::Light;
         found.light = light;
@@ -60,15 +60,13 @@ inline Colour ReadMainColour(const ColourTarget& target)
     switch (target.kind)
     {
     case ColourHolder::GuiTexture:
-        return Call_VornaEngine_GUITexture_get_color(target.guiTexture);
+        return target.guiTexture->color();
     case ColourHolder::GuiText:
-        return Call_VornaEngine_Material_get_color(
-            zentu::gen::NotNull(Call_VornaEngine_GUIText_get_material(target.guiText)));
+        return target.guiText->material()->color();
     case ColourHolder::Renderer:
-        return Call_VornaEngine_Material_get_color(
-            zentu::gen::NotNull(Call_VornaEngine_Renderer_get_material(target.renderer)));
+        return target.renderer->material()->color();
     case ColourHolder::Light:
-        return Call_VornaEngine_Light_get_color(target.light);
+        return target.light->color();
     case ColourHolder::None:
         break;
     }
@@ -81,18 +79,16 @@ inline void WriteMainColour(const ColourTarget& target, Colour colour)
     switch (target.kind)
     {
     case ColourHolder::GuiTexture:
-        Call_VornaEngine_GUITexture_set_color_VornaEngine_Color(target.guiTexture, colour);
+        target.guiTexture->set_color(colour);
         break;
     case ColourHolder::GuiText:
-        Call_VornaEngine_Material_set_color_VornaEngine_Color(
-            zentu::gen::NotNull(Call_VornaEngine_GUIText_get_material(target.guiText)), colour);
+        target.guiText->material()->set_color(colour);
         break;
     case ColourHolder::Renderer:
-        Call_VornaEngine_Material_set_color_VornaEngine_Color(
-            zentu::gen::NotNull(Call_VornaEngine_Renderer_get_material(target.renderer)), colour);
+        target.renderer->material()->set_color(colour);
         break;
     case ColourHolder::Light:
-        Call_VornaEngine_Light_set_color_VornaEngine_Color(target.light, colour);
+        target.light->set_color(colour);
         break;
     case ColourHolder::None:
         break;
@@ -100,9 +96,9 @@ inline void WriteMainColour(const ColourTarget& target, Colour colour)
 }
 
 // The material at an index of a renderer's own materials (raising IndexOutOfRangeException past the end).
-inline VornaEngine_Material_t* MaterialAt(ManagedArray* materials, int32_t index)
+inline VornaEngine::Material* MaterialAt(ManagedArray* materials, int32_t index)
 {
-    return zentu::gen::NotNull(At<VornaEngine_Material_t*>(materials, index));
+    return zentu::gen::NotNull(At<VornaEngine::Material*>(materials, index));
 }
 
 } // namespace tween

@@ -23,12 +23,12 @@ Table* ShortForm(ManagedString* key, ManagedObject* value, float time)
     At<ManagedObject*>(list, 1) = value;
     At<ManagedObject*>(list, 2) = Obj(TWEEN_TEXT(TweenKey_Time));
     At<ManagedObject*>(list, 3) = BoxFloat(time);
-    return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
+    return Game::TweenDriver::MakeTweenArgs(list);
 }
 
 GameObject* TweenColourOverlay() { return Statics_Game_TweenDriver()->screenFadeObject; }
 bool OverlayExists() { return Alive(TweenColourOverlay()); }
-VornaEngine_GUITexture_t* OverlayTexture() { return Call_VornaEngine_GameObject_get_guiTexture(TweenColourOverlay()); }
+VornaEngine::GUITexture* OverlayTexture() { return TweenColourOverlay()->guiTexture(); }
 
 } // namespace
 
@@ -38,14 +38,14 @@ void Game_TweenDriver_DampColor_VornaEngine_GameObject_System_Collections_Hashta
                                                                                     const ZentuMethod*)
 {
     // The caller's table has its numbers turned into floats in place; the lower-cased copy is not used.
-    Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    Game::TweenDriver::NormalizeArgs(args_);
     if (!(Has(args_, TWEEN_TEXT(TweenKey_Children)) && !GetBool(args_, TWEEN_TEXT(TweenKey_Children))))
     {
         Transform* own = TransformOf(zentu::gen::NotNull(target_));
-        const int32_t children = Call_VornaEngine_Transform_get_childCount(own);
+        const int32_t children = own->childCount();
         for (int32_t i = 0; i < children; ++i)
             Call_Game_TweenDriver_DampColor_VornaEngine_GameObject_System_Collections_Hashtable(
-                Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(own, i)), args_);
+                own->GetChild(i)->gameObject(), args_);
     }
     auto* defaults = Statics_Game_TweenDefaults();
     const float s = Has(args_, TWEEN_TEXT(TweenKey_Time))
@@ -93,12 +93,12 @@ void Game_TweenDriver_DampFade_VornaEngine_GameObject_Single_Single(GameObject* 
 
 // ---- The screen fade overlay ----
 
-VornaEngine_Texture2D_t* Game_TweenDriver_ScreenFadeTexture_VornaEngine_Color(Colour color_, const ZentuMethod*)
+VornaEngine::Texture2D* Game_TweenDriver_ScreenFadeTexture_VornaEngine_Color(Colour color_, const ZentuMethod*)
 {
     // 32-bit ARGB (format 5), no mipmaps; a new texture on every call.
-    VornaEngine_Texture2D_t* texture = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(
-        Call_VornaEngine_Screen_get_width(), Call_VornaEngine_Screen_get_height(), 5, false);
-    const int32_t count = Call_VornaEngine_Screen_get_width() * Call_VornaEngine_Screen_get_height();
+    VornaEngine::Texture2D* texture = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(
+        VornaEngine::Screen::width(), VornaEngine::Screen::height(), 5, false);
+    const int32_t count = VornaEngine::Screen::width() * VornaEngine::Screen::height();
     ManagedArray* colours = NewArray(zentu::gen::kType_VornaEngine_Color, count);
     for (int32_t i = 0; i < count; ++i)
         At<Colour>(colours, i) = color_;
@@ -107,23 +107,22 @@ VornaEngine_Texture2D_t* Game_TweenDriver_ScreenFadeTexture_VornaEngine_Color(Co
     return texture;
 }
 
-GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture_Int32(VornaEngine_Texture_t* texture_, int32_t depth_,
+GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture_Int32(VornaEngine::Texture* texture_, int32_t depth_,
                                                                      const ZentuMethod*)
 {
     if (OverlayExists())
         return nullptr;
     GameObject* overlay = New_VornaEngine_GameObject_String(TWEEN_TEXT(TweenScreenFade_ObjectName));
     Statics_Game_TweenDriver()->screenFadeObject = overlay;
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(overlay),
-                                                                Vec(0.5f, 0.5f, static_cast<float>(depth_)));
-    auto* element = Cast<VornaEngine_GUITexture_t>(
+    TransformOf(overlay)->set_position(Vec(0.5f, 0.5f, static_cast<float>(depth_)));
+    auto* element = Cast<VornaEngine::GUITexture>(
         Obj(Call_VornaEngine_GameObject_AddComponent_String(overlay, TWEEN_TEXT(TweenScreenFade_ComponentClass))));
-    Call_VornaEngine_GUITexture_set_texture_VornaEngine_Texture(zentu::gen::NotNull(element), texture_);
-    Call_VornaEngine_GUITexture_set_color_VornaEngine_Color(element, Colour{0.5f, 0.5f, 0.5f, 0.0f});
+    element->set_texture(texture_);
+    element->set_color(Colour{0.5f, 0.5f, 0.5f, 0.0f});
     return overlay;
 }
 
-GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture(VornaEngine_Texture_t* texture_, const ZentuMethod*)
+GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture(VornaEngine::Texture* texture_, const ZentuMethod*)
 {
     return Call_Game_TweenDriver_AddScreenFade_VornaEngine_Texture_Int32(texture_,
                                                                          Statics_Game_TweenDefaults()->screenFadeDepth);
@@ -132,15 +131,14 @@ GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture(VornaEngine_Textu
 GameObject* Game_TweenDriver_AddScreenFade(const ZentuMethod*)
 {
     return Call_Game_TweenDriver_AddScreenFade_VornaEngine_Texture_Int32(
-        reinterpret_cast<VornaEngine_Texture_t*>(
-            Call_Game_TweenDriver_ScreenFadeTexture_VornaEngine_Color(Colour{0.0f, 0.0f, 0.0f, 1.0f})),
+        reinterpret_cast<VornaEngine::Texture*>(Game::TweenDriver::ScreenFadeTexture(Colour{0.0f, 0.0f, 0.0f, 1.0f})),
         Statics_Game_TweenDefaults()->screenFadeDepth);
 }
 
-void Game_TweenDriver_SwapScreenFadeTexture_VornaEngine_Texture(VornaEngine_Texture_t* texture_, const ZentuMethod*)
+void Game_TweenDriver_SwapScreenFadeTexture_VornaEngine_Texture(VornaEngine::Texture* texture_, const ZentuMethod*)
 {
     if (OverlayExists())
-        Call_VornaEngine_GUITexture_set_texture_VornaEngine_Texture(zentu::gen::NotNull(OverlayTexture()), texture_);
+        OverlayTexture()->set_texture(texture_);
 }
 
 void Game_TweenDriver_SetScreenFadeDepth_Int32(int32_t depth_, const ZentuMethod*)
@@ -149,7 +147,7 @@ void Game_TweenDriver_SetScreenFadeDepth_Int32(int32_t depth_, const ZentuMethod
         return;
     Transform* t = TransformOf(TweenColourOverlay());
     const V3 p = WorldPosition(t);
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, Vec(p.x, p.y, static_cast<float>(depth_)));
+    t->set_position(Vec(p.x, p.y, static_cast<float>(depth_)));
 }
 
 // The reference stays: once the engine has removed the object at the frame's end it fails the null test.
@@ -157,7 +155,7 @@ void Game_TweenDriver_DestroyScreenFade(const ZentuMethod*)
 {
     if (OverlayExists())
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(TweenColourOverlay()));
+            reinterpret_cast<VornaEngine::Object*>(TweenColourOverlay()));
 }
 
 void Game_TweenDriver_ScreenFadeFrom_System_Collections_Hashtable(Table* args_, const ZentuMethod*)

@@ -51,13 +51,12 @@ void StopOn(GameObject* target, TweenControlSelect select, ManagedString* text, 
     ManagedArray* drivers = DriversOf(target);
     for (int32_t i = 0; i < Length(drivers); ++i)
         if (Selected(DriverAt(drivers, i), select, text))
-            Call_Game_TweenDriver_DisposeTween(DriverAt(drivers, i));
+            DriverAt(drivers, i)->DisposeTween();
     if (!children)
         return;
     Transform* t = TransformOf(target);
-    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
-        StopOn(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), select, text,
-               true);
+    for (int32_t i = 0; i < t->childCount(); ++i)
+        StopOn(t->GetChild(i)->gameObject(), select, text, true);
 }
 
 // The targets of all registry entries, in registry order, one per entry; collected first so that the walk
@@ -66,20 +65,16 @@ List* RegistryTargets()
 {
     List* targets = New_System_Collections_ArrayList();
     for (int32_t i = 0; i < RegistryCount(); ++i)
-        CallVirtual_System_Collections_ArrayList_Add_Object(targets,
-                                                            Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target)));
+        targets->Add(Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target)));
     return targets;
 }
 
-GameObject* TargetAt(List* targets, int32_t index)
-{
-    return Cast<GameObject>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(targets, index));
-}
+GameObject* TargetAt(List* targets, int32_t index) { return Cast<GameObject>(targets->get_Item(index)); }
 
 void StopEverywhere(TweenControlSelect select, ManagedString* text)
 {
     List* targets = RegistryTargets();
-    for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(targets); ++i)
+    for (int32_t i = 0; i < targets->Count(); ++i)
     {
         GameObject* target = TargetAt(targets, i);
         if (Alive(target))
@@ -91,14 +86,14 @@ void PauseOne(Driver* driver)
 {
     if (driver->delay > 0.0f)
     {
-        driver->delay -= Call_VornaEngine_Time_get_time() - driver->delayStartTime;
+        driver->delay -= VornaEngine::Time::time() - driver->delayStartTime;
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(driver, NewText("DelayRoutine"));
     }
     driver->paused = true;
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(driver, false);
+    driver->set_enabled(false);
 }
 
-void ResumeOne(Driver* driver) { Call_VornaEngine_Behaviour_set_enabled_Boolean(driver, true); }
+void ResumeOne(Driver* driver) { driver->set_enabled(true); }
 
 void PauseOrResume(GameObject* target, ManagedString* kind, bool children, bool pause)
 {
@@ -116,9 +111,8 @@ void PauseOrResume(GameObject* target, ManagedString* kind, bool children, bool 
     if (!children)
         return;
     Transform* t = TransformOf(target);
-    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
-        PauseOrResume(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), kind,
-                      true, pause);
+    for (int32_t i = 0; i < t->childCount(); ++i)
+        PauseOrResume(t->GetChild(i)->gameObject(), kind, true, pause);
 }
 
 void PauseOrResumeAll(ManagedString* kind, bool filtered, bool pause)
@@ -131,7 +125,7 @@ void PauseOrResumeAll(ManagedString* kind, bool filtered, bool pause)
     }
     zentu::gen::NotNull(kind);
     List* targets = RegistryTargets();
-    for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(targets); ++i)
+    for (int32_t i = 0; i < targets->Count(); ++i)
         PauseOrResume(TargetAt(targets, i), kind, false, pause);
 }
 
@@ -177,7 +171,7 @@ int32_t Game_TweenDriver_CountTweens_VornaEngine_GameObject_String(GameObject* t
 void Game_TweenDriver_StopAllTweens(const ZentuMethod*)
 {
     StopEverywhere(TweenControlSelect::All, nullptr);
-    CallVirtual_System_Collections_ArrayList_Clear(Registry());
+    Registry()->Clear();
 }
 
 void Game_TweenDriver_StopTweens_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)

@@ -29,7 +29,7 @@ V3 DampAngles(V3 current, V3 target, float s)
 }
 
 // The caller's table has its numbers turned into floats in place; the lower-cased copy is not used.
-void Normalize(Table* args) { Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args); }
+void Normalize(Table* args) { Game::TweenDriver::NormalizeArgs(args); }
 
 float SmoothTime(Table* args)
 {
@@ -66,7 +66,7 @@ Table* ShortArgs(ManagedString* key, ManagedObject* value, float time)
     At<ManagedObject*>(list, 1) = value;
     At<ManagedObject*>(list, 2) = Obj(TWEEN_TEXT(TweenKey_Time));
     At<ManagedObject*>(list, 3) = BoxFloat(time);
-    return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
+    return Game::TweenDriver::MakeTweenArgs(list);
 }
 
 } // namespace
@@ -89,12 +89,12 @@ void Game_TweenDriver_DampPosition_VornaEngine_GameObject_System_Collections_Has
     if (Has(args_, TWEEN_TEXT(TweenKey_LookAt)))
         Call_Game_TweenDriver_DampLook_VornaEngine_GameObject_System_Collections_Hashtable(target_, args_);
     SetPosition(t, local, result);
-    VornaEngine_Rigidbody_t* body = Call_VornaEngine_GameObject_get_rigidbody(target_);
+    VornaEngine::Rigidbody* body = target_->rigidbody();
     if (Alive(body))
     {
         const V3 p1 = WorldPosition(t);
-        Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p0);
-        Call_VornaEngine_Rigidbody_MovePosition_VornaEngine_Vector3(body, p1);
+        t->set_position(p0);
+        body->MovePosition(p1);
     }
 }
 
@@ -143,13 +143,12 @@ void Game_TweenDriver_DampRotation_VornaEngine_GameObject_System_Collections_Has
             end = Unbox<V3>(value, zentu::gen::kType_VornaEngine_Vector3);
     }
     SetEuler(t, local, DampAngles(current, end, s));
-    VornaEngine_Rigidbody_t* body = Call_VornaEngine_GameObject_get_rigidbody(target_);
+    VornaEngine::Rigidbody* body = target_->rigidbody();
     if (Alive(body))
     {
         const V3 e1 = WorldEuler(t);
         SetWorldEuler(t, e0);
-        Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(
-            body, Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(e1));
+        body->MoveRotation(Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(e1));
     }
 }
 
@@ -214,30 +213,29 @@ void Game_TweenDriver_DampLook_VornaEngine_GameObject_VornaEngine_Vector3_Single
 float Game_TweenDriver_ApproachFloat_Single_Single_Single(float current_, float target_, float speed_,
                                                           const ZentuMethod*)
 {
-    return current_ + (target_ - current_) * speed_ * Call_VornaEngine_Time_get_deltaTime();
+    return current_ + (target_ - current_) * speed_ * VornaEngine::Time::deltaTime();
 }
 
 V2 Game_TweenDriver_ApproachVector2_VornaEngine_Vector2_VornaEngine_Vector2_Single(V2 current_, V2 target_,
                                                                                    float speed_, const ZentuMethod*)
 {
-    return V2{Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.x, target_.x, speed_),
-              Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.y, target_.y, speed_)};
+    return V2{Game::TweenDriver::ApproachFloat(current_.x, target_.x, speed_),
+              Game::TweenDriver::ApproachFloat(current_.y, target_.y, speed_)};
 }
 
 V3 Game_TweenDriver_ApproachVector3_VornaEngine_Vector3_VornaEngine_Vector3_Single(V3 current_, V3 target_,
                                                                                    float speed_, const ZentuMethod*)
 {
-    return Vec(Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.x, target_.x, speed_),
-               Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.y, target_.y, speed_),
-               Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.z, target_.z, speed_));
+    return Vec(Game::TweenDriver::ApproachFloat(current_.x, target_.x, speed_),
+               Game::TweenDriver::ApproachFloat(current_.y, target_.y, speed_),
+               Game::TweenDriver::ApproachFloat(current_.z, target_.z, speed_));
 }
 
 RectValue Game_TweenDriver_ApproachRect_VornaEngine_Rect_VornaEngine_Rect_Single(RectValue current_, RectValue target_,
                                                                                  float speed_, const ZentuMethod*)
 {
-    return RectValue{
-        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_XMin, target_.m_XMin, speed_),
-        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_YMin, target_.m_YMin, speed_),
-        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_Width, target_.m_Width, speed_),
-        Call_Game_TweenDriver_ApproachFloat_Single_Single_Single(current_.m_Height, target_.m_Height, speed_)};
+    return RectValue{Game::TweenDriver::ApproachFloat(current_.m_XMin, target_.m_XMin, speed_),
+                     Game::TweenDriver::ApproachFloat(current_.m_YMin, target_.m_YMin, speed_),
+                     Game::TweenDriver::ApproachFloat(current_.m_Width, target_.m_Width, speed_),
+                     Game::TweenDriver::ApproachFloat(current_.m_Height, target_.m_Height, speed_)};
 }

@@ -44,9 +44,9 @@ void Tick(Driver* self)
         return;
     const bool atEnd = self->reversed ? !(self->progress > 0.0f) : !(self->progress < 1.0f);
     if (atEnd)
-        Call_Game_TweenDriver_FinishTween(self);
+        self->FinishTween();
     else
-        Call_Game_TweenDriver_StepTween(self);
+        self->StepTween();
 }
 
 bool ValuesEqual(ManagedObject* a, ManagedObject* b)
@@ -62,8 +62,8 @@ bool ValuesEqual(ManagedObject* a, ManagedObject* b)
 
 void Game_TweenDriver_Awake(Driver* self, const ZentuMethod*)
 {
-    Call_Game_TweenDriver_ReadArgs(self);
-    self->lastRealTime = Call_VornaEngine_Time_get_realtimeSinceStartup();
+    self->ReadArgs();
+    self->lastRealTime = VornaEngine::Time::realtimeSinceStartup();
 }
 
 void Game_TweenDriver_ReadArgs(Driver* self, const ZentuMethod*)
@@ -88,7 +88,7 @@ void Game_TweenDriver_ReadArgs(Driver* self, const ZentuMethod*)
     self->tweenName = GetText(args, TWEEN_TEXT(TweenKey_Name));
     self->tweenMethod = GetText(args, TWEEN_TEXT(TweenKey_Method));
     self->duration = FloatOr(args, TWEEN_TEXT(TweenKey_Time), defaults->duration);
-    self->usePhysics = Alive(Call_VornaEngine_GameObject_get_rigidbody(own));
+    self->usePhysics = Alive(own->rigidbody());
     self->delay = FloatOr(args, TWEEN_TEXT(TweenKey_Delay), defaults->delay);
     self->colorProperty = ReadSetting(args, TWEEN_TEXT(TweenKey_ColorProperty), zentu::gen::kType_Game_NamedColorKind,
                                       kColorPropertyNames, TWEEN_TEXT(TweenMessage_BadColorProperty), 0);
@@ -100,7 +100,7 @@ void Game_TweenDriver_ReadArgs(Driver* self, const ZentuMethod*)
                               kSpaceNames, TWEEN_TEXT(TweenMessage_BadSpace), defaults->space);
     self->useLocal = BoolOr(args, TWEEN_TEXT(TweenKey_Local), defaults->useLocal);
     self->useRealTime = BoolOr(args, TWEEN_TEXT(TweenKey_UseRealTime), defaults->useRealTime);
-    Call_Game_TweenDriver_SelectEaseFunction(self);
+    self->SelectEaseFunction();
 }
 
 void Game_TweenDriver_SelectEaseFunction(Driver* self, const ZentuMethod*)
@@ -121,12 +121,12 @@ bool Game_TweenDriver_U3CStartU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CStartU3
         if (driver->delay > 0.0f)
             return zentu::gen::Yield(
                 self, 1, Obj(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(driver, NewText("DelayRoutine"))));
-        Call_Game_TweenDriver_BeginTween(driver);
+        driver->BeginTween();
         return zentu::gen::Finish(self);
     case 1:
         // A pause during the delay stops the wait; the wait restarted on resume begins the tween itself.
         if (!driver->paused && !driver->resumeAfterDelay && !driver->running)
-            Call_Game_TweenDriver_BeginTween(driver);
+            driver->BeginTween();
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);
@@ -140,13 +140,13 @@ bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3C
     switch (self->m_State)
     {
     case 0:
-        driver->delayStartTime = Call_VornaEngine_Time_get_time();
+        driver->delayStartTime = VornaEngine::Time::time();
         return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
     case 1:
         if (driver->resumeAfterDelay)
         {
             driver->resumeAfterDelay = false;
-            Call_Game_TweenDriver_BeginTween(driver);
+            driver->BeginTween();
         }
         return zentu::gen::Finish(self);
     default:
@@ -163,13 +163,13 @@ bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U
     case 0:
         if (driver->delay > 0.0f)
         {
-            driver->delayStartTime = Call_VornaEngine_Time_get_time();
+            driver->delayStartTime = VornaEngine::Time::time();
             return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
         }
         [[fallthrough]];
     case 1:
         driver->isRestart = true;
-        Call_Game_TweenDriver_BeginTween(driver);
+        driver->BeginTween();
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);
@@ -207,7 +207,7 @@ void Game_TweenDriver_OnEnable(Driver* self, const ZentuMethod*)
     if (self->delay > 0.0f)
     {
         self->resumeAfterDelay = true;
-        Call_Game_TweenDriver_RestartDelay(self);
+        self->RestartDelay();
     }
 }
 
@@ -221,17 +221,16 @@ void Game_TweenDriver_RestartDelay(Driver* self, const ZentuMethod*)
 
 void Game_TweenDriver_BeginTween(Driver* self, const ZentuMethod*)
 {
-    Call_Game_TweenDriver_InvokeCallback_String(self, TWEEN_TEXT(TweenKey_StartCallback));
+    self->InvokeCallback(TWEEN_TEXT(TweenKey_StartCallback));
     if (!self->isRestart)
     {
-        Call_Game_TweenDriver_ResolveConflicts(self);
-        Call_Game_TweenDriver_BuildTweenValues(self);
+        self->ResolveConflicts();
+        self->BuildTweenValues();
     }
     if (self->tweenType != nullptr && SameText(self->tweenType, TWEEN_TEXT(TweenType_OneShot)))
     {
-        VornaEngine_AudioSource_t* source = zentu::gen::NotNull(self->audioSource);
-        Call_VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip(source,
-                                                                       Call_VornaEngine_AudioSource_get_clip(source));
+        VornaEngine::AudioSource* source = zentu::gen::NotNull(self->audioSource);
+        Call_VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip(source, source->clip());
     }
     self->running = true;
 }
@@ -240,33 +239,33 @@ void Game_TweenDriver_BeginTween(Driver* self, const ZentuMethod*)
 
 void Game_TweenDriver_StepTween(Driver* self, const ZentuMethod*)
 {
-    Call_Game_TweenDriver_ApplyValues(self);
-    Call_Game_TweenDriver_InvokeCallback_String(self, TWEEN_TEXT(TweenKey_UpdateCallback));
-    Call_Game_TweenDriver_AdvanceProgress(self);
+    self->ApplyValues();
+    self->InvokeCallback(TWEEN_TEXT(TweenKey_UpdateCallback));
+    self->AdvanceProgress();
 }
 
 void Game_TweenDriver_AdvanceProgress(Driver* self, const ZentuMethod*)
 {
-    const float step = self->useRealTime ? Call_VornaEngine_Time_get_realtimeSinceStartup() - self->lastRealTime
-                                         : Call_VornaEngine_Time_get_deltaTime();
+    const float step = self->useRealTime ? VornaEngine::Time::realtimeSinceStartup() - self->lastRealTime
+                                         : VornaEngine::Time::deltaTime();
     self->elapsed += step;
     self->progress = self->reversed ? 1.0f - self->elapsed / self->duration : self->elapsed / self->duration;
-    self->lastRealTime = Call_VornaEngine_Time_get_realtimeSinceStartup();
+    self->lastRealTime = VornaEngine::Time::realtimeSinceStartup();
 }
 
 void Game_TweenDriver_FinishTween(Driver* self, const ZentuMethod*)
 {
     self->running = false;
     self->progress = self->progress > 0.5f ? 1.0f : 0.0f;
-    Call_Game_TweenDriver_ApplyValues(self);
+    self->ApplyValues();
     if (SameText(self->tweenType, TWEEN_TEXT(TweenType_Value)))
-        Call_Game_TweenDriver_InvokeCallback_String(self, TWEEN_TEXT(TweenKey_UpdateCallback));
+        self->InvokeCallback(TWEEN_TEXT(TweenKey_UpdateCallback));
     if (self->loopKind == 0)
-        Call_Game_TweenDriver_DisposeTween(self);
+        self->DisposeTween();
     else
-        Call_Game_TweenDriver_LoopTween(self);
+        self->LoopTween();
     // Destruction is deferred to the end of the frame, so the completion is still sent after disposal.
-    Call_Game_TweenDriver_InvokeCallback_String(self, TWEEN_TEXT(TweenKey_CompleteCallback));
+    self->InvokeCallback(TWEEN_TEXT(TweenKey_CompleteCallback));
 }
 
 void Game_TweenDriver_LoopTween(Driver* self, const ZentuMethod*)
@@ -281,7 +280,7 @@ void Game_TweenDriver_LoopTween(Driver* self, const ZentuMethod*)
     {
         self->elapsed = 0.0f;
         self->progress = 0.0f;
-        Call_Game_TweenDriver_ApplyValues(self);
+        self->ApplyValues();
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, NewText("RestartRoutine"));
     }
 }
@@ -318,31 +317,29 @@ void Game_TweenDriver_ResolveConflicts(Driver* self, const ZentuMethod*)
             continue;
         if (!SameText(other->tweenMethod, self->tweenMethod))
             return;
-        if (CallVirtual_System_Collections_Hashtable_get_Count(other->args) !=
-            CallVirtual_System_Collections_Hashtable_get_Count(self->args))
+        if (other->args->Count() != self->args->Count())
         {
-            Call_Game_TweenDriver_DisposeTween(other);
+            other->DisposeTween();
             return;
         }
-        ManagedObject* entries = Obj(CallVirtual_System_Collections_Hashtable_GetEnumerator(self->args));
+        ManagedObject* entries = Obj(self->args->GetEnumerator());
         while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
         {
             ManagedObject* key = CallInterface_System_Collections_IDictionaryEnumerator_get_Key(entries);
             ManagedObject* value = CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries);
-            if (!CallVirtual_System_Collections_Hashtable_Contains_Object(other->args, key))
+            if (!other->args->Contains(key))
             {
-                Call_Game_TweenDriver_DisposeTween(other);
+                other->DisposeTween();
                 return;
             }
-            if (!ValuesEqual(CallVirtual_System_Collections_Hashtable_get_Item_Object(other->args, key), value) &&
-                !ValueEquals(key, Obj(TWEEN_TEXT(TweenKey_Id))))
+            if (!ValuesEqual(other->args->get_Item(key), value) && !ValueEquals(key, Obj(TWEEN_TEXT(TweenKey_Id))))
             {
-                Call_Game_TweenDriver_DisposeTween(other);
+                other->DisposeTween();
                 return;
             }
         }
         // The same tween already runs: this one goes.
-        Call_Game_TweenDriver_DisposeTween(self);
+        self->DisposeTween();
     }
 }
 
@@ -354,7 +351,7 @@ void Game_TweenDriver_DisposeTween(Driver* self, const ZentuMethod*)
         if (IsExactly(id, zentu::gen::kType_System_String) &&
             SameText(reinterpret_cast<ManagedString*>(id), self->tweenId))
         {
-            CallVirtual_System_Collections_ArrayList_RemoveAt_Int32(Registry(), i);
+            Registry()->RemoveAt(i);
             break;
         }
     }

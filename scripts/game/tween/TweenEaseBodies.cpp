@@ -255,14 +255,14 @@ ManagedArray* CopyPoints(ManagedArray* source)
 
 } // namespace
 
-void Game_TweenSpline_ctor_VornaEngine_Vector3Array(Game_TweenSpline_t* self, ManagedArray* controlPoints_,
+void Game_TweenSpline_ctor_VornaEngine_Vector3Array(Game::TweenSpline* self, ManagedArray* controlPoints_,
                                                     const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->points = CopyPoints(controlPoints_);
 }
 
-V3 Game_TweenSpline_Interpolate_Single(Game_TweenSpline_t* self, float t_, const ZentuMethod*)
+V3 Game_TweenSpline_Interpolate_Single(Game::TweenSpline* self, float t_, const ZentuMethod*)
 {
     return CurvePoint(self->points, t_, Length(self->points) - 4);
 }
@@ -295,14 +295,13 @@ V3 Game_TweenDriver_SplinePoint_VornaEngine_Vector3Array_Single(ManagedArray* co
 float Game_TweenDriver_MeasurePath_VornaEngine_Vector3Array(ManagedArray* path_, const ZentuMethod*)
 {
     const int32_t n = Length(path_);
-    ManagedArray* c = Call_Game_TweenDriver_BuildControlPoints_VornaEngine_Vector3Array(path_);
-    V3 previous = Call_Game_TweenDriver_SplinePoint_VornaEngine_Vector3Array_Single(c, 0.0f);
+    ManagedArray* c = Game::TweenDriver::BuildControlPoints(path_);
+    V3 previous = Game::TweenDriver::SplinePoint(c, 0.0f);
     const int32_t samples = n * 20;
     float total = 0.0f;
     for (int32_t i = 1; i <= samples; ++i)
     {
-        const V3 current = Call_Game_TweenDriver_SplinePoint_VornaEngine_Vector3Array_Single(
-            c, static_cast<float>(i) / static_cast<float>(samples));
+        const V3 current = Game::TweenDriver::SplinePoint(c, static_cast<float>(i) / static_cast<float>(samples));
         total += Distance(previous, current);
         previous = current;
     }
@@ -311,8 +310,7 @@ float Game_TweenDriver_MeasurePath_VornaEngine_Vector3Array(ManagedArray* path_,
 
 V3 Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(ManagedArray* path_, float t_, const ZentuMethod*)
 {
-    return Call_Game_TweenDriver_SplinePoint_VornaEngine_Vector3Array_Single(
-        Call_Game_TweenDriver_BuildControlPoints_VornaEngine_Vector3Array(path_), t_);
+    return Game::TweenDriver::SplinePoint(Game::TweenDriver::BuildControlPoints(path_), t_);
 }
 
 void Game_TweenDriver_PlaceOnPath_VornaEngine_GameObject_VornaEngine_Vector3Array_Single(GameObject* target_,
@@ -320,8 +318,7 @@ void Game_TweenDriver_PlaceOnPath_VornaEngine_GameObject_VornaEngine_Vector3Arra
                                                                                          const ZentuMethod*)
 {
     Transform* transform = TransformOf(zentu::gen::NotNull(target_));
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
-        transform, Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(path_, t_));
+    transform->set_position(Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(path_, t_));
 }
 
 float Game_TweenDriver_MeasurePath_VornaEngine_TransformArray(ManagedArray* path_, const ZentuMethod*)
@@ -346,8 +343,8 @@ void Game_TweenDriver_PlaceOnPath_VornaEngine_Transform_VornaEngine_Vector3Array
                                                                                         ManagedArray* path_, float t_,
                                                                                         const ZentuMethod*)
 {
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
-        zentu::gen::NotNull(target_), Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(path_, t_));
+    zentu::gen::NotNull(target_)->set_position(
+        Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(path_, t_));
 }
 
 void Game_TweenDriver_PlaceOnPath_VornaEngine_Transform_VornaEngine_TransformArray_Single(Transform* target_,

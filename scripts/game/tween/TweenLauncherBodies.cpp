@@ -144,11 +144,11 @@ void Launch(GameObject* target, Table* given, ManagedString* type, ManagedString
 {
     if (given == nullptr || !Alive(target))
         return;
-    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(given);
+    Table* args = Game::TweenDriver::NormalizeArgs(given);
     Prepare(target, args, type, prep);
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(type));
     Put(args, TWEEN_TEXT(TweenKey_Method), Obj(method));
-    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target, args);
+    Game::TweenDriver::LaunchTween(target, args);
 }
 
 // The list form's table: key, value, then time under its key.
@@ -159,7 +159,7 @@ Table* ListArgs(ManagedString* key, ManagedObject* value, float time)
     At<ManagedObject*>(list, 1) = value;
     At<ManagedObject*>(list, 2) = Obj(TWEEN_TEXT(TweenKey_Time));
     At<ManagedObject*>(list, 3) = BoxFloat(time);
-    return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
+    return Game::TweenDriver::MakeTweenArgs(list);
 }
 
 // Children of colour tweens: each direct child gets a clone of the table marked as a child's, launched by
@@ -169,11 +169,11 @@ void ColorChildren(GameObject* target, Table* args, bool from)
     if (Has(args, TWEEN_TEXT(TweenKey_Children)) && !GetBool(args, TWEEN_TEXT(TweenKey_Children)))
         return;
     Transform* t = TransformOf(target);
-    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
+    for (int32_t i = 0; i < t->childCount(); ++i)
     {
-        auto* clone = Cast<Table>(CallVirtual_System_Collections_Hashtable_Clone(args));
+        auto* clone = Cast<Table>(args->Clone());
         Put(clone, TWEEN_TEXT(TweenKey_ChildMarker), BoxBool(true));
-        GameObject* child = Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i));
+        GameObject* child = t->GetChild(i)->gameObject();
         if (from)
             Call_Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(child, clone);
         else
@@ -221,12 +221,12 @@ void Game_TweenDriver_ColorTo_VornaEngine_GameObject_System_Collections_Hashtabl
 {
     if (args_ == nullptr || !Alive(target_))
         return;
-    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    Table* args = Game::TweenDriver::NormalizeArgs(args_);
     ColorChildren(target_, args, false);
     Prepare(target_, args, TWEEN_TEXT(TweenType_Color), Prep::LinearEase);
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Color)));
     Put(args, TWEEN_TEXT(TweenKey_Method), Obj(TWEEN_TEXT(TweenMethod_To)));
-    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target_, args);
+    Game::TweenDriver::LaunchTween(target_, args);
 }
 
 void Game_TweenDriver_ColorTo_VornaEngine_GameObject_VornaEngine_Color_Single(GameObject* target_, Colour color_,
@@ -254,7 +254,7 @@ void Game_TweenDriver_AnimateValue_VornaEngine_GameObject_System_Collections_Has
 {
     if (args_ == nullptr || !Alive(target_))
         return;
-    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    Table* args = Game::TweenDriver::NormalizeArgs(args_);
     if (!Has(args, TWEEN_TEXT(TweenKey_UpdateCallback)) || !Has(args, TWEEN_TEXT(TweenKey_From)) ||
         !Has(args, TWEEN_TEXT(TweenKey_To)))
     {
@@ -281,7 +281,7 @@ void Game_TweenDriver_AnimateValue_VornaEngine_GameObject_System_Collections_Has
     Prepare(target_, args, TWEEN_TEXT(TweenType_Value), Prep::LinearEase);
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Value)));
     Put(args, TWEEN_TEXT(TweenKey_Method), Obj(method));
-    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target_, args);
+    Game::TweenDriver::LaunchTween(target_, args);
 }
 
 void Game_TweenDriver_Prewarm_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)
@@ -294,7 +294,7 @@ void Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashta
 {
     if (args_ == nullptr || !Alive(target_))
         return;
-    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    Table* args = Game::TweenDriver::NormalizeArgs(args_);
     ColorChildren(target_, args, true);
     // The current colour of the first colour holder the object has ((0, 0, 0, 0) with none), which the
     // start colour replaces at once.
@@ -313,19 +313,19 @@ void Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashta
     if (Has(args, TWEEN_TEXT(TweenKey_Amount)))
     {
         start.a = GetFloat(args, TWEEN_TEXT(TweenKey_Amount));
-        CallVirtual_System_Collections_Hashtable_Remove_Object(args, Obj(TWEEN_TEXT(TweenKey_Amount)));
+        args->Remove(Obj(TWEEN_TEXT(TweenKey_Amount)));
     }
     else if (Has(args, TWEEN_TEXT(TweenKey_Alpha)))
     {
         start.a = GetFloat(args, TWEEN_TEXT(TweenKey_Alpha));
-        CallVirtual_System_Collections_Hashtable_Remove_Object(args, Obj(TWEEN_TEXT(TweenKey_Alpha)));
+        args->Remove(Obj(TWEEN_TEXT(TweenKey_Alpha)));
     }
     WriteMainColour(holder, start);
     Put(args, TWEEN_TEXT(TweenKey_Color), Box(zentu::gen::kType_VornaEngine_Color, current));
     Prepare(target_, args, TWEEN_TEXT(TweenType_Color), Prep::LinearEase);
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Color)));
     Put(args, TWEEN_TEXT(TweenKey_Method), Obj(TWEEN_TEXT(TweenMethod_To)));
-    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target_, args);
+    Game::TweenDriver::LaunchTween(target_, args);
 }
 
 void Game_TweenDriver_ColorFrom_VornaEngine_GameObject_VornaEngine_Color_Single(GameObject* target_, Colour color_,
@@ -353,7 +353,7 @@ void Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtab
 {
     if (args_ == nullptr || !Alive(target_))
         return;
-    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    Table* args = Game::TweenDriver::NormalizeArgs(args_);
     if (!Has(args, TWEEN_TEXT(TweenKey_LookAt)))
         return;
     Transform* t = TransformOf(target_);
@@ -383,7 +383,7 @@ void Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtab
     Put(args, TWEEN_TEXT(TweenKey_Rotation), BoxV3(starting));
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Rotate)));
     Put(args, TWEEN_TEXT(TweenKey_Method), Obj(TWEEN_TEXT(TweenMethod_To)));
-    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target_, args);
+    Game::TweenDriver::LaunchTween(target_, args);
 }
 
 void Game_TweenDriver_LookFrom_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* target_, V3 lookTarget_,

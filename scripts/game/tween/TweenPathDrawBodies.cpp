@@ -9,18 +9,18 @@ using namespace tween;
 namespace
 {
 
-void SetGizmoColour(Colour colour) { Call_VornaEngine_Gizmos_set_color_VornaEngine_Color(colour); }
-void GizmoLine(V3 from, V3 to) { Call_VornaEngine_Gizmos_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3(from, to); }
+void SetGizmoColour(Colour colour) { VornaEngine::Gizmos::set_color(colour); }
+void GizmoLine(V3 from, V3 to) { VornaEngine::Gizmos::DrawLine(from, to); }
 
 void Polyline(ManagedArray* points, Colour colour, ManagedString* mode)
 {
     if (Length(points) > 0)
-        Call_Game_TweenDriver_DrawPolylineWith_VornaEngine_Vector3Array_VornaEngine_Color_String(points, colour, mode);
+        Game::TweenDriver::DrawPolylineWith(points, colour, mode);
 }
 void SmoothPath(ManagedArray* path, Colour colour, ManagedString* mode)
 {
     if (Length(path) > 0)
-        Call_Game_TweenDriver_DrawSmoothPathWith_VornaEngine_Vector3Array_VornaEngine_Color_String(path, colour, mode);
+        Game::TweenDriver::DrawSmoothPathWith(path, colour, mode);
 }
 Colour PathColour() { return Statics_Game_TweenDefaults()->pathColor; }
 
@@ -48,16 +48,15 @@ void Game_TweenDriver_DrawSmoothPathWith_VornaEngine_Vector3Array_VornaEngine_Co
                                                                                            ManagedString* mode_,
                                                                                            const ZentuMethod*)
 {
-    ManagedArray* c = Call_Game_TweenDriver_BuildControlPoints_VornaEngine_Vector3Array(path_);
-    V3 previous = Call_Game_TweenDriver_SplinePoint_VornaEngine_Vector3Array_Single(c, 0.0f);
+    ManagedArray* c = Game::TweenDriver::BuildControlPoints(path_);
+    V3 previous = Game::TweenDriver::SplinePoint(c, 0.0f);
     SetGizmoColour(color_);
     const bool gizmo = SameText(mode_, TWEEN_TEXT(TweenDrawMode_Gizmo));
     const bool handle = SameText(mode_, TWEEN_TEXT(TweenDrawMode_Handle));
     const int32_t samples = Length(path_) * 20;
     for (int32_t i = 1; i <= samples; ++i)
     {
-        const V3 current = Call_Game_TweenDriver_SplinePoint_VornaEngine_Vector3Array_Single(
-            c, static_cast<float>(i) / static_cast<float>(samples));
+        const V3 current = Game::TweenDriver::SplinePoint(c, static_cast<float>(i) / static_cast<float>(samples));
         if (gizmo)
             GizmoLine(current, previous);
         else if (handle)

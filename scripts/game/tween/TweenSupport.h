@@ -22,15 +22,15 @@ using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using namespace game::objects;
-using V2 = VornaEngine_Vector2_t;
-using V3 = VornaEngine_Vector3_t;
-using Colour = VornaEngine_Color_t;
-using RectValue = VornaEngine_Rect_t;
-using Table = System_Collections_Hashtable_t;
-using List = System_Collections_ArrayList_t;
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
-using Driver = Game_TweenDriver_t;
+using V2 = VornaEngine::Vector2;
+using V3 = VornaEngine::Vector3;
+using Colour = VornaEngine::Color;
+using RectValue = VornaEngine::Rect;
+using Table = System::Collections::Hashtable;
+using List = System::Collections::ArrayList;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
+using Driver = Game::TweenDriver;
 
 // A text of the game's scripts by its literal's name (TweenKey_Time, TweenType_Move, ...).
 #define TWEEN_TEXT(name) ::zentu::vm::ZentuStringLiteralFromIndex(::zentu::gen::kLiteral_Game_##name)
@@ -44,9 +44,9 @@ inline bool IsExactly(ManagedObject* value, int32_t typeIndex)
 {
     return value != nullptr && value->klass == ClassOf(typeIndex);
 }
-inline System_Type_t* TypeObject(int32_t typeIndex)
+inline System::Type* TypeObject(int32_t typeIndex)
 {
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(ClassOf(typeIndex)->byvalType));
+    return reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(ClassOf(typeIndex)->byvalType));
 }
 
 [[noreturn]] inline void RaiseInvalidCast(ManagedObject* value, int32_t typeIndex)
@@ -89,18 +89,9 @@ inline T* CastRef(ManagedObject* value, int32_t typeIndex)
 }
 
 // The table by key text.
-inline ManagedObject* Get(Table* args, ManagedString* key)
-{
-    return CallVirtual_System_Collections_Hashtable_get_Item_Object(args, Obj(key));
-}
-inline bool Has(Table* args, ManagedString* key)
-{
-    return CallVirtual_System_Collections_Hashtable_Contains_Object(args, Obj(key));
-}
-inline void Put(Table* args, ManagedString* key, ManagedObject* value)
-{
-    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(args, Obj(key), value);
-}
+inline ManagedObject* Get(Table* args, ManagedString* key) { return args->get_Item(Obj(key)); }
+inline bool Has(Table* args, ManagedString* key) { return args->Contains(Obj(key)); }
+inline void Put(Table* args, ManagedString* key, ManagedObject* value) { args->set_Item(Obj(key), value); }
 inline float GetFloat(Table* args, ManagedString* key)
 {
     return Unbox<float>(Get(args, key), zentu::gen::kType_System_Single);
@@ -128,23 +119,20 @@ inline ManagedString* GetText(Table* args, ManagedString* key)
 
 // Texts.
 using game::SameText;
-inline ManagedString* Join(ManagedString* a, ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
-inline ManagedString* Lower(ManagedString* text)
-{
-    return Call_System_String_ToLowerInvariant(reinterpret_cast<System_String_t*>(text));
-}
+inline ManagedString* Join(ManagedString* a, ManagedString* b) { return System::String::Concat(a, b); }
+inline ManagedString* Lower(ManagedString* text) { return reinterpret_cast<System::String*>(text)->ToLowerInvariant(); }
 inline ManagedString* Prefix(ManagedString* text, int32_t length)
 {
-    return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 0, length);
+    return reinterpret_cast<System::String*>(text)->Substring(0, length);
 }
 inline ManagedString* TextOf(ManagedObject* value)
 {
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(value)));
+    return reinterpret_cast<System::Object*>(zentu::gen::NotNull(value))->ToString();
 }
 // The value's own equality test.
 inline bool ValueEquals(ManagedObject* value, ManagedObject* other)
 {
-    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(value)),
+    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(zentu::gen::NotNull(value)),
                                                    other);
 }
 inline ManagedString* NewText(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
@@ -178,10 +166,7 @@ inline float SquaredDistance(V3 a, V3 b)
     const V3 d = Sub(a, b);
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
-inline float Distance(V3 a, V3 b)
-{
-    return Call_VornaEngine_Vector3_Distance_VornaEngine_Vector3_VornaEngine_Vector3(a, b);
-}
+inline float Distance(V3 a, V3 b) { return VornaEngine::Vector3::Distance(a, b); }
 // The engine's vector equality: a squared distance below 9.9999994e-11.
 inline bool SamePoint(V3 a, V3 b) { return SquaredDistance(a, b) < 9.9999994e-11f; }
 
@@ -204,41 +189,34 @@ inline ManagedArray* TransformPositions(ManagedArray* transforms)
     const int32_t n = Length(transforms);
     ManagedArray* points = NewArray(zentu::gen::kType_VornaEngine_Vector3, n);
     for (int32_t i = 0; i < n; ++i)
-        At<V3>(points, i) = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(At<Transform*>(transforms, i)));
+        At<V3>(points, i) = At<Transform*>(transforms, i)->position();
     return points;
 }
 
 // Poses of an object.
 inline V3 Position(Transform* t, bool local) { return local ? LocalPosition(t) : WorldPosition(t); }
 inline void SetPosition(Transform* t, bool local, V3 p) { local ? SetLocalPosition(t, p) : SetWorldPosition(t, p); }
-inline V3 WorldEuler(Transform* t) { return Call_VornaEngine_Transform_get_eulerAngles(t); }
-inline void SetWorldEuler(Transform* t, V3 e) { Call_VornaEngine_Transform_set_eulerAngles_VornaEngine_Vector3(t, e); }
-inline V3 Euler(Transform* t, bool local)
-{
-    return local ? Call_VornaEngine_Transform_get_localEulerAngles(t) : WorldEuler(t);
-}
+inline V3 WorldEuler(Transform* t) { return t->eulerAngles(); }
+inline void SetWorldEuler(Transform* t, V3 e) { t->set_eulerAngles(e); }
+inline V3 Euler(Transform* t, bool local) { return local ? t->localEulerAngles() : WorldEuler(t); }
 inline void SetEuler(Transform* t, bool local, V3 e)
 {
     if (local)
-        Call_VornaEngine_Transform_set_localEulerAngles_VornaEngine_Vector3(t, e);
+        t->set_localEulerAngles(e);
     else
         SetWorldEuler(t, e);
 }
-inline V3 LocalScale(Transform* t) { return Call_VornaEngine_Transform_get_localScale(t); }
-inline void SetLocalScale(Transform* t, V3 s) { Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, s); }
+inline V3 LocalScale(Transform* t) { return t->localScale(); }
+inline void SetLocalScale(Transform* t, V3 s) { t->set_localScale(s); }
 
 inline List* Registry() { return Statics_Game_TweenDriver()->registry; }
-inline int32_t RegistryCount() { return CallVirtual_System_Collections_ArrayList_get_Count(Registry()); }
-inline Table* RegistryEntry(int32_t index)
-{
-    return Cast<Table>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(Registry(), index));
-}
+inline int32_t RegistryCount() { return Registry()->Count(); }
+inline Table* RegistryEntry(int32_t index) { return Cast<Table>(Registry()->get_Item(index)); }
 
 // The TweenDriver components of an object, in component order, as an array of references.
 inline ManagedArray* DriversOf(GameObject* target)
 {
-    return Call_VornaEngine_GameObject_GetComponents_System_Type(target,
-                                                                 TypeObject(zentu::gen::kType_Game_TweenDriver));
+    return target->GetComponents(TypeObject(zentu::gen::kType_Game_TweenDriver));
 }
 inline Driver* DriverAt(ManagedArray* drivers, int32_t index) { return At<Driver*>(drivers, index); }
 

@@ -151,7 +151,7 @@ V3 FaceAndRead(Driver* self, V3 start)
     else
     {
         LogError(TWEEN_TEXT(TweenMessage_LookTargetMissing));
-        Call_Game_TweenDriver_DisposeTween(self);
+        self->DisposeTween();
     }
     const V3 end = Euler(own, self->useLocal);
     SetEuler(own, self->useLocal, start);
@@ -189,7 +189,7 @@ void BuildPath(Driver* self)
     if (Length(points) == 1)
     {
         LogError(TWEEN_TEXT(TweenMessage_PathTooShort));
-        Call_Game_TweenDriver_DisposeTween(self);
+        self->DisposeTween();
     }
     const V3 current = Position(TransformOf(self), self->useLocal);
     ManagedArray* path = points;
@@ -202,7 +202,7 @@ void BuildPath(Driver* self)
         for (int32_t i = 0; i < Length(points); ++i)
             At<V3>(path, i + 1) = At<V3>(points, i);
     }
-    self->vector3Values = Call_Game_TweenDriver_BuildControlPoints_VornaEngine_Vector3Array(path);
+    self->vector3Values = Game::TweenDriver::BuildControlPoints(path);
     self->pathSpline = New_Game_TweenSpline_VornaEngine_Vector3Array(self->vector3Values);
     SpeedRule(self, Call_Game_TweenDriver_MeasurePath_VornaEngine_Vector3Array(self->vector3Values));
 }
@@ -282,9 +282,7 @@ int32_t BuildVectorCase(Driver* self, bool isMove, bool isScale, bool isRotate, 
             ApplyAxisKeys(args, start, end, AxisRule::Set);
         // The short way round.
         for (int axis = 0; axis < 3; ++axis)
-            SetComponent(end, axis,
-                         Call_Game_TweenDriver_AngleLerp_Single_Single_Single(Component(start, axis),
-                                                                              Component(end, axis), 1.0f));
+            SetComponent(end, axis, Game::TweenDriver::AngleLerp(Component(start, axis), Component(end, axis), 1.0f));
         S3(self, 1) = end;
         SpeedRule(self, Distance(start, end));
         return kApplyRotateTo;
@@ -350,8 +348,7 @@ ManagedString* ColourPropertyName(Driver* self)
 void BuildColourRows(Driver* self, Table* args)
 {
     const ColourTarget target = FindColourTarget(GameObjectOf(self));
-    ManagedArray* materials =
-        target.kind == ColourHolder::Renderer ? Call_VornaEngine_Renderer_get_materials(target.renderer) : nullptr;
+    ManagedArray* materials = target.kind == ColourHolder::Renderer ? target.renderer->materials() : nullptr;
     const int32_t rows = materials != nullptr ? Length(materials) : 1;
     self->colorValues = NewArray(zentu::gen::kType_VornaEngine_Color, rows * 3);
     ManagedString* property = materials != nullptr ? ColourPropertyName(self) : nullptr;
@@ -391,7 +388,7 @@ void WriteColourRows(Driver* self, int32_t slot)
         WriteMainColour(target, At<Colour>(self->colorValues, slot));
         return;
     }
-    ManagedArray* materials = Call_VornaEngine_Renderer_get_materials(target.renderer);
+    ManagedArray* materials = target.renderer->materials();
     ManagedString* property = ColourPropertyName(self);
     const int32_t rows = Length(self->colorValues) / 3;
     for (int32_t r = 0; r < rows; ++r)
@@ -471,12 +468,12 @@ void Game_TweenDriver_BuildTweenValues(Driver* self, const ZentuMethod*)
     {
         if (!Is(method, TWEEN_TEXT(TweenMethod_To)))
             return;
-        Call_Game_TweenDriver_BuildAudioValues(self);
+        self->BuildAudioValues();
         apply = kApplyAudio;
     }
     else if (Is(type, TWEEN_TEXT(TweenType_OneShot)))
     {
-        Call_Game_TweenDriver_BuildOneShotValues(self);
+        self->BuildOneShotValues();
         apply = kApplyOneShot;
     }
     else if (Is(type, TWEEN_TEXT(TweenType_Look)))
@@ -498,9 +495,7 @@ void Game_TweenDriver_BuildTweenValues(Driver* self, const ZentuMethod*)
                 end = Vec(start.x, start.y, end.z);
         }
         for (int axis = 0; axis < 3; ++axis)
-            SetComponent(end, axis,
-                         Call_Game_TweenDriver_AngleLerp_Single_Single_Single(Component(start, axis),
-                                                                              Component(end, axis), 1.0f));
+            SetComponent(end, axis, Game::TweenDriver::AngleLerp(Component(start, axis), Component(end, axis), 1.0f));
         S3(self, 1) = end;
         SpeedRule(self, Distance(start, end));
         apply = kApplyLook;
@@ -518,13 +513,13 @@ float Game_TweenDriver_EaseValue_Single_Single(Driver* self, float start_, float
 {
     if (!self->hasEaseFunction)
         zentu::vm::ZentuExceptionRaiseNullReference();
-    return Call_Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(self->easeKind, start_, end_, self->progress);
+    return Game::TweenDriver::Ease(self->easeKind, start_, end_, self->progress);
 }
 
 namespace
 {
 
-float E(Driver* self, float a, float b) { return Call_Game_TweenDriver_EaseValue_Single_Single(self, a, b); }
+float E(Driver* self, float a, float b) { return self->EaseValue(a, b); }
 V3 EaseV3(Driver* self, V3 a, V3 b) { return Vec(E(self, a.x, b.x), E(self, a.y, b.y), E(self, a.z, b.z)); }
 Colour EaseColour(Driver* self, Colour a, Colour b)
 {
@@ -535,9 +530,8 @@ void HandOverPosition(Driver* self)
 {
     if (!self->usePhysics)
         return;
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(self), self->preApplyValue);
-    Call_VornaEngine_Rigidbody_MovePosition_VornaEngine_Vector3(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(GameObjectOf(self))), self->postApplyValue);
+    TransformOf(self)->set_position(self->preApplyValue);
+    GameObjectOf(self)->rigidbody()->MovePosition(self->postApplyValue);
 }
 
 void HandOverRotation(Driver* self)
@@ -545,18 +539,17 @@ void HandOverRotation(Driver* self)
     if (!self->usePhysics)
         return;
     SetWorldEuler(TransformOf(self), self->preApplyValue);
-    Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_get_rigidbody(GameObjectOf(self))),
-        Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(self->postApplyValue));
+    zentu::gen::NotNull(GameObjectOf(self)->rigidbody())
+        ->MoveRotation(Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(self->postApplyValue));
 }
 
 void SetDriverRotation(Driver* self, V3 euler)
 {
-    const VornaEngine_Quaternion_t rotation = Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(euler);
+    const VornaEngine::Quaternion rotation = Call_VornaEngine_Quaternion_Euler_VornaEngine_Vector3(euler);
     if (self->useLocal)
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(TransformOf(self), rotation);
+        TransformOf(self)->set_localRotation(rotation);
     else
-        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(TransformOf(self), rotation);
+        TransformOf(self)->set_rotation(rotation);
 }
 
 // A random offset within ±(1 − p) × amount per component, drawn x, y, z.
@@ -576,8 +569,7 @@ V3 PunchValue(Driver* self)
     V3 value = Vec(0, 0, 0);
     for (int axis = 0; axis < 3; ++axis)
         if (Component(amount, axis) != 0.0f)
-            SetComponent(value, axis,
-                         Call_Game_TweenDriver_PunchCurve_Single_Single(Component(amount, axis), self->progress));
+            SetComponent(value, axis, Game::TweenDriver::PunchCurve(Component(amount, axis), self->progress));
     return value;
 }
 
@@ -609,8 +601,7 @@ void RotateStep(Driver* self, V3 current)
     Transform* own = TransformOf(self);
     self->preApplyValue = WorldEuler(own);
     S3(self, 2) = current;
-    Call_VornaEngine_Transform_Rotate_VornaEngine_Vector3_VornaEngine_TransformSpace(own, Sub(S3(self, 2), S3(self, 3)),
-                                                                                     self->space);
+    own->Rotate(Sub(S3(self, 2), S3(self, 3)), self->space);
     S3(self, 3) = S3(self, 2);
     self->postApplyValue = WorldEuler(own);
     HandOverRotation(self);
@@ -688,17 +679,16 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         self->preApplyValue = WorldPosition(own);
         float t = E(self, 0.0f, 1.0f);
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        SetPosition(own, self->useLocal, Call_Game_TweenSpline_Interpolate_Single(self->pathSpline, t));
+        SetPosition(own, self->useLocal, self->pathSpline->Interpolate(t));
         if (Has(args, TWEEN_TEXT(TweenKey_OrientToPath)) && GetBool(args, TWEEN_TEXT(TweenKey_OrientToPath)))
         {
             const float ahead = FloatOr(args, TWEEN_TEXT(TweenKey_LookAhead), Statics_Game_TweenDefaults()->lookAhead);
             float later = self->progress + ahead;
             later = later < 1.0f ? later : 1.0f;
-            float t2 = Call_Game_TweenDriver_Ease_Game_EaseKind_Single_Single_Single(
-                zentu::gen::NotNull(self)->hasEaseFunction ? self->easeKind : -1, 0.0f, 1.0f, later);
+            float t2 = Game::TweenDriver::Ease(zentu::gen::NotNull(self)->hasEaseFunction ? self->easeKind : -1, 0.0f,
+                                               1.0f, later);
             t2 = t2 < 0.0f ? 0.0f : (t2 > 1.0f ? 1.0f : t2);
-            Put(args, TWEEN_TEXT(TweenKey_LookAt),
-                BoxV3(Call_Game_TweenSpline_Interpolate_Single(self->pathSpline, t2)));
+            Put(args, TWEEN_TEXT(TweenKey_LookAt), BoxV3(self->pathSpline->Interpolate(t2)));
         }
         self->postApplyValue = WorldPosition(own);
         HandOverPosition(self);
@@ -766,7 +756,7 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         self->preApplyValue = WorldEuler(own);
         SetWorldEuler(own, S3(self, 0));
         S3(self, 2) = ShakeOffset(self);
-        Call_VornaEngine_Transform_Rotate_VornaEngine_Vector3_VornaEngine_TransformSpace(own, S3(self, 2), self->space);
+        own->Rotate(S3(self, 2), self->space);
         self->postApplyValue = WorldEuler(own);
         HandOverRotation(self);
         break;
@@ -781,7 +771,7 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         SetLocalScale(own, Add(S3(self, 0), S3(self, 2)));
         break;
     case kApplyAudio:
-        Call_Game_TweenDriver_ApplyAudio(self);
+        self->ApplyAudio();
         break;
     case kApplyOneShot:
         break;

@@ -7,10 +7,10 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using ActiveAnimation = Game_ActiveAnimation_t;
-using LegacyAnimation = VornaEngine_Animation_t;
-using AnimationState = VornaEngine_AnimationState_t;
-using Animator = VornaEngine_Animator_t;
+using ActiveAnimation = Game::ActiveAnimation;
+using LegacyAnimation = VornaEngine::Animation;
+using AnimationState = VornaEngine::AnimationState;
+using Animator = VornaEngine::Animator;
 
 namespace active_animation_bodies
 {
@@ -19,19 +19,13 @@ constexpr int32_t kActiveAnimationActivateFirst = 1;
 constexpr int32_t kActiveAnimationKeepActive = 0;
 constexpr int32_t kStopSameLayer = 0;
 
-inline int32_t StateCount(LegacyAnimation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
-inline AnimationState* StateAt(LegacyAnimation* a, int32_t i)
-{
-    return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i);
-}
-inline ManagedString* StateName(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
-inline bool StatePlaying(LegacyAnimation* a, AnimationState* s)
-{
-    return Call_VornaEngine_Animation_IsPlaying_String(a, StateName(s));
-}
-inline float TimeOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_time(s); }
-inline void SetTime(AnimationState* s, float t) { Call_VornaEngine_AnimationState_set_time_Single(s, t); }
-inline float ActiveAnimationLengthOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_length(s); }
+inline int32_t StateCount(LegacyAnimation* a) { return a->GetStateCount(); }
+inline AnimationState* StateAt(LegacyAnimation* a, int32_t i) { return a->GetStateAtIndex(i); }
+inline ManagedString* StateName(AnimationState* s) { return s->name(); }
+inline bool StatePlaying(LegacyAnimation* a, AnimationState* s) { return a->IsPlaying(StateName(s)); }
+inline float TimeOf(AnimationState* s) { return s->time(); }
+inline void SetTime(AnimationState* s, float t) { s->set_time(t); }
+inline float ActiveAnimationLengthOf(AnimationState* s) { return s->length(); }
 inline void PlayState(Animator* a, ManagedString* name, float normalizedTime)
 {
     Call_VornaEngine_Animator_Play_String_Int32_Single(a, name, 0, normalizedTime);
@@ -51,9 +45,8 @@ float Game_ActiveAnimation_get_animatorTime(ActiveAnimation* self, const ZentuMe
 {
     if (!Alive(self->animator))
         return 0.0f;
-    VornaEngine_AnimatorStateInfo_t info =
-        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(self->animator, 0);
-    return Clamp01(Call_VornaEngine_AnimatorStateInfo_get_normalizedTime(&info));
+    VornaEngine::AnimatorStateInfo info = self->animator->GetCurrentAnimatorStateInfo(0);
+    return Clamp01(info.normalizedTime());
 }
 bool Game_ActiveAnimation_get_isPlaying(ActiveAnimation* self, const ZentuMethod*)
 {
@@ -83,7 +76,7 @@ bool Game_ActiveAnimation_get_isPlaying(ActiveAnimation* self, const ZentuMethod
     if (Alive(self->animator))
     {
         const float end = self->lastDirection == kActiveAnimationReverse ? 0.0f : 1.0f;
-        return Call_Game_ActiveAnimation_get_animatorTime(self) != end;
+        return self->animatorTime() != end;
     }
     return false;
 }
@@ -112,18 +105,18 @@ void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimation* self, 
         const bool noClip = !HasText(clipName_);
         if (noClip)
         {
-            if (!Call_VornaEngine_Animation_get_isPlaying(a))
+            if (!a->isPlaying())
                 Call_VornaEngine_Animation_Play(a);
         }
-        else if (!Call_VornaEngine_Animation_IsPlaying_String(a, clipName_))
+        else if (!a->IsPlaying(clipName_))
             Call_VornaEngine_Animation_Play_String_VornaEngine_PlayMode(a, clipName_, kStopSameLayer);
         for (int32_t i = 0; i < StateCount(a); ++i)
         {
             AnimationState* s = StateAt(a, i);
             if (s == nullptr || (!noClip && !Call_System_String_op_Equality_String_String(StateName(s), clipName_)))
                 continue;
-            const float speed = std::fabs(Call_VornaEngine_AnimationState_get_speed(s));
-            Call_VornaEngine_AnimationState_set_speed_Single(s, speed * static_cast<float>(playDirection_));
+            const float speed = std::fabs(s->speed());
+            s->set_speed(speed * static_cast<float>(playDirection_));
             if (playDirection_ == kActiveAnimationForward && TimeOf(s) == ActiveAnimationLengthOf(s))
                 SetTime(s, 0.0f);
             else if (playDirection_ == kActiveAnimationReverse && TimeOf(s) == 0.0f)
@@ -131,12 +124,12 @@ void Game_ActiveAnimation_Play_String_Game_PlayDirection(ActiveAnimation* self, 
         }
         self->lastDirection = playDirection_;
         self->finishPending = true;
-        Call_VornaEngine_Animation_Sample(a);
+        a->Sample();
         return;
     }
     if (Alive(self->animator))
     {
-        if (Enabled(self) && Call_Game_ActiveAnimation_get_isPlaying(self) &&
+        if (Enabled(self) && self->isPlaying() &&
             Call_System_String_op_Equality_String_String(self->clipName, clipName_))
         {
             self->lastDirection = playDirection_;
@@ -172,14 +165,13 @@ void Game_ActiveAnimation_Reset(ActiveAnimation* self, const ZentuMethod*)
 
 void Game_ActiveAnimation_Update(ActiveAnimation* self, const ZentuMethod*)
 {
-    const float dt = Call_Game_UnscaledClock_get_deltaTime();
+    const float dt = Game::UnscaledClock::deltaTime();
     if (dt == 0.0f)
         return;
     if (Alive(self->animator))
     {
-        Call_VornaEngine_Animator_Update_Single(self->animator,
-                                                self->lastDirection == kActiveAnimationReverse ? -dt : dt);
-        if (Call_Game_ActiveAnimation_get_isPlaying(self))
+        self->animator->Update(self->lastDirection == kActiveAnimationReverse ? -dt : dt);
+        if (self->isPlaying())
             return;
         SetEnabled(self->animator, false);
     }
@@ -192,7 +184,7 @@ void Game_ActiveAnimation_Update(ActiveAnimation* self, const ZentuMethod*)
             AnimationState* s = StateAt(a, i);
             if (s == nullptr || !StatePlaying(a, s))
                 continue;
-            const float movement = Call_VornaEngine_AnimationState_get_speed(s) * dt;
+            const float movement = s->speed() * dt;
             SetTime(s, TimeOf(s) + movement);
             if (movement < 0.0f)
             {
@@ -206,7 +198,7 @@ void Game_ActiveAnimation_Update(ActiveAnimation* self, const ZentuMethod*)
             else
                 SetTime(s, ActiveAnimationLengthOf(s));
         }
-        Call_VornaEngine_Animation_Sample(a);
+        a->Sample();
         if (playing)
             return;
     }
@@ -215,7 +207,7 @@ void Game_ActiveAnimation_Update(ActiveAnimation* self, const ZentuMethod*)
         SetEnabled(self, false);
         return;
     }
-    Call_Game_ActiveAnimation_Finish(self);
+    self->Finish();
 }
 void Game_ActiveAnimation_Finish(ActiveAnimation* self, const ZentuMethod*)
 {
@@ -231,7 +223,7 @@ void Game_ActiveAnimation_Finish(ActiveAnimation* self, const ZentuMethod*)
                                                                                       self->legacyFunction, 1);
     statics->current = nullptr;
     if (self->disableWhen != kActiveAnimationKeepActive && self->disableWhen == self->lastDirection)
-        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(GameObjectOf(self), false);
+        Game::MivuTools::SetBranchActive(GameObjectOf(self), false);
 }
 
 // The target's object made active first when asked; false when it stays inactive and nothing is played.
@@ -243,12 +235,11 @@ bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondit
         return true;
     if (enableBeforePlay_ != kActiveAnimationActivateFirst)
         return false;
-    Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(go_, true);
+    Game::MivuTools::SetBranchActive(go_, true);
     ManagedArray* panels =
-        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            go_, TypeObject(zentu::gen::kType_Game_Panel), true, true, false, false);
+        go_->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Panel), true, true, false, false);
     for (int32_t i = 0; panels != nullptr && i < Length(panels); ++i)
-        Call_Game_Panel_ForceRefresh(At<Panel*>(panels, i));
+        At<Panel*>(panels, i)->ForceRefresh();
     return true;
 }
 ActiveAnimation* Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(GameObject* go_, const ZentuMethod*)
@@ -264,9 +255,9 @@ ActiveAnimation* StartPlayback(void* target, LegacyAnimation* legacy, Animator* 
                                int32_t direction, int32_t enableBeforePlay, int32_t disableCondition)
 {
     GameObject* go = GameObjectOf(zentu::gen::NotNull(target));
-    if (!Call_Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(go, enableBeforePlay))
+    if (!Game::ActiveAnimation::PrepareTarget(go, enableBeforePlay))
         return nullptr;
-    ActiveAnimation* aa = Call_Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(go);
+    ActiveAnimation* aa = Game::ActiveAnimation::AttachTo(go);
     if (legacy != nullptr)
         aa->legacyAnimation = legacy;
     else

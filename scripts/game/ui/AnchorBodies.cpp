@@ -9,9 +9,9 @@ using zentu::vm::ZentuMethod;
 
 namespace anchor_bodies
 {
-using AnchorT = Game_Anchor_t;
-using StretchT = Game_Stretch_t;
-using ViewportT = Game_ViewportCamera_t;
+using AnchorT = Game::Anchor;
+using StretchT = Game::Stretch;
+using ViewportT = Game::ViewportCamera;
 
 enum Side
 {
@@ -48,7 +48,7 @@ void Game_Anchor_ctor(AnchorT* self, const ZentuMethod*)
 void Game_Anchor_Awake(AnchorT* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
-    self->cachedAnimation = Component<VornaEngine_Animation_t>(GameObjectOf(self));
+    self->cachedAnimation = Component<VornaEngine::Animation>(GameObjectOf(self));
     AddResizeHandler(self, zentu::gen::kToken_Game_Anchor_ScreenResized);
 }
 void Game_Anchor_OnDestroy(AnchorT* self, const ZentuMethod*)
@@ -62,9 +62,9 @@ void Game_Anchor_Start(AnchorT* self, const ZentuMethod*)
         self->container = GameObjectOf(self->legacyWidgetContainer);
         self->legacyWidgetContainer = nullptr;
     }
-    self->cachedRoot = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(TransformOf(self));
+    self->cachedRoot = Game::MivuTools::FindRootInParents(TransformOf(self));
     if (!Alive(self->uiCamera))
-        self->uiCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
+        self->uiCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
     Game_Anchor_Update(self, nullptr);
     self->started = true;
 }
@@ -82,8 +82,7 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     GameObject* container = Alive(self->container) ? self->container : nullptr;
     Widget* w = ComponentIfAny<Widget>(container);
     Panel* p = ComponentIfAny<Panel>(container);
-    Transform* containerParent =
-        container != nullptr ? ParentOf(Call_VornaEngine_GameObject_get_transform(container)) : nullptr;
+    Transform* containerParent = container != nullptr ? ParentOf(container->transform()) : nullptr;
     if (!Alive(containerParent))
         containerParent = nullptr;
     bool cameraMode = false;
@@ -92,12 +91,11 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     else if (p != nullptr)
         self->rect = PanelRect(p, Alive(self->cachedRoot) ? self->cachedRoot : nullptr);
     else if (container != nullptr)
-        self->rect = ContentRect(containerParent != nullptr ? containerParent
-                                                            : Call_VornaEngine_GameObject_get_transform(container),
-                                 Call_VornaEngine_GameObject_get_transform(container));
+        self->rect =
+            ContentRect(containerParent != nullptr ? containerParent : container->transform(), container->transform());
     else if (Alive(self->uiCamera))
     {
-        self->rect = Call_VornaEngine_Camera_get_pixelRect(self->uiCamera);
+        self->rect = self->uiCamera->pixelRect();
         cameraMode = true;
     }
     else
@@ -124,13 +122,13 @@ void Game_Anchor_Update(AnchorT* self, const ZentuMethod*)
     if (cameraMode)
     {
         Camera* cam = self->uiCamera;
-        if (Call_VornaEngine_Camera_get_orthographic(cam))
+        if (cam->orthographic())
         {
             x = RoundEven(x);
             y = RoundEven(y);
         }
-        const float z = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, present).z;
-        world = Call_VornaEngine_Camera_ScreenToWorldPoint_VornaEngine_Vector3(cam, V3{x, y, z});
+        const float z = cam->WorldToScreenPoint(present).z;
+        world = cam->ScreenToWorldPoint(V3{x, y, z});
     }
     else
     {
@@ -158,9 +156,9 @@ void Game_Stretch_ctor(StretchT* self, const ZentuMethod*)
 void Game_Stretch_Awake(StretchT* self, const ZentuMethod*)
 {
     GameObject* g = GameObjectOf(self);
-    self->cachedAnimation = Component<VornaEngine_Animation_t>(g);
+    self->cachedAnimation = Component<VornaEngine::Animation>(g);
     self->widget = Component<Widget>(g);
-    self->sprite = Component<Game_AtlasSprite_t>(g);
+    self->sprite = Component<Game::AtlasSprite>(g);
     self->panel = ComponentIfAny<Panel>(g);
     self->area = RectV{0, 0, 0, 0};
     self->cachedTransform = TransformOf(self);
@@ -178,8 +176,8 @@ void Game_Stretch_Start(StretchT* self, const ZentuMethod*)
         self->legacyContainer = nullptr;
     }
     if (!Alive(self->referenceCamera))
-        self->referenceCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
-    self->root = Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(TransformOf(self));
+        self->referenceCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
+    self->root = Game::MivuTools::FindRootInParents(TransformOf(self));
     Game_Stretch_Update(self, nullptr);
     self->started = true;
 }
@@ -208,13 +206,12 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
     else if (p != nullptr)
         self->area = PanelRect(p, root);
     else if (container != nullptr)
-        self->area = ContentRect(parent != nullptr ? parent : Call_VornaEngine_GameObject_get_transform(container),
-                                 Call_VornaEngine_GameObject_get_transform(container));
+        self->area = ContentRect(parent != nullptr ? parent : container->transform(), container->transform());
     else if (Alive(self->referenceCamera))
     {
-        self->area = Call_VornaEngine_Camera_get_pixelRect(self->referenceCamera);
+        self->area = self->referenceCamera->pixelRect();
         if (root != nullptr)
-            adjustment = Call_Game_Root_PixelScaleAt_Int32(root, ScreenHeight());
+            adjustment = root->PixelScaleAt(ScreenHeight());
     }
     else
         return;
@@ -222,7 +219,7 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
     float rw = self->area.m_Width, rh = self->area.m_Height;
     if (adjustment != 1.0f && rh > 1.0f)
     {
-        const float scale = float(Call_Game_Root_get_effectiveHeight(root)) / rh;
+        const float scale = float(root->effectiveHeight()) / rh;
         rw *= scale;
         rh *= scale;
     }
@@ -276,20 +273,20 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
     }
 
     V3 target{1, 1, 1};
-    Game_AtlasSprite_t* sprite = Alive(self->sprite) ? self->sprite : nullptr;
+    Game::AtlasSprite* sprite = Alive(self->sprite) ? self->sprite : nullptr;
     if (sprite != nullptr || widget != nullptr)
     {
         float m = 1.0f;
         if (sprite != nullptr)
         {
-            Game_Atlas_t* atlas = Call_Game_AtlasSprite_get_atlas(sprite);
-            m = Alive(atlas) ? Call_Game_Atlas_get_pixelSize(atlas) : 1.0f;
+            Game::Atlas* atlas = sprite->atlas();
+            m = Alive(atlas) ? atlas->pixelSize() : 1.0f;
         }
         Widget* sized = sprite != nullptr ? reinterpret_cast<Widget*>(sprite) : widget;
         if (mode != kVertical)
-            Call_Game_Widget_set_width_Int32(sized, RoundToInt(x - self->inset.x * m));
+            sized->set_width(RoundToInt(x - self->inset.x * m));
         if (mode != kHorizontal)
-            Call_Game_Widget_set_height_Int32(sized, RoundToInt(y - self->inset.y * m));
+            sized->set_height(RoundToInt(y - self->inset.y * m));
     }
     else if (Alive(self->panel))
     {
@@ -303,7 +300,7 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
             clip.z = x - self->inset.x;
             clip.w = y - self->inset.y;
         }
-        Call_Game_Panel_set_baseClipRegion_VornaEngine_Vector4(self->panel, clip);
+        self->panel->set_baseClipRegion(clip);
     }
     else
     {
@@ -334,7 +331,7 @@ void Game_ViewportCamera_Start(ViewportT* self, const ZentuMethod*)
 {
     self->ownCamera = Component<Camera>(GameObjectOf(self));
     if (!Alive(self->sourceCamera))
-        self->sourceCamera = Call_VornaEngine_Camera_get_main();
+        self->sourceCamera = VornaEngine::Camera::main();
 }
 void Game_ViewportCamera_LateUpdate(ViewportT* self, const ZentuMethod*)
 {
@@ -343,16 +340,14 @@ void Game_ViewportCamera_LateUpdate(ViewportT* self, const ZentuMethod*)
     const float sw = float(ScreenWidth()), sh = float(ScreenHeight());
     if (sw <= 0 || sh <= 0)
         return;
-    const V3 tl = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->sourceCamera,
-                                                                                 WorldPosition(self->topLeft));
-    const V3 br = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(self->sourceCamera,
-                                                                                 WorldPosition(self->bottomRight));
+    const V3 tl = self->sourceCamera->WorldToScreenPoint(WorldPosition(self->topLeft));
+    const V3 br = self->sourceCamera->WorldToScreenPoint(WorldPosition(self->bottomRight));
     const RectV rect{tl.x / sw, br.y / sh, (br.x - tl.x) / sw, (tl.y - br.y) / sh};
     const float size = self->fullSize * rect.m_Height;
-    const RectV now = Call_VornaEngine_Camera_get_rect(self->ownCamera);
+    const RectV now = self->ownCamera->rect();
     if (now.m_XMin != rect.m_XMin || now.m_YMin != rect.m_YMin || now.m_Width != rect.m_Width ||
         now.m_Height != rect.m_Height)
-        Call_VornaEngine_Camera_set_rect_VornaEngine_Rect(self->ownCamera, rect);
-    if (Call_VornaEngine_Camera_get_orthographicSize(self->ownCamera) != size)
-        Call_VornaEngine_Camera_set_orthographicSize_Single(self->ownCamera, size);
+        self->ownCamera->set_rect(rect);
+    if (self->ownCamera->orthographicSize() != size)
+        self->ownCamera->set_orthographicSize(size);
 }

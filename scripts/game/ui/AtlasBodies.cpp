@@ -7,10 +7,10 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Record = Game_SpriteRecord_t;
-using Atlas = Game_Atlas_t;
+using Record = Game::SpriteRecord;
+using Atlas = Game::Atlas;
 using Legacy = Game_Atlas_LegacySprite_t;
-UI_LIST_OPS(Record, Game_SpriteRecord_t, Game_SpriteRecord)
+UI_LIST_OPS(Record, Game::SpriteRecord, Game_SpriteRecord)
 UI_LIST_OPS(Legacy, Game_Atlas_LegacySprite_t, Game_Atlas_LegacySprite)
 
 // Chains longer than this are taken to loop back on themselves; the walk stops at the atlas it reached.
@@ -46,42 +46,39 @@ bool SameIgnoringCase(ManagedString* a, ManagedString* b)
 void EnsureRecords(Atlas* a)
 {
     if (Count(a->sprites) == 0)
-        Call_Game_Atlas_Upgrade(a);
+        a->Upgrade();
 }
 // The bitmap fonts (loaded, active or not) and the active labels drawn from a related atlas take it again.
 void Notify(Atlas* subject)
 {
-    ManagedArray* fonts =
-        Call_VornaEngine_Resources_FindObjectsOfTypeAll_System_Type(TypeObject(zentu::gen::kType_Game_UIFont));
+    ManagedArray* fonts = VornaEngine::Resources::FindObjectsOfTypeAll(TypeObject(zentu::gen::kType_Game_UIFont));
     for (int32_t i = 0; i < Length(fonts); ++i)
     {
-        auto* font = At<Game_UIFont_t*>(fonts, i);
-        Atlas* a = Alive(font) ? Call_Game_UIFont_get_atlas(font) : nullptr;
-        if (a != nullptr && Call_Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(a, subject))
+        auto* font = At<Game::UIFont*>(fonts, i);
+        Atlas* a = Alive(font) ? font->atlas() : nullptr;
+        if (a != nullptr && Game::Atlas::CheckIfRelated(a, subject))
         {
-            Call_Game_UIFont_set_atlas_Game_Atlas(font, nullptr);
-            Call_Game_UIFont_set_atlas_Game_Atlas(font, a);
+            font->set_atlas(nullptr);
+            font->set_atlas(a);
         }
     }
-    ManagedArray* labels =
-        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_UILabel));
+    ManagedArray* labels = VornaEngine::Object::FindObjectsOfType(TypeObject(zentu::gen::kType_Game_UILabel));
     for (int32_t i = 0; i < Length(labels); ++i)
     {
-        auto* label = At<Game_UILabel_t*>(labels, i);
-        Game_UIFont_t* font = Alive(label) ? Call_Game_UILabel_get_bitmapFont(label) : nullptr;
-        if (font != nullptr &&
-            Call_Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(Call_Game_UIFont_get_atlas(font), subject))
+        auto* label = At<Game::UILabel*>(labels, i);
+        Game::UIFont* font = Alive(label) ? label->bitmapFont() : nullptr;
+        if (font != nullptr && Game::Atlas::CheckIfRelated(font->atlas(), subject))
         {
-            Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, nullptr);
-            Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+            label->set_bitmapFont(nullptr);
+            label->set_bitmapFont(font);
         }
     }
 }
 } // namespace
 
 // ItemListString: the growable list of texts (the array is kept on clear, grown to max(2 x length, 32)).
-void Game_ItemListString_ctor(Game_ItemListString_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
-void Game_ItemListString_Add_String(Game_ItemListString_t* self, ManagedString* item, const ZentuMethod*)
+void Game_ItemListString_ctor(Game::ItemListString* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_ItemListString_Add_String(Game::ItemListString* self, ManagedString* item, const ZentuMethod*)
 {
     const int32_t capacity = self->buffer != nullptr ? Length(self->buffer) : 0;
     if (self->size >= capacity)
@@ -94,8 +91,8 @@ void Game_ItemListString_Add_String(Game_ItemListString_t* self, ManagedString* 
     }
     At<ManagedString*>(self->buffer, self->size++) = item;
 }
-void Game_ItemListString_Clear(Game_ItemListString_t* self, const ZentuMethod*) { self->size = 0; }
-ManagedArray* Game_ItemListString_ToArray(Game_ItemListString_t* self, const ZentuMethod*)
+void Game_ItemListString_Clear(Game::ItemListString* self, const ZentuMethod*) { self->size = 0; }
+ManagedArray* Game_ItemListString_ToArray(Game::ItemListString* self, const ZentuMethod*)
 {
     if (self->size == 0)
     {
@@ -153,8 +150,8 @@ void Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(Record* self, int32_t l
 void Game_SpriteRecord_CopyFrom_Game_SpriteRecord(Record* self, Record* other, const ZentuMethod*)
 {
     self->name = other->name;
-    Call_Game_SpriteRecord_SetRect_Int32_Int32_Int32_Int32(self, other->x, other->y, other->width, other->height);
-    Call_Game_SpriteRecord_CopyBorderFrom_Game_SpriteRecord(self, other);
+    self->SetRect(other->x, other->y, other->width, other->height);
+    self->CopyBorderFrom(other);
     self->paddingLeft = other->paddingLeft;
     self->paddingRight = other->paddingRight;
     self->paddingTop = other->paddingTop;
@@ -173,8 +170,8 @@ void Game_Atlas_LegacySprite_ctor(Legacy* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->name = UI_TEXT(Atlas_LegacyDefaultName);
-    self->outer = VornaEngine_Rect_t{0, 0, 1, 1};
-    self->inner = VornaEngine_Rect_t{0, 0, 1, 1};
+    self->outer = VornaEngine::Rect{0, 0, 1, 1};
+    self->inner = VornaEngine::Rect{0, 0, 1, 1};
 }
 bool Game_Atlas_LegacySprite_get_hasPadding(Legacy* self, const ZentuMethod*)
 {
@@ -191,11 +188,8 @@ void Game_Atlas_ctor(Atlas* self, const ZentuMethod*)
     self->legacySprites = New_System_Collections_Generic_List_1_Game_Atlas_LegacySprite();
     self->premultipliedState = -1;
 }
-Game_Atlas_t* Game_Atlas_get_last(Atlas* self, const ZentuMethod*) { return LastOf(self); }
-VornaEngine_Material_t* Game_Atlas_get_spriteMaterial(Atlas* self, const ZentuMethod*)
-{
-    return LastOf(self)->material;
-}
+Game::Atlas* Game_Atlas_get_last(Atlas* self, const ZentuMethod*) { return LastOf(self); }
+VornaEngine::Material* Game_Atlas_get_spriteMaterial(Atlas* self, const ZentuMethod*) { return LastOf(self)->material; }
 void Game_Atlas_set_spriteMaterial_VornaEngine_Material(Atlas* self, Material* m, const ZentuMethod*)
 {
     Atlas* a = LastOf(self);
@@ -205,10 +199,10 @@ void Game_Atlas_set_spriteMaterial_VornaEngine_Material(Atlas* self, Material* m
         a->material = m;
         return;
     }
-    Call_Game_Atlas_MarkAsChanged(a);
+    a->MarkAsChanged();
     a->premultipliedState = -1;
     a->material = m;
-    Call_Game_Atlas_MarkAsChanged(a);
+    a->MarkAsChanged();
 }
 bool Game_Atlas_get_premultipliedAlpha(Atlas* self, const ZentuMethod*)
 {
@@ -216,12 +210,11 @@ bool Game_Atlas_get_premultipliedAlpha(Atlas* self, const ZentuMethod*)
     if (a->premultipliedState == -1)
     {
         Material* m = a->material;
-        Shader* s = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
-        a->premultipliedState = Alive(s) && Call_System_String_Contains_String(
-                                                reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
-                                                UI_TEXT(UIShader_PremultipliedMarker))
-                                    ? 1
-                                    : 0;
+        Shader* s = Alive(m) ? m->shader() : nullptr;
+        a->premultipliedState =
+            Alive(s) && reinterpret_cast<System::String*>(s->name())->Contains(UI_TEXT(UIShader_PremultipliedMarker))
+                ? 1
+                : 0;
     }
     return a->premultipliedState == 1;
 }
@@ -236,10 +229,10 @@ void Game_Atlas_set_spriteList_System_Collections_Generic_List_1_Game_SpriteReco
 {
     LastOf(self)->sprites = list;
 }
-VornaEngine_Texture_t* Game_Atlas_get_texture(Atlas* self, const ZentuMethod*)
+VornaEngine::Texture* Game_Atlas_get_texture(Atlas* self, const ZentuMethod*)
 {
     Material* m = LastOf(self)->material;
-    return Alive(m) ? Call_VornaEngine_Material_get_mainTexture(m) : nullptr;
+    return Alive(m) ? m->mainTexture() : nullptr;
 }
 float Game_Atlas_get_pixelSize(Atlas* self, const ZentuMethod*) { return LastOf(self)->pixelSizeField; }
 void Game_Atlas_set_pixelSize_Single(Atlas* self, float v, const ZentuMethod*)
@@ -249,10 +242,10 @@ void Game_Atlas_set_pixelSize_Single(Atlas* self, float v, const ZentuMethod*)
     if (v != a->pixelSizeField)
     {
         a->pixelSizeField = v;
-        Call_Game_Atlas_MarkAsChanged(a);
+        a->MarkAsChanged();
     }
 }
-Game_Atlas_t* Game_Atlas_get_replacement(Atlas* self, const ZentuMethod*) { return self->replacementField; }
+Game::Atlas* Game_Atlas_get_replacement(Atlas* self, const ZentuMethod*) { return self->replacementField; }
 void Game_Atlas_set_replacement_Game_Atlas(Atlas* self, Atlas* a, const ZentuMethod*)
 {
     if (Same(a, self))
@@ -260,13 +253,13 @@ void Game_Atlas_set_replacement_Game_Atlas(Atlas* self, Atlas* a, const ZentuMet
     if (Same(a, self->replacementField))
         return;
     if (Alive(a) && Same(a->replacementField, self))
-        Call_Game_Atlas_set_replacement_Game_Atlas(a, nullptr);
+        a->set_replacement(nullptr);
     if (Alive(self->replacementField))
-        Call_Game_Atlas_MarkAsChanged(self);
+        self->MarkAsChanged();
     self->replacementField = a;
-    Call_Game_Atlas_MarkAsChanged(self);
+    self->MarkAsChanged();
 }
-Game_SpriteRecord_t* Game_Atlas_GetSprite_String(Atlas* self, ManagedString* name, const ZentuMethod*)
+Game::SpriteRecord* Game_Atlas_GetSprite_String(Atlas* self, ManagedString* name, const ZentuMethod*)
 {
     if (IsEmpty(name))
         return nullptr;
@@ -281,7 +274,7 @@ Game_SpriteRecord_t* Game_Atlas_GetSprite_String(Atlas* self, ManagedString* nam
     }
     return nullptr;
 }
-Game_ItemListString_t* Game_Atlas_GetListOfSprites(Atlas* self, const ZentuMethod*)
+Game::ItemListString* Game_Atlas_GetListOfSprites(Atlas* self, const ZentuMethod*)
 {
     Atlas* a = LastOf(self);
     EnsureRecords(a);
@@ -291,11 +284,11 @@ Game_ItemListString_t* Game_Atlas_GetListOfSprites(Atlas* self, const ZentuMetho
     {
         Record* r = Item(a->sprites, i);
         if (!IsEmpty(r->name))
-            Call_Game_ItemListString_Add_String(out, r->name);
+            out->Add(r->name);
     }
     return out;
 }
-Game_ItemListString_t* Game_Atlas_GetListOfSprites_String(Atlas* self, ManagedString* match, const ZentuMethod*)
+Game::ItemListString* Game_Atlas_GetListOfSprites_String(Atlas* self, ManagedString* match, const ZentuMethod*)
 {
     if (IsEmpty(match))
         return Call_Game_Atlas_GetListOfSprites(self);
@@ -308,19 +301,19 @@ Game_ItemListString_t* Game_Atlas_GetListOfSprites_String(Atlas* self, ManagedSt
         Record* r = Item(a->sprites, i);
         if (!IsEmpty(r->name) && SameIgnoringCase(r->name, match))
         {
-            Call_Game_ItemListString_Add_String(out, r->name);
+            out->Add(r->name);
             return out;
         }
     }
     ManagedArray* separator = NewArray(zentu::gen::kType_System_Char, 1);
     At<char16_t>(separator, 0) = u' ';
-    ManagedArray* parts = Call_System_String_Split_CharArray(reinterpret_cast<System_String_t*>(match), separator);
+    ManagedArray* parts = Call_System_String_Split_CharArray(reinterpret_cast<System::String*>(match), separator);
     auto* words = New_Game_ItemListString();
     for (int32_t i = 0; i < Length(parts); ++i)
     {
         ManagedString* w = At<ManagedString*>(parts, i);
         if (!IsEmpty(w))
-            Call_Game_ItemListString_Add_String(words, tween::Lower(w));
+            words->Add(tween::Lower(w));
     }
     for (int32_t i = 0; i < n; ++i)
     {
@@ -330,10 +323,9 @@ Game_ItemListString_t* Game_Atlas_GetListOfSprites_String(Atlas* self, ManagedSt
         ManagedString* lower = tween::Lower(r->name);
         bool all = true;
         for (int32_t k = 0; k < words->size && all; ++k)
-            all = Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(lower),
-                                                     At<ManagedString*>(words->buffer, k));
+            all = reinterpret_cast<System::String*>(lower)->Contains(At<ManagedString*>(words->buffer, k));
         if (all)
-            Call_Game_ItemListString_Add_String(out, r->name);
+            out->Add(r->name);
     }
     return out;
 }
@@ -348,10 +340,9 @@ void Game_Atlas_SortAlphabetically(Atlas* self, const ZentuMethod*)
         while (j >= 0)
         {
             Record* prev = Item(self->sprites, j);
-            const int32_t order =
-                prev->name == nullptr
-                    ? (r->name == nullptr ? 0 : -1)
-                    : Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(prev->name), r->name);
+            const int32_t order = prev->name == nullptr
+                                      ? (r->name == nullptr ? 0 : -1)
+                                      : reinterpret_cast<System::String*>(prev->name)->CompareTo(r->name);
             if (order <= 0)
                 break;
             SetItem(self->sprites, j + 1, prev);
@@ -374,7 +365,7 @@ bool Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(Atlas* a, Atlas* b, const Z
 {
     if (!Alive(a) || !Alive(b))
         return false;
-    return Same(a, b) || Call_Game_Atlas_References_Game_Atlas(a, b) || Call_Game_Atlas_References_Game_Atlas(b, a);
+    return Same(a, b) || a->References(b) || b->References(a);
 }
 void Game_Atlas_MarkAsChanged(Atlas* self, const ZentuMethod*)
 {
@@ -383,17 +374,16 @@ void Game_Atlas_MarkAsChanged(Atlas* self, const ZentuMethod*)
         return;
     ++depth;
     if (Alive(self->replacementField))
-        Call_Game_Atlas_MarkAsChanged(self->replacementField);
-    ManagedArray* found =
-        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_AtlasSprite));
+        self->replacementField->MarkAsChanged();
+    ManagedArray* found = VornaEngine::Object::FindObjectsOfType(TypeObject(zentu::gen::kType_Game_AtlasSprite));
     for (int32_t i = 0; i < Length(found); ++i)
     {
-        auto* sprite = At<Game_AtlasSprite_t*>(found, i);
-        if (Call_Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(sprite->atlasField, self))
+        auto* sprite = At<Game::AtlasSprite*>(found, i);
+        if (Game::Atlas::CheckIfRelated(sprite->atlasField, self))
         {
             Atlas* a = sprite->atlasField;
-            Call_Game_AtlasSprite_set_atlas_Game_Atlas(sprite, nullptr);
-            Call_Game_AtlasSprite_set_atlas_Game_Atlas(sprite, a);
+            sprite->set_atlas(nullptr);
+            sprite->set_atlas(a);
         }
     }
     Notify(self);
@@ -405,18 +395,18 @@ bool Game_Atlas_Upgrade(Atlas* self, const ZentuMethod*)
         return false;
     if (Count(self->legacySprites) == 0 || !Alive(self->material))
         return false;
-    Texture* tex = Call_VornaEngine_Material_get_mainTexture(self->material);
-    const int32_t tw = Alive(tex) ? CallVirtual_VornaEngine_Texture_get_width(tex) : 512;
-    const int32_t th = Alive(tex) ? CallVirtual_VornaEngine_Texture_get_height(tex) : 512;
+    Texture* tex = self->material->mainTexture();
+    const int32_t tw = Alive(tex) ? tex->width() : 512;
+    const int32_t th = Alive(tex) ? tex->height() : 512;
     const int32_t n = Count(self->legacySprites);
     for (int32_t i = 0; i < n; ++i)
     {
         Legacy* l = Item(self->legacySprites, i);
-        VornaEngine_Rect_t outer = l->outer, inner = l->inner;
+        VornaEngine::Rect outer = l->outer, inner = l->inner;
         if (self->coordinates == 1)
         {
-            outer = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(outer, tw, th, true);
-            inner = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(inner, tw, th, true);
+            outer = Game::LayoutMath::UVToPixels(outer, tw, th, true);
+            inner = Game::LayoutMath::UVToPixels(inner, tw, th, true);
         }
         const float oxMin = outer.m_XMin, oyMin = outer.m_YMin, ow = outer.m_Width, oh = outer.m_Height;
         const float oxMax = oxMin + ow, oyMax = oyMin + oh;

@@ -8,10 +8,10 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using Sprite = Game_AtlasSprite_t;
-using Record = Game_SpriteRecord_t;
-using AtlasRef = Game_Atlas_t;
-using RectV = VornaEngine_Rect_t;
+using Sprite = Game::AtlasSprite;
+using Record = Game::SpriteRecord;
+using AtlasRef = Game::Atlas;
+using RectV = VornaEngine::Rect;
 
 constexpr int32_t kSimple = 0, kSliced = 1, kTiled = 2, kFilled = 3, kPerSide = 4;
 constexpr int32_t kAtlasSpriteHorizontal = 0, kAtlasSpriteVertical = 1, kRadial90 = 2, kRadial180 = 3, kRadial360 = 4;
@@ -28,7 +28,7 @@ bool AtlasSpriteSameOrdinal(ManagedString* a, ManagedString* b)
             return false;
     return true;
 }
-float PixelSizeOf(Sprite* s) { return Alive(s->atlasField) ? Call_Game_Atlas_get_pixelSize(s->atlasField) : 1.0f; }
+float PixelSizeOf(Sprite* s) { return Alive(s->atlasField) ? s->atlasField->pixelSize() : 1.0f; }
 float XMax(const RectV& r) { return r.m_XMin + r.m_Width; }
 float YMax(const RectV& r) { return r.m_YMin + r.m_Height; }
 
@@ -38,7 +38,7 @@ Colour32 VertexColour(Sprite* s)
 {
     Colour c = s->colorField;
     c.a = s->effectiveAlpha;
-    if (Alive(s->atlasField) && Call_Game_Atlas_get_premultipliedAlpha(s->atlasField) && c.a != 1.0f)
+    if (Alive(s->atlasField) && s->atlasField->premultipliedAlpha() && c.a != 1.0f)
     {
         c.r *= c.a;
         c.g *= c.a;
@@ -49,15 +49,15 @@ Colour32 VertexColour(Sprite* s)
 
 struct Sink
 {
-    Game_ItemListVector3_t* positions;
-    Game_ItemListVector2_t* texCoords;
-    Game_ItemListColor32_t* colors;
+    Game::ItemListVector3* positions;
+    Game::ItemListVector2* texCoords;
+    Game::ItemListColor32* colors;
     Colour32 colour;
     void Vertex(float x, float y, float u, float v)
     {
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(positions, V3{x, y, 0});
-        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, V2{u, v});
-        Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, colour);
+        positions->Add(V3{x, y, 0});
+        texCoords->Add(V2{u, v});
+        colors->Add(colour);
     }
     // Bottom-left, top-left, top-right, bottom-right.
     void Quad(float x0, float x1, float y0, float y1, float u0, float u1, float v0, float v1)
@@ -121,7 +121,7 @@ V2* Scratch(ManagedArray* a) { return &At<V2>(a, 0); }
 
 void FillSimple(Sprite* s, Sink& out)
 {
-    const V4 v = CallVirtual_Game_Widget_get_drawRect(s);
+    const V4 v = s->drawRect();
     const RectV& o = s->outerUV;
     out.Quad(v.x, v.z, v.y, v.w, o.m_XMin, XMax(o), o.m_YMin, YMax(o));
 }
@@ -129,8 +129,8 @@ void FillSimple(Sprite* s, Sink& out)
 // The nine-slice's corner positions and texture coordinates into the shared scratch arrays.
 void SliceCorners(Sprite* s, V2* p, V2* t)
 {
-    const V4 v = CallVirtual_Game_Widget_get_drawRect(s);
-    const V4 b0 = CallVirtual_Game_Widget_get_borderInsets(s);
+    const V4 v = s->drawRect();
+    const V4 b0 = s->borderInsets();
     const float k = PixelSizeOf(s);
     const V4 b{b0.x * k, b0.y * k, b0.z * k, b0.w * k};
     p[0] = V2{v.x, v.y};
@@ -145,7 +145,7 @@ void SliceCorners(Sprite* s, V2* p, V2* t)
 
 void FillSliced(Sprite* s, Record* r, Sink& out)
 {
-    if (!Call_Game_SpriteRecord_get_hasBorder(r))
+    if (!r->hasBorder())
     {
         FillSimple(s, out);
         return;
@@ -164,12 +164,12 @@ void FillSliced(Sprite* s, Record* r, Sink& out)
 
 bool TileSize(Sprite* s, float& tw, float& th)
 {
-    Texture* tex = CallVirtual_Game_Widget_get_mainTexture(s);
+    Texture* tex = s->mainTexture();
     if (!Alive(tex))
         return false;
     const float k = PixelSizeOf(s);
-    tw = s->innerUV.m_Width * float(CallVirtual_VornaEngine_Texture_get_width(tex)) * k;
-    th = s->innerUV.m_Height * float(CallVirtual_VornaEngine_Texture_get_height(tex)) * k;
+    tw = s->innerUV.m_Width * float(tex->width()) * k;
+    th = s->innerUV.m_Height * float(tex->height()) * k;
     tw = tw < 1.0f ? 1.0f : tw;
     th = th < 1.0f ? 1.0f : th;
     return true;
@@ -180,7 +180,7 @@ void FillTiled(Sprite* s, Sink& out)
     float tw, th;
     if (!TileSize(s, tw, th))
         return;
-    const V4 v = CallVirtual_Game_Widget_get_drawRect(s);
+    const V4 v = s->drawRect();
     const RectV& in = s->innerUV;
     Tiles(out, v.x, v.z, v.y, v.w, tw, th, in.m_XMin, XMax(in), in.m_YMin, YMax(in));
 }
@@ -190,7 +190,7 @@ void FillFilled(Sprite* s, Sink& out)
     const float amount = s->fillAmountField;
     if (amount < 0.001f)
         return;
-    V4 v = CallVirtual_Game_Widget_get_drawRect(s);
+    V4 v = s->drawRect();
     V4 uv{s->outerUV.m_XMin, s->outerUV.m_YMin, XMax(s->outerUV), YMax(s->outerUV)};
     const int32_t direction = s->fillDirectionField;
     const bool invert = s->invertField;
@@ -254,7 +254,7 @@ void Side(Sink& out, int32_t mode, bool alongY, float x0, float x1, float y0, fl
 
 void FillPerSide(Sprite* s, Record* r, Sink& out)
 {
-    if (!Call_Game_SpriteRecord_get_hasBorder(r))
+    if (!r->hasBorder())
     {
         FillSimple(s, out);
         return;
@@ -288,10 +288,10 @@ int32_t MinimumAlong(Sprite* s, bool horizontal)
     const int32_t kind = s->kindField;
     if (kind != kSliced && kind != kPerSide)
         return 2;
-    const V4 b = CallVirtual_Game_Widget_get_borderInsets(s);
-    const float k = Alive(s->atlasField) ? Call_Game_Atlas_get_pixelSize(s->atlasField) : 1.0f;
+    const V4 b = s->borderInsets();
+    const float k = Alive(s->atlasField) ? s->atlasField->pixelSize() : 1.0f;
     int32_t m = RoundToInt(horizontal ? (b.x + b.z) * k : (b.y + b.w) * k);
-    if (Record* r = Call_Game_AtlasSprite_GetAtlasSprite(s))
+    if (Record* r = s->GetAtlasSprite())
         m += horizontal ? r->paddingLeft + r->paddingRight : r->paddingTop + r->paddingBottom;
     if ((m & 1) == 1)
         ++m;
@@ -330,28 +330,27 @@ void Game_AtlasSprite_cctor(const ZentuMethod*)
 }
 
 // Properties.
-Game_Atlas_t* Game_AtlasSprite_get_atlas(Sprite* self, const ZentuMethod*) { return self->atlasField; }
+Game::Atlas* Game_AtlasSprite_get_atlas(Sprite* self, const ZentuMethod*) { return self->atlasField; }
 void Game_AtlasSprite_set_atlas_Game_Atlas(Sprite* self, AtlasRef* value, const ZentuMethod*)
 {
     if (Same(self->atlasField, value))
         return;
-    Call_Game_Widget_DetachFromPanel(self);
+    self->DetachFromPanel();
     self->atlasField = value;
     self->spriteSet = false;
     self->cachedSprite = nullptr;
     if (IsEmpty(self->spriteNameField) && Alive(value))
     {
-        auto* list = Call_Game_Atlas_get_spriteList(value);
+        auto* list = value->spriteList();
         if (list != nullptr && Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Count(list) > 0)
-            Call_Game_AtlasSprite_SetAtlasSprite_Game_SpriteRecord(
-                self, Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Item_Int32(list, 0));
+            self->SetAtlasSprite(Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Item_Int32(list, 0));
     }
     if (!IsEmpty(self->spriteNameField))
     {
         ManagedString* name = self->spriteNameField;
         self->spriteNameField = nullptr;
-        Call_Game_AtlasSprite_set_spriteName_String(self, name);
-        CallVirtual_Game_Widget_FlagChanged(self);
+        self->set_spriteName(name);
+        self->FlagChanged();
     }
 }
 ManagedString* Game_AtlasSprite_get_spriteName(Sprite* self, const ZentuMethod*) { return self->spriteNameField; }
@@ -379,7 +378,7 @@ void Game_AtlasSprite_set_kind_Game_AtlasSprite_SpriteKind(Sprite* self, int32_t
     if (value == self->kindField)
         return;
     self->kindField = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 int32_t Game_AtlasSprite_get_fillDirection(Sprite* self, const ZentuMethod*) { return self->fillDirectionField; }
 void Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(Sprite* self, int32_t value, const ZentuMethod*)
@@ -402,15 +401,12 @@ void Game_AtlasSprite_set_fillCenter_Boolean(Sprite* self, bool value, const Zen
     if (value == (self->centerType != kHidden))
         return;
     self->centerType = value ? kStretched : kHidden;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
-bool Game_AtlasSprite_get_isValid(Sprite* self, const ZentuMethod*)
+bool Game_AtlasSprite_get_isValid(Sprite* self, const ZentuMethod*) { return self->GetAtlasSprite() != nullptr; }
+VornaEngine::Material* Game_AtlasSprite_get_material(Sprite* self, const ZentuMethod*)
 {
-    return Call_Game_AtlasSprite_GetAtlasSprite(self) != nullptr;
-}
-VornaEngine_Material_t* Game_AtlasSprite_get_material(Sprite* self, const ZentuMethod*)
-{
-    return Alive(self->atlasField) ? Call_Game_Atlas_get_spriteMaterial(self->atlasField) : nullptr;
+    return Alive(self->atlasField) ? self->atlasField->spriteMaterial() : nullptr;
 }
 void Game_AtlasSprite_set_material_VornaEngine_Material(Sprite* self, Material* value, const ZentuMethod*)
 {
@@ -418,7 +414,7 @@ void Game_AtlasSprite_set_material_VornaEngine_Material(Sprite* self, Material* 
 }
 
 // The record.
-Game_SpriteRecord_t* Game_AtlasSprite_GetAtlasSprite(Sprite* self, const ZentuMethod*)
+Game::SpriteRecord* Game_AtlasSprite_GetAtlasSprite(Sprite* self, const ZentuMethod*)
 {
     if (!self->spriteSet)
         self->cachedSprite = nullptr;
@@ -428,17 +424,17 @@ Game_SpriteRecord_t* Game_AtlasSprite_GetAtlasSprite(Sprite* self, const ZentuMe
         return self->cachedSprite;
     if (!IsEmpty(self->spriteNameField))
     {
-        Record* r = Call_Game_Atlas_GetSprite_String(self->atlasField, self->spriteNameField);
+        Record* r = self->atlasField->GetSprite(self->spriteNameField);
         if (r == nullptr)
             return nullptr;
-        Call_Game_AtlasSprite_SetAtlasSprite_Game_SpriteRecord(self, r);
+        self->SetAtlasSprite(r);
         return r;
     }
-    auto* list = Call_Game_Atlas_get_spriteList(self->atlasField);
+    auto* list = self->atlasField->spriteList();
     if (list != nullptr && Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Count(list) > 0)
     {
         Record* first = Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Item_Int32(list, 0);
-        Call_Game_AtlasSprite_SetAtlasSprite_Game_SpriteRecord(self, first);
+        self->SetAtlasSprite(first);
         return first;
     }
     return nullptr;
@@ -460,12 +456,12 @@ void Game_AtlasSprite_SetAtlasSprite_Game_SpriteRecord(Sprite* self, Record* rec
 }
 
 // Geometry.
-VornaEngine_Vector4_t Game_AtlasSprite_get_drawRect(Sprite* self, const ZentuMethod*)
+VornaEngine::Vector4 Game_AtlasSprite_get_drawRect(Sprite* self, const ZentuMethod*)
 {
-    const V2 f = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
+    const V2 f = Game::LayoutMath::PivotFraction(self->pivotField);
     const float width = float(self->widthField), height = float(self->heightField);
     float x0 = -f.x * width, x1 = width - f.x * width, y0 = -f.y * height, y1 = height - f.y * height;
-    if (Record* r = Call_Game_AtlasSprite_GetAtlasSprite(self))
+    if (Record* r = self->GetAtlasSprite())
     {
         const int32_t w = r->paddingLeft + r->paddingRight + r->width;
         const int32_t h = r->paddingTop + r->paddingBottom + r->height;
@@ -486,17 +482,17 @@ VornaEngine_Vector4_t Game_AtlasSprite_get_drawRect(Sprite* self, const ZentuMet
             y1 -= float(r->paddingTop);
         }
     }
-    const V4 b = CallVirtual_Game_Widget_get_borderInsets(self);
+    const V4 b = self->borderInsets();
     const float k = PixelSizeOf(self);
     const float bx = (b.x + b.z) * k, by = (b.y + b.w) * k;
     const V4 d = self->drawAreaField;
     return V4{Lerp(x0, x1 - bx, d.x), Lerp(y0, y1 - by, d.y), Lerp(x0 + bx, x1, d.z), Lerp(y0 + by, y1, d.w)};
 }
-VornaEngine_Vector4_t Game_AtlasSprite_get_borderInsets(Sprite* self, const ZentuMethod*)
+VornaEngine::Vector4 Game_AtlasSprite_get_borderInsets(Sprite* self, const ZentuMethod*)
 {
     const int32_t kind = self->kindField;
     if (kind == kSliced || kind == kPerSide)
-        if (Record* r = Call_Game_AtlasSprite_GetAtlasSprite(self))
+        if (Record* r = self->GetAtlasSprite())
             return V4{float(r->borderLeft), float(r->borderBottom), float(r->borderRight), float(r->borderTop)};
     return V4{0, 0, 0, 0};
 }
@@ -504,43 +500,42 @@ int32_t Game_AtlasSprite_get_minimumWidth(Sprite* self, const ZentuMethod*) { re
 int32_t Game_AtlasSprite_get_minimumHeight(Sprite* self, const ZentuMethod*) { return MinimumAlong(self, false); }
 void Game_AtlasSprite_SnapToPixels(Sprite* self, const ZentuMethod*)
 {
-    Record* r = Call_Game_AtlasSprite_GetAtlasSprite(self);
+    Record* r = self->GetAtlasSprite();
     if (r == nullptr)
         return;
     Call_Game_Widget_SnapToPixels(self);
     const int32_t kind = self->kindField;
-    if ((kind != kSimple && kind != kFilled) || !Alive(CallVirtual_Game_Widget_get_mainTexture(self)))
+    if ((kind != kSimple && kind != kFilled) || !Alive(self->mainTexture()))
         return;
     const float k = PixelSizeOf(self);
     int32_t w = RoundToInt(k * float(int64_t(r->width) + r->paddingLeft + r->paddingRight));
     int32_t h = RoundToInt(k * float(int64_t(r->height) + r->paddingTop + r->paddingBottom));
     w = AddSaturated(w, w & 1);
     h = AddSaturated(h, h & 1);
-    Call_Game_Widget_set_width_Int32(self, w);
-    Call_Game_Widget_set_height_Int32(self, h);
+    self->set_width(w);
+    self->set_height(h);
 }
 void Game_AtlasSprite_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    Sprite* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
+    Sprite* self, Game::ItemListVector3* positions, Game::ItemListVector2* texCoords, Game::ItemListColor32* colors,
     const ZentuMethod*)
 {
-    Texture* tex = CallVirtual_Game_Widget_get_mainTexture(self);
+    Texture* tex = self->mainTexture();
     if (!Alive(tex) || !Alive(self->atlasField))
         return;
     if (self->cachedSprite == nullptr)
     {
-        self->cachedSprite = Call_Game_Atlas_GetSprite_String(self->atlasField, self->spriteNameField);
+        self->cachedSprite = self->atlasField->GetSprite(self->spriteNameField);
         if (self->cachedSprite == nullptr)
             return;
     }
     Record* r = self->cachedSprite;
-    const int32_t W = CallVirtual_VornaEngine_Texture_get_width(tex),
-                  H = CallVirtual_VornaEngine_Texture_get_height(tex);
+    const int32_t W = tex->width(), H = tex->height();
     const RectV outer{float(r->x), float(r->y), float(r->width), float(r->height)};
     const RectV inner{float(int64_t(r->x) + r->borderLeft), float(int64_t(r->y) + r->borderTop),
                       float(int64_t(r->width) - r->borderLeft - r->borderRight),
                       float(int64_t(r->height) - r->borderTop - r->borderBottom)};
-    self->outerUV = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(outer, W, H);
-    self->innerUV = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(inner, W, H);
+    self->outerUV = Game::LayoutMath::PixelsToUV(outer, W, H);
+    self->innerUV = Game::LayoutMath::PixelsToUV(inner, W, H);
     Sink out{positions, texCoords, colors, VertexColour(self)};
     switch (self->kindField)
     {

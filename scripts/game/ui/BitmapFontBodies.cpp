@@ -5,12 +5,12 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Font = Game_UIFont_t;
-using Atlas = Game_Atlas_t;
-using FontData = Game_BitmapFontData_t;
-using Symbol = Game_FontSymbol_t;
-using Record = Game_SpriteRecord_t;
-using RectF = VornaEngine_Rect_t;
+using Font = Game::UIFont;
+using Atlas = Game::Atlas;
+using FontData = Game::BitmapFontData;
+using Symbol = Game::FontSymbol;
+using Record = Game::SpriteRecord;
+using RectF = VornaEngine::Rect;
 
 namespace bitmap_font
 {
@@ -48,17 +48,15 @@ void MarkSymbolsChanged(Font* f)
     SymbolList* list = BitmapFontLastOf(f)->symbolList;
     for (int32_t i = 0, n = SymbolCount(list); i < n; ++i)
         if (Symbol* s = SymbolItem(list, i))
-            Call_Game_FontSymbol_MarkAsChanged(s);
+            s->MarkAsChanged();
 }
 
 bool ShaderIsPremultiplied(Material* m)
 {
-    Shader* s = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
-    return Alive(s) &&
-           Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
-                                              UI_TEXT(UIShader_PremultipliedMarker));
+    Shader* s = Alive(m) ? m->shader() : nullptr;
+    return Alive(s) && reinterpret_cast<System::String*>(s->name())->Contains(UI_TEXT(UIShader_PremultipliedMarker));
 }
-Texture* MainTextureOf(Material* m) { return Alive(m) ? Call_VornaEngine_Material_get_mainTexture(m) : nullptr; }
+Texture* MainTextureOf(Material* m) { return Alive(m) ? m->mainTexture() : nullptr; }
 } // namespace bitmap_font
 
 void Game_UIFont_ctor(Font* self, const ZentuMethod*)
@@ -92,34 +90,33 @@ void Game_UIFont_set_atlas_Game_Atlas(Font* self, Atlas* value, const ZentuMetho
     {
         // The font keeps drawing from the old atlas's material and area once it is taken away.
         if (Alive(f->atlasRef))
-            f->ownMaterial = Call_Game_Atlas_get_spriteMaterial(f->atlasRef);
+            f->ownMaterial = f->atlasRef->spriteMaterial();
         if (f->cachedSprite != nullptr)
-            f->uvArea = Call_Game_UIFont_get_glyphRect(f);
+            f->uvArea = f->glyphRect();
     }
     f->premultipliedState = -1;
     f->atlasRef = value;
-    Call_Game_UIFont_RefreshLabels(f);
+    f->RefreshLabels();
 }
 
 Material* Game_UIFont_get_material(Font* self, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->atlasRef))
-        return Call_Game_Atlas_get_spriteMaterial(f->atlasRef);
+        return f->atlasRef->spriteMaterial();
     if (Alive(f->ownMaterial))
     {
         if (Alive(f->ownWrappedFont))
         {
-            Material* fontMaterial = Call_VornaEngine_Font_get_material(f->ownWrappedFont);
+            Material* fontMaterial = f->ownWrappedFont->material();
             if (Alive(fontMaterial) && !Same(fontMaterial, f->ownMaterial))
-                Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(f->ownMaterial,
-                                                                              bitmap_font::MainTextureOf(fontMaterial));
+                f->ownMaterial->set_mainTexture(bitmap_font::MainTextureOf(fontMaterial));
         }
         return f->ownMaterial;
     }
     if (Alive(f->ownWrappedFont))
     {
-        Material* fontMaterial = Call_VornaEngine_Font_get_material(f->ownWrappedFont);
+        Material* fontMaterial = f->ownWrappedFont->material();
         return Alive(fontMaterial) ? fontMaterial : nullptr;
     }
     return nullptr;
@@ -131,30 +128,30 @@ void Game_UIFont_set_material_VornaEngine_Material(Font* self, Material* value, 
         return;
     f->premultipliedState = -1;
     f->ownMaterial = value;
-    Call_Game_UIFont_RefreshLabels(f);
+    f->RefreshLabels();
 }
 
 bool Game_UIFont_get_premultipliedShader(Font* self, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->atlasRef))
-        return Call_Game_Atlas_get_premultipliedAlpha(f->atlasRef);
+        return f->atlasRef->premultipliedAlpha();
     if (f->premultipliedState == -1)
-        f->premultipliedState = bitmap_font::ShaderIsPremultiplied(Call_Game_UIFont_get_material(f)) ? 1 : 0;
+        f->premultipliedState = bitmap_font::ShaderIsPremultiplied(f->material()) ? 1 : 0;
     return f->premultipliedState == 1;
 }
 
-VornaEngine_Texture2D_t* Game_UIFont_get_glyphTexture(Font* self, const ZentuMethod*)
+VornaEngine::Texture2D* Game_UIFont_get_glyphTexture(Font* self, const ZentuMethod*)
 {
-    Texture* t = bitmap_font::MainTextureOf(Call_Game_UIFont_get_material(self));
-    return Alive(t) ? As<VornaEngine_Texture2D_t>(t) : nullptr;
+    Texture* t = bitmap_font::MainTextureOf(self->material());
+    return Alive(t) ? As<VornaEngine::Texture2D>(t) : nullptr;
 }
 Texture* Game_UIFont_get_wrappedFontTexture(Font* self, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
     if (!Alive(f->ownWrappedFont))
         return nullptr;
-    return bitmap_font::MainTextureOf(Call_VornaEngine_Font_get_material(f->ownWrappedFont));
+    return bitmap_font::MainTextureOf(f->ownWrappedFont->material());
 }
 
 RectF Game_UIFont_get_glyphRect(Font* self, const ZentuMethod*)
@@ -163,24 +160,23 @@ RectF Game_UIFont_get_glyphRect(Font* self, const ZentuMethod*)
     if (Alive(self->forwardRef) && depth < bitmap_font::kLongestChain)
     {
         ++depth;
-        const RectF r = Call_Game_UIFont_get_glyphRect(self->forwardRef);
+        const RectF r = self->forwardRef->glyphRect();
         --depth;
         return r;
     }
     if (Alive(self->atlasRef) && !self->spriteResolved)
     {
-        Record* s = Call_Game_UIFont_get_spriteRecord(self);
-        Texture* t = Call_Game_Atlas_get_texture(self->atlasRef);
+        Record* s = self->spriteRecord();
+        Texture* t = self->atlasRef->texture();
         if (s != nullptr && Alive(t))
         {
             // In 64 bits: a stored record near the ends of the int range must not wrap.
             const RectF pixels{float(int64_t(s->x) - s->paddingLeft), float(int64_t(s->y) - s->paddingTop),
                                float(int64_t(s->width) + s->paddingLeft + s->paddingRight),
                                float(int64_t(s->height) + s->paddingTop + s->paddingBottom)};
-            self->uvArea = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(
-                pixels, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t));
-            if (Call_Game_SpriteRecord_get_hasPadding(s))
-                Call_Game_UIFont_TrimToSprite(self);
+            self->uvArea = Game::LayoutMath::PixelsToUV(pixels, t->width(), t->height());
+            if (s->hasPadding())
+                self->TrimToSprite();
         }
     }
     return self->uvArea;
@@ -188,27 +184,27 @@ RectF Game_UIFont_get_glyphRect(Font* self, const ZentuMethod*)
 void Game_UIFont_set_glyphRect_VornaEngine_Rect(Font* self, RectF value, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
-    if (Call_Game_UIFont_get_spriteRecord(f) != nullptr) // the atlas sprite decides the area
+    if (f->spriteRecord() != nullptr) // the atlas sprite decides the area
         return;
     if (bitmap_font::SameRect(f->uvArea, value))
         return;
     f->uvArea = value;
-    Call_Game_UIFont_RefreshLabels(f);
+    f->RefreshLabels();
 }
 
 ManagedString* Game_UIFont_get_spriteName(Font* self, const ZentuMethod*)
 {
     FontData* d = bitmap_font::BitmapFontLastOf(self)->glyphData;
-    return d != nullptr ? Call_Game_BitmapFontData_get_spriteName(d) : nullptr;
+    return d != nullptr ? d->spriteName() : nullptr;
 }
 void Game_UIFont_set_spriteName_String(Font* self, ManagedString* value, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
     FontData* d = zentu::gen::NotNull(f->glyphData);
-    if (bitmap_font::BitmapFontSameText(Call_Game_BitmapFontData_get_spriteName(d), value))
+    if (bitmap_font::BitmapFontSameText(d->spriteName(), value))
         return;
-    Call_Game_BitmapFontData_set_spriteName_String(d, value);
-    Call_Game_UIFont_RefreshLabels(f);
+    d->set_spriteName(value);
+    f->RefreshLabels();
 }
 
 Record* Game_UIFont_get_spriteRecord(Font* self, const ZentuMethod*)
@@ -220,14 +216,14 @@ Record* Game_UIFont_get_spriteRecord(Font* self, const ZentuMethod*)
     if (!f->spriteResolved)
         f->cachedSprite = nullptr;
     FontData* d = f->glyphData;
-    if (Alive(f->atlasRef) && d != nullptr && !IsEmpty(Call_Game_BitmapFontData_get_spriteName(d)))
+    if (Alive(f->atlasRef) && d != nullptr && !IsEmpty(d->spriteName()))
     {
-        f->cachedSprite = Call_Game_Atlas_GetSprite_String(f->atlasRef, Call_Game_BitmapFontData_get_spriteName(d));
+        f->cachedSprite = f->atlasRef->GetSprite(d->spriteName());
         if (f->cachedSprite == nullptr)
         {
-            f->cachedSprite = Call_Game_Atlas_GetSprite_String(f->atlasRef, Call_VornaEngine_Object_get_name(f));
+            f->cachedSprite = f->atlasRef->GetSprite(f->name());
             if (f->cachedSprite == nullptr)
-                Call_Game_BitmapFontData_set_spriteName_String(d, nullptr);
+                d->set_spriteName(nullptr);
         }
         f->spriteResolved = true;
     }
@@ -238,21 +234,21 @@ Record* Game_UIFont_get_spriteRecord(Font* self, const ZentuMethod*)
 float Game_UIFont_get_pixelScale(Font* self, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
-    return Alive(f->atlasRef) ? Call_Game_Atlas_get_pixelSize(f->atlasRef) : f->ownPixelScale;
+    return Alive(f->atlasRef) ? f->atlasRef->pixelSize() : f->ownPixelScale;
 }
 void Game_UIFont_set_pixelScale_Single(Font* self, float value, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->atlasRef))
     {
-        Call_Game_Atlas_set_pixelSize_Single(f->atlasRef, value);
+        f->atlasRef->set_pixelSize(value);
         return;
     }
     value = value < 0.25f ? 0.25f : (value > 4.0f ? 4.0f : value);
     if (value == f->ownPixelScale)
         return;
     f->ownPixelScale = value;
-    Call_Game_UIFont_RefreshLabels(f);
+    f->RefreshLabels();
 }
 
 int32_t Game_UIFont_get_defaultSize(Font* self, const ZentuMethod*)
@@ -260,36 +256,33 @@ int32_t Game_UIFont_get_defaultSize(Font* self, const ZentuMethod*)
     Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Alive(f->ownWrappedFont))
         return f->wrappedFontSize;
-    return f->glyphData != nullptr ? Call_Game_BitmapFontData_get_nominalSize(f->glyphData) : 0;
+    return f->glyphData != nullptr ? f->glyphData->nominalSize() : 0;
 }
 void Game_UIFont_set_defaultSize_Int32(Font* self, int32_t value, const ZentuMethod*)
 {
     bitmap_font::BitmapFontLastOf(self)->wrappedFontSize = value;
 }
-int32_t Game_UIFont_get_nominalSize(Font* self, const ZentuMethod*) { return Call_Game_UIFont_get_defaultSize(self); }
-void Game_UIFont_set_nominalSize_Int32(Font* self, int32_t value, const ZentuMethod*)
-{
-    Call_Game_UIFont_set_defaultSize_Int32(self, value);
-}
+int32_t Game_UIFont_get_nominalSize(Font* self, const ZentuMethod*) { return self->defaultSize(); }
+void Game_UIFont_set_nominalSize_Int32(Font* self, int32_t value, const ZentuMethod*) { self->set_defaultSize(value); }
 
 bool Game_UIFont_get_wrapsEngineFont(Font* self, const ZentuMethod*)
 {
     return Alive(bitmap_font::BitmapFontLastOf(self)->ownWrappedFont);
 }
-VornaEngine_Font_t* Game_UIFont_get_wrappedFont(Font* self, const ZentuMethod*)
+VornaEngine::Font* Game_UIFont_get_wrappedFont(Font* self, const ZentuMethod*)
 {
-    VornaEngine_Font_t* font = bitmap_font::BitmapFontLastOf(self)->ownWrappedFont;
+    VornaEngine::Font* font = bitmap_font::BitmapFontLastOf(self)->ownWrappedFont;
     return Alive(font) ? font : nullptr;
 }
-void Game_UIFont_set_wrappedFont_VornaEngine_Font(Font* self, VornaEngine_Font_t* value, const ZentuMethod*)
+void Game_UIFont_set_wrappedFont_VornaEngine_Font(Font* self, VornaEngine::Font* value, const ZentuMethod*)
 {
     Font* f = bitmap_font::BitmapFontLastOf(self);
     if (Same(f->ownWrappedFont, value))
         return;
     if (Alive(f->ownWrappedFont))
-        Call_Game_UIFont_set_material_VornaEngine_Material(f, nullptr);
+        f->set_material(nullptr);
     f->ownWrappedFont = value;
-    Call_Game_UIFont_RefreshLabels(f);
+    f->RefreshLabels();
 }
 int32_t Game_UIFont_get_wrappedFontStyle(Font* self, const ZentuMethod*)
 {
@@ -301,7 +294,7 @@ void Game_UIFont_set_wrappedFontStyle_VornaEngine_FontStyle(Font* self, int32_t 
     if (f->ownWrappedFontStyle == value)
         return;
     f->ownWrappedFontStyle = value;
-    Call_Game_UIFont_RefreshLabels(f);
+    f->RefreshLabels();
 }
 
 Font* Game_UIFont_get_forwardTo(Font* self, const ZentuMethod*)
@@ -316,22 +309,21 @@ void Game_UIFont_set_forwardTo_Game_UIFont(Font* self, Font* value, const ZentuM
         return;
     if (Alive(value) && Same(value->forwardRef, self))
         value->forwardRef = nullptr; // two fonts forwarding to each other: the older link goes
-    if (Alive(value) && Call_Game_UIFont_LeadsTo_Game_UIFont(value, self))
+    if (Alive(value) && value->LeadsTo(self))
     {
         // A longer loop would make every property walk it for ever: refused.
         LogWarning(UI_TEXT(UIFont_ForwardLoopRefused));
         return;
     }
     if (Alive(self->forwardRef))
-        Call_Game_UIFont_RefreshLabels(self);
+        self->RefreshLabels();
     self->forwardRef = value;
-    Call_Game_UIFont_RefreshLabels(self);
+    self->RefreshLabels();
 }
 
 bool Game_UIFont_get_hasGlyphs(Font* self, const ZentuMethod*)
 {
-    return Alive(self->ownWrappedFont) ||
-           (self->glyphData != nullptr && Call_Game_BitmapFontData_get_isValid(self->glyphData));
+    return Alive(self->ownWrappedFont) || (self->glyphData != nullptr && self->glyphData->isValid());
 }
 bool Game_UIFont_get_hasSymbolEntries(Font* self, const ZentuMethod*)
 {
@@ -344,12 +336,12 @@ System_Collections_Generic_List_1_Game_FontSymbol_t* Game_UIFont_get_symbolEntri
 int32_t Game_UIFont_get_glyphTextureWidth(Font* self, const ZentuMethod*)
 {
     FontData* d = bitmap_font::BitmapFontLastOf(self)->glyphData;
-    return d != nullptr ? Call_Game_BitmapFontData_get_textureWidth(d) : 1;
+    return d != nullptr ? d->textureWidth() : 1;
 }
 int32_t Game_UIFont_get_glyphTextureHeight(Font* self, const ZentuMethod*)
 {
     FontData* d = bitmap_font::BitmapFontLastOf(self)->glyphData;
-    return d != nullptr ? Call_Game_BitmapFontData_get_textureHeight(d) : 1;
+    return d != nullptr ? d->textureHeight() : 1;
 }
 
 void Game_UIFont_RefreshLabels(Font* self, const ZentuMethod*)
@@ -359,40 +351,36 @@ void Game_UIFont_RefreshLabels(Font* self, const ZentuMethod*)
         return;
     ++depth;
     if (Alive(self->forwardRef))
-        Call_Game_UIFont_RefreshLabels(self->forwardRef);
+        self->forwardRef->RefreshLabels();
     --depth;
     self->cachedSprite = nullptr;
-    ManagedArray* labels =
-        Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_UILabel));
+    ManagedArray* labels = VornaEngine::Object::FindObjectsOfType(TypeObject(zentu::gen::kType_Game_UILabel));
     for (int32_t i = 0; i < Length(labels); ++i)
     {
-        auto* label = At<Game_UILabel_t*>(labels, i);
+        auto* label = At<Game::UILabel*>(labels, i);
         if (!Alive(label) || !Enabled(label) ||
-            !Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(label)))
+            !Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(label)))
             continue;
         Font* font = label->bitmapFontField;
-        if (!Call_Game_UIFont_AreRelated_Game_UIFont_Game_UIFont(font, self))
+        if (!Game::UIFont::AreRelated(font, self))
             continue;
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, nullptr);
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+        label->set_bitmapFont(nullptr);
+        label->set_bitmapFont(font);
     }
     bitmap_font::MarkSymbolsChanged(self);
 }
 
 void Game_UIFont_TrimToSprite(Font* self, const ZentuMethod*)
 {
-    Texture* t = Alive(self->atlasRef) ? Call_Game_Atlas_get_texture(self->atlasRef) : nullptr;
+    Texture* t = Alive(self->atlasRef) ? self->atlasRef->texture() : nullptr;
     Record* s = self->cachedSprite;
     if (!Alive(t) || s == nullptr || self->glyphData == nullptr)
         return;
-    const RectF p = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(
-        self->uvArea, CallVirtual_VornaEngine_Texture_get_width(t), CallVirtual_VornaEngine_Texture_get_height(t),
-        true);
+    const RectF p = Game::LayoutMath::UVToPixels(self->uvArea, t->width(), t->height(), true);
     const float xMin = float(s->x), yMin = float(s->y), xMax = float(int64_t(s->x) + s->width),
                 yMax = float(int64_t(s->y) + s->height);
-    Call_Game_BitmapFontData_Trim_Int32_Int32_Int32_Int32(self->glyphData, RoundToInt(xMin - p.m_XMin),
-                                                          RoundToInt(yMin - p.m_YMin), RoundToInt(xMax - p.m_XMin),
-                                                          RoundToInt(yMax - p.m_YMin));
+    self->glyphData->Trim(RoundToInt(xMin - p.m_XMin), RoundToInt(yMin - p.m_YMin), RoundToInt(xMax - p.m_XMin),
+                          RoundToInt(yMax - p.m_YMin));
 }
 
 bool Game_UIFont_LeadsTo_Game_UIFont(Font* self, Font* font, const ZentuMethod*)
@@ -413,15 +401,15 @@ bool Game_UIFont_AreRelated_Game_UIFont_Game_UIFont(Font* a, Font* b, const Zent
 {
     if (!Alive(a) || !Alive(b))
         return false;
-    if (Call_Game_UIFont_get_wrapsEngineFont(a) && Call_Game_UIFont_get_wrapsEngineFont(b))
+    if (a->wrapsEngineFont() && b->wrapsEngineFont())
     {
-        ManagedArray* na = Call_VornaEngine_Font_get_fontNames(Call_Game_UIFont_get_wrappedFont(a));
-        ManagedArray* nb = Call_VornaEngine_Font_get_fontNames(Call_Game_UIFont_get_wrappedFont(b));
+        ManagedArray* na = a->wrappedFont()->fontNames();
+        ManagedArray* nb = b->wrappedFont()->fontNames();
         if (Length(na) > 0 && Length(nb) > 0 &&
             bitmap_font::BitmapFontSameText(At<ManagedString*>(na, 0), At<ManagedString*>(nb, 0)))
             return true;
     }
-    return Same(a, b) || Call_Game_UIFont_LeadsTo_Game_UIFont(a, b) || Call_Game_UIFont_LeadsTo_Game_UIFont(b, a);
+    return Same(a, b) || a->LeadsTo(b) || b->LeadsTo(a);
 }
 
 Symbol* Game_UIFont_SymbolFor_String_Boolean(Font* self, ManagedString* sequence, bool create, const ZentuMethod*)
@@ -446,34 +434,34 @@ Symbol* Game_UIFont_SymbolFor_String_Boolean(Font* self, ManagedString* sequence
 void Game_UIFont_DefineSymbol_String_String(Font* self, ManagedString* sequence, ManagedString* spriteName,
                                             const ZentuMethod*)
 {
-    Symbol* s = Call_Game_UIFont_SymbolFor_String_Boolean(self, sequence, true);
+    Symbol* s = self->SymbolFor(sequence, true);
     s->spriteName = spriteName;
-    Call_Game_UIFont_RefreshLabels(self);
+    self->RefreshLabels();
 }
 void Game_UIFont_DropSymbol_String(Font* self, ManagedString* sequence, const ZentuMethod*)
 {
-    Symbol* s = Call_Game_UIFont_SymbolFor_String_Boolean(self, sequence, false);
+    Symbol* s = self->SymbolFor(sequence, false);
     bitmap_font::SymbolList* list = bitmap_font::BitmapFontLastOf(self)->symbolList;
     if (s != nullptr && list != nullptr)
         Call_System_Collections_Generic_List_1_Game_FontSymbol_Remove_T(list, s);
-    Call_Game_UIFont_RefreshLabels(self);
+    self->RefreshLabels();
 }
 void Game_UIFont_ChangeSymbolSequence_String_String(Font* self, ManagedString* before, ManagedString* after,
                                                     const ZentuMethod*)
 {
-    if (Symbol* s = Call_Game_UIFont_SymbolFor_String_Boolean(self, before, false))
+    if (Symbol* s = self->SymbolFor(before, false))
     {
         s->sequence = after;
         s->cachedLength = 0; // measured again from the new sequence
     }
-    Call_Game_UIFont_RefreshLabels(self);
+    self->RefreshLabels();
 }
 bool Game_UIFont_ReferencesSprite_String(Font* self, ManagedString* name, const ZentuMethod*)
 {
     using namespace bitmap_font;
     if (IsEmpty(name))
         return false;
-    if (BitmapFontSameText(name, Call_Game_UIFont_get_spriteName(self)))
+    if (BitmapFontSameText(name, self->spriteName()))
         return true;
     SymbolList* list = BitmapFontLastOf(self)->symbolList;
     for (int32_t i = 0, n = SymbolCount(list); i < n; ++i)
@@ -496,19 +484,19 @@ Symbol* Game_UIFont_SymbolAt_String_Int32_Int32(Font* self, ManagedString* text,
     // The caller's length is trusted only as far as the text really reaches.
     if (textLength > text->length)
         textLength = text->length;
-    Atlas* atlas = Call_Game_UIFont_get_atlas(self);
+    Atlas* atlas = self->atlas();
     for (int32_t i = 0; i < n; ++i)
     {
         Symbol* s = SymbolItem(list, i);
         if (s == nullptr)
             continue;
-        const int32_t length = Call_Game_FontSymbol_get_length(s);
+        const int32_t length = s->length();
         if (length == 0 || length > textLength - offset || s->sequence == nullptr || s->sequence->length < length)
             continue;
         bool match = true;
         for (int32_t k = 0; k < length && match; ++k)
             match = s->sequence->chars[k] == text->chars[offset + k];
-        if (match && Call_Game_FontSymbol_Validate_Game_Atlas(s, atlas))
+        if (match && s->Validate(atlas))
             return s;
     }
     return nullptr;

@@ -9,9 +9,9 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using ButtonColor = Game_ButtonColor_t;
-using Button = Game_Button_t;
-using TweenColor = Game_TweenColor_t;
+using ButtonColor = Game::ButtonColor;
+using Button = Game::Button;
+using TweenColor = Game::TweenColor;
 
 namespace button_bodies
 {
@@ -23,7 +23,7 @@ inline void EnsureInitialized(ButtonColor* self)
     if (self->initialized)
         return;
     self->initialized = true;
-    Call_Game_ButtonColor_Initialize(self);
+    self->Initialize();
 }
 // Starts the target's colour tween towards the colour. A target cleared by a failed initialisation (the
 // component stays enabled outside play mode) tweens nothing rather than raising on a missing object.
@@ -31,8 +31,7 @@ inline TweenColor* ButtonTint(ButtonColor* self, Colour colour, float duration)
 {
     if (!Alive(self->colorTarget))
         return nullptr;
-    return Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(self->colorTarget, duration,
-                                                                                      colour);
+    return Game::TweenColor::Begin(self->colorTarget, duration, colour);
 }
 inline TweenColor* ButtonTint(ButtonColor* self, Colour colour) { return ButtonTint(self, colour, self->fadeDuration); }
 inline bool PressedHere(void* self)
@@ -71,28 +70,25 @@ void Game_ButtonColor_Initialize(ButtonColor* self, const ZentuMethod*)
     self->targetWidget = Component<Widget>(target);
     if (self->targetWidget != nullptr)
     {
-        self->normalColorField = Call_Game_Widget_get_color(self->targetWidget);
+        self->normalColorField = self->targetWidget->color();
         return;
     }
-    if (auto* renderer = Call_VornaEngine_GameObject_get_renderer(target); Alive(renderer))
+    if (auto* renderer = target->renderer(); Alive(renderer))
     {
-        Material* material = Playing() ? Call_VornaEngine_Renderer_get_material(renderer)
-                                       : Call_VornaEngine_Renderer_get_sharedMaterial(renderer);
-        self->normalColorField = Call_VornaEngine_Material_get_color(material);
+        Material* material = Playing() ? renderer->material() : renderer->sharedMaterial();
+        self->normalColorField = material->color();
         return;
     }
-    if (auto* light = Call_VornaEngine_GameObject_get_light(target); Alive(light))
+    if (auto* light = target->light(); Alive(light))
     {
-        self->normalColorField = Call_VornaEngine_Light_get_color(light);
+        self->normalColorField = light->color();
         return;
     }
     self->colorTarget = nullptr;
     if (Playing())
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(
-            Obj(Join(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(GameObjectOf(self)),
-                     UI_TEXT(ButtonColor_NothingToTint))),
-            reinterpret_cast<VornaEngine_Object_t*>(self));
+            Obj(Join(Game::MivuTools::HierarchyPath(GameObjectOf(self)), UI_TEXT(ButtonColor_NothingToTint))), self);
         SetEnabled(self, false);
     }
 }
@@ -102,14 +98,13 @@ void Game_ButtonColor_Start(ButtonColor* self, const ZentuMethod*) { EnsureIniti
 void Game_ButtonColor_OnEnable(ButtonColor* self, const ZentuMethod*)
 {
     if (self->initialized)
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(
-            self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
+        self->OnHover(Game::UICamera::IsHighlighted(GameObjectOf(self)));
     if (TouchState* touch = Events()->currentTouch; touch != nullptr)
     {
         if (Same(touch->pressedTarget, GameObjectOf(self)))
-            CallVirtual_Game_ButtonColor_OnPress_Boolean(self, true);
+            self->OnPress(true);
         else if (Same(touch->currentTarget, GameObjectOf(self)))
-            CallVirtual_Game_ButtonColor_OnHover_Boolean(self, true);
+            self->OnHover(true);
     }
 }
 
@@ -119,7 +114,7 @@ void Game_ButtonColor_OnDisable(ButtonColor* self, const ZentuMethod*)
         return;
     if (TweenColor* tc = Component<TweenColor>(self->colorTarget))
     {
-        Call_Game_TweenColor_set_value_VornaEngine_Color(tc, self->normalColorField);
+        tc->set_value(self->normalColorField);
         SetEnabled(tc, false);
     }
 }
@@ -165,7 +160,7 @@ void Game_ButtonColor_OnSelect_Boolean(ButtonColor* self, bool isSelected_, cons
     if (!Enabled(self))
         return;
     if (!isSelected_ || Events()->currentScheme == kSchemeController)
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, isSelected_);
+        self->OnHover(isSelected_);
 }
 
 // Button.
@@ -180,23 +175,23 @@ bool Game_Button_get_isEnabled(Button* self, const ZentuMethod*)
 {
     if (!Enabled(self))
         return false;
-    auto* collider = Call_VornaEngine_Component_get_collider(self);
-    return Alive(collider) && Call_VornaEngine_Collider_get_enabled(collider);
+    auto* collider = self->collider();
+    return Alive(collider) && collider->enabled();
 }
 void Game_Button_set_isEnabled_Boolean(Button* self, bool value_, const ZentuMethod*)
 {
-    if (auto* collider = Call_VornaEngine_Component_get_collider(self); Alive(collider))
-        Call_VornaEngine_Collider_set_enabled_Boolean(collider, value_);
+    if (auto* collider = self->collider(); Alive(collider))
+        collider->set_enabled(value_);
     else
         SetEnabled(self, value_);
-    Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, value_, false);
+    self->SetEnabledLook(value_, false);
 }
 
 void Game_Button_OnEnable(Button* self, const ZentuMethod*)
 {
-    if (!CallVirtual_Game_Button_get_isEnabled(self))
+    if (!self->isEnabled())
     {
-        Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, false, true);
+        self->SetEnabledLook(false, true);
         return;
     }
     if (!self->initialized)
@@ -204,14 +199,13 @@ void Game_Button_OnEnable(Button* self, const ZentuMethod*)
     switch (Events()->currentScheme)
     {
     case kSchemeController:
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self,
-                                                     Same(Call_Game_UICamera_get_selectedObject(), GameObjectOf(self)));
+        self->OnHover(Same(Game::UICamera::selectedObject(), GameObjectOf(self)));
         break;
     case kSchemeMouse:
-        CallVirtual_Game_ButtonColor_OnHover_Boolean(self, Same(Events()->hoveredObject, GameObjectOf(self)));
+        self->OnHover(Same(Events()->hoveredObject, GameObjectOf(self)));
         break;
     case kSchemeTouch:
-        Call_Game_Button_SetEnabledLook_Boolean_Boolean(self, true, false);
+        self->SetEnabledLook(true, false);
         break;
     default:
         break;
@@ -220,33 +214,33 @@ void Game_Button_OnEnable(Button* self, const ZentuMethod*)
 
 void Game_Button_OnHover_Boolean(Button* self, bool isOver_, const ZentuMethod*)
 {
-    if (CallVirtual_Game_Button_get_isEnabled(self))
+    if (self->isEnabled())
         Call_Game_ButtonColor_OnHover_Boolean(self, isOver_);
 }
 void Game_Button_OnPress_Boolean(Button* self, bool isPressed_, const ZentuMethod*)
 {
-    if (CallVirtual_Game_Button_get_isEnabled(self))
+    if (self->isEnabled())
         Call_Game_ButtonColor_OnPress_Boolean(self, isPressed_);
 }
 void Game_Button_OnSelect_Boolean(Button* self, bool isSelected_, const ZentuMethod*)
 {
-    if (CallVirtual_Game_Button_get_isEnabled(self))
+    if (self->isEnabled())
         Call_Game_ButtonColor_OnSelect_Boolean(self, isSelected_);
 }
 void Game_Button_OnDragOver_VornaEngine_GameObject(Button* self, GameObject* dragged_, const ZentuMethod*)
 {
-    if (CallVirtual_Game_Button_get_isEnabled(self) && (self->highlightWhileDragging || PressedHere(self)))
+    if (self->isEnabled() && (self->highlightWhileDragging || PressedHere(self)))
         Call_Game_ButtonColor_OnDragOver_VornaEngine_GameObject(self, dragged_);
 }
 void Game_Button_OnDragOut_VornaEngine_GameObject(Button* self, GameObject* dragged_, const ZentuMethod*)
 {
-    if (CallVirtual_Game_Button_get_isEnabled(self) && (self->highlightWhileDragging || PressedHere(self)))
+    if (self->isEnabled() && (self->highlightWhileDragging || PressedHere(self)))
         Call_Game_ButtonColor_OnDragOut_VornaEngine_GameObject(self, dragged_);
 }
 
 void Game_Button_OnClick(Button* self, const ZentuMethod*)
 {
-    if (!CallVirtual_Game_Button_get_isEnabled(self))
+    if (!self->isEnabled())
         return;
     auto* statics = Statics_Game_Button();
     statics->current = self;
@@ -268,7 +262,7 @@ void Game_Button_SetEnabledLook_Boolean_Boolean(Button* self, bool enabled_, boo
     TweenColor* tc = ButtonTint(self, colour, kEnabledLookDuration);
     if (tc != nullptr && instant_)
     {
-        Call_Game_TweenColor_set_value_VornaEngine_Color(tc, colour);
+        tc->set_value(colour);
         SetEnabled(tc, false);
     }
 }

@@ -8,13 +8,13 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Quaternion = VornaEngine_Quaternion_t;
-using Offset = Game_ButtonOffset_t;
-using Rotation = Game_ButtonRotation_t;
-using ButtonScale = Game_ButtonScale_t;
-using Message = Game_ButtonMessage_t;
-using MessageTooltip = Game_ButtonMessageTooltip_t;
-using ImageButton = Game_ImageButton_t;
+using Quaternion = VornaEngine::Quaternion;
+using Offset = Game::ButtonOffset;
+using Rotation = Game::ButtonRotation;
+using ButtonScale = Game::ButtonScale;
+using Message = Game::ButtonMessage;
+using MessageTooltip = Game::ButtonMessageTooltip;
+using ImageButton = Game::ImageButton;
 
 namespace button_reaction_bodies
 {
@@ -24,10 +24,7 @@ constexpr int32_t kButtonReactionClick = 0, kMouseOver = 1, kMouseOut = 2, kButt
                   kButtonReactionRelease = 4, kButtonReactionDoubleClick = 5;
 constexpr float kRepeatInterval = 0.25f;
 
-inline bool Highlighted(const void* self)
-{
-    return Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self));
-}
+inline bool Highlighted(const void* self) { return Game::UICamera::IsHighlighted(GameObjectOf(self)); }
 inline bool ControllerScheme() { return Statics_Game_UICamera()->currentScheme == kSchemeController; }
 
 // What differs between the three transform reactions: the tween, the captured value and how the hover
@@ -41,20 +38,16 @@ struct OffsetKind
     static Value Apply(Value rest, V3 change) { return Add(rest, change); }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(
-            Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
+        return reinterpret_cast<Tweener*>(Game::TweenPosition::Begin(go, duration, v));
     }
-    static void SetValue(Tweener* t, Value v)
-    {
-        Call_Game_TweenPosition_set_value_VornaEngine_Vector3(reinterpret_cast<Game_TweenPosition_t*>(t), v);
-    }
+    static void SetValue(Tweener* t, Value v) { reinterpret_cast<Game::TweenPosition*>(t)->set_value(v); }
 };
 struct RotationKind
 {
     using Self = Rotation;
     using Value = Quaternion;
     static constexpr int32_t kTween = zentu::gen::kType_Game_TweenRotation;
-    static Value Capture(Transform* t) { return Call_VornaEngine_Transform_get_localRotation(t); }
+    static Value Capture(Transform* t) { return t->localRotation(); }
     static Value Apply(Value rest, V3 change)
     {
         return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(
@@ -62,13 +55,9 @@ struct RotationKind
     }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(
-            Call_Game_TweenRotation_Begin_VornaEngine_GameObject_Single_VornaEngine_Quaternion(go, duration, v));
+        return reinterpret_cast<Tweener*>(Game::TweenRotation::Begin(go, duration, v));
     }
-    static void SetValue(Tweener* t, Value v)
-    {
-        Call_Game_TweenRotation_set_value_VornaEngine_Quaternion(reinterpret_cast<Game_TweenRotation_t*>(t), v);
-    }
+    static void SetValue(Tweener* t, Value v) { reinterpret_cast<Game::TweenRotation*>(t)->set_value(v); }
 };
 struct ScaleKind
 {
@@ -79,13 +68,9 @@ struct ScaleKind
     static Value Apply(Value rest, V3 change) { return V3{rest.x * change.x, rest.y * change.y, rest.z * change.z}; }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(
-            Call_Game_TweenScale_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(go, duration, v));
+        return reinterpret_cast<Tweener*>(Game::TweenScale::Begin(go, duration, v));
     }
-    static void SetValue(Tweener* t, Value v)
-    {
-        Call_Game_TweenScale_set_value_VornaEngine_Vector3(reinterpret_cast<Game_TweenScale_t*>(t), v);
-    }
+    static void SetValue(Tweener* t, Value v) { reinterpret_cast<Game::TweenScale*>(t)->set_value(v); }
 };
 
 template <typename K>
@@ -161,22 +146,21 @@ void SendMessageOf(M* self, bool fourthNumber, int32_t intArg4)
     GameObject* own = GameObjectOf(self);
     if (self->sendToChildren)
     {
-        ManagedArray* below =
-            Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-                self->messageReceiver, TypeObject(zentu::gen::kType_VornaEngine_Transform), true, true, false, false);
+        ManagedArray* below = self->messageReceiver->GetComponentsInternal(
+            TypeObject(zentu::gen::kType_VornaEngine_Transform), true, true, false, false);
         for (int32_t i = 0; below != nullptr && i < Length(below); ++i)
             SendOptional(GameObjectOf(At<Transform*>(below, i)), self->messageName, own);
         return;
     }
     auto* list = New_System_Collections_ArrayList();
     auto box = [](int32_t v) { return tween::Box<int32_t>(zentu::gen::kType_System_Int32, v); };
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, Obj(own));
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, box(self->intArg1));
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, Obj(self->textArg));
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, box(self->intArg2));
-    CallVirtual_System_Collections_ArrayList_Add_Object(list, box(self->intArg3));
+    list->Add(Obj(own));
+    list->Add(box(self->intArg1));
+    list->Add(Obj(self->textArg));
+    list->Add(box(self->intArg2));
+    list->Add(box(self->intArg3));
     if (fourthNumber)
-        CallVirtual_System_Collections_ArrayList_Add_Object(list, box(intArg4));
+        list->Add(box(intArg4));
     SendOptional(self->messageReceiver, self->messageName, list);
 }
 } // namespace button_reaction_bodies
@@ -252,15 +236,15 @@ void Game_ButtonScale_OnSelect_Boolean(ButtonScale* self, bool isSelected_, cons
 }
 
 // ButtonActivate acts whether or not it is enabled.
-void Game_ButtonActivate_ctor(Game_ButtonActivate_t* self, const ZentuMethod*)
+void Game_ButtonActivate_ctor(Game::ButtonActivate* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->activeState = true;
 }
-void Game_ButtonActivate_OnClick(Game_ButtonActivate_t* self, const ZentuMethod*)
+void Game_ButtonActivate_OnClick(Game::ButtonActivate* self, const ZentuMethod*)
 {
     if (Alive(self->activateTarget))
-        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(self->activateTarget, self->activeState);
+        Game::MivuTools::SetBranchActive(self->activateTarget, self->activeState);
 }
 
 // ButtonMessage.
@@ -273,33 +257,33 @@ void Game_ButtonMessage_Start(Message* self, const ZentuMethod*) { self->initial
 void Game_ButtonMessage_OnEnable(Message* self, const ZentuMethod*)
 {
     if (self->initialized)
-        Call_Game_ButtonMessage_OnHover_Boolean(self, Highlighted(self));
+        self->OnHover(Highlighted(self));
 }
 void Game_ButtonMessage_OnHover_Boolean(Message* self, bool isOver_, const ZentuMethod*)
 {
     if (Enabled(self) && ((isOver_ && self->firingEvent == kMouseOver) || (!isOver_ && self->firingEvent == kMouseOut)))
-        Call_Game_ButtonMessage_Send(self);
+        self->Send();
 }
 void Game_ButtonMessage_OnPress_Boolean(Message* self, bool isPressed_, const ZentuMethod*)
 {
     if (Enabled(self) && ((isPressed_ && self->firingEvent == kButtonReactionPress) ||
                           (!isPressed_ && self->firingEvent == kButtonReactionRelease)))
-        Call_Game_ButtonMessage_Send(self);
+        self->Send();
 }
 void Game_ButtonMessage_OnSelect_Boolean(Message* self, bool isSelected_, const ZentuMethod*)
 {
     if (Enabled(self) && (!isSelected_ || ControllerScheme()))
-        Call_Game_ButtonMessage_OnHover_Boolean(self, isSelected_);
+        self->OnHover(isSelected_);
 }
 void Game_ButtonMessage_OnClick(Message* self, const ZentuMethod*)
 {
     if (Enabled(self) && self->firingEvent == kButtonReactionClick)
-        Call_Game_ButtonMessage_Send(self);
+        self->Send();
 }
 void Game_ButtonMessage_OnDoubleClick(Message* self, const ZentuMethod*)
 {
     if (Enabled(self) && self->firingEvent == kButtonReactionDoubleClick)
-        Call_Game_ButtonMessage_Send(self);
+        self->Send();
 }
 void Game_ButtonMessage_Send(Message* self, const ZentuMethod*) { SendMessageOf(self, true, self->intArg4); }
 
@@ -314,12 +298,12 @@ void Game_ButtonMessageTooltip_Start(MessageTooltip* self, const ZentuMethod*) {
 void Game_ButtonMessageTooltip_OnEnable(MessageTooltip* self, const ZentuMethod*)
 {
     if (self->initialized)
-        Call_Game_ButtonMessageTooltip_OnHover_Boolean(self, Highlighted(self));
+        self->OnHover(Highlighted(self));
 }
 void Game_ButtonMessageTooltip_OnHover_Boolean(MessageTooltip* self, bool isOver_, const ZentuMethod*)
 {
     if (Enabled(self) && ((isOver_ && self->firingEvent == kMouseOver) || (!isOver_ && self->firingEvent == kMouseOut)))
-        Call_Game_ButtonMessageTooltip_Send(self);
+        self->Send();
 }
 void Game_ButtonMessageTooltip_OnPress_Boolean(MessageTooltip* self, bool isPressed_, const ZentuMethod*)
 {
@@ -329,25 +313,25 @@ void Game_ButtonMessageTooltip_OnPress_Boolean(MessageTooltip* self, bool isPres
 void Game_ButtonMessageTooltip_OnSelect_Boolean(MessageTooltip* self, bool isSelected_, const ZentuMethod*)
 {
     if (Enabled(self) && (!isSelected_ || ControllerScheme()))
-        Call_Game_ButtonMessageTooltip_OnHover_Boolean(self, isSelected_);
+        self->OnHover(isSelected_);
 }
 void Game_ButtonMessageTooltip_OnClick(MessageTooltip* self, const ZentuMethod*)
 {
     if (Enabled(self) && self->firingEvent == kButtonReactionClick)
-        Call_Game_ButtonMessageTooltip_Send(self);
+        self->Send();
 }
 void Game_ButtonMessageTooltip_OnDoubleClick(MessageTooltip* self, const ZentuMethod*)
 {
     if (Enabled(self) && self->firingEvent == kButtonReactionDoubleClick)
-        Call_Game_ButtonMessageTooltip_Send(self);
+        self->Send();
 }
 void Game_ButtonMessageTooltip_Update(MessageTooltip* self, const ZentuMethod*)
 {
     if (self->firingEvent == kButtonReactionPress)
-        self->holdTimer += Call_VornaEngine_Time_get_deltaTime();
+        self->holdTimer += VornaEngine::Time::deltaTime();
     if (self->holding && self->holdTimer > kRepeatInterval)
     {
-        Call_Game_ButtonMessageTooltip_Send(self);
+        self->Send();
         self->holdTimer = 0.0f;
     }
 }
@@ -361,32 +345,31 @@ void Game_ImageButton_ctor(ImageButton* self, const ZentuMethod*)
 }
 bool Game_ImageButton_get_isEnabled(ImageButton* self, const ZentuMethod*)
 {
-    auto* collider = Call_VornaEngine_Component_get_collider(self);
-    return Alive(collider) && Call_VornaEngine_Collider_get_enabled(collider);
+    auto* collider = self->collider();
+    return Alive(collider) && collider->enabled();
 }
 void Game_ImageButton_set_isEnabled_Boolean(ImageButton* self, bool value_, const ZentuMethod*)
 {
-    auto* collider = Call_VornaEngine_Component_get_collider(self);
-    if (!Alive(collider) || Call_VornaEngine_Collider_get_enabled(collider) == value_)
+    auto* collider = self->collider();
+    if (!Alive(collider) || collider->enabled() == value_)
         return;
-    Call_VornaEngine_Collider_set_enabled_Boolean(collider, value_);
-    Call_Game_ImageButton_RefreshImage(self);
+    collider->set_enabled(value_);
+    self->RefreshImage();
 }
 void Game_ImageButton_OnEnable(ImageButton* self, const ZentuMethod*)
 {
     if (!Alive(self->targetSprite))
     {
-        auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
-            self, TypeObject(zentu::gen::kType_Game_AtlasSprite));
-        self->targetSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
+        auto* found = self->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_AtlasSprite));
+        self->targetSprite = Alive(found) ? reinterpret_cast<Game::AtlasSprite*>(found) : nullptr;
     }
-    Call_Game_ImageButton_RefreshImage(self);
+    self->RefreshImage();
 }
 void Game_ImageButton_OnValidate(ImageButton* self, const ZentuMethod*)
 {
     if (!Alive(self->targetSprite))
         return;
-    ManagedString* current = Call_Game_AtlasSprite_get_spriteName(self->targetSprite);
+    ManagedString* current = self->targetSprite->spriteName();
     for (ManagedString** name : {&self->normalSprite, &self->hoverSprite, &self->pressedSprite, &self->disabledSprite})
         if (!HasText(*name))
             *name = current;
@@ -395,32 +378,32 @@ void Game_ImageButton_RefreshImage(ImageButton* self, const ZentuMethod*)
 {
     if (!Alive(self->targetSprite))
         return;
-    if (Call_Game_ImageButton_get_isEnabled(self))
-        Call_Game_ImageButton_ShowSprite_String(self, Highlighted(self) ? self->hoverSprite : self->normalSprite);
+    if (self->isEnabled())
+        self->ShowSprite(Highlighted(self) ? self->hoverSprite : self->normalSprite);
     else
-        Call_Game_ImageButton_ShowSprite_String(self, self->disabledSprite);
+        self->ShowSprite(self->disabledSprite);
 }
 void Game_ImageButton_OnHover_Boolean(ImageButton* self, bool isOver_, const ZentuMethod*)
 {
-    if (Call_Game_ImageButton_get_isEnabled(self) && Alive(self->targetSprite))
-        Call_Game_ImageButton_ShowSprite_String(self, isOver_ ? self->hoverSprite : self->normalSprite);
+    if (self->isEnabled() && Alive(self->targetSprite))
+        self->ShowSprite(isOver_ ? self->hoverSprite : self->normalSprite);
 }
 void Game_ImageButton_OnPress_Boolean(ImageButton* self, bool isPressed_, const ZentuMethod*)
 {
     if (isPressed_)
-        Call_Game_ImageButton_ShowSprite_String(self, self->pressedSprite);
+        self->ShowSprite(self->pressedSprite);
     else
-        Call_Game_ImageButton_RefreshImage(self);
+        self->RefreshImage();
 }
 // A press before any sprite was found shows nothing rather than raising on the missing target.
 void Game_ImageButton_ShowSprite_String(ImageButton* self, ManagedString* spriteName_, const ZentuMethod*)
 {
     if (!Alive(self->targetSprite))
         return;
-    Game_Atlas_t* atlas = Call_Game_AtlasSprite_get_atlas(self->targetSprite);
-    if (!Alive(atlas) || Call_Game_Atlas_GetSprite_String(atlas, spriteName_) == nullptr)
+    Game::Atlas* atlas = self->targetSprite->atlas();
+    if (!Alive(atlas) || atlas->GetSprite(spriteName_) == nullptr)
         return;
-    Call_Game_AtlasSprite_set_spriteName_String(self->targetSprite, spriteName_);
+    self->targetSprite->set_spriteName(spriteName_);
     if (self->snapToPixels)
-        CallVirtual_Game_Widget_SnapToPixels(self->targetSprite);
+        self->targetSprite->SnapToPixels();
 }

@@ -8,24 +8,24 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using UnscaledClock = Game_UnscaledClock_t;
-using Spring = Game_SpringPanel_t;
+using UnscaledClock = Game::UnscaledClock;
+using Spring = Game::SpringPanel;
 
 void Game_UnscaledClock_ctor(UnscaledClock* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-Game_UnscaledClock_t* Game_UnscaledClock_Ensure(const ZentuMethod*)
+Game::UnscaledClock* Game_UnscaledClock_Ensure(const ZentuMethod*)
 {
     auto* s = Statics_Game_UnscaledClock();
     if (!Alive(s->clock))
     {
         auto* go = New_VornaEngine_GameObject_String(UI_TEXT(UnscaledClock_ObjectName));
-        Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
+        VornaEngine::Object::DontDestroyOnLoad(go);
         s->clock = AddComponent<UnscaledClock>(go);
         s->clock->lastTime = RealTime();
     }
     return s->clock;
 }
-float Game_UnscaledClock_get_time(const ZentuMethod*) { return Call_Game_UnscaledClock_Ensure()->lastTime; }
-float Game_UnscaledClock_get_deltaTime(const ZentuMethod*) { return Call_Game_UnscaledClock_Ensure()->frameDelta; }
+float Game_UnscaledClock_get_time(const ZentuMethod*) { return Game::UnscaledClock::Ensure()->lastTime; }
+float Game_UnscaledClock_get_deltaTime(const ZentuMethod*) { return Game::UnscaledClock::Ensure()->frameDelta; }
 void Game_UnscaledClock_Update(UnscaledClock* self, const ZentuMethod*)
 {
     const float t = RealTime();
@@ -39,8 +39,8 @@ void Game_SpringPanel_ctor(Spring* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->strength = 10.0f;
 }
-Game_SpringPanel_t*
-Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go, VornaEngine_Vector3_t position,
+Game::SpringPanel*
+Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go, VornaEngine::Vector3 position,
                                                                          float strength, const ZentuMethod*)
 {
     Spring* sp = Component<Spring>(go);
@@ -50,46 +50,43 @@ Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObj
     sp->strength = strength;
     sp->onFinished = nullptr;
     sp->threshold = 0.0f;
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, true);
+    sp->set_enabled(true);
     return sp;
 }
 void Game_SpringPanel_Start(Spring* self, const ZentuMethod*)
 {
     GameObject* go = GameObjectOf(self);
     self->panel = Component<Panel>(go);
-    self->scrollView = Component<Game_ScrollView_t>(go);
+    self->scrollView = Component<Game::ScrollView>(go);
     self->cachedTransform = TransformOf(self);
 }
-void Game_SpringPanel_Update(Spring* self, const ZentuMethod*)
-{
-    CallVirtual_Game_SpringPanel_AdvanceTowardsPosition(self);
-}
+void Game_SpringPanel_Update(Spring* self, const ZentuMethod*) { self->AdvanceTowardsPosition(); }
 void Game_SpringPanel_AdvanceTowardsPosition(Spring* self, const ZentuMethod*)
 {
-    const float dt = Call_Game_UnscaledClock_get_deltaTime();
+    const float dt = Game::UnscaledClock::deltaTime();
     Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
     if (self->threshold == 0.0f)
         self->threshold = std::fmax(PointDistance(LocalPosition(t), self->target) * 0.005f, 0.00001f);
     const V3 before = LocalPosition(t);
-    V3 after = LerpV3(before, self->target, Call_Game_LayoutMath_SpringFactor_Single_Single(self->strength, dt));
+    V3 after = LerpV3(before, self->target, Game::LayoutMath::SpringFactor(self->strength, dt));
     bool arrived = false;
     if (self->threshold >= PointDistance(after, self->target))
     {
         after = self->target;
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+        self->set_enabled(false);
         arrived = true;
     }
     SetLocalPosition(t, after);
     const V3 offset = Sub(after, before);
     Panel* p = zentu::gen::NotNull(self->panel);
-    const V2 clip = Call_Game_Panel_get_clipOffset(p);
+    const V2 clip = p->clipOffset();
     const V2 next{clip.x - offset.x, clip.y - offset.y};
-    Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(p, next);
+    p->set_clipOffset(next);
     // The setter ignores steps of 0.001 or less; the offset still follows the move exactly, so the clip
     // area does not drift on screen over many small steps.
     p->clipOffsetField = next;
     if (Alive(self->scrollView))
-        CallVirtual_Game_ScrollView_RefreshBars_Boolean(self->scrollView, false);
+        self->scrollView->RefreshBars(false);
     if (arrived && self->onFinished != nullptr)
         Call_Game_SpringPanel_FinishedHandler_Invoke(self->onFinished);
 }

@@ -5,7 +5,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Overlay = Game_DebugOverlay_t;
+using Overlay = Game::DebugOverlay;
 using StringList = System_Collections_Generic_List_1_String_t;
 
 namespace debug_overlay
@@ -22,10 +22,7 @@ void DebugOverlayLabel(ManagedString* text)
 } // namespace debug_overlay
 using namespace debug_overlay;
 
-void Game_DebugOverlay_ctor(Overlay* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
-}
+void Game_DebugOverlay_ctor(Overlay* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_DebugOverlay_cctor(const ZentuMethod*)
 {
     Statics_Game_DebugOverlay()->lines = New_System_Collections_Generic_List_1_String();
@@ -37,7 +34,7 @@ void Game_DebugOverlay_set_debugRaycast_Boolean(bool value, const ZentuMethod*)
         return;
     Statics_Game_DebugOverlay()->raycastDebug = value;
     if (value)
-        Call_Game_DebugOverlay_CreateOverlay();
+        Game::DebugOverlay::CreateOverlay();
 }
 void Game_DebugOverlay_CreateOverlay(const ZentuMethod*)
 {
@@ -46,20 +43,20 @@ void Game_DebugOverlay_CreateOverlay(const ZentuMethod*)
         return;
     auto* go = New_VornaEngine_GameObject_String(UI_TEXT(DebugOverlay_ObjectName));
     s->overlay = AddComponent<Overlay>(go);
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(go));
+    VornaEngine::Object::DontDestroyOnLoad(reinterpret_cast<VornaEngine::Object*>(go));
 }
 void Game_DebugOverlay_LogText_String(ManagedString* text, const ZentuMethod*)
 {
     if (!Playing())
     {
-        Call_VornaEngine_Debug_Log_Object(Obj(text));
+        VornaEngine::Debug::Log(Obj(text));
         return;
     }
     StringList* lines = Statics_Game_DebugOverlay()->lines;
     if (LineCount(lines) > 20)
         Call_System_Collections_Generic_List_1_String_RemoveAt_Int32(lines, 0);
     Call_System_Collections_Generic_List_1_String_Add_T(lines, text);
-    Call_Game_DebugOverlay_CreateOverlay();
+    Game::DebugOverlay::CreateOverlay();
 }
 void Game_DebugOverlay_Log_ObjectArray(ManagedArray* values, const ZentuMethod*)
 {
@@ -71,21 +68,17 @@ void Game_DebugOverlay_Log_ObjectArray(ManagedArray* values, const ZentuMethod*)
         ManagedString* part = tween::TextOf(zentu::gen::NotNull(At<zentu::vm::ManagedObject*>(v, i)));
         text = i == 0 ? part : Join(Join(text, UI_TEXT(DebugOverlay_Separator)), part);
     }
-    Call_Game_DebugOverlay_LogText_String(text);
+    Game::DebugOverlay::LogText(text);
 }
 void Game_DebugOverlay_DrawBounds_VornaEngine_Bounds(Bounds b, const ZentuMethod*)
 {
     const V3 c = b.m_Center, e = b.m_Extents;
     const float x0 = c.x - e.x, y0 = c.y - e.y, x1 = c.x + e.x, y1 = c.y + e.y, z = c.z;
     const Colour red{1, 0, 0, 1};
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y0, z},
-                                                                                              V3{x1, y0, z}, red);
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y0, z},
-                                                                                              V3{x0, y1, z}, red);
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x1, y0, z},
-                                                                                              V3{x1, y1, z}, red);
-    Call_VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(V3{x0, y1, z},
-                                                                                              V3{x1, y1, z}, red);
+    VornaEngine::Debug::DrawLine(V3{x0, y0, z}, V3{x1, y0, z}, red);
+    VornaEngine::Debug::DrawLine(V3{x0, y0, z}, V3{x0, y1, z}, red);
+    VornaEngine::Debug::DrawLine(V3{x1, y0, z}, V3{x1, y1, z}, red);
+    VornaEngine::Debug::DrawLine(V3{x0, y1, z}, V3{x1, y1, z}, red);
 }
 void Game_DebugOverlay_OnGUI(Overlay*, const ZentuMethod*)
 {
@@ -99,137 +92,130 @@ void Game_DebugOverlay_OnGUI(Overlay*, const ZentuMethod*)
     GameObject* hovered = Statics_Game_UICamera()->hoveredObject;
     if (!s->raycastDebug || hovered == nullptr || !Playing())
         return;
-    ManagedString* path = Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(hovered);
+    ManagedString* path = Game::MivuTools::HierarchyPath(hovered);
     if (path == nullptr)
         return;
-    path = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(path),
-                                                    UI_TEXT(DebugOverlay_RemovedSequence), tween::NewText(""));
+    path = reinterpret_cast<System::String*>(path)->Replace(UI_TEXT(DebugOverlay_RemovedSequence), tween::NewText(""));
     DebugOverlayLabel(Join(UI_TEXT(DebugOverlay_HoverPrefix), path));
 }
 
 // The event logger: "<object> <message>[ <argument>]", an object argument by its name.
-void Game_EventLogger_ctor(Game_EventLogger_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
-}
-void Game_EventLogger_Write_String_Object(Game_EventLogger_t* self, ManagedString* message,
+void Game_EventLogger_ctor(Game::EventLogger* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_EventLogger_Write_String_Object(Game::EventLogger* self, ManagedString* message,
                                           zentu::vm::ManagedObject* argument, const ZentuMethod*)
 {
     ManagedString* sep = UI_TEXT(EventLogger_Separator);
-    ManagedString* line = Join(Join(Call_VornaEngine_Object_get_name(GameObjectOf(self)), sep), message);
+    ManagedString* line = Join(Join(GameObjectOf(self)->name(), sep), message);
     if (argument != nullptr)
     {
         ManagedString* text = tween::IsExactly(argument, zentu::gen::kType_VornaEngine_GameObject)
-                                  ? Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(argument))
+                                  ? reinterpret_cast<VornaEngine::Object*>(argument)->name()
                                   : tween::TextOf(argument);
         line = Join(Join(line, sep), text);
     }
-    Call_Game_DebugOverlay_LogText_String(line);
+    Game::DebugOverlay::LogText(line);
 }
 #define EVENT_LOGGER_WRITE(name, argument)                                                                             \
     Call_Game_EventLogger_Write_String_Object(self, UI_TEXT(EventMessage_##name), (argument))
-void Game_EventLogger_OnHover_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+void Game_EventLogger_OnHover_Boolean(Game::EventLogger* self, bool v, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnHover, tween::BoxBool(v));
 }
-void Game_EventLogger_OnPress_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+void Game_EventLogger_OnPress_Boolean(Game::EventLogger* self, bool v, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnPress, tween::BoxBool(v));
 }
-void Game_EventLogger_OnClick(Game_EventLogger_t* self, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnClick, nullptr); }
-void Game_EventLogger_OnDoubleClick(Game_EventLogger_t* self, const ZentuMethod*)
+void Game_EventLogger_OnClick(Game::EventLogger* self, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnClick, nullptr); }
+void Game_EventLogger_OnDoubleClick(Game::EventLogger* self, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDoubleClick, nullptr);
 }
-void Game_EventLogger_OnSelect_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+void Game_EventLogger_OnSelect_Boolean(Game::EventLogger* self, bool v, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnSelect, tween::BoxBool(v));
 }
-void Game_EventLogger_OnDragStart(Game_EventLogger_t* self, const ZentuMethod*)
+void Game_EventLogger_OnDragStart(Game::EventLogger* self, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDragStart, nullptr);
 }
-void Game_EventLogger_OnDragOver_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* g, const ZentuMethod*)
+void Game_EventLogger_OnDragOver_VornaEngine_GameObject(Game::EventLogger* self, GameObject* g, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDragOver, Obj(g));
 }
-void Game_EventLogger_OnDragOut_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* g, const ZentuMethod*)
+void Game_EventLogger_OnDragOut_VornaEngine_GameObject(Game::EventLogger* self, GameObject* g, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDragOut, Obj(g));
 }
-void Game_EventLogger_OnDrag_VornaEngine_Vector2(Game_EventLogger_t* self, V2 d, const ZentuMethod*)
+void Game_EventLogger_OnDrag_VornaEngine_Vector2(Game::EventLogger* self, V2 d, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDrag, BoxV2(d));
 }
-void Game_EventLogger_OnDragEnd(Game_EventLogger_t* self, const ZentuMethod*)
-{
-    EVENT_LOGGER_WRITE(OnDragEnd, nullptr);
-}
-void Game_EventLogger_OnDrop_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* g, const ZentuMethod*)
+void Game_EventLogger_OnDragEnd(Game::EventLogger* self, const ZentuMethod*) { EVENT_LOGGER_WRITE(OnDragEnd, nullptr); }
+void Game_EventLogger_OnDrop_VornaEngine_GameObject(Game::EventLogger* self, GameObject* g, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnDrop, Obj(g));
 }
-void Game_EventLogger_OnInput_String(Game_EventLogger_t* self, ManagedString* text, const ZentuMethod*)
+void Game_EventLogger_OnInput_String(Game::EventLogger* self, ManagedString* text, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnInput, Obj(text));
 }
-void Game_EventLogger_OnScroll_Single(Game_EventLogger_t* self, float v, const ZentuMethod*)
+void Game_EventLogger_OnScroll_Single(Game::EventLogger* self, float v, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnScroll, tween::BoxFloat(v));
 }
-void Game_EventLogger_OnKey_VornaEngine_KeyCode(Game_EventLogger_t* self, int32_t key, const ZentuMethod*)
+void Game_EventLogger_OnKey_VornaEngine_KeyCode(Game::EventLogger* self, int32_t key, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnKey, tween::Box<int32_t>(zentu::gen::kType_System_Int32, key));
 }
-void Game_EventLogger_OnTooltip_Boolean(Game_EventLogger_t* self, bool v, const ZentuMethod*)
+void Game_EventLogger_OnTooltip_Boolean(Game::EventLogger* self, bool v, const ZentuMethod*)
 {
     EVENT_LOGGER_WRITE(OnTooltip, tween::BoxBool(v));
 }
-void Game_EventLogger_OnSubmit(Game_EventLogger_t* self, const ZentuMethod*)
+void Game_EventLogger_OnSubmit(Game::EventLogger* self, const ZentuMethod*)
 {
-    Call_Game_EventLogger_Write_String_Object(self, UI_TEXT(EventLogger_Submit), nullptr);
+    self->Write(UI_TEXT(EventLogger_Submit), nullptr);
 }
 
 // Listener handlers: "<logger object> <listener object>[ <argument>]".
 namespace debug_overlay
 {
-void WriteFor(Game_EventLogger_t* self, GameObject* owner, zentu::vm::ManagedObject* argument)
+void WriteFor(Game::EventLogger* self, GameObject* owner, zentu::vm::ManagedObject* argument)
 {
-    ManagedString* name = Alive(owner) ? Call_VornaEngine_Object_get_name(owner) : tween::NewText("null");
-    Call_Game_EventLogger_Write_String_Object(self, name, argument);
+    ManagedString* name = Alive(owner) ? owner->name() : tween::NewText("null");
+    self->Write(name, argument);
 }
 } // namespace debug_overlay
-void Game_EventLogger_LogPlain_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* owner, const ZentuMethod*)
+void Game_EventLogger_LogPlain_VornaEngine_GameObject(Game::EventLogger* self, GameObject* owner, const ZentuMethod*)
 {
     WriteFor(self, owner, nullptr);
 }
-void Game_EventLogger_LogState_VornaEngine_GameObject_Boolean(Game_EventLogger_t* self, GameObject* owner, bool state,
+void Game_EventLogger_LogState_VornaEngine_GameObject_Boolean(Game::EventLogger* self, GameObject* owner, bool state,
                                                               const ZentuMethod*)
 {
     WriteFor(self, owner, tween::BoxBool(state));
 }
-void Game_EventLogger_LogDelta_VornaEngine_GameObject_Single(Game_EventLogger_t* self, GameObject* owner, float delta,
+void Game_EventLogger_LogDelta_VornaEngine_GameObject_Single(Game::EventLogger* self, GameObject* owner, float delta,
                                                              const ZentuMethod*)
 {
     WriteFor(self, owner, tween::BoxFloat(delta));
 }
-void Game_EventLogger_LogVector_VornaEngine_GameObject_VornaEngine_Vector2(Game_EventLogger_t* self, GameObject* owner,
+void Game_EventLogger_LogVector_VornaEngine_GameObject_VornaEngine_Vector2(Game::EventLogger* self, GameObject* owner,
                                                                            V2 delta, const ZentuMethod*)
 {
     WriteFor(self, owner, BoxV2(delta));
 }
-void Game_EventLogger_LogText_VornaEngine_GameObject_String(Game_EventLogger_t* self, GameObject* owner,
+void Game_EventLogger_LogText_VornaEngine_GameObject_String(Game::EventLogger* self, GameObject* owner,
                                                             ManagedString* text, const ZentuMethod*)
 {
     WriteFor(self, owner, Obj(text));
 }
-void Game_EventLogger_LogObject_VornaEngine_GameObject_VornaEngine_GameObject(Game_EventLogger_t* self,
+void Game_EventLogger_LogObject_VornaEngine_GameObject_VornaEngine_GameObject(Game::EventLogger* self,
                                                                               GameObject* owner, GameObject* obj,
                                                                               const ZentuMethod*)
 {
     WriteFor(self, owner, Obj(obj));
 }
-void Game_EventLogger_LogKey_VornaEngine_GameObject_VornaEngine_KeyCode(Game_EventLogger_t* self, GameObject* owner,
+void Game_EventLogger_LogKey_VornaEngine_GameObject_VornaEngine_KeyCode(Game::EventLogger* self, GameObject* owner,
                                                                         int32_t key, const ZentuMethod*)
 {
     WriteFor(self, owner, tween::Box<int32_t>(zentu::gen::kType_System_Int32, key));

@@ -12,7 +12,7 @@ void Game_Widget_DimensionsChangedHandler_Invoke(Game_Widget_DimensionsChangedHa
 }
 ZENTU_DELEGATE_CTOR(Game_Widget_HitTestHandler)
 bool Game_Widget_HitTestHandler_Invoke_VornaEngine_Vector3(Game_Widget_HitTestHandler_t* self,
-                                                           VornaEngine_Vector3_t worldPoint, const ZentuMethod*)
+                                                           VornaEngine::Vector3 worldPoint, const ZentuMethod*)
 {
     return corlib::delegates::InvokeChain<bool>(ZENTU_DELEGATE_CHAIN(self), worldPoint);
 }

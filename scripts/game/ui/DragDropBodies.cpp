@@ -11,17 +11,14 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using DropItem = Game_DragAndDropItem_t;
+using DropItem = Game::DragAndDropItem;
 
 namespace drag_drop_bodies
 {
 constexpr int32_t kIdle = std::numeric_limits<int32_t>::min();
 constexpr int32_t kDragDropHorizontal = 1, kDragDropVertical = 2, kPressAndHold = 3;
 
-void SetParent(Transform* t, Transform* parent)
-{
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, parent);
-}
+void SetParent(Transform* t, Transform* parent) { t->set_parent(parent); }
 void FlattenZ(Transform* t)
 {
     const V3 p = LocalPosition(t);
@@ -29,8 +26,8 @@ void FlattenZ(Transform* t)
 }
 void FindLayouts(DropItem* self)
 {
-    self->parentGrid = ComponentInParent<Game_Grid_t>(self->homeParent);
-    self->parentTable = ComponentInParent<Game_Table_t>(self->homeParent);
+    self->parentGrid = ComponentInParent<Game::Grid>(self->homeParent);
+    self->parentTable = ComponentInParent<Game::Table>(self->homeParent);
 }
 void DragDropEnable(void* behaviour, bool on)
 {
@@ -49,13 +46,13 @@ void Game_DragAndDropItem_ctor(DropItem* self, const ZentuMethod*)
 void Game_DragAndDropItem_Start(DropItem* self, const ZentuMethod*)
 {
     self->ownTransform = TransformOf(self);
-    self->ownCollider = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
-    self->dragScrollView = Component<Game_DragScrollView_t>(GameObjectOf(self));
+    self->ownCollider = self->collider();
+    self->dragScrollView = Component<Game::DragScrollView>(GameObjectOf(self));
 }
 void Game_DragAndDropItem_OnPress_Boolean(DropItem* self, bool isPressed, const ZentuMethod*)
 {
     if (isPressed)
-        self->pressTime = Call_Game_UnscaledClock_get_time();
+        self->pressTime = Game::UnscaledClock::time();
 }
 void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
 {
@@ -69,46 +66,44 @@ void Game_DragAndDropItem_OnDragStart(DropItem* self, const ZentuMethod*)
         return;
     if (r == kDragDropVertical && std::fabs(d.x) > std::fabs(d.y))
         return;
-    if (r == kPressAndHold && self->pressTime + 1.0f > Call_Game_UnscaledClock_get_time())
+    if (r == kPressAndHold && self->pressTime + 1.0f > Game::UnscaledClock::time())
         return;
     if (!self->dragCopy)
     {
-        CallVirtual_Game_DragAndDropItem_StartDragging(self);
+        self->StartDragging();
         return;
     }
     Transform* t = TransformOf(self);
     GameObject* copy = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(
         GameObjectOf(ParentOf(t)), GameObjectOf(self));
-    Transform* ct = Call_VornaEngine_GameObject_get_transform(copy);
+    Transform* ct = copy->transform();
     SetLocalPosition(ct, LocalPosition(t));
-    Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(
-        ct, Call_VornaEngine_Transform_get_localRotation(t));
+    ct->set_localRotation(t->localRotation());
     SetLocalScale(ct, LocalScale(t));
     // The copy rests in the item's own button colour (the item may be showing its pressed colour).
-    auto* copyColor = Component<Game_ButtonColor_t>(copy);
-    auto* itemColor = Component<Game_ButtonColor_t>(GameObjectOf(self));
+    auto* copyColor = Component<Game::ButtonColor>(copy);
+    auto* itemColor = Component<Game::ButtonColor>(GameObjectOf(self));
     if (copyColor != nullptr && itemColor != nullptr)
-        Call_Game_ButtonColor_set_normalColor_VornaEngine_Color(copyColor,
-                                                                Call_Game_ButtonColor_get_normalColor(itemColor));
+        copyColor->set_normalColor(itemColor->normalColor());
     UI_NOTIFY(touch->pressedTarget, OnPress, tween::BoxBool(false));
     touch->pressedTarget = copy;
     touch->draggedTarget = copy;
     DropItem* other = Component<DropItem>(copy);
-    CallVirtual_Game_DragAndDropItem_Start(zentu::gen::NotNull(other));
-    CallVirtual_Game_DragAndDropItem_StartDragging(other);
+    other->Start();
+    other->StartDragging();
 }
 void Game_DragAndDropItem_RequestLayouts(DropItem* self, const ZentuMethod*)
 {
     if (Alive(self->parentTable))
-        Call_Game_Table_set_arrangeNow_Boolean(self->parentTable, true);
+        self->parentTable->set_arrangeNow(true);
     if (Alive(self->parentGrid))
-        Call_Game_Grid_set_arrangeNow_Boolean(self->parentGrid, true);
+        self->parentGrid->set_arrangeNow(true);
 }
 void Game_DragAndDropItem_StartDragging(DropItem* self, const ZentuMethod*)
 {
     DragDropEnable(self->dragScrollView, false);
     if (Alive(self->ownCollider))
-        Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, false);
+        self->ownCollider->set_enabled(false);
     self->touchId = Statics_Game_UICamera()->currentTouchId;
     Transform* t = TransformOf(self);
     self->ownTransform = t;
@@ -119,18 +114,18 @@ void Game_DragAndDropItem_StartDragging(DropItem* self, const ZentuMethod*)
     if (Alive(dragRoot))
         SetParent(t, dragRoot);
     FlattenZ(t);
-    Call_Game_MivuTools_NotifyParentChanged_VornaEngine_GameObject(GameObjectOf(self));
-    Call_Game_DragAndDropItem_RequestLayouts(self);
+    Game::MivuTools::NotifyParentChanged(GameObjectOf(self));
+    self->RequestLayouts();
 }
-void Game_DragAndDropItem_OnDrag_VornaEngine_Vector2(DropItem* self, VornaEngine_Vector2_t delta, const ZentuMethod*)
+void Game_DragAndDropItem_OnDrag_VornaEngine_Vector2(DropItem* self, VornaEngine::Vector2 delta, const ZentuMethod*)
 {
     if (!Enabled(self) || self->touchId != Statics_Game_UICamera()->currentTouchId)
         return;
     // Without a root above the home list the touch's pixels are taken as local units.
-    const float s = Alive(self->root) ? Call_Game_Root_get_pixelScale(self->root) : 1.0f;
-    CallVirtual_Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(self, V3{delta.x * s, delta.y * s, 0});
+    const float s = Alive(self->root) ? self->root->pixelScale() : 1.0f;
+    self->MoveDragged(V3{delta.x * s, delta.y * s, 0});
 }
-void Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(DropItem* self, VornaEngine_Vector3_t delta,
+void Game_DragAndDropItem_MoveDragged_VornaEngine_Vector3(DropItem* self, VornaEngine::Vector3 delta,
                                                           const ZentuMethod*)
 {
     Transform* t = TransformOf(self);
@@ -140,21 +135,20 @@ void Game_DragAndDropItem_OnDragEnd(DropItem* self, const ZentuMethod*)
 {
     auto* cam = Statics_Game_UICamera();
     if (Enabled(self) && self->touchId == cam->currentTouchId)
-        CallVirtual_Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(self, cam->hoveredObject);
+        self->ReleaseOn(cam->hoveredObject);
 }
 void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameObject* surface, const ZentuMethod*)
 {
     if (self->dragCopy)
     {
         // A copy carries the same setting, so a dragged copy removes itself here.
-        Call_Game_MivuTools_DestroySafely_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
+        Game::MivuTools::DestroySafely(GameObjectOf(self));
         return;
     }
     self->touchId = kIdle;
     if (Alive(self->ownCollider))
-        Call_VornaEngine_Collider_set_enabled_Boolean(self->ownCollider, true);
-    auto* container = ComponentInParent<Game_DragAndDropContainer_t>(surface);
+        self->ownCollider->set_enabled(true);
+    auto* container = ComponentInParent<Game::DragAndDropContainer>(surface);
     Transform* t = TransformOf(self);
     Transform* parent = self->homeParent;
     if (container != nullptr)
@@ -168,24 +162,24 @@ void Game_DragAndDropItem_ReleaseOn_VornaEngine_GameObject(DropItem* self, GameO
     self->homeParent = parent;
     FindLayouts(self);
     DragDropEnable(self->dragScrollView, true);
-    Call_Game_MivuTools_NotifyParentChanged_VornaEngine_GameObject(GameObjectOf(self));
-    Call_Game_DragAndDropItem_RequestLayouts(self);
+    Game::MivuTools::NotifyParentChanged(GameObjectOf(self));
+    self->RequestLayouts();
 }
 
-void Game_DragAndDropContainer_ctor(Game_DragAndDropContainer_t* self, const ZentuMethod*)
+void Game_DragAndDropContainer_ctor(Game::DragAndDropContainer* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_DragAndDropRoot_ctor(Game_DragAndDropRoot_t* self, const ZentuMethod*)
+void Game_DragAndDropRoot_ctor(Game::DragAndDropRoot* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_DragAndDropRoot_OnEnable(Game_DragAndDropRoot_t* self, const ZentuMethod*)
+void Game_DragAndDropRoot_OnEnable(Game::DragAndDropRoot* self, const ZentuMethod*)
 {
     Statics_Game_DragAndDropRoot()->activeRoot = TransformOf(self);
 }
-void Game_DragAndDropRoot_OnDisable(Game_DragAndDropRoot_t* self, const ZentuMethod*)
+void Game_DragAndDropRoot_OnDisable(Game::DragAndDropRoot* self, const ZentuMethod*)
 {
     auto* s = Statics_Game_DragAndDropRoot();
     if (Same(s->activeRoot, TransformOf(self)))

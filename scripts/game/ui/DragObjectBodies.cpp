@@ -5,7 +5,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using DragObject = Game_DragObject_t;
+using DragObject = Game::DragObject;
 
 namespace drag_object_bodies
 {
@@ -22,11 +22,11 @@ void Game_DragObject_ctor(DragObject* self, const ZentuMethod*)
     self->momentumStrength = 35.0f;
     self->movementAxesField = V3{1, 1, 0};
 }
-VornaEngine_Vector3_t Game_DragObject_get_movementAxes(DragObject* self, const ZentuMethod*)
+VornaEngine::Vector3 Game_DragObject_get_movementAxes(DragObject* self, const ZentuMethod*)
 {
     return self->movementAxesField;
 }
-void Game_DragObject_set_movementAxes_VornaEngine_Vector3(DragObject* self, VornaEngine_Vector3_t value,
+void Game_DragObject_set_movementAxes_VornaEngine_Vector3(DragObject* self, VornaEngine::Vector3 value,
                                                           const ZentuMethod*)
 {
     self->movementAxesField = value;
@@ -39,8 +39,7 @@ void Game_DragObject_OnEnable(DragObject* self, const ZentuMethod*)
         self->legacyWheelFactor = 0.0f;
     }
     if (!Alive(self->boundsWidget) && Alive(self->dragTarget) && Playing())
-        self->boundsWidget = Component<Widget>(
-            Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)));
+        self->boundsWidget = Component<Widget>(self->dragTarget->gameObject());
 }
 void Game_DragObject_OnDisable(DragObject* self, const ZentuMethod*) { self->dragBegun = false; }
 
@@ -57,7 +56,7 @@ void Game_DragObject_UpdateBounds(DragObject* self, const ZentuMethod*)
     Transform* pt = TransformOf(zentu::gen::NotNull(self->panel));
     if (Alive(self->boundsWidget))
     {
-        const Matrix m = Call_VornaEngine_Transform_get_worldToLocalMatrix(pt);
+        const Matrix m = pt->worldToLocalMatrix();
         ManagedArray* corners = CallVirtual_Game_RectBase_get_worldQuad(self->boundsWidget);
         Bounds b{MultiplyPoint3x4(m, At<V3>(corners, 0)), Zero3()};
         for (int32_t i = 1; i < 4; ++i)
@@ -65,8 +64,7 @@ void Game_DragObject_UpdateBounds(DragObject* self, const ZentuMethod*)
         self->bounds = b;
     }
     else
-        self->bounds = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
-            pt, self->dragTarget, false);
+        self->bounds = Game::LayoutMath::WidgetBoundsRelative(pt, self->dragTarget, false);
 }
 void Game_DragObject_CancelMovement(DragObject* self, const ZentuMethod*)
 {
@@ -77,9 +75,7 @@ void Game_DragObject_CancelMovement(DragObject* self, const ZentuMethod*)
 void Game_DragObject_CancelSpring(DragObject* self, const ZentuMethod*)
 {
     if (Alive(self->dragTarget))
-        DisableOn(
-            Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->dragTarget)),
-            zentu::gen::kType_Game_SpringPosition);
+        DisableOn(self->dragTarget->gameObject(), zentu::gen::kType_Game_SpringPosition);
 }
 
 void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const ZentuMethod*)
@@ -94,15 +90,15 @@ void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const Zen
         self->touchId = cam->currentTouchId;
         self->pressed = true;
         self->dragBegun = false;
-        Call_Game_DragObject_CancelMovement(self);
+        self->CancelMovement();
         if (self->keepInsidePanel && !Alive(self->panel))
-            Call_Game_DragObject_FindPanel(self);
+            self->FindPanel();
         if (self->keepInsidePanel)
-            Call_Game_DragObject_UpdateBounds(self);
-        Call_Game_DragObject_CancelSpring(self);
+            self->UpdateBounds();
+        self->CancelSpring();
         Transform* facing =
             Alive(self->panel) ? TransformOf(self->panel) : TransformOf(zentu::gen::NotNull(cam->currentCamera));
-        self->dragPlane = FacingPlane(Call_VornaEngine_Transform_get_rotation(facing), cam->lastHit.m_Point);
+        self->dragPlane = FacingPlane(facing->rotation(), cam->lastHit.m_Point);
         return;
     }
     if (!self->pressed || self->touchId != cam->currentTouchId)
@@ -111,10 +107,10 @@ void Game_DragObject_OnPress_Boolean(DragObject* self, bool isPressed, const Zen
     if (self->keepInsidePanel && self->motionEffect == kMotionMomentumAndSpring &&
         Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(
             zentu::gen::NotNull(self->panel), self->dragTarget, &self->bounds, false))
-        Call_Game_DragObject_CancelMovement(self);
+        self->CancelMovement();
 }
 
-void Game_DragObject_OnDrag_VornaEngine_Vector2(DragObject* self, VornaEngine_Vector2_t, const ZentuMethod*)
+void Game_DragObject_OnDrag_VornaEngine_Vector2(DragObject* self, VornaEngine::Vector2, const ZentuMethod*)
 {
     auto* cam = Statics_Game_UICamera();
     if (!self->pressed || self->touchId != cam->currentTouchId || !ActiveBehaviour(self) || !Alive(self->dragTarget))
@@ -135,27 +131,27 @@ void Game_DragObject_OnDrag_VornaEngine_Vector2(DragObject* self, VornaEngine_Ve
     Transform* target = self->dragTarget;
     if (offset.x != 0.0f || offset.y != 0.0f)
     {
-        V3 local = Call_VornaEngine_Transform_InverseTransformDirection_VornaEngine_Vector3(target, offset);
+        V3 local = target->InverseTransformDirection(offset);
         const V3 axes = self->movementAxesField;
         local = V3{local.x * axes.x, local.y * axes.y, local.z * axes.z};
-        offset = Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(target, local);
+        offset = target->TransformDirection(local);
     }
     if (self->motionEffect != kMotionNone)
         self->momentum =
             LerpV3(self->momentum, Add(self->momentum, Scale(offset, self->momentumStrength * 0.01f)), 0.67f);
     const V3 before = LocalPosition(target);
-    Call_Game_DragObject_Move_VornaEngine_Vector3(self, offset);
+    self->Move(offset);
     if (self->keepInsidePanel)
     {
         self->bounds.m_Center = Add(self->bounds.m_Center, Sub(LocalPosition(target), before));
         if (self->motionEffect != kMotionMomentumAndSpring &&
             Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(
                 zentu::gen::NotNull(self->panel), target, &self->bounds, true))
-            Call_Game_DragObject_CancelMovement(self);
+            self->CancelMovement();
     }
 }
 
-void Game_DragObject_Move_VornaEngine_Vector3(DragObject* self, VornaEngine_Vector3_t worldDelta, const ZentuMethod*)
+void Game_DragObject_Move_VornaEngine_Vector3(DragObject* self, VornaEngine::Vector3 worldDelta, const ZentuMethod*)
 {
     Transform* target = self->dragTarget;
     if (!Alive(self->panel))
@@ -168,14 +164,14 @@ void Game_DragObject_Move_VornaEngine_Vector3(DragObject* self, VornaEngine_Vect
     const V3 at = LocalPosition(target);
     SetLocalPosition(target, V3{RoundEven(at.x), RoundEven(at.y), at.z});
     if (auto* sv = Component<ScrollView>(GameObjectOf(self->panel)))
-        CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
+        sv->RefreshBars(true);
 }
 
 void Game_DragObject_Update(DragObject* self, const ZentuMethod*)
 {
     if (!Alive(self->dragTarget))
         return;
-    const float dt = Call_Game_UnscaledClock_get_deltaTime();
+    const float dt = Game::UnscaledClock::deltaTime();
     self->momentum = Sub(self->momentum, self->wheelMomentum);
     self->wheelMomentum = Call_Game_LayoutMath_SpringStep_VornaEngine_Vector3_VornaEngine_Vector3_Single_Single(
         self->wheelMomentum, Zero3(), 20.0f, dt);
@@ -186,20 +182,19 @@ void Game_DragObject_Update(DragObject* self, const ZentuMethod*)
         if (Magnitude(self->momentum) < 0.0001f)
             return;
         if (!Alive(self->panel))
-            Call_Game_DragObject_FindPanel(self);
-        Call_Game_DragObject_Move_VornaEngine_Vector3(
-            self, Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&self->momentum, 9.0f, dt));
+            self->FindPanel();
+        self->Move(Game::LayoutMath::DampVelocity(&self->momentum, 9.0f, dt));
         if (self->keepInsidePanel && Alive(self->panel))
         {
-            Call_Game_DragObject_UpdateBounds(self);
+            self->UpdateBounds();
             if (Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(
                     self->panel, self->dragTarget, &self->bounds, self->motionEffect == kMotionNone))
-                Call_Game_DragObject_CancelMovement(self);
+                self->CancelMovement();
             else
-                Call_Game_DragObject_CancelSpring(self);
+                self->CancelSpring();
         }
     }
-    Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&self->momentum, 9.0f, dt);
+    Game::LayoutMath::DampVelocity(&self->momentum, 9.0f, dt);
 }
 
 void Game_DragObject_OnScroll_Single(DragObject* self, float delta, const ZentuMethod*)
@@ -209,14 +204,14 @@ void Game_DragObject_OnScroll_Single(DragObject* self, float delta, const ZentuM
 }
 
 // DragResizeWidget.
-void Game_DragResizeWidget_ctor(Game_DragResizeWidget_t* self, const ZentuMethod*)
+void Game_DragResizeWidget_ctor(Game::DragResizeWidget* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->handle = kPivotBottomRight;
     self->smallestWidth = 100;
     self->smallestHeight = 100;
 }
-void Game_DragResizeWidget_OnDragStart(Game_DragResizeWidget_t* self, const ZentuMethod*)
+void Game_DragResizeWidget_OnDragStart(Game::DragResizeWidget* self, const ZentuMethod*)
 {
     Widget* w = self->resizeTarget;
     if (!Alive(w))
@@ -225,33 +220,31 @@ void Game_DragResizeWidget_OnDragStart(Game_DragResizeWidget_t* self, const Zent
     Call_VornaEngine_Plane_ctor_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3(
         &self->dragPlane, At<V3>(corners, 0), At<V3>(corners, 1), At<V3>(corners, 3));
     V3 hit{};
-    if (!Meet(self->dragPlane, Call_Game_UICamera_get_currentRay(), &hit))
+    if (!Meet(self->dragPlane, Game::UICamera::currentRay(), &hit))
         return;
     self->startPoint = hit;
     self->startLocalPosition = LocalPosition(TransformOf(w));
-    self->startWidth = Call_Game_Widget_get_width(w);
-    self->startHeight = Call_Game_Widget_get_height(w);
+    self->startWidth = w->width();
+    self->startHeight = w->height();
     self->dragging = true;
 }
-void Game_DragResizeWidget_OnDrag_VornaEngine_Vector2(Game_DragResizeWidget_t* self, VornaEngine_Vector2_t,
+void Game_DragResizeWidget_OnDrag_VornaEngine_Vector2(Game::DragResizeWidget* self, VornaEngine::Vector2,
                                                       const ZentuMethod*)
 {
     Widget* w = self->resizeTarget;
     V3 hit{};
-    if (!self->dragging || !Alive(w) || !Meet(self->dragPlane, Call_Game_UICamera_get_currentRay(), &hit))
+    if (!self->dragging || !Alive(w) || !Meet(self->dragPlane, Game::UICamera::currentRay(), &hit))
         return;
     // Every frame resizes from the start state by the whole drag distance.
     Transform* t = TransformOf(w);
     SetLocalPosition(t, self->startLocalPosition);
-    Call_Game_Widget_set_width_Int32(w, self->startWidth);
-    Call_Game_Widget_set_height_Int32(w, self->startHeight);
+    w->set_width(self->startWidth);
+    w->set_height(self->startHeight);
     SetWorldPosition(t, Add(WorldPosition(t), Sub(hit, self->startPoint)));
     const V3 moved = Sub(LocalPosition(t), self->startLocalPosition);
     const V3 local = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
-        Call_VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(Call_VornaEngine_Transform_get_localRotation(t)),
-        moved);
+        VornaEngine::Quaternion::Inverse(t->localRotation()), moved);
     SetLocalPosition(t, self->startLocalPosition);
-    Call_Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_Int32_Int32(
-        w, self->handle, local.x, local.y, self->smallestWidth, self->smallestHeight);
+    Game::LayoutMath::ResizeByHandle(w, self->handle, local.x, local.y, self->smallestWidth, self->smallestHeight);
 }
-void Game_DragResizeWidget_OnDragEnd(Game_DragResizeWidget_t* self, const ZentuMethod*) { self->dragging = false; }
+void Game_DragResizeWidget_OnDragEnd(Game::DragResizeWidget* self, const ZentuMethod*) { self->dragging = false; }

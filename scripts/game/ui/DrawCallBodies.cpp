@@ -19,10 +19,10 @@ ManagedArray* IndexAt(IndexList* l, int32_t i)
     return Call_System_Collections_Generic_List_1_Int32Array_get_Item_Int32(l, i);
 }
 
-System_String_t* AsText(ManagedString* s) { return reinterpret_cast<System_String_t*>(s); }
+System::String* AsText(ManagedString* s) { return reinterpret_cast<System::String*>(s); }
 ManagedString* DrawCallReplace(ManagedString* text, ManagedString* part, ManagedString* by)
 {
-    return Call_System_String_Replace_String_String(AsText(text), part, by);
+    return AsText(text)->Replace(part, by);
 }
 ManagedString* Without(ManagedString* text, ManagedString* part)
 {
@@ -31,13 +31,13 @@ ManagedString* Without(ManagedString* text, ManagedString* part)
 void DestroyObject(void* o)
 {
     if (Alive(o))
-        Call_Game_MivuTools_DestroySafely_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o));
+        Game::MivuTools::DestroySafely(reinterpret_cast<VornaEngine::Object*>(o));
 }
 void SetMaterials(DrawCall* self)
 {
     ManagedArray* one = NewArray(zentu::gen::kType_VornaEngine_Material, 1);
     At<Material*>(one, 0) = self->instanceMaterialField;
-    Call_VornaEngine_Renderer_set_sharedMaterials_VornaEngine_MaterialArray(self->meshRenderer, one);
+    self->meshRenderer->set_sharedMaterials(one);
 }
 } // namespace
 
@@ -65,20 +65,19 @@ void Game_UIDrawCall_set_renderQueue_Int32(DrawCall* self, int32_t value, const 
         return;
     self->renderQueueField = value;
     if (Alive(self->instanceMaterialField))
-        Call_VornaEngine_Material_set_renderQueue_Int32(self->instanceMaterialField, value);
+        self->instanceMaterialField->set_renderQueue(value);
 }
 int32_t Game_UIDrawCall_get_effectiveRenderQueue(DrawCall* self, const ZentuMethod*)
 {
-    return Alive(self->instanceMaterialField) ? Call_VornaEngine_Material_get_renderQueue(self->instanceMaterialField)
-                                              : self->renderQueueField;
+    return Alive(self->instanceMaterialField) ? self->instanceMaterialField->renderQueue() : self->renderQueueField;
 }
-VornaEngine_Transform_t* Game_UIDrawCall_get_ownTransform(DrawCall* self, const ZentuMethod*)
+VornaEngine::Transform* Game_UIDrawCall_get_ownTransform(DrawCall* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
         self->transformCache = TransformOf(self);
     return self->transformCache;
 }
-VornaEngine_Material_t* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*)
+VornaEngine::Material* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*)
 {
     return self->sourceMaterialField;
 }
@@ -89,7 +88,7 @@ void Game_UIDrawCall_set_sourceMaterial_VornaEngine_Material(DrawCall* self, Mat
     self->sourceMaterialField = value;
     self->materialDirty = true;
 }
-VornaEngine_Shader_t* Game_UIDrawCall_get_shader(DrawCall* self, const ZentuMethod*) { return self->shaderField; }
+VornaEngine::Shader* Game_UIDrawCall_get_shader(DrawCall* self, const ZentuMethod*) { return self->shaderField; }
 void Game_UIDrawCall_set_shader_VornaEngine_Shader(DrawCall* self, Shader* value, const ZentuMethod*)
 {
     if (self->shaderField == value)
@@ -97,14 +96,14 @@ void Game_UIDrawCall_set_shader_VornaEngine_Shader(DrawCall* self, Shader* value
     self->shaderField = value;
     self->materialDirty = true;
 }
-VornaEngine_Texture_t* Game_UIDrawCall_get_texture(DrawCall* self, const ZentuMethod*) { return self->textureField; }
+VornaEngine::Texture* Game_UIDrawCall_get_texture(DrawCall* self, const ZentuMethod*) { return self->textureField; }
 void Game_UIDrawCall_set_texture_VornaEngine_Texture(DrawCall* self, Texture* value, const ZentuMethod*)
 {
     self->textureField = value;
     if (Alive(self->instanceMaterialField))
-        Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(self->instanceMaterialField, value);
+        self->instanceMaterialField->set_mainTexture(value);
 }
-VornaEngine_Material_t* Game_UIDrawCall_get_instanceMaterial(DrawCall* self, const ZentuMethod*)
+VornaEngine::Material* Game_UIDrawCall_get_instanceMaterial(DrawCall* self, const ZentuMethod*)
 {
     return self->instanceMaterialField;
 }
@@ -123,27 +122,27 @@ void Game_UIDrawCall_set_clipMode_Game_UIDrawCall_ClipMode(DrawCall* self, int32
 }
 
 // Pool.
-Game_UIDrawCall_t* Game_UIDrawCall_Create_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
+Game::UIDrawCall* Game_UIDrawCall_Create_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
     Panel* p, Material* m, Texture* t, Shader* s, const ZentuMethod*)
 {
     return Call_Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
         nullptr, p, m, t, s);
 }
-Game_UIDrawCall_t* Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
+Game::UIDrawCall* Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
     ManagedString* name, Panel* p, Material* m, Texture* t, Shader* s, const ZentuMethod*)
 {
-    DrawCall* dc = Call_Game_UIDrawCall_Acquire_String(name);
-    Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(dc), LayerOf(GameObjectOf(p)));
-    Call_Game_UIDrawCall_set_clipMode_Game_UIDrawCall_ClipMode(dc, p->clipModeField);
-    Call_Game_UIDrawCall_set_sourceMaterial_VornaEngine_Material(dc, m);
-    Call_Game_UIDrawCall_set_shader_VornaEngine_Shader(dc, s);
-    Call_Game_UIDrawCall_set_texture_VornaEngine_Texture(dc, t);
-    Call_Game_UIDrawCall_set_renderQueue_Int32(dc, p->startingRenderQueue);
+    DrawCall* dc = Game::UIDrawCall::Acquire(name);
+    GameObjectOf(dc)->set_layer(LayerOf(GameObjectOf(p)));
+    dc->set_clipMode(p->clipModeField);
+    dc->set_sourceMaterial(m);
+    dc->set_shader(s);
+    dc->set_texture(t);
+    dc->set_renderQueue(p->startingRenderQueue);
     dc->owner = p;
     dc->recolourOnly = false;
     return dc;
 }
-Game_UIDrawCall_t* Game_UIDrawCall_Acquire_String(ManagedString* name, const ZentuMethod*)
+Game::UIDrawCall* Game_UIDrawCall_Acquire_String(ManagedString* name, const ZentuMethod*)
 {
     auto* s = Statics_Game_UIDrawCall();
     const int32_t idle = Count(s->idleList);
@@ -153,12 +152,12 @@ Game_UIDrawCall_t* Game_UIDrawCall_Acquire_String(ManagedString* name, const Zen
         RemoveAt(s->idleList, idle - 1);
         Append(s->activeList, dc);
         if (name != nullptr)
-            Call_VornaEngine_Object_set_name_String(GameObjectOf(dc), name);
-        Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(dc), true);
+            GameObjectOf(dc)->set_name(name);
+        GameObjectOf(dc)->SetActive(true);
         return dc;
     }
     auto* go = New_VornaEngine_GameObject_String(name != nullptr ? name : UI_TEXT(UIDrawCall_ObjectName));
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
+    VornaEngine::Object::DontDestroyOnLoad(go);
     DrawCall* dc = AddComponent<DrawCall>(go);
     Append(s->activeList, dc);
     return dc;
@@ -173,7 +172,7 @@ void Game_UIDrawCall_Release_Game_UIDrawCall(DrawCall* d, const ZentuMethod*)
         if (RemoveItem(s->activeList, d))
         {
             if (Alive(d))
-                Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(d), false);
+                GameObjectOf(d)->SetActive(false);
             Append(s->idleList, d);
         }
     }
@@ -193,7 +192,7 @@ void Game_UIDrawCall_ClearActive(const ZentuMethod*)
         if (!Alive(dc))
             continue;
         if (Playing())
-            Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(dc), false);
+            GameObjectOf(dc)->SetActive(false);
         else
             Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(GameObjectOf(dc));
     }
@@ -212,8 +211,8 @@ void Game_UIDrawCall_ReleaseIdle(const ZentuMethod*)
 }
 void Game_UIDrawCall_ReleaseEverything(const ZentuMethod*)
 {
-    Call_Game_UIDrawCall_ClearActive();
-    Call_Game_UIDrawCall_ReleaseIdle();
+    Game::UIDrawCall::ClearActive();
+    Game::UIDrawCall::ReleaseIdle();
 }
 int32_t Game_UIDrawCall_CountFor_Game_Panel(Panel* p, const ZentuMethod*)
 {
@@ -249,9 +248,9 @@ void Game_UIDrawCall_BuildMaterial(DrawCall* self, const ZentuMethod*)
 {
     ManagedString* name;
     if (Alive(self->shaderField))
-        name = Call_VornaEngine_Object_get_name(self->shaderField);
+        name = self->shaderField->name();
     else if (Alive(self->sourceMaterialField))
-        name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Material_get_shader(self->sourceMaterialField));
+        name = self->sourceMaterialField->shader()->name();
     else
         name = UI_TEXT(UIShader_Default);
     name = DrawCallReplace(name, UI_TEXT(UIShader_ReplacedFragment), UI_TEXT(UIShader_Replacement));
@@ -262,36 +261,35 @@ void Game_UIDrawCall_BuildMaterial(DrawCall* self, const ZentuMethod*)
         variant = Join(name, UI_TEXT(UIShader_AlphaClipSuffix));
     else if (self->clipModeField == kClipSoft)
         variant = Join(name, UI_TEXT(UIShader_SoftClipSuffix));
-    Shader* found = Call_VornaEngine_Shader_Find_String(variant);
+    Shader* found = VornaEngine::Shader::Find(variant);
     if (Alive(self->sourceMaterialField))
     {
         self->instanceMaterialField = New_VornaEngine_Material_VornaEngine_Material(self->sourceMaterialField);
-        Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(self->instanceMaterialField, 12);
-        Call_VornaEngine_Material_CopyPropertiesFromMaterial_VornaEngine_Material(self->instanceMaterialField,
-                                                                                  self->sourceMaterialField);
+        self->instanceMaterialField->set_hideFlags(12);
+        self->instanceMaterialField->CopyPropertiesFromMaterial(self->sourceMaterialField);
     }
     else
     {
         self->instanceMaterialField = New_VornaEngine_Material_VornaEngine_Shader(found);
-        Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(self->instanceMaterialField, 12);
+        self->instanceMaterialField->set_hideFlags(12);
     }
     if (Alive(found))
-        Call_VornaEngine_Material_set_shader_VornaEngine_Shader(self->instanceMaterialField, found);
+        self->instanceMaterialField->set_shader(found);
     else if (self->clipModeField != kClipNone)
     {
         LogError(Join(Join(name, UI_TEXT(UIDrawCall_NoClipShader)), IntText(self->clipModeField)));
         self->clipModeField = kClipNone;
     }
 }
-VornaEngine_Material_t* Game_UIDrawCall_RebuildMaterial(DrawCall* self, const ZentuMethod*)
+VornaEngine::Material* Game_UIDrawCall_RebuildMaterial(DrawCall* self, const ZentuMethod*)
 {
     DestroyObject(self->instanceMaterialField);
     self->instanceMaterialField = nullptr;
-    Call_Game_UIDrawCall_BuildMaterial(self);
-    Call_VornaEngine_Material_set_renderQueue_Int32(self->instanceMaterialField, self->renderQueueField);
+    self->BuildMaterial();
+    self->instanceMaterialField->set_renderQueue(self->renderQueueField);
     self->materialClipMode = self->clipModeField;
     if (Alive(self->textureField))
-        Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(self->instanceMaterialField, self->textureField);
+        self->instanceMaterialField->set_mainTexture(self->textureField);
     if (Alive(self->meshRenderer))
         SetMaterials(self);
     return self->instanceMaterialField;
@@ -300,28 +298,27 @@ void Game_UIDrawCall_RefreshMaterials(DrawCall* self, const ZentuMethod*)
 {
     if (self->materialDirty || !Alive(self->instanceMaterialField) || self->clipModeField != self->materialClipMode)
     {
-        Call_Game_UIDrawCall_RebuildMaterial(self);
+        self->RebuildMaterial();
         self->materialDirty = false;
     }
-    else if (Alive(self->meshRenderer) &&
-             !Same(Call_VornaEngine_Renderer_get_sharedMaterial(self->meshRenderer), self->instanceMaterialField))
+    else if (Alive(self->meshRenderer) && !Same(self->meshRenderer->sharedMaterial(), self->instanceMaterialField))
         SetMaterials(self);
 }
 
 // The mesh from the panel's shared buffers.
 void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_ItemListVector4_Game_ItemListVector2_Game_ItemListColor32(
-    DrawCall* self, Game_ItemListVector3_t* p, Game_ItemListVector3_t* n, Game_ItemListVector4_t* t,
-    Game_ItemListVector2_t* uv, Game_ItemListColor32_t* c, const ZentuMethod*)
+    DrawCall* self, Game::ItemListVector3* p, Game::ItemListVector3* n, Game::ItemListVector4* t,
+    Game::ItemListVector2* uv, Game::ItemListColor32* c, const ZentuMethod*)
 {
     const int32_t count = p->size;
     GameObject* go = GameObjectOf(self);
     self->recolourOnly = false;
     if (count == 0 || uv->size != count || c->size != count || count % 4 != 0)
     {
-        auto* filter = Alive(self->meshFilter) ? self->meshFilter : Component<VornaEngine_MeshFilter_t>(go);
+        auto* filter = Alive(self->meshFilter) ? self->meshFilter : Component<VornaEngine::MeshFilter>(go);
         if (Alive(filter))
         {
-            auto* m = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
+            auto* m = filter->sharedMesh();
             if (Alive(m))
                 Call_VornaEngine_Mesh_Clear(m);
         }
@@ -329,13 +326,13 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
         return;
     }
     if (!Alive(self->meshFilter))
-        self->meshFilter = Component<VornaEngine_MeshFilter_t>(go);
+        self->meshFilter = Component<VornaEngine::MeshFilter>(go);
     if (!Alive(self->meshFilter))
-        self->meshFilter = AddComponent<VornaEngine_MeshFilter_t>(go);
+        self->meshFilter = AddComponent<VornaEngine::MeshFilter>(go);
     if (count > 64999)
     {
         self->triangleCountField = 0;
-        auto* m = Call_VornaEngine_MeshFilter_get_sharedMesh(self->meshFilter);
+        auto* m = self->meshFilter->sharedMesh();
         if (Alive(m))
             Call_VornaEngine_Mesh_Clear(m);
         LogError(Join(UI_TEXT(UIDrawCall_TooManyVertices), IntText(count)));
@@ -347,87 +344,84 @@ void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_
         if (!Alive(self->mesh))
         {
             self->mesh = New_VornaEngine_Mesh();
-            Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(self->mesh, 4);
-            Call_VornaEngine_Object_set_name_String(self->mesh,
-                                                    Alive(self->sourceMaterialField)
-                                                        ? Call_VornaEngine_Object_get_name(self->sourceMaterialField)
-                                                        : UI_TEXT(UIDrawCall_MeshName));
-            Call_VornaEngine_Mesh_MarkDynamic(self->mesh);
+            self->mesh->set_hideFlags(4);
+            self->mesh->set_name(Alive(self->sourceMaterialField) ? self->sourceMaterialField->name()
+                                                                  : UI_TEXT(UIDrawCall_MeshName));
+            self->mesh->MarkDynamic();
             setIndices = true;
         }
         const int32_t backing = Length(p->buffer);
         bool trim = Length(uv->buffer) != backing || Length(c->buffer) != backing ||
                     (n != nullptr && Length(n->buffer) != backing) || (t != nullptr && Length(t->buffer) != backing);
         if (!trim && Alive(self->panel) && self->panel->renderQueueMode != 0)
-            trim = Call_VornaEngine_Mesh_get_vertexCount(self->mesh) != backing;
+            trim = self->mesh->vertexCount() != backing;
         self->triangleCountField = count / 2;
-        VornaEngine_Mesh_t* mesh = self->mesh;
+        VornaEngine::Mesh* mesh = self->mesh;
         if (trim || backing > 65000)
         {
-            if (trim || Call_VornaEngine_Mesh_get_vertexCount(mesh) != count)
+            if (trim || mesh->vertexCount() != count)
             {
                 Call_VornaEngine_Mesh_Clear(mesh);
                 setIndices = true;
             }
-            Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, Call_Game_ItemListVector3_ToArray(p));
-            Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, Call_Game_ItemListVector2_ToArray(uv));
-            Call_VornaEngine_Mesh_set_colors32_VornaEngine_Color32Array(mesh, Call_Game_ItemListColor32_ToArray(c));
+            mesh->set_vertices(p->ToArray());
+            mesh->set_uv(uv->ToArray());
+            mesh->set_colors32(c->ToArray());
             if (n != nullptr)
-                Call_VornaEngine_Mesh_set_normals_VornaEngine_Vector3Array(mesh, Call_Game_ItemListVector3_ToArray(n));
+                mesh->set_normals(n->ToArray());
             if (t != nullptr)
-                Call_VornaEngine_Mesh_set_tangents_VornaEngine_Vector4Array(mesh, Call_Game_ItemListVector4_ToArray(t));
+                mesh->set_tangents(t->ToArray());
         }
         else
         {
-            if (Call_VornaEngine_Mesh_get_vertexCount(mesh) != backing)
+            if (mesh->vertexCount() != backing)
             {
                 Call_VornaEngine_Mesh_Clear(mesh);
                 setIndices = true;
             }
-            Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, p->buffer);
-            Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, uv->buffer);
-            Call_VornaEngine_Mesh_set_colors32_VornaEngine_Color32Array(mesh, c->buffer);
+            mesh->set_vertices(p->buffer);
+            mesh->set_uv(uv->buffer);
+            mesh->set_colors32(c->buffer);
             if (n != nullptr)
-                Call_VornaEngine_Mesh_set_normals_VornaEngine_Vector3Array(mesh, n->buffer);
+                mesh->set_normals(n->buffer);
             if (t != nullptr)
-                Call_VornaEngine_Mesh_set_tangents_VornaEngine_Vector4Array(mesh, t->buffer);
+                mesh->set_tangents(t->buffer);
         }
         if (setIndices)
         {
-            self->indexBuffer = Call_Game_UIDrawCall_SharedIndexBuffer_Int32_Int32(count, indexCount);
-            Call_VornaEngine_Mesh_set_triangles_Int32Array(mesh, self->indexBuffer);
+            self->indexBuffer = Game::UIDrawCall::SharedIndexBuffer(count, indexCount);
+            mesh->set_triangles(self->indexBuffer);
         }
         if (trim || !self->skipBoundsUpdate)
-            Call_VornaEngine_Mesh_RecalculateBounds(mesh);
-        Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(self->meshFilter, mesh);
+            mesh->RecalculateBounds();
+        self->meshFilter->set_mesh(mesh);
     }
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = Component<VornaEngine_MeshRenderer_t>(go);
+        self->meshRenderer = Component<VornaEngine::MeshRenderer>(go);
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go);
-    Call_Game_UIDrawCall_RefreshMaterials(self);
+        self->meshRenderer = AddComponent<VornaEngine::MeshRenderer>(go);
+    self->RefreshMaterials();
 }
 
 // What SetGeometry's fill leaves in the mesh (its channels the lists' whole backing arrays, or exact ones when
 // those differed in length) stays but for the colours: when the fill before had as many vertices and the mesh
 // holds as many as the colours' backing array, the array goes in as SetGeometry would put it there; the
 // positions, and so the bounds, and the indices are those it has. The rest of the fill follows as there.
-bool Game_UIDrawCall_SetColors_Game_ItemListColor32_Int32(DrawCall* self, Game_ItemListColor32_t* c, int32_t count,
+bool Game_UIDrawCall_SetColors_Game_ItemListColor32_Int32(DrawCall* self, Game::ItemListColor32* c, int32_t count,
                                                           const ZentuMethod*)
 {
     if (count == 0 || c->size != count || count % 4 != 0 || count > 64999 || count / 2 != self->triangleCountField ||
-        !Alive(self->mesh) || !Alive(self->meshFilter) ||
-        Call_VornaEngine_Mesh_get_vertexCount(self->mesh) != Length(c->buffer))
+        !Alive(self->mesh) || !Alive(self->meshFilter) || self->mesh->vertexCount() != Length(c->buffer))
         return false;
     self->recolourOnly = false;
-    Call_VornaEngine_Mesh_set_colors32_VornaEngine_Color32Array(self->mesh, c->buffer);
-    Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(self->meshFilter, self->mesh);
+    self->mesh->set_colors32(c->buffer);
+    self->meshFilter->set_mesh(self->mesh);
     GameObject* go = GameObjectOf(self);
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = Component<VornaEngine_MeshRenderer_t>(go);
+        self->meshRenderer = Component<VornaEngine::MeshRenderer>(go);
     if (!Alive(self->meshRenderer))
-        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go);
-    Call_Game_UIDrawCall_RefreshMaterials(self);
+        self->meshRenderer = AddComponent<VornaEngine::MeshRenderer>(go);
+    self->RefreshMaterials();
     return true;
 }
 
@@ -457,19 +451,18 @@ void Game_UIDrawCall_OnWillRenderObject(DrawCall* self, const ZentuMethod*)
     if (self->clipDirty)
     {
         self->clipDirty = false;
-        Call_Game_UIDrawCall_RefreshMaterials(self);
+        self->RefreshMaterials();
     }
     Material* m = self->instanceMaterialField;
     if (!Alive(m) || self->clipModeField == kClipNone || self->clipModeField == kClipConstrainOnly)
         return;
     const V4 a = self->clipArea;
-    Call_VornaEngine_Material_set_mainTextureOffset_VornaEngine_Vector2(m, V2{-a.x / a.z, -a.y / a.w});
-    Call_VornaEngine_Material_set_mainTextureScale_VornaEngine_Vector2(m, V2{1.0f / a.z, 1.0f / a.w});
+    m->set_mainTextureOffset(V2{-a.x / a.z, -a.y / a.w});
+    m->set_mainTextureScale(V2{1.0f / a.z, 1.0f / a.w});
     V2 sharp{1000.0f, 1000.0f};
     if (self->clipFeather.x > 0.0f)
         sharp.x = a.z / self->clipFeather.x;
     if (self->clipFeather.y > 0.0f)
         sharp.y = a.w / self->clipFeather.y;
-    Call_VornaEngine_Material_SetVector_String_VornaEngine_Vector4(m, UI_TEXT(UIShader_SharpnessProperty),
-                                                                   V4{sharp.x, sharp.y, 0, 0});
+    m->SetVector(UI_TEXT(UIShader_SharpnessProperty), V4{sharp.x, sharp.y, 0, 0});
 }

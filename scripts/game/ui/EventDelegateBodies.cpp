@@ -16,13 +16,13 @@ using namespace ui;
 using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using Behaviour = VornaEngine_MonoBehaviour_t;
+using Behaviour = VornaEngine::MonoBehaviour;
 
 namespace event_delegate_bodies
 {
 constexpr uint16_t kMethodStatic = 0x10;
 
-inline System_MulticastDelegate_t* Chain(Handler* h) { return reinterpret_cast<System_MulticastDelegate_t*>(h); }
+inline System::MulticastDelegate* Chain(Handler* h) { return reinterpret_cast<System::MulticastDelegate*>(h); }
 inline const ZentuMethod* MethodRecord(Handler* h)
 {
     return h != nullptr ? reinterpret_cast<const ZentuMethod*>(Chain(h)->method_) : nullptr;
@@ -40,7 +40,7 @@ std::string EventDelegateUtf8(ManagedString* s)
 }
 
 // The base library's delegate equality: the same kind, target and method, and equal older entries.
-bool SameDelegate(System_MulticastDelegate_t* a, System_MulticastDelegate_t* b)
+bool SameDelegate(System::MulticastDelegate* a, System::MulticastDelegate* b)
 {
     if (a == b)
         return true;
@@ -101,7 +101,7 @@ void Game_EventDelegate_Handler_Invoke(Game_EventDelegate_Handler_t* self, const
 void Game_EventDelegate_cctor(const ZentuMethod*)
 {
     Statics_Game_EventDelegate()->sharedHash =
-        CallVirtual_System_Object_GetHashCode(reinterpret_cast<System_Object_t*>(UI_TEXT(EventDelegate_HashSeed)));
+        reinterpret_cast<System::Object*>(UI_TEXT(EventDelegate_HashSeed))->GetHashCode();
 }
 void Game_EventDelegate_ctor(EventDelegate* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 void Game_EventDelegate_ctor_Game_EventDelegate_Handler(EventDelegate* self, Handler* call_, const ZentuMethod*)
@@ -152,7 +152,7 @@ void Game_EventDelegate_Set_Game_EventDelegate_Handler(EventDelegate* self, Hand
 {
     if (call_ == nullptr || MethodRecord(call_) == nullptr)
     {
-        Call_Game_EventDelegate_Clear(self);
+        self->Clear();
         return;
     }
     self->targetField = ComponentTarget(call_);
@@ -164,7 +164,7 @@ void Game_EventDelegate_Set_Game_EventDelegate_Handler(EventDelegate* self, Hand
         return;
     }
     // The cached handler stays; Get checks it against the target and the name before using it.
-    self->methodNameField = Call_Game_EventDelegate_GetMethodName_Game_EventDelegate_Handler(call_);
+    self->methodNameField = Game::EventDelegate::GetMethodName(call_);
     self->bareHandler = false;
 }
 void Game_EventDelegate_Set_VornaEngine_MonoBehaviour_String(EventDelegate* self, Behaviour* target_,
@@ -191,8 +191,7 @@ Handler* Game_EventDelegate_Get(EventDelegate* self, const ZentuMethod*)
     {
         Behaviour* cachedTarget = IsInst_VornaEngine_MonoBehaviour(Chain(self->cachedHandler)->m_target);
         if (Same(cachedTarget, self->targetField) &&
-            SameName(Call_Game_EventDelegate_GetMethodName_Game_EventDelegate_Handler(self->cachedHandler),
-                     self->methodNameField))
+            SameName(Game::EventDelegate::GetMethodName(self->cachedHandler), self->methodNameField))
             return self->cachedHandler;
     }
     if (!Alive(self->targetField) || !HasText(self->methodNameField))
@@ -202,17 +201,17 @@ Handler* Game_EventDelegate_Get(EventDelegate* self, const ZentuMethod*)
 }
 bool Game_EventDelegate_Execute(EventDelegate* self, const ZentuMethod*)
 {
-    Handler* call = Call_Game_EventDelegate_Get(self);
+    Handler* call = self->Get();
     if (call == nullptr)
         return false;
-    CallVirtual_Game_EventDelegate_Handler_Invoke(call);
+    call->Invoke();
     return true;
 }
 
 bool Game_EventDelegate_Equals_Object(EventDelegate* self, ManagedObject* obj_, const ZentuMethod*)
 {
     if (obj_ == nullptr)
-        return !Call_Game_EventDelegate_get_isValid(self);
+        return !self->isValid();
     if (obj_->klass == tween::ClassOf(zentu::gen::kType_Game_EventDelegate_Handler))
     {
         auto* h = reinterpret_cast<Handler*>(obj_);
@@ -221,7 +220,7 @@ bool Game_EventDelegate_Equals_Object(EventDelegate* self, ManagedObject* obj_, 
         Behaviour* t = IsInst_VornaEngine_MonoBehaviour(Chain(h)->m_target);
         if (!Same(self->targetField, t))
             return false;
-        return SameName(self->methodNameField, Call_Game_EventDelegate_GetMethodName_Game_EventDelegate_Handler(h));
+        return SameName(self->methodNameField, Game::EventDelegate::GetMethodName(h));
     }
     if (EventDelegate* other = IsInst_Game_EventDelegate(obj_))
     {
@@ -238,8 +237,7 @@ ManagedString* Game_EventDelegate_ToString(EventDelegate* self, const ZentuMetho
 {
     if (!Alive(self->targetField))
         return self->bareHandler ? UI_TEXT(EventDelegate_BareHandlerText) : nullptr;
-    ManagedString* full = Call_System_Type_get_FullName(
-        Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(self->targetField)));
+    ManagedString* full = Call_System_Object_GetType(reinterpret_cast<System::Object*>(self->targetField))->FullName();
     int32_t dot = -1;
     for (int32_t i = 0; full != nullptr && i < full->length; ++i)
         if (full->chars[i] == u'.')
@@ -294,7 +292,7 @@ bool Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDele
     if (list_ == nullptr)
         return false;
     for (int32_t i = 0; i < Count(list_); ++i)
-        if (EventDelegate* del = Item(list_, i); del != nullptr && Call_Game_EventDelegate_get_isValid(del))
+        if (EventDelegate* del = Item(list_, i); del != nullptr && del->isValid())
             return true;
     return false;
 }
@@ -323,7 +321,7 @@ void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate
     for (int32_t i = 0; i < Count(list_); ++i)
         if (EventDelegate* del = Item(list_, i);
             del != nullptr &&
-            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(del), Obj(callback_)))
+            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(del), Obj(callback_)))
             return;
     EventDelegate* added = New_Game_EventDelegate_Game_EventDelegate_Handler(callback_);
     added->fireOnce = oneShot_;
@@ -346,8 +344,7 @@ void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate
     }
     for (int32_t i = 0; i < Count(list_); ++i)
         if (EventDelegate* del = Item(list_, i);
-            del != nullptr &&
-            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(del), Obj(ev_)))
+            del != nullptr && CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(del), Obj(ev_)))
             return;
     ev_ = zentu::gen::NotNull(ev_);
     // A record that wraps a handler made in code is added by its handler: a copy of its (empty) target and
@@ -369,7 +366,7 @@ bool Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDeleg
     for (int32_t i = 0; i < n; ++i)
         if (EventDelegate* del = Item(list_, i);
             del != nullptr &&
-            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(del), Obj(callback_)))
+            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(del), Obj(callback_)))
         {
             RemoveAt(list_, i);
             return true;

@@ -6,7 +6,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Listener = Game_EventListener_t;
+using Listener = Game::EventListener;
 using corlib::delegates::InvokeChain;
 
 ZENTU_DELEGATE_CTOR(Game_UICamera_ScreenResizeHandler)
@@ -65,10 +65,7 @@ void Game_EventListener_KeyHandler_Invoke_VornaEngine_GameObject_VornaEngine_Key
     InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), owner, key);
 }
 
-void Game_EventListener_ctor(Listener* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
-}
+void Game_EventListener_ctor(Listener* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 Listener* Game_EventListener_Get_VornaEngine_GameObject(GameObject* obj, const ZentuMethod*)
 {
     GameObject* g = zentu::gen::NotNull(obj);

@@ -6,10 +6,10 @@
 
 namespace ui
 {
-using EventCamera = Game_UICamera_t;
+using EventCamera = Game::UICamera;
 using TouchState = Game_UICamera_TouchState_t;
 using DepthHit = Game_UICamera_DepthHit_t;
-using Hit = VornaEngine_RaycastHit_t;
+using Hit = VornaEngine::RaycastHit;
 using CameraList = System_Collections_Generic_List_1_Game_UICamera_t;
 
 constexpr int32_t kSchemeMouse = 0;
@@ -45,10 +45,10 @@ inline EventCamera* CameraAt(CameraList* l, int32_t i)
     return Call_System_Collections_Generic_List_1_Game_UICamera_get_Item_Int32(l, i);
 }
 
-inline float Clock() { return Call_Game_UnscaledClock_get_time(); }
-inline bool KeyDown(int32_t key) { return key != 0 && Call_VornaEngine_Input_GetKeyDown_VornaEngine_KeyCode(key); }
-inline bool KeyUp(int32_t key) { return key != 0 && Call_VornaEngine_Input_GetKeyUp_VornaEngine_KeyCode(key); }
-inline bool KeyHeld(int32_t key) { return key != 0 && Call_VornaEngine_Input_GetKey_VornaEngine_KeyCode(key); }
+inline float Clock() { return Game::UnscaledClock::time(); }
+inline bool KeyDown(int32_t key) { return key != 0 && VornaEngine::Input::GetKeyDown(key); }
+inline bool KeyUp(int32_t key) { return key != 0 && VornaEngine::Input::GetKeyUp(key); }
+inline bool KeyHeld(int32_t key) { return key != 0 && VornaEngine::Input::GetKey(key); }
 
 inline zentu::vm::ManagedObject* BoxV2(V2 v) { return tween::Box(zentu::gen::kType_VornaEngine_Vector2, v); }
 inline zentu::vm::ManagedObject* BoxKey(int32_t key)

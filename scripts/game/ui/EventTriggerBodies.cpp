@@ -8,8 +8,8 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using EventTrigger = Game_EventTrigger_t;
-using Forward = Game_ForwardEvents_t;
+using EventTrigger = Game::EventTrigger;
+using Forward = Game::ForwardEvents;
 
 namespace event_trigger_bodies
 {

@@ -6,7 +6,7 @@
 
 namespace ui::extras
 {
-using RectV = VornaEngine_Rect_t;
+using RectV = VornaEngine::Rect;
 using ResizeHandler = Game_UICamera_ScreenResizeHandler_t;
 
 // A handler of the event camera's screen-resize list calling the method of that token on target.
@@ -19,18 +19,14 @@ inline ResizeHandler* ResizeHandlerOf(void* target, uint32_t token)
 inline void AddResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
-    s->onScreenResize =
-        Cast_Game_UICamera_ScreenResizeHandler(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-            reinterpret_cast<System_Delegate_t*>(s->onScreenResize),
-            reinterpret_cast<System_Delegate_t*>(ResizeHandlerOf(target, token))));
+    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(System::Delegate::Combine(
+        reinterpret_cast<System::Delegate*>(s->onScreenResize), ResizeHandlerOf(target, token)));
 }
 inline void RemoveResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
-    s->onScreenResize =
-        Cast_Game_UICamera_ScreenResizeHandler(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-            reinterpret_cast<System_Delegate_t*>(s->onScreenResize),
-            reinterpret_cast<System_Delegate_t*>(ResizeHandlerOf(target, token))));
+    s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(System::Delegate::Remove(
+        reinterpret_cast<System::Delegate*>(s->onScreenResize), ResizeHandlerOf(target, token)));
 }
 
 inline RectV FromBounds(const Bounds& b)
@@ -43,7 +39,7 @@ inline RectV FromBounds(const Bounds& b)
 inline RectV WidgetRectIn(Widget* w, Transform* relativeTo)
 {
     if (!Alive(relativeTo))
-        return FromBounds(Call_Game_Widget_ComputeBounds(w));
+        return FromBounds(w->ComputeBounds());
     ManagedArray* q = CallVirtual_Game_RectBase_get_worldQuad(w);
     V3 lo = InverseTransformPoint(relativeTo, At<V3>(q, 0)), hi = lo;
     for (int32_t i = 1; i < 4; ++i)
@@ -57,25 +53,21 @@ inline RectV WidgetRectIn(Widget* w, Transform* relativeTo)
 // A panel's area: its final clip region when it clips, else the screen at the root's scale, centred.
 inline RectV PanelRect(Panel* p, Root* root)
 {
-    if (Call_Game_Panel_get_clipMode(p) != kClipNone)
+    if (p->clipMode() != kClipNone)
     {
-        const V4 c = Call_Game_Panel_get_finalClipRegion(p);
+        const V4 c = p->finalClipRegion();
         return RectV{c.x - c.z * 0.5f, c.y - c.w * 0.5f, c.z, c.w};
     }
     const float sw = float(ScreenWidth()), sh = float(ScreenHeight());
-    const float ratio = Alive(root) && sh > 0 ? float(Call_Game_Root_get_effectiveHeight(root)) / sh * 0.5f : 0.5f;
+    const float ratio = Alive(root) && sh > 0 ? float(root->effectiveHeight()) / sh * 0.5f : 0.5f;
     return RectV{-sw * ratio, -sh * ratio, sw * ratio * 2.0f, sh * ratio * 2.0f};
 }
 // The bounds of every widget under content, in relativeTo's space.
 inline RectV ContentRect(Transform* relativeTo, Transform* content)
 {
-    return FromBounds(Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
-        relativeTo, content, false));
+    return FromBounds(Game::LayoutMath::WidgetBoundsRelative(relativeTo, content, false));
 }
-inline bool AnimationPlaying(VornaEngine_Animation_t* a)
-{
-    return Alive(a) && Enabled(a) && Call_VornaEngine_Animation_get_isPlaying(a);
-}
+inline bool AnimationPlaying(VornaEngine::Animation* a) { return Alive(a) && Enabled(a) && a->isPlaying(); }
 using ui::SetEnabled;
 inline bool SameVector(V3 a, V3 b)
 {

@@ -5,9 +5,9 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Glyph = Game_BitmapGlyph_t;
-using FontData = Game_BitmapFontData_t;
-using Symbol = Game_FontSymbol_t;
+using Glyph = Game::BitmapGlyph;
+using FontData = Game::BitmapFontData;
+using Symbol = Game::FontSymbol;
 
 namespace font_data
 {
@@ -34,8 +34,7 @@ inline int32_t FontDataIndexCount(GlyphIndex* d)
 }
 inline void IndexAdd(GlyphIndex* d, int32_t code, Glyph* g)
 {
-    Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(
-        d, code, reinterpret_cast<zentu::vm::ManagedObject*>(g));
+    Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(d, code, g);
 }
 inline bool IndexFind(GlyphIndex* d, int32_t code, Glyph** found)
 {
@@ -180,7 +179,7 @@ void Game_BitmapFontData_Trim_Int32_Int32_Int32_Int32(FontData* self, int32_t xM
     const int32_t n = GlyphCount(self);
     for (int32_t i = 0; i < n; ++i)
         if (Glyph* g = GlyphAt(self, i))
-            Call_Game_BitmapGlyph_Trim_Int32_Int32_Int32_Int32(g, xMin, yMin, xMax, yMax);
+            g->Trim(xMin, yMin, xMax, yMax);
 }
 
 void Game_FontSymbol_ctor(Symbol* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
@@ -195,10 +194,10 @@ int32_t Game_FontSymbol_get_offsetY(Symbol* self, const ZentuMethod*) { return s
 int32_t Game_FontSymbol_get_width(Symbol* self, const ZentuMethod*) { return self->widthField; }
 int32_t Game_FontSymbol_get_height(Symbol* self, const ZentuMethod*) { return self->heightField; }
 int32_t Game_FontSymbol_get_advance(Symbol* self, const ZentuMethod*) { return self->advanceField; }
-VornaEngine_Rect_t Game_FontSymbol_get_uvRect(Symbol* self, const ZentuMethod*) { return self->uvRectField; }
+VornaEngine::Rect Game_FontSymbol_get_uvRect(Symbol* self, const ZentuMethod*) { return self->uvRectField; }
 void Game_FontSymbol_MarkAsChanged(Symbol* self, const ZentuMethod*) { self->validated = false; }
 
-bool Game_FontSymbol_Validate_Game_Atlas(Symbol* self, Game_Atlas_t* atlas, const ZentuMethod*)
+bool Game_FontSymbol_Validate_Game_Atlas(Symbol* self, Game::Atlas* atlas, const ZentuMethod*)
 {
     if (!Alive(atlas))
         return false;
@@ -206,20 +205,18 @@ bool Game_FontSymbol_Validate_Game_Atlas(Symbol* self, Game_Atlas_t* atlas, cons
         return self->sprite != nullptr;
     if (self->spriteName == nullptr || self->spriteName->length == 0)
         return false;
-    self->sprite = Call_Game_Atlas_GetSprite_String(atlas, self->spriteName);
+    self->sprite = atlas->GetSprite(self->spriteName);
     if (self->sprite == nullptr)
         return false;
-    Texture* texture = Call_Game_Atlas_get_texture(atlas);
+    Texture* texture = atlas->texture();
     if (!Alive(texture))
     {
         self->sprite = nullptr;
         return false;
     }
-    Game_SpriteRecord_t* s = self->sprite;
-    const VornaEngine_Rect_t pixels{float(s->x), float(s->y), float(s->width), float(s->height)};
-    self->uvRectField = Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(
-        pixels, CallVirtual_VornaEngine_Texture_get_width(texture),
-        CallVirtual_VornaEngine_Texture_get_height(texture));
+    Game::SpriteRecord* s = self->sprite;
+    const VornaEngine::Rect pixels{float(s->x), float(s->y), float(s->width), float(s->height)};
+    self->uvRectField = Game::LayoutMath::PixelsToUV(pixels, texture->width(), texture->height());
     self->offsetXField = s->paddingLeft;
     self->offsetYField = s->paddingTop;
     self->widthField = s->width;

@@ -68,29 +68,29 @@ UI_VALUE_LIST_BODIES(ItemListColor32, Colour32, VornaEngine_Color32)
 UI_VALUE_LIST_BODIES(ItemListColor, Colour, VornaEngine_Color)
 
 // The text engine's list of widths (its element's method names say Single, its type System.Single).
-void Game_ItemListFloat_ctor(Game_ItemListFloat_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
-void Game_ItemListFloat_Add_Single(Game_ItemListFloat_t* self, float item, const ZentuMethod*)
+void Game_ItemListFloat_ctor(Game::ItemListFloat* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_ItemListFloat_Add_Single(Game::ItemListFloat* self, float item, const ZentuMethod*)
 {
-    AddTo<Game_ItemListFloat_t, float>(self, item, zentu::gen::kType_System_Single);
+    AddTo<Game::ItemListFloat, float>(self, item, zentu::gen::kType_System_Single);
 }
-void Game_ItemListFloat_Clear(Game_ItemListFloat_t* self, const ZentuMethod*) { self->size = 0; }
-ManagedArray* Game_ItemListFloat_ToArray(Game_ItemListFloat_t* self, const ZentuMethod*)
+void Game_ItemListFloat_Clear(Game::ItemListFloat* self, const ZentuMethod*) { self->size = 0; }
+ManagedArray* Game_ItemListFloat_ToArray(Game::ItemListFloat* self, const ZentuMethod*)
 {
-    return ExactArray<Game_ItemListFloat_t, float>(self, zentu::gen::kType_System_Single);
-}
-
-void Game_ItemListInt_ctor(Game_ItemListInt_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
-void Game_ItemListInt_Add_Int32(Game_ItemListInt_t* self, int32_t item, const ZentuMethod*)
-{
-    AddTo<Game_ItemListInt_t, int32_t>(self, item, zentu::gen::kType_System_Int32);
-}
-void Game_ItemListInt_Clear(Game_ItemListInt_t* self, const ZentuMethod*) { self->size = 0; }
-ManagedArray* Game_ItemListInt_ToArray(Game_ItemListInt_t* self, const ZentuMethod*)
-{
-    return ExactArray<Game_ItemListInt_t, int32_t>(self, zentu::gen::kType_System_Int32);
+    return ExactArray<Game::ItemListFloat, float>(self, zentu::gen::kType_System_Single);
 }
 
-using Geometry = Game_WidgetGeometry_t;
+void Game_ItemListInt_ctor(Game::ItemListInt* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_ItemListInt_Add_Int32(Game::ItemListInt* self, int32_t item, const ZentuMethod*)
+{
+    AddTo<Game::ItemListInt, int32_t>(self, item, zentu::gen::kType_System_Int32);
+}
+void Game_ItemListInt_Clear(Game::ItemListInt* self, const ZentuMethod*) { self->size = 0; }
+ManagedArray* Game_ItemListInt_ToArray(Game::ItemListInt* self, const ZentuMethod*)
+{
+    return ExactArray<Game::ItemListInt, int32_t>(self, zentu::gen::kType_System_Int32);
+}
+
+using Geometry = Game::WidgetGeometry;
 
 void Game_WidgetGeometry_ctor(Geometry* self, const ZentuMethod*)
 {
@@ -112,7 +112,7 @@ void Game_WidgetGeometry_Reset(Geometry* self, const ZentuMethod*)
     self->colors->size = 0;
     self->panelPositions->size = 0;
 }
-void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, VornaEngine_Matrix4x4_t toPanel,
+void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, VornaEngine::Matrix4x4 toPanel,
                                                                 const ZentuMethod*)
 {
     const int32_t n = self->positions->size;
@@ -120,7 +120,7 @@ void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, 
     if (n == 0)
         return;
     V3* out =
-        ExtendValueList<Game_ItemListVector3_t, V3>(self->panelPositions, n, zentu::gen::kType_VornaEngine_Vector3);
+        ExtendValueList<Game::ItemListVector3, V3>(self->panelPositions, n, zentu::gen::kType_VornaEngine_Vector3);
     const V3* in = ElementsOf<V3>(self->positions->buffer);
     for (int32_t i = 0; i < n; ++i)
         out[i] = MultiplyPoint3x4(toPanel, in[i]);
@@ -129,8 +129,8 @@ void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, 
     self->panelTangent = V4{tangent.x, tangent.y, tangent.z, -1.0f};
 }
 void Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
-    Geometry* self, Game_ItemListVector3_t* p, Game_ItemListVector2_t* t, Game_ItemListColor32_t* c,
-    Game_ItemListVector3_t* normals, Game_ItemListVector4_t* tangents, const ZentuMethod*)
+    Geometry* self, Game::ItemListVector3* p, Game::ItemListVector2* t, Game::ItemListColor32* c,
+    Game::ItemListVector3* normals, Game::ItemListVector4* tangents, const ZentuMethod*)
 {
     const int32_t n = self->panelPositions->size;
     if (n == 0)
@@ -138,21 +138,21 @@ void Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game
     // The sources hold at least n entries each (their reads are checked as the adds' reads were).
     (void)At<V2>(self->texCoords->buffer, n - 1);
     (void)At<Colour32>(self->colors->buffer, n - 1);
-    Game_ItemListVector4_t* checkedTangents = normals != nullptr ? zentu::gen::NotNull(tangents) : nullptr;
+    Game::ItemListVector4* checkedTangents = normals != nullptr ? zentu::gen::NotNull(tangents) : nullptr;
     CopyEntries(
-        ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
+        ExtendValueList<Game::ItemListVector3, V3>(zentu::gen::NotNull(p), n, zentu::gen::kType_VornaEngine_Vector3),
         ElementsOf<V3>(self->panelPositions->buffer), n);
     CopyEntries(
-        ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
+        ExtendValueList<Game::ItemListVector2, V2>(zentu::gen::NotNull(t), n, zentu::gen::kType_VornaEngine_Vector2),
         ElementsOf<V2>(self->texCoords->buffer), n);
-    CopyEntries(ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(c), n,
-                                                                  zentu::gen::kType_VornaEngine_Color32),
+    CopyEntries(ExtendValueList<Game::ItemListColor32, Colour32>(zentu::gen::NotNull(c), n,
+                                                                 zentu::gen::kType_VornaEngine_Color32),
                 ElementsOf<Colour32>(self->colors->buffer), n);
     if (normals != nullptr)
     {
-        V3* normal = ExtendValueList<Game_ItemListVector3_t, V3>(normals, n, zentu::gen::kType_VornaEngine_Vector3);
+        V3* normal = ExtendValueList<Game::ItemListVector3, V3>(normals, n, zentu::gen::kType_VornaEngine_Vector3);
         V4* tangent =
-            ExtendValueList<Game_ItemListVector4_t, V4>(checkedTangents, n, zentu::gen::kType_VornaEngine_Vector4);
+            ExtendValueList<Game::ItemListVector4, V4>(checkedTangents, n, zentu::gen::kType_VornaEngine_Vector4);
         for (int32_t i = 0; i < n; ++i)
         {
             normal[i] = self->panelNormal;

@@ -9,8 +9,8 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using GridT = Game_Grid_t;
-using TableT = Game_Table_t;
+using GridT = Game::Grid;
+using TableT = Game::Table;
 
 namespace grid_table_bodies
 {
@@ -20,20 +20,20 @@ constexpr int32_t kTableDown = 0;
 // The children of the transform in child order, leaving out destroyed ones and, when asked, inactive ones.
 void ChildrenInto(Transform* own, TransformList* list, bool skipInactive)
 {
-    const int32_t n = Call_VornaEngine_Transform_get_childCount(own);
+    const int32_t n = own->childCount();
     for (int32_t i = 0; i < n; ++i)
     {
-        Transform* child = Call_VornaEngine_Transform_GetChild_Int32(own, i);
+        Transform* child = own->GetChild(i);
         if (Alive(child) && (!skipInactive || ActiveInHierarchy(GameObjectOf(child))))
             Append(list, child);
     }
 }
 int32_t CompareNames(Transform* a, Transform* b)
 {
-    ManagedString* na = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(a)));
-    ManagedString* nb = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(b)));
+    ManagedString* na = GameObjectOf(a)->name();
+    ManagedString* nb = GameObjectOf(b)->name();
     // The base library's culture-aware comparison, not an ordinal one.
-    return Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(na)), nb);
+    return reinterpret_cast<System::String*>(zentu::gen::NotNull(na))->CompareTo(nb);
 }
 // Sorted by name in place. Any order of equal names is allowed; an insertion sort keeps theirs.
 void SortByName(TransformList* list)
@@ -81,18 +81,18 @@ void Game_Grid_Initialize(GridT* self, const ZentuMethod*)
 void Game_Grid_Start(GridT* self, const ZentuMethod*)
 {
     if (!self->initialized)
-        CallVirtual_Game_Grid_Initialize(self);
+        self->Initialize();
     // The first layout is always immediate.
     const bool spring = self->springIntoPlace;
     self->springIntoPlace = false;
-    CallVirtual_Game_Grid_Arrange(self);
+    self->Arrange();
     self->springIntoPlace = spring;
     SetEnabled(self, false);
 }
 void Game_Grid_Update(GridT* self, const ZentuMethod*)
 {
     if (self->layoutPending)
-        CallVirtual_Game_Grid_Arrange(self);
+        self->Arrange();
     SetEnabled(self, false);
 }
 void Game_Grid_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(GridT*, TransformList* list,
@@ -108,14 +108,14 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
         return;
     }
     if (!self->initialized)
-        CallVirtual_Game_Grid_Initialize(self);
+        self->Initialize();
     self->layoutPending = false;
     Transform* own = TransformOf(self);
     TransformList* list = New_System_Collections_Generic_List_1_VornaEngine_Transform();
     if (self->sortByName)
     {
         ChildrenInto(own, list, self->skipInactive);
-        CallVirtual_Game_Grid_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
+        self->Sort(list);
     }
     else
         ChildrenInto(own, list, false);
@@ -131,8 +131,7 @@ void Game_Grid_Arrange(GridT* self, const ZentuMethod*)
                               ? V3{self->cellWidth * float(x), -self->cellHeight * float(y), z}
                               : V3{self->cellWidth * float(y), -self->cellHeight * float(x), z};
         if (springs)
-            Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObjectOf(child),
-                                                                                             target, 15.0f);
+            Game::SpringPosition::Begin(GameObjectOf(child), target, 15.0f);
         else
             SetLocalPosition(child, target);
         if (self->lineLength > 0 && x + 1 >= self->lineLength)
@@ -170,7 +169,7 @@ System_Collections_Generic_List_1_VornaEngine_Transform_t* Game_Table_get_childr
     {
         ChildrenInto(TransformOf(self), list, self->skipInactive);
         if (self->sortByName)
-            CallVirtual_Game_Table_Sort_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
+            self->Sort(list);
     }
     return list;
 }
@@ -191,14 +190,14 @@ void Game_Table_Initialize(TableT* self, const ZentuMethod*)
 }
 void Game_Table_Start(TableT* self, const ZentuMethod*)
 {
-    CallVirtual_Game_Table_Initialize(self);
-    CallVirtual_Game_Table_Arrange(self);
+    self->Initialize();
+    self->Arrange();
     SetEnabled(self, false);
 }
 void Game_Table_LateUpdate(TableT* self, const ZentuMethod*)
 {
     if (self->layoutPending)
-        CallVirtual_Game_Table_Arrange(self);
+        self->Arrange();
     SetEnabled(self, false);
 }
 void Game_Table_Arrange(TableT* self, const ZentuMethod*)
@@ -209,17 +208,17 @@ void Game_Table_Arrange(TableT* self, const ZentuMethod*)
         return;
     }
     if (!self->initialized)
-        CallVirtual_Game_Table_Initialize(self);
+        self->Initialize();
     self->layoutPending = false;
     ClearList(zentu::gen::NotNull(self->childList));
-    TransformList* list = Call_Game_Table_get_children(self);
+    TransformList* list = self->children();
     if (Count(list) > 0)
-        Call_Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transform(self, list);
+        self->LayoutCells(list);
     if (self->constrainToPanel && Alive(self->panel))
     {
         Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(self->panel, TransformOf(self), true);
         if (auto* sv = Component<ScrollView>(GameObjectOf(self->panel)))
-            CallVirtual_Game_ScrollView_RefreshBars_Boolean(sv, true);
+            sv->RefreshBars(true);
     }
     if (self->onLaidOut != nullptr)
         Call_Game_Table_LayoutDone_Invoke(self->onLaidOut);
@@ -236,11 +235,9 @@ void Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transf
     for (int32_t i = 0, c = 0, r = 0; i < n; ++i)
     {
         Transform* child = Item(list, i);
-        Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
-            child, child, false);
+        Bounds b = Game::LayoutMath::WidgetBoundsRelative(child, child, false);
         const V3 s = LocalScale(child), lo = BoundsMin(b), hi = BoundsMax(b);
-        Call_VornaEngine_Bounds_SetMinMax_VornaEngine_Vector3_VornaEngine_Vector3(
-            &b, V3{lo.x * s.x, lo.y * s.y, lo.z * s.z}, V3{hi.x * s.x, hi.y * s.y, hi.z * s.z});
+        b.SetMinMax(V3{lo.x * s.x, lo.y * s.y, lo.z * s.z}, V3{hi.x * s.x, hi.y * s.y, hi.z * s.z});
         cells[size_t(i)] = b;
         Call_VornaEngine_Bounds_Encapsulate_VornaEngine_Bounds(&columnBounds[size_t(c)], b);
         Call_VornaEngine_Bounds_Encapsulate_VornaEngine_Bounds(&rowBounds[size_t(r)], b);
@@ -274,7 +271,7 @@ void Game_Table_LayoutCells_System_Collections_Generic_List_1_VornaEngine_Transf
     }
 }
 
-void Game_WidgetContainer_ctor(Game_WidgetContainer_t* self, const ZentuMethod*)
+void Game_WidgetContainer_ctor(Game::WidgetContainer* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }

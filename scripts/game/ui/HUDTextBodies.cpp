@@ -10,13 +10,13 @@ using zentu::vm::ZentuMethod;
 
 namespace hud_text_bodies
 {
-using Hud = Game_HUDText_t;
+using Hud = Game::HUDText;
 using HUDTextEntry = Game_HUDText_Entry_t;
 using HUDTextEntryList = System_Collections_Generic_List_1_Game_HUDText_Entry_t;
-using Label = Game_UILabel_t;
-using Curve = VornaEngine_AnimationCurve_t;
-using Follow = Game_FollowTarget_t;
-using Keyframe = VornaEngine_Keyframe_t;
+using Label = Game::UILabel;
+using Curve = VornaEngine::AnimationCurve;
+using Follow = Game::FollowTarget;
+using Keyframe = VornaEngine::Keyframe;
 
 int32_t HUDTextEntryCount(HUDTextEntryList* l)
 {
@@ -39,7 +39,7 @@ Curve* TwoKeyCurve(float t0, float v0, float t1, float v1)
 // The time of a curve's last key; a curve without keys raises the index error.
 float LastKeyTime(Curve* c)
 {
-    ManagedArray* keys = Call_VornaEngine_AnimationCurve_get_keys(zentu::gen::NotNull(c));
+    ManagedArray* keys = c->keys();
     const int32_t n = keys != nullptr ? Length(keys) : 0;
     if (n == 0)
         tween::RaiseIndexOutOfRange();
@@ -53,18 +53,15 @@ ManagedString* NumberText(float v)
 }
 void SetLabelAlpha(Label* l, float a)
 {
-    Colour c = Call_Game_Widget_get_color(l);
+    Colour c = l->color();
     c.a = a;
-    Call_Game_Widget_set_color_VornaEngine_Color(l, c);
+    l->set_color(c);
 }
 } // namespace hud_text_bodies
 
 using namespace hud_text_bodies;
 
-void Game_HUDText_Entry_ctor(HUDTextEntry* self, const ZentuMethod*)
-{
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
-}
+void Game_HUDText_Entry_ctor(HUDTextEntry* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 float Game_HUDText_Entry_get_movementStart(HUDTextEntry* self, const ZentuMethod*) { return self->time + self->stay; }
 
 void Game_HUDText_ctor(Hud* self, const ZentuMethod*)
@@ -80,26 +77,26 @@ void Game_HUDText_ctor(Hud* self, const ZentuMethod*)
     self->entries = New_System_Collections_Generic_List_1_Game_HUDText_Entry();
     self->spare = New_System_Collections_Generic_List_1_Game_HUDText_Entry();
 }
-VornaEngine_Object_t* Game_HUDText_get_font(Hud* self, const ZentuMethod*)
+VornaEngine::Object* Game_HUDText_get_font(Hud* self, const ZentuMethod*)
 {
     if (Alive(self->engineFont))
-        return reinterpret_cast<VornaEngine_Object_t*>(self->engineFont);
+        return reinterpret_cast<VornaEngine::Object*>(self->engineFont);
     if (Alive(self->bitmapFont))
-        return reinterpret_cast<VornaEngine_Object_t*>(self->bitmapFont);
-    return reinterpret_cast<VornaEngine_Object_t*>(self->legacyFont);
+        return reinterpret_cast<VornaEngine::Object*>(self->bitmapFont);
+    return reinterpret_cast<VornaEngine::Object*>(self->legacyFont);
 }
-void Game_HUDText_set_font_VornaEngine_Object(Hud* self, VornaEngine_Object_t* value, const ZentuMethod*)
+void Game_HUDText_set_font_VornaEngine_Object(Hud* self, VornaEngine::Object* value, const ZentuMethod*)
 {
     if (value == nullptr)
         return;
     auto* object = reinterpret_cast<zentu::vm::ManagedObject*>(value);
     if (object->klass == tween::ClassOf(zentu::gen::kType_VornaEngine_Font))
     {
-        self->engineFont = reinterpret_cast<VornaEngine_Font_t*>(value);
+        self->engineFont = reinterpret_cast<VornaEngine::Font*>(value);
         self->bitmapFont = nullptr;
         self->legacyFont = nullptr;
     }
-    else if (auto* bitmap = As<Game_UIFont_t>(object))
+    else if (auto* bitmap = As<Game::UIFont>(object))
     {
         self->bitmapFont = bitmap;
         self->engineFont = nullptr;
@@ -111,13 +108,13 @@ bool Game_HUDText_get_isVisible(Hud* self, const ZentuMethod*) { return HUDTextE
 // The older single font field is converted before the first entry exists.
 void Game_HUDText_Awake(Hud* self, const ZentuMethod*)
 {
-    Game_UIFont_t* legacy = self->legacyFont;
+    Game::UIFont* legacy = self->legacyFont;
     if (!Alive(legacy))
         return;
-    if (Call_Game_UIFont_get_wrapsEngineFont(legacy))
+    if (legacy->wrapsEngineFont())
     {
-        self->engineFont = Call_Game_UIFont_get_wrappedFont(legacy);
-        self->fontStyle = Call_Game_UIFont_get_wrappedFontStyle(legacy);
+        self->engineFont = legacy->wrappedFont();
+        self->fontStyle = legacy->wrappedFontStyle();
         self->usesEngineFont = true;
     }
     else if (!Alive(self->bitmapFont))
@@ -130,23 +127,23 @@ void Game_HUDText_Awake(Hud* self, const ZentuMethod*)
 // The check after the font fields were edited: one font kind is kept.
 void Game_HUDText_OnValidate(Hud* self, const ZentuMethod*)
 {
-    VornaEngine_Font_t* engine = Alive(self->engineFont) ? self->engineFont : nullptr;
-    Game_UIFont_t* bitmap = Alive(self->bitmapFont) ? self->bitmapFont : nullptr;
+    VornaEngine::Font* engine = Alive(self->engineFont) ? self->engineFont : nullptr;
+    Game::UIFont* bitmap = Alive(self->bitmapFont) ? self->bitmapFont : nullptr;
     self->engineFont = nullptr;
     self->bitmapFont = nullptr;
     if (engine != nullptr && (bitmap == nullptr || !self->usesEngineFont))
         self->engineFont = engine;
     else if (bitmap != nullptr)
     {
-        if (!Call_Game_UIFont_get_wrapsEngineFont(bitmap))
+        if (!bitmap->wrapsEngineFont())
         {
             self->bitmapFont = bitmap;
             self->usesEngineFont = false;
             return;
         }
-        self->engineFont = Call_Game_UIFont_get_wrappedFont(bitmap);
-        self->fontStyle = Call_Game_UIFont_get_wrappedFontStyle(bitmap);
-        self->fontSize = Call_Game_UIFont_get_defaultSize(bitmap);
+        self->engineFont = bitmap->wrappedFont();
+        self->fontStyle = bitmap->wrappedFontStyle();
+        self->fontSize = bitmap->defaultSize();
     }
     else
         self->engineFont = engine;
@@ -165,18 +162,17 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         // The label is a child widget of this object, drawn above its siblings.
         GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObjectOf(self));
         Label* l = AddComponent<Label>(g);
-        Call_Game_Widget_set_depth_Int32(l,
-                                         Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
-        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(g), IntText(self->counter));
-        Call_Game_UILabel_set_anyFont_VornaEngine_Object(l, Call_Game_HUDText_get_font(self));
-        Call_Game_UILabel_set_fontSize_Int32(l, self->fontSize);
-        Call_Game_UILabel_set_fontStyle_VornaEngine_FontStyle(l, self->fontStyle);
-        Call_Game_UILabel_set_useGradient_Boolean(l, self->useGradient);
-        Call_Game_UILabel_set_gradientTopColor_VornaEngine_Color(l, self->gradientTopColor);
-        Call_Game_UILabel_set_gradientBottomColor_VornaEngine_Color(l, self->gradientBottomColor);
-        Call_Game_UILabel_set_effect_Game_UILabel_TextEffect(l, self->effect);
-        Call_Game_UILabel_set_effectTint_VornaEngine_Color(l, self->effectTint);
-        Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(l, 2);
+        l->set_depth(Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
+        reinterpret_cast<VornaEngine::Object*>(g)->set_name(IntText(self->counter));
+        l->set_anyFont(self->font());
+        l->set_fontSize(self->fontSize);
+        l->set_fontStyle(self->fontStyle);
+        l->set_useGradient(self->useGradient);
+        l->set_gradientTopColor(self->gradientTopColor);
+        l->set_gradientBottomColor(self->gradientBottomColor);
+        l->set_effect(self->effect);
+        l->set_effectTint(self->effectTint);
+        l->set_overflowMethod(2);
         SetLocalScale(TransformOf(l), V3{0.001f, 0.001f, 0.001f});
         e->label = l;
         ++self->counter;
@@ -187,9 +183,8 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->spare, spare - 1);
         e->time = now;
         GameObject* g = GameObjectOf(e->label);
-        Call_Game_Widget_set_depth_Int32(e->label,
-                                         Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
-        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(g, true);
+        e->label->set_depth(Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
+        Game::MivuTools::SetBranchActive(g, true);
         e->offset = 0.0f;
     }
     Call_System_Collections_Generic_List_1_Game_HUDText_Entry_Add_T(self->entries, e);
@@ -223,29 +218,27 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
             if (e->time + 1.0f < now || e->value == 0.0f || (e->value < 0.0f) != (v < 0.0f))
                 continue;
             e->value += v;
-            Call_Game_UILabel_set_text_String(e->label, NumberText(e->value));
+            e->label->set_text(NumberText(e->value));
             return;
         }
     }
     else if (value == nullptr)
         zentu::vm::ZentuExceptionRaiseNullReference();
-    HUDTextEntry* e = Call_Game_HUDText_TakeEntry(self);
+    HUDTextEntry* e = self->TakeEntry();
     e->stay = stay;
     Colour c = colour;
     c.a = 0.0f;
-    Call_Game_Widget_set_color_VornaEngine_Color(e->label, c);
+    e->label->set_color(c);
     e->value = v;
-    Call_Game_UILabel_set_text_String(
-        e->label,
-        numeric ? NumberText(v) : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(value)));
+    e->label->set_text(numeric ? NumberText(v) : reinterpret_cast<System::Object*>(value)->ToString());
     // By the time each entry starts to move (insertion: entries of equal time keep their order).
     const int32_t n = HUDTextEntryCount(self->entries);
     for (int32_t i = 1; i < n; ++i)
     {
         HUDTextEntry* x = HUDTextEntryAt(self->entries, i);
-        const float key = Call_Game_HUDText_Entry_get_movementStart(x);
+        const float key = x->movementStart();
         int32_t j = i - 1;
-        while (j >= 0 && Call_Game_HUDText_Entry_get_movementStart(HUDTextEntryAt(self->entries, j)) > key)
+        while (j >= 0 && HUDTextEntryAt(self->entries, j)->movementStart() > key)
         {
             Call_System_Collections_Generic_List_1_Game_HUDText_Entry_set_Item_Int32_T(
                 self->entries, j + 1, HUDTextEntryAt(self->entries, j));
@@ -256,26 +249,25 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
 }
 void Game_HUDText_Update(Hud* self, const ZentuMethod*)
 {
-    const float now = Call_Game_UnscaledClock_get_time();
+    const float now = Game::UnscaledClock::time();
     const float end = std::fmax(LastKeyTime(self->offsetCurve),
                                 std::fmax(LastKeyTime(self->alphaCurve), LastKeyTime(self->scaleCurve)));
     for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
     {
         HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
-        const float t = now - Call_Game_HUDText_Entry_get_movementStart(e);
-        e->offset = Call_VornaEngine_AnimationCurve_Evaluate_Single(self->offsetCurve, t);
-        SetLabelAlpha(e->label, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->alphaCurve, t));
-        const float s =
-            std::fmax(0.001f, Call_VornaEngine_AnimationCurve_Evaluate_Single(self->scaleCurve, now - e->time));
+        const float t = now - e->movementStart();
+        e->offset = self->offsetCurve->Evaluate(t);
+        SetLabelAlpha(e->label, self->alphaCurve->Evaluate(t));
+        const float s = std::fmax(0.001f, self->scaleCurve->Evaluate(now - e->time));
         SetLocalScale(TransformOf(e->label), V3{s, s, s});
         if (t > end)
         {
             Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->entries, i);
             Call_System_Collections_Generic_List_1_Game_HUDText_Entry_Add_T(self->spare, e);
-            Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(e->label), false);
+            GameObjectOf(e->label)->SetActive(false);
         }
         else
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(e->label), true);
+            e->label->set_enabled(true);
     }
     float y = 0.0f;
     for (int32_t i = HUDTextEntryCount(self->entries) - 1; i >= 0; --i)
@@ -284,7 +276,7 @@ void Game_HUDText_Update(Hud* self, const ZentuMethod*)
         y = std::fmax(y, e->offset);
         Transform* lt = TransformOf(e->label);
         SetLocalPosition(lt, V3{0, y, 0});
-        y += RoundEven(LocalScale(lt).y * float(Call_Game_UILabel_get_fontSize(e->label)));
+        y += RoundEven(LocalScale(lt).y * float(e->label->fontSize()));
     }
 }
 void Game_HUDText_OnDisable(Hud* self, const ZentuMethod*)
@@ -293,7 +285,7 @@ void Game_HUDText_OnDisable(Hud* self, const ZentuMethod*)
     {
         HUDTextEntry* e = HUDTextEntryAt(self->entries, i);
         if (Alive(e->label))
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(e->label), false);
+            e->label->set_enabled(false);
         else
             Call_System_Collections_Generic_List_1_Game_HUDText_Entry_RemoveAt_Int32(self->entries, i);
     }
@@ -313,47 +305,43 @@ void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
     if (Alive(self->target))
     {
         if (!Alive(self->gameCamera))
-            self->gameCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self->target)));
+            self->gameCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self->target)));
         if (!Alive(self->uiCamera))
-            self->uiCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
-        Call_Game_FollowTarget_SetVisible_Boolean(self, false);
+            self->uiCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
+        self->SetVisible(false);
     }
     else
     {
         Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(
-            reinterpret_cast<System_Object_t*>(UI_TEXT(FollowTarget_NoTarget)),
-            reinterpret_cast<VornaEngine_Object_t*>(self));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self), false);
+            reinterpret_cast<System::Object*>(UI_TEXT(FollowTarget_NoTarget)), self);
+        self->set_enabled(false);
     }
 }
 void Game_FollowTarget_SetVisible_Boolean(Follow* self, bool visible, const ZentuMethod*)
 {
     self->isVisible = visible;
     Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
-    const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
+    const int32_t n = t->childCount();
     for (int32_t i = 0; i < n; ++i)
-        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(
-            Call_VornaEngine_Component_get_gameObject(
-                reinterpret_cast<VornaEngine_Component_t*>(Call_VornaEngine_Transform_GetChild_Int32(t, i))),
-            visible);
+        Game::MivuTools::SetBranchActive(reinterpret_cast<VornaEngine::Component*>(t->GetChild(i))->gameObject(),
+                                         visible);
 }
 void Game_FollowTarget_Update(Follow* self, const ZentuMethod*)
 {
     if (!Alive(self->target) || !Alive(self->gameCamera) || !Alive(self->uiCamera))
         return;
-    const V3 p =
-        Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(self->gameCamera, WorldPosition(self->target));
-    const bool inFront = p.z > 0.0f || Call_VornaEngine_Camera_get_orthographic(self->gameCamera);
+    const V3 p = self->gameCamera->WorldToViewportPoint(WorldPosition(self->target));
+    const bool inFront = p.z > 0.0f || self->gameCamera->orthographic();
     const bool onScreen = p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f;
     const bool visible = inFront && (!self->hideWhenOffScreen || onScreen);
     if (visible != self->isVisible)
-        Call_Game_FollowTarget_SetVisible_Boolean(self, visible);
+        self->SetVisible(visible);
     if (visible)
     {
         Transform* t = self->cachedTransform;
-        SetWorldPosition(t, Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(self->uiCamera, p));
+        SetWorldPosition(t, self->uiCamera->ViewportToWorldPoint(p));
         const V3 local = LocalPosition(t);
         SetLocalPosition(t, V3{std::floor(local.x), std::floor(local.y), 0});
     }
-    CallVirtual_Game_FollowTarget_OnFollowUpdate_Boolean(self, visible);
+    self->OnFollowUpdate(visible);
 }

@@ -7,7 +7,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Keyboard = VornaEngine_TouchScreenKeyboard_t;
+using Keyboard = VornaEngine::TouchScreenKeyboard;
 
 namespace input_field
 {
@@ -41,10 +41,10 @@ enum Pivot
 };
 
 auto* InputFieldS() { return Statics_Game_UIInput(); }
-inline bool IsSelected(Input* self) { return Call_Game_UIInput_get_isSelected(self); }
+inline bool IsSelected(Input* self) { return self->isSelected(); }
 inline ManagedString* Composition()
 {
-    ManagedString* c = Call_VornaEngine_Input_get_compositionString();
+    ManagedString* c = VornaEngine::Input::compositionString();
     return c != nullptr ? c : EmptyText();
 }
 inline ManagedString* TextOrEmpty(ManagedString* s) { return s != nullptr ? s : EmptyText(); }
@@ -54,13 +54,13 @@ inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 void SetPivot(Input* self, int32_t pivot)
 {
-    if (Call_Game_Widget_get_pivot(self->label) != pivot)
-        Call_Game_Widget_set_pivot_Game_Widget_Pivot(self->label, pivot);
+    if (self->label->pivot() != pivot)
+        self->label->set_pivot(pivot);
 }
 // The label's pivot with the vertical part of the one it was initialised with and the given side.
 void PivotToSide(Input* self, bool right)
 {
-    const float v = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->labelPivot).y;
+    const float v = Game::LayoutMath::PivotFraction(self->labelPivot).y;
     const int32_t pivot = v == 0.0f   ? (right ? kInputFieldBottomRight : kInputFieldBottomLeft)
                           : v == 1.0f ? (right ? kInputFieldTopRight : kInputFieldTopLeft)
                                       : (right ? kInputFieldRight : kInputFieldLeft);
@@ -81,7 +81,7 @@ void Game_UIInput_ctor(Input* self, const ZentuMethod*)
     self->needsInit = true;
     self->labelPivot = kInputFieldTopLeft;
     self->lastKeyboardText = EmptyText();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
 }
 
 void Game_UIInput_Init(Input* self, const ZentuMethod*)
@@ -90,48 +90,45 @@ void Game_UIInput_Init(Input* self, const ZentuMethod*)
         return;
     Label* label = self->label;
     self->needsInit = false;
-    self->placeholderTextField = Call_Game_UILabel_get_text(label);
-    self->placeholderColor = Call_Game_Widget_get_color(label);
-    if (Call_Game_UILabel_get_parseMarkup(label))
-        Call_Game_UILabel_set_parseMarkup_Boolean(label, false);
-    self->labelPivot = Call_Game_Widget_get_pivot(label);
+    self->placeholderTextField = label->text();
+    self->placeholderColor = label->color();
+    if (label->parseMarkup())
+        label->set_parseMarkup(false);
+    self->labelPivot = label->pivot();
     self->labelX = LocalPosition(TransformOf(label)).x;
-    Call_Game_UIInput_RefreshLabel(self);
+    self->RefreshLabel();
 }
 
 ManagedString* Game_UIInput_get_value(Input* self, const ZentuMethod*)
 {
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     return self->storedValue;
 }
 void Game_UIInput_set_value_String(Input* self, ManagedString* value, const ZentuMethod*)
 {
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     InputFieldS()->scrollStart = 0;
-    if (Call_VornaEngine_Application_get_platform() == kPlatformReplacing && value != nullptr)
+    if (VornaEngine::Application::platform() == kPlatformReplacing && value != nullptr)
         value = Replace(value, UI_TEXT(UIInput_PlatformEscape), UI_TEXT(UIInput_PlatformEscapeReplacement));
-    ManagedString* v = Call_Game_UIInput_Filter_String(self, value);
+    ManagedString* v = self->Filter(value);
     Keyboard* keyboard = InputFieldS()->keyboard;
     if (IsSelected(self) && keyboard != nullptr && !SameText(v, self->lastKeyboardText))
     {
-        Call_VornaEngine_TouchScreenKeyboard_set_text_String(keyboard, v);
+        keyboard->set_text(v);
         self->lastKeyboardText = v;
     }
     if (SameText(v, self->storedValue))
         return;
     self->storedValue = v;
     if (!IsSelected(self))
-        Call_Game_UIInput_SaveValue_String(self, v);
-    Call_Game_UIInput_RefreshLabel(self);
-    Call_Game_UIInput_NotifyChange(self);
+        self->SaveValue(v);
+    self->RefreshLabel();
+    self->NotifyChange();
 }
-ManagedString* Game_UIInput_get_content(Input* self, const ZentuMethod*) { return Call_Game_UIInput_get_value(self); }
-void Game_UIInput_set_content_String(Input* self, ManagedString* v, const ZentuMethod*)
-{
-    Call_Game_UIInput_set_value_String(self, v);
-}
+ManagedString* Game_UIInput_get_content(Input* self, const ZentuMethod*) { return self->value(); }
+void Game_UIInput_set_content_String(Input* self, ManagedString* v, const ZentuMethod*) { self->set_value(v); }
 
 bool Game_UIInput_get_isSelected(Input* self, const ZentuMethod*) { return InputFieldS()->focused == self; }
 void Game_UIInput_set_isSelected_Boolean(Input* self, bool selected, const ZentuMethod*)
@@ -141,25 +138,22 @@ void Game_UIInput_set_isSelected_Boolean(Input* self, bool selected, const Zentu
     else if (IsSelected(self))
         Select(nullptr);
 }
-bool Game_UIInput_get_hasFocus(Input* self, const ZentuMethod*) { return Call_Game_UIInput_get_isSelected(self); }
-void Game_UIInput_set_hasFocus_Boolean(Input* self, bool v, const ZentuMethod*)
-{
-    Call_Game_UIInput_set_isSelected_Boolean(self, v);
-}
+bool Game_UIInput_get_hasFocus(Input* self, const ZentuMethod*) { return self->isSelected(); }
+void Game_UIInput_set_hasFocus_Boolean(Input* self, bool v, const ZentuMethod*) { self->set_isSelected(v); }
 
 ManagedString* Game_UIInput_get_placeholderText(Input* self, const ZentuMethod*) { return self->placeholderTextField; }
 void Game_UIInput_set_placeholderText_String(Input* self, ManagedString* text, const ZentuMethod*)
 {
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     self->placeholderTextField = text;
-    Call_Game_UIInput_RefreshLabel(self);
+    self->RefreshLabel();
 }
 
 int32_t Game_UIInput_get_caretIndex(Input* self, const ZentuMethod*)
 {
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     return self->storedValue != nullptr ? self->storedValue->length : 0;
 }
 
@@ -171,16 +165,16 @@ ManagedString* Game_UIInput_Filter_String(Input* self, ManagedString* s, const Z
     for (int32_t i = 0; i < s->length; ++i)
     {
         const char16_t c = s->chars[i];
-        ManagedString* sofar = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(builder));
+        ManagedString* sofar = reinterpret_cast<System::Object*>(builder)->ToString();
         char16_t r = c;
         if (self->validator != nullptr)
             r = Call_Game_UIInput_CharacterValidator_Invoke_String_Int32_Char(self->validator, sofar, sofar->length, c);
         else if (self->characterRule != kAny)
-            r = Call_Game_UIInput_FilterCharacter_String_Int32_Char(self, sofar, sofar->length, c);
+            r = self->FilterCharacter(sofar, sofar->length, c);
         if (r != 0)
             Call_System_Text_StringBuilder_Append_Char(builder, r);
     }
-    ManagedString* result = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(builder));
+    ManagedString* result = reinterpret_cast<System::Object*>(builder)->ToString();
     if (self->maxLength > 0 && result->length > self->maxLength)
         result = Substring(result, 0, self->maxLength);
     return result;
@@ -237,16 +231,16 @@ void Game_UIInput_RefreshLabel(Input* self, const ZentuMethod*)
     if (!Alive(self->label))
         return;
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     Label* label = self->label;
     const bool sel = IsSelected(self);
     ManagedString* composition = Composition();
     const bool empty = IsEmpty(self->storedValue) && composition->length == 0;
-    Call_Game_Widget_set_color_VornaEngine_Color(label, empty && !sel ? self->placeholderColor : self->typingColor);
+    label->set_color(empty && !sel ? self->placeholderColor : self->typingColor);
     if (empty)
     {
-        Call_Game_UIInput_RestorePivot(self);
-        Call_Game_UILabel_set_text_String(label, sel ? EmptyText() : self->placeholderTextField);
+        self->RestorePivot();
+        label->set_text(sel ? EmptyText() : self->placeholderTextField);
         return;
     }
     ManagedString* stored = TextOrEmpty(self->storedValue);
@@ -256,43 +250,42 @@ void Game_UIInput_RefreshLabel(Input* self, const ZentuMethod*)
         auto* b = New_System_Text_StringBuilder();
         for (int32_t i = 0; i < stored->length; ++i)
             Call_System_Text_StringBuilder_Append_String(b, UI_TEXT(UIInput_Mask));
-        shown = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(b));
+        shown = reinterpret_cast<System::Object*>(b)->ToString();
     }
     int32_t caret = 0;
     ManagedString* left = EmptyText();
     if (sel)
     {
-        caret = std::min(shown->length, Call_Game_UIInput_get_caretIndex(self));
+        caret = std::min(shown->length, self->caretIndex());
         left = Join(Substring(shown, 0, caret), composition);
     }
     ManagedString* display = Join(left, Tail(shown, caret));
     auto* s = InputFieldS();
-    if (sel && Call_Game_UILabel_get_overflowMethod(label) == kOverflowClip)
+    if (sel && label->overflowMethod() == kOverflowClip)
     {
-        const int32_t off = Call_Game_UILabel_OffsetToFit_String(label, display);
+        const int32_t off = label->OffsetToFit(display);
         if (off == 0)
         {
             s->scrollStart = 0;
-            Call_Game_UIInput_RestorePivot(self);
+            self->RestorePivot();
         }
         else if (caret < s->scrollStart)
         {
             s->scrollStart = caret;
-            Call_Game_UIInput_PivotLeft(self);
+            self->PivotLeft();
         }
         else if (off < s->scrollStart)
         {
             s->scrollStart = off;
-            Call_Game_UIInput_PivotLeft(self);
+            self->PivotLeft();
         }
         else
         {
-            const int32_t off2 =
-                Call_Game_UILabel_OffsetToFit_String(label, Substring(display, 0, std::min(caret, display->length)));
+            const int32_t off2 = label->OffsetToFit(Substring(display, 0, std::min(caret, display->length)));
             if (off2 > s->scrollStart)
             {
                 s->scrollStart = off2;
-                Call_Game_UIInput_PivotRight(self);
+                self->PivotRight();
             }
         }
         if (s->scrollStart != 0)
@@ -301,9 +294,9 @@ void Game_UIInput_RefreshLabel(Input* self, const ZentuMethod*)
     else
     {
         s->scrollStart = 0;
-        Call_Game_UIInput_RestorePivot(self);
+        self->RestorePivot();
     }
-    Call_Game_UILabel_set_text_String(label, display);
+    label->set_text(display);
 }
 
 void Game_UIInput_PivotLeft(Input* self, const ZentuMethod*) { PivotToSide(self, false); }
@@ -315,12 +308,12 @@ void Game_UIInput_BeginTyping(Input* self, const ZentuMethod*)
     auto* s = InputFieldS();
     s->focused = self;
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     Label* label = self->label;
     if (!Alive(label) || !ActiveBehaviour(self))
         return;
-    Call_Game_Widget_set_color_VornaEngine_Color(label, self->typingColor);
-    const int32_t platform = Call_VornaEngine_Application_get_platform();
+    label->set_color(self->typingColor);
+    const int32_t platform = VornaEngine::Application::platform();
     if (platform == kPlatformPhone || platform == kPlatformHandheld)
     {
         ManagedString* stored = self->storedValue;
@@ -331,59 +324,59 @@ void Game_UIInput_BeginTyping(Input* self, const ZentuMethod*)
         else
             s->keyboard =
                 Call_VornaEngine_TouchScreenKeyboard_Open_String_VornaEngine_TouchScreenKeyboardType_Boolean_Boolean_Boolean_Boolean_String(
-                    stored, self->keyboardKind, self->entryKind == kWithCorrection,
-                    Call_Game_UILabel_get_isMultiLine(label), false, false, self->placeholderTextField);
-        Call_Game_UIInput_RefreshLabel(self);
+                    stored, self->keyboardKind, self->entryKind == kWithCorrection, label->isMultiLine(), false, false,
+                    self->placeholderTextField);
+        self->RefreshLabel();
         return;
     }
-    ManagedArray* quad = Call_Game_RectBase_get_worldQuad(reinterpret_cast<Game_RectBase_t*>(label));
+    ManagedArray* quad = reinterpret_cast<Game::RectBase*>(label)->worldQuad();
     V3 p = At<V3>(quad, 0);
     EventCamera* camera = Statics_Game_UICamera()->current;
     if (Alive(camera))
     {
-        VornaEngine_Camera_t* c = Call_Game_UICamera_get_cameraComponent(camera);
+        VornaEngine::Camera* c = camera->cameraComponent();
         if (Alive(c))
-            p = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(c, p);
+            p = c->WorldToScreenPoint(p);
     }
-    Call_VornaEngine_Input_set_imeCompositionMode_VornaEngine_IMECompositionMode(1);
-    Call_VornaEngine_Input_set_compositionCursorPos_VornaEngine_Vector2(V2{p.x, float(ScreenHeight()) - p.y});
+    VornaEngine::Input::set_imeCompositionMode(1);
+    VornaEngine::Input::set_compositionCursorPos(V2{p.x, float(ScreenHeight()) - p.y});
     s->scrollStart = 0;
-    Call_Game_UIInput_RefreshLabel(self);
+    self->RefreshLabel();
 }
 
 void Game_UIInput_EndTyping(Input* self, const ZentuMethod*)
 {
     auto* s = InputFieldS();
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     Label* label = self->label;
     if (Alive(label) && ActiveBehaviour(self))
     {
         if (s->keyboard != nullptr)
         {
-            Call_VornaEngine_TouchScreenKeyboard_set_active_Boolean(s->keyboard, false);
+            s->keyboard->set_active(false);
             s->keyboard = nullptr;
         }
         if (IsEmpty(self->storedValue))
         {
-            Call_Game_UILabel_set_text_String(label, self->placeholderTextField);
-            Call_Game_Widget_set_color_VornaEngine_Color(label, self->placeholderColor);
+            label->set_text(self->placeholderTextField);
+            label->set_color(self->placeholderColor);
         }
         else
-            Call_Game_UILabel_set_text_String(label, self->storedValue);
-        Call_VornaEngine_Input_set_imeCompositionMode_VornaEngine_IMECompositionMode(0);
-        Call_Game_UIInput_RestorePivot(self);
+            label->set_text(self->storedValue);
+        VornaEngine::Input::set_imeCompositionMode(0);
+        self->RestorePivot();
     }
     s->focused = nullptr;
-    Call_Game_UIInput_RefreshLabel(self);
+    self->RefreshLabel();
 }
 
 void Game_UIInput_OnSelect_Boolean(Input* self, bool selected, const ZentuMethod*)
 {
     if (selected)
-        Call_Game_UIInput_BeginTyping(self);
+        self->BeginTyping();
     else
-        Call_Game_UIInput_EndTyping(self);
+        self->EndTyping();
 }
 
 void Game_UIInput_Update(Input* self, const ZentuMethod*)
@@ -392,18 +385,18 @@ void Game_UIInput_Update(Input* self, const ZentuMethod*)
     Keyboard* keyboard = s->keyboard;
     if (keyboard == nullptr || !IsSelected(self))
         return;
-    ManagedString* t = TextOrEmpty(Call_VornaEngine_TouchScreenKeyboard_get_text(keyboard));
+    ManagedString* t = TextOrEmpty(keyboard->text());
     if (!SameText(t, self->lastKeyboardText))
     {
         self->lastKeyboardText = t;
-        Call_Game_UIInput_set_value_String(self, t);
+        self->set_value(t);
     }
-    if (Call_VornaEngine_TouchScreenKeyboard_get_done(keyboard))
+    if (keyboard->done())
     {
-        if (!Call_VornaEngine_TouchScreenKeyboard_get_wasCanceled(keyboard))
-            Call_Game_UIInput_Submit(self);
+        if (!keyboard->wasCanceled())
+            self->Submit();
         s->keyboard = nullptr;
-        Call_Game_UIInput_set_isSelected_Boolean(self, false);
+        self->set_isSelected(false);
         self->lastKeyboardText = EmptyText();
     }
 }
@@ -414,9 +407,9 @@ void Game_UIInput_Submit(Input* self, const ZentuMethod*)
         return;
     InputFieldS()->current = self;
     if (self->needsInit)
-        Call_Game_UIInput_Init(self);
+        self->Init();
     RunList(self->submitHandlers);
-    Call_Game_UIInput_SaveValue_String(self, self->storedValue);
+    self->SaveValue(self->storedValue);
     InputFieldS()->current = nullptr;
 }
 
@@ -434,7 +427,7 @@ void Game_UIInput_SaveValue_String(Input* self, ManagedString* v, const ZentuMet
     if (IsEmpty(self->prefsKey))
         return;
     if (IsEmpty(v))
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(self->prefsKey);
+        VornaEngine::PlayerPrefs::DeleteKey(self->prefsKey);
     else
         PrefsSetString(self->prefsKey, v);
 }
@@ -442,10 +435,9 @@ void Game_UIInput_SaveValue_String(Input* self, ManagedString* v, const ZentuMet
 void Game_UIInput_Start(Input* self, const ZentuMethod*)
 {
     if (!IsEmpty(self->storedValue))
-        Call_Game_UIInput_set_value_String(
-            self, Replace(self->storedValue, UI_TEXT(UILabel_LineBreakEscape), UI_TEXT(UILabel_LineBreak)));
-    else if (!IsEmpty(self->prefsKey) && Call_VornaEngine_PlayerPrefs_HasKey_String(self->prefsKey))
-        Call_Game_UIInput_set_value_String(self, PrefsGetString(self->prefsKey));
+        self->set_value(Replace(self->storedValue, UI_TEXT(UILabel_LineBreakEscape), UI_TEXT(UILabel_LineBreak)));
+    else if (!IsEmpty(self->prefsKey) && VornaEngine::PlayerPrefs::HasKey(self->prefsKey))
+        self->set_value(PrefsGetString(self->prefsKey));
 }
 
 // The validator's delegate type: the class library's constructor and chain call (the last handler's

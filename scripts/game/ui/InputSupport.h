@@ -7,23 +7,23 @@
 
 namespace ui
 {
-using Label = Game_UILabel_t;
-using Input = Game_UIInput_t;
-using Toggle = Game_Toggle_t;
-using Localization = Game_Localization_t;
-using Popup = Game_UIPopupList_t;
+using Label = Game::UILabel;
+using Input = Game::UIInput;
+using Toggle = Game::Toggle;
+using Localization = Game::Localization;
+using Popup = Game::UIPopupList;
 using Dictionary = System_Collections_Generic_Dictionary_2_String_String_t;
 
 inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count)
 {
-    return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), from, count);
+    return reinterpret_cast<System::String*>(text)->Substring(from, count);
 }
 inline ManagedString* Tail(ManagedString* text, int32_t from) { return Substring(text, from, text->length - from); }
 inline ManagedString* EmptyText() { return tween::NewText(""); }
 using tween::SameText;
 inline ManagedString* Replace(ManagedString* text, ManagedString* from, ManagedString* to)
 {
-    return Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(text), from, to);
+    return reinterpret_cast<System::String*>(text)->Replace(from, to);
 }
 // Whether the text holds the character (an ordinal search).
 inline bool Contains(ManagedString* text, char16_t c)
@@ -47,8 +47,8 @@ inline int32_t Find(ManagedString* text, ManagedString* what, int32_t from)
     return -1;
 }
 
-inline GameObject* SelectedObject() { return Call_Game_UICamera_get_selectedObject(); }
-inline void Select(GameObject* g) { Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(g); }
+inline GameObject* SelectedObject() { return Game::UICamera::selectedObject(); }
+inline void Select(GameObject* g) { Game::UICamera::set_selectedObject(g); }
 
 // A handler over the component's method run by the list (added once).
 inline void AddHandler(DelegateList* list, void* target, uint32_t token)
@@ -58,8 +58,7 @@ inline void AddHandler(DelegateList* list, void* target, uint32_t token)
 }
 inline void RemoveHandler(DelegateList* list, void* target, uint32_t token)
 {
-    Call_Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
-        list, HandlerOver(target, token));
+    Game::EventDelegate::Remove(list, HandlerOver(target, token));
 }
 inline bool ListIsValid(DelegateList* list)
 {
@@ -72,7 +71,7 @@ inline void RunList(DelegateList* list)
 
 inline void PrefsSetString(ManagedString* key, ManagedString* value)
 {
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(key, value);
+    VornaEngine::PlayerPrefs::SetString(key, value);
 }
 inline ManagedString* PrefsGetString(ManagedString* key) { return Call_VornaEngine_PlayerPrefs_GetString_String(key); }
 

@@ -3,7 +3,7 @@
 #include "scripts/game/ui/UITweenSupport.h"
 
 using zentu::vm::ZentuMethod;
-using Probe = Game_InteractionProbe_t;
+using Probe = Game::InteractionProbe;
 
 void Game_InteractionProbe_ctor(Probe* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_InteractionProbe_Record(Probe* self, const ZentuMethod*)
@@ -19,5 +19,5 @@ void Game_InteractionProbe_Record(Probe* self, const ZentuMethod*)
 void Game_InteractionProbe_Receive_Object(Probe* self, zentu::vm::ManagedObject* value_, const ZentuMethod*)
 {
     self->received = value_;
-    Call_Game_InteractionProbe_Record(self);
+    self->Record();
 }

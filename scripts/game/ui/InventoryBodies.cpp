@@ -13,15 +13,15 @@ using zentu::vm::ZentuMethod;
 
 namespace inventory_bodies
 {
-using Stat = Game_ItemStat_t;
-using Base = Game_BaseItem_t;
-using GameItemT = Game_GameItem_t;
-using Database = Game_ItemDatabase_t;
-using Equip = Game_Equipment_t;
-using Point = Game_ItemAttachmentPoint_t;
-using Cursor = Game_UICursor_t;
-using Slot = Game_UIItemSlot_t;
-using Storage = Game_UIItemStorage_t;
+using Stat = Game::ItemStat;
+using Base = Game::BaseItem;
+using GameItemT = Game::GameItem;
+using Database = Game::ItemDatabase;
+using Equip = Game::Equipment;
+using Point = Game::ItemAttachmentPoint;
+using Cursor = Game::UICursor;
+using Slot = Game::UIItemSlot;
+using Storage = Game::UIItemStorage;
 using StatList = System_Collections_Generic_List_1_Game_ItemStat_t;
 using BaseList = System_Collections_Generic_List_1_Game_BaseItem_t;
 using ItemList = System_Collections_Generic_List_1_Game_GameItem_t;
@@ -54,8 +54,7 @@ GameItemT* ItemAt(ItemList* l, int32_t i)
 }
 ManagedString* EnumText(int32_t typeIndex, int32_t value)
 {
-    return CallVirtual_System_Object_ToString(
-        reinterpret_cast<System_Object_t*>(tween::Box<int32_t>(typeIndex, value)));
+    return reinterpret_cast<System::Object*>(tween::Box<int32_t>(typeIndex, value))->ToString();
 }
 ManagedString* S(const std::u16string& s)
 {
@@ -85,26 +84,23 @@ int32_t StatKey(const Stat* s, bool weaponFirst)
 }
 void LogWarningText(ManagedString* m)
 {
-    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System_Object_t*>(m));
+    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System::Object*>(m));
 }
 // A random quality in [0, 12) and a level between the base item's bounds, inclusive.
 GameItemT* RandomItem(int32_t id, Base* base)
 {
     GameItemT* gi = New_Game_GameItem_Int32_Game_BaseItem(id, base);
     gi->quality = Call_VornaEngine_Random_Range_Int32_Int32(0, kQualityCount);
-    gi->itemLevel = Call_Game_MivuTools_RandomInclusive_Int32_Int32(base->minItemLevel, base->maxItemLevel);
+    gi->itemLevel = Game::MivuTools::RandomInclusive(base->minItemLevel, base->maxItemLevel);
     return gi;
 }
-void Snap(Game_AtlasSprite_t* s) { CallVirtual_Game_Widget_SnapToPixels(s); }
+void Snap(Game::AtlasSprite* s) { s->SnapToPixels(); }
 } // namespace inventory_bodies
 
 using namespace inventory_bodies;
 
 // GameItemT stats.
-void Game_ItemStat_ctor(Stat* self, const ZentuMethod*)
-{
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
-}
+void Game_ItemStat_ctor(Stat* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 ManagedString* Game_ItemStat_GetName_Game_StatId(int32_t id, const ZentuMethod*)
 {
     return EnumText(zentu::gen::kType_Game_StatId, id);
@@ -149,7 +145,7 @@ int32_t Game_ItemStat_CompareWeapon_Game_ItemStat_Game_ItemStat(Stat* a, Stat* b
 // Base and generated items.
 void Game_BaseItem_ctor(Base* self, const ZentuMethod*)
 {
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+    Call_System_Object_ctor(self);
     self->minItemLevel = 1;
     self->maxItemLevel = 50;
     self->stats = New_System_Collections_Generic_List_1_Game_ItemStat();
@@ -158,7 +154,7 @@ void Game_BaseItem_ctor(Base* self, const ZentuMethod*)
 }
 void Game_GameItem_ctor_Int32(GameItemT* self, int32_t id, const ZentuMethod*)
 {
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+    Call_System_Object_ctor(self);
     self->baseItemId = id;
     self->quality = kQualityDefault;
     self->itemLevel = 1;
@@ -169,15 +165,15 @@ void Game_GameItem_ctor_Int32_Game_BaseItem(GameItemT* self, int32_t id, Base* b
     self->cachedBase = base;
 }
 int32_t Game_GameItem_get_id(GameItemT* self, const ZentuMethod*) { return self->baseItemId; }
-Game_BaseItem_t* Game_GameItem_get_baseItem(GameItemT* self, const ZentuMethod*)
+Game::BaseItem* Game_GameItem_get_baseItem(GameItemT* self, const ZentuMethod*)
 {
     if (self->cachedBase == nullptr)
-        self->cachedBase = Call_Game_ItemDatabase_FindById_Int32(self->baseItemId);
+        self->cachedBase = Game::ItemDatabase::FindById(self->baseItemId);
     return self->cachedBase;
 }
 ManagedString* Game_GameItem_get_name(GameItemT* self, const ZentuMethod*)
 {
-    Base* base = Call_Game_GameItem_get_baseItem(self);
+    Base* base = self->baseItem();
     if (base == nullptr)
         return nullptr;
     std::u16string out;
@@ -193,7 +189,7 @@ float Game_GameItem_get_statMultiplier(GameItemT* self, const ZentuMethod*)
     const float l = float(self->itemLevel) / 50.0f;
     return q * Lerp(l, l * l, 0.5f);
 }
-VornaEngine_Color_t Game_GameItem_get_color(GameItemT* self, const ZentuMethod*)
+VornaEngine::Color Game_GameItem_get_color(GameItemT* self, const ZentuMethod*)
 {
     static const uint32_t kPacked[7] = {0xE0FFBEFFu, 0x93D749FFu, 0x4EFF00FFu, 0x00BAFFFFu,
                                         0x7376FDFFu, 0x9600FFFFu, 0xFF9000FFu};
@@ -214,7 +210,7 @@ VornaEngine_Color_t Game_GameItem_get_color(GameItemT* self, const ZentuMethod*)
         break;
     default:
         if (self->quality >= 5 && self->quality <= 11)
-            c = Call_Game_LayoutMath_UnpackColor_Int32(int32_t(kPacked[self->quality - 5]));
+            c = Game::LayoutMath::UnpackColor(int32_t(kPacked[self->quality - 5]));
         break;
     }
     c.a = 1.0f;
@@ -223,10 +219,10 @@ VornaEngine_Color_t Game_GameItem_get_color(GameItemT* self, const ZentuMethod*)
 System_Collections_Generic_List_1_Game_ItemStat_t* Game_GameItem_CalculateStats(GameItemT* self, const ZentuMethod*)
 {
     StatList* out = New_System_Collections_Generic_List_1_Game_ItemStat();
-    Base* base = Call_Game_GameItem_get_baseItem(self);
+    Base* base = self->baseItem();
     if (base == nullptr)
         return out;
-    const float m = Call_Game_GameItem_get_statMultiplier(self);
+    const float m = self->statMultiplier();
     for (int32_t i = 0; i < StatCount(base->stats); ++i)
     {
         Stat* s = StatAt(base->stats, i);
@@ -288,22 +284,21 @@ ManagedArray* Game_ItemDatabase_get_all(const ZentuMethod*)
     {
         s->listDirty = false;
         // Every database of the scene that is enabled on an active object.
-        ManagedArray* found =
-            Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_ItemDatabase));
+        ManagedArray* found = VornaEngine::Object::FindObjectsOfType(TypeObject(zentu::gen::kType_Game_ItemDatabase));
         const int32_t n = found != nullptr ? Length(found) : 0;
         int32_t active = 0;
         for (int32_t i = 0; i < n; ++i)
             active +=
-                Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(At<VornaEngine_Behaviour_t*>(found, i)) ? 1 : 0;
+                Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(At<VornaEngine::Behaviour*>(found, i)) ? 1 : 0;
         ManagedArray* all = NewArray(zentu::gen::kType_Game_ItemDatabase, active);
         for (int32_t i = 0, k = 0; i < n; ++i)
-            if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(At<VornaEngine_Behaviour_t*>(found, i)))
+            if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(At<VornaEngine::Behaviour*>(found, i)))
                 At<Database*>(all, k++) = At<Database*>(found, i);
         s->allField = all;
     }
     return s->allField;
 }
-Game_BaseItem_t* Game_ItemDatabase_GetItem_Int32(Database* self, int32_t id16, const ZentuMethod*)
+Game::BaseItem* Game_ItemDatabase_GetItem_Int32(Database* self, int32_t id16, const ZentuMethod*)
 {
     for (int32_t i = 0; i < BaseCount(self->items); ++i)
     {
@@ -313,29 +308,29 @@ Game_BaseItem_t* Game_ItemDatabase_GetItem_Int32(Database* self, int32_t id16, c
     }
     return nullptr;
 }
-Game_ItemDatabase_t* Game_ItemDatabase_GetDatabase_Int32(int32_t id, const ZentuMethod*)
+Game::ItemDatabase* Game_ItemDatabase_GetDatabase_Int32(int32_t id, const ZentuMethod*)
 {
-    ManagedArray* all = Call_Game_ItemDatabase_get_all();
+    ManagedArray* all = Game::ItemDatabase::all();
     for (int32_t i = 0; i < Length(all); ++i)
         if (At<Database*>(all, i)->databaseId == id)
             return At<Database*>(all, i);
     return nullptr;
 }
-Game_BaseItem_t* Game_ItemDatabase_FindById_Int32(int32_t id, const ZentuMethod*)
+Game::BaseItem* Game_ItemDatabase_FindById_Int32(int32_t id, const ZentuMethod*)
 {
-    Database* db = Call_Game_ItemDatabase_GetDatabase_Int32(id >> 16);
-    return db != nullptr ? Call_Game_ItemDatabase_GetItem_Int32(db, id & 65535) : nullptr;
+    Database* db = Game::ItemDatabase::GetDatabase(id >> 16);
+    return db != nullptr ? db->GetItem(id & 65535) : nullptr;
 }
-Game_BaseItem_t* Game_ItemDatabase_FindByName_String(ManagedString* name, const ZentuMethod*)
+Game::BaseItem* Game_ItemDatabase_FindByName_String(ManagedString* name, const ZentuMethod*)
 {
-    ManagedArray* all = Call_Game_ItemDatabase_get_all();
+    ManagedArray* all = Game::ItemDatabase::all();
     for (int32_t i = 0; i < Length(all); ++i)
     {
         Database* db = At<Database*>(all, i);
         for (int32_t k = 0; k < BaseCount(db->items); ++k)
         {
             Base* b = BaseAt(db->items, k);
-            if (b != nullptr && Call_System_String_CompareOrdinal_String_String(b->name, name) == 0)
+            if (b != nullptr && System::String::CompareOrdinal(b->name, name) == 0)
                 return b;
         }
     }
@@ -343,7 +338,7 @@ Game_BaseItem_t* Game_ItemDatabase_FindByName_String(ManagedString* name, const 
 }
 int32_t Game_ItemDatabase_FindItemId_Game_BaseItem(Base* item, const ZentuMethod*)
 {
-    ManagedArray* all = Call_Game_ItemDatabase_get_all();
+    ManagedArray* all = Game::ItemDatabase::all();
     for (int32_t i = 0; i < Length(all); ++i)
     {
         Database* db = At<Database*>(all, i);
@@ -356,36 +351,33 @@ int32_t Game_ItemDatabase_FindItemId_Game_BaseItem(Base* item, const ZentuMethod
 
 // Attachment points and equipment.
 void Game_ItemAttachmentPoint_ctor(Point* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-VornaEngine_GameObject_t* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(Point* self, GameObject* prefab,
-                                                                                 const ZentuMethod*)
+VornaEngine::GameObject* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(Point* self, GameObject* prefab,
+                                                                                const ZentuMethod*)
 {
     if (Same(prefab, self->shownPrefab))
         return self->attachedChild;
     self->shownPrefab = prefab;
     if (Alive(self->attachedChild))
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(self->attachedChild));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->attachedChild);
     self->attachedChild = nullptr;
     if (Alive(prefab))
     {
         Transform* t = TransformOf(self);
         auto* made = reinterpret_cast<GameObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine_Object_t*>(prefab), WorldPosition(t),
-                Call_VornaEngine_Transform_get_rotation(t)));
-        Transform* mt = Call_VornaEngine_GameObject_get_transform(made);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(mt, t);
+                reinterpret_cast<VornaEngine::Object*>(prefab), WorldPosition(t), t->rotation()));
+        Transform* mt = made->transform();
+        mt->set_parent(t);
         SetLocalPosition(mt, V3{0, 0, 0});
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(mt,
-                                                                            Call_VornaEngine_Quaternion_get_identity());
+        mt->set_localRotation(VornaEngine::Quaternion::identity());
         SetLocalScale(mt, V3{1, 1, 1});
         self->attachedChild = made;
     }
     return self->attachedChild;
 }
 void Game_Equipment_ctor(Equip* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self, int32_t slot, GameItemT* item,
-                                                                     const ZentuMethod*)
+Game::GameItem* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self, int32_t slot, GameItemT* item,
+                                                                    const ZentuMethod*)
 {
     if (slot == kSlotNone || slot < 0 || slot > kSlotCount)
     {
@@ -393,13 +385,13 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
         {
             std::u16string m;
             AppendText(m, UI_TEXT(Equipment_NoSlotStart));
-            AppendText(m, Call_Game_GameItem_get_name(item));
+            AppendText(m, item->name());
             AppendText(m, UI_TEXT(Equipment_NoSlotEnd));
             LogWarningText(S(m));
         }
         return item;
     }
-    Base* base = item != nullptr ? Call_Game_GameItem_get_baseItem(item) : nullptr;
+    Base* base = item != nullptr ? item->baseItem() : nullptr;
     if (base != nullptr && base->slot != slot)
         return item;
     if (self->equipped == nullptr)
@@ -407,9 +399,8 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
     GameItemT* previous = At<GameItemT*>(self->equipped, slot - 1);
     At<GameItemT*>(self->equipped, slot - 1) = item;
     if (self->attachPoints == nullptr)
-        self->attachPoints =
-            Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-                GameObjectOf(self), TypeObject(zentu::gen::kType_Game_ItemAttachmentPoint), true, true, false, false);
+        self->attachPoints = GameObjectOf(self)->GetComponentsInternal(
+            TypeObject(zentu::gen::kType_Game_ItemAttachmentPoint), true, true, false, false);
     for (int32_t i = 0; self->attachPoints != nullptr && i < Length(self->attachPoints); ++i)
     {
         Point* p = At<Point*>(self->attachPoints, i);
@@ -417,39 +408,38 @@ Game_GameItem_t* Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(Equip* self
             continue;
         if (base != nullptr)
         {
-            GameObject* shown = Call_Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(p, base->attachment);
-            auto* r = Alive(shown) ? Component<VornaEngine_Renderer_t>(shown) : nullptr;
+            GameObject* shown = p->Attach(base->attachment);
+            auto* r = Alive(shown) ? Component<VornaEngine::Renderer>(shown) : nullptr;
             if (r != nullptr)
-                Call_VornaEngine_Material_set_color_VornaEngine_Color(Call_VornaEngine_Renderer_get_material(r),
-                                                                      base->color);
+                r->material()->set_color(base->color);
         }
         else
-            Call_Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(p, nullptr);
+            p->Attach(nullptr);
     }
     return previous;
 }
-Game_GameItem_t* Game_Equipment_Equip_Game_GameItem(Equip* self, GameItemT* item, const ZentuMethod*)
+Game::GameItem* Game_Equipment_Equip_Game_GameItem(Equip* self, GameItemT* item, const ZentuMethod*)
 {
     if (item == nullptr)
         return nullptr;
-    Base* base = Call_Game_GameItem_get_baseItem(item);
+    Base* base = item->baseItem();
     if (base == nullptr)
     {
         LogWarningText(Join(UI_TEXT(Equipment_NoBaseItem), IntText(item->baseItemId)));
         return item;
     }
-    return Call_Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(self, base->slot, item);
+    return self->Replace(base->slot, item);
 }
-Game_GameItem_t* Game_Equipment_Unequip_Game_GameItem(Equip* self, GameItemT* item, const ZentuMethod*)
+Game::GameItem* Game_Equipment_Unequip_Game_GameItem(Equip* self, GameItemT* item, const ZentuMethod*)
 {
     if (item == nullptr)
         return nullptr;
-    Base* base = Call_Game_GameItem_get_baseItem(item);
-    return base != nullptr ? Call_Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(self, base->slot, nullptr) : item;
+    Base* base = item->baseItem();
+    return base != nullptr ? self->Replace(base->slot, nullptr) : item;
 }
-Game_GameItem_t* Game_Equipment_Unequip_Game_EquipSlot(Equip* self, int32_t slot, const ZentuMethod*)
+Game::GameItem* Game_Equipment_Unequip_Game_EquipSlot(Equip* self, int32_t slot, const ZentuMethod*)
 {
-    return Call_Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(self, slot, nullptr);
+    return self->Replace(slot, nullptr);
 }
 bool Game_Equipment_HasEquipped_Game_GameItem(Equip* self, GameItemT* item, const ZentuMethod*)
 {
@@ -463,13 +453,13 @@ bool Game_Equipment_HasEquipped_Game_EquipSlot(Equip* self, int32_t slot, const 
     for (int32_t i = 0; self->equipped != nullptr && i < Length(self->equipped); ++i)
     {
         GameItemT* it = At<GameItemT*>(self->equipped, i);
-        Base* base = it != nullptr ? Call_Game_GameItem_get_baseItem(it) : nullptr;
+        Base* base = it != nullptr ? it->baseItem() : nullptr;
         if (base != nullptr && base->slot == slot)
             return true;
     }
     return false;
 }
-Game_GameItem_t* Game_Equipment_GetItem_Game_EquipSlot(Equip* self, int32_t slot, const ZentuMethod*)
+Game::GameItem* Game_Equipment_GetItem_Game_EquipSlot(Equip* self, int32_t slot, const ZentuMethod*)
 {
     if (slot == kSlotNone || self->equipped == nullptr || slot < 1 || slot > Length(self->equipped))
         return nullptr;
@@ -477,8 +467,8 @@ Game_GameItem_t* Game_Equipment_GetItem_Game_EquipSlot(Equip* self, int32_t slot
 }
 
 // Equip helpers.
-void Game_EquipItems_ctor(Game_EquipItems_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_EquipItems_Start(Game_EquipItems_t* self, const ZentuMethod*)
+void Game_EquipItems_ctor(Game::EquipItems* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_EquipItems_Start(Game::EquipItems* self, const ZentuMethod*)
 {
     if (self->itemIds != nullptr && Length(self->itemIds) > 0)
     {
@@ -489,24 +479,24 @@ void Game_EquipItems_Start(Game_EquipItems_t* self, const ZentuMethod*)
         for (int32_t i = 0; i < Length(self->itemIds); ++i)
         {
             const int32_t id = At<int32_t>(self->itemIds, i);
-            Base* base = Call_Game_ItemDatabase_FindById_Int32(id);
+            Base* base = Game::ItemDatabase::FindById(id);
             if (base != nullptr)
-                Call_Game_Equipment_Equip_Game_GameItem(eq, RandomItem(id, base));
+                eq->Equip(RandomItem(id, base));
             else
                 LogWarningText(Join(UI_TEXT(EquipItems_Unknown), IntText(id)));
         }
     }
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object(self);
 }
-void Game_EquipRandomItem_ctor(Game_EquipRandomItem_t* self, const ZentuMethod*)
+void Game_EquipRandomItem_ctor(Game::EquipRandomItem* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_EquipRandomItem_OnClick(Game_EquipRandomItem_t* self, const ZentuMethod*)
+void Game_EquipRandomItem_OnClick(Game::EquipRandomItem* self, const ZentuMethod*)
 {
     if (!Alive(self->equipment))
         return;
-    ManagedArray* all = Call_Game_ItemDatabase_get_all();
+    ManagedArray* all = Game::ItemDatabase::all();
     if (Length(all) == 0)
         tween::RaiseIndexOutOfRange();
     Database* db = At<Database*>(all, 0);
@@ -514,7 +504,7 @@ void Game_EquipRandomItem_OnClick(Game_EquipRandomItem_t* self, const ZentuMetho
     if (n == 0)
         return;
     const int32_t index = Call_VornaEngine_Random_Range_Int32_Int32(0, n);
-    Call_Game_Equipment_Equip_Game_GameItem(self->equipment, RandomItem(index, BaseAt(db->items, index)));
+    self->equipment->Equip(RandomItem(index, BaseAt(db->items, index)));
 }
 
 // The cursor.
@@ -524,32 +514,30 @@ void Game_UICursor_OnDestroy(Cursor*, const ZentuMethod*) { Statics_Game_UICurso
 void Game_UICursor_Start(Cursor* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
-    auto* found = Call_VornaEngine_Component_GetComponentInChildren_System_Type(
-        reinterpret_cast<VornaEngine_Component_t*>(self), TypeObject(zentu::gen::kType_Game_AtlasSprite));
-    self->cursorSprite = Alive(found) ? reinterpret_cast<Game_AtlasSprite_t*>(found) : nullptr;
+    auto* found = self->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_AtlasSprite));
+    self->cursorSprite = Alive(found) ? reinterpret_cast<Game::AtlasSprite*>(found) : nullptr;
     if (!Alive(self->uiCamera))
-        self->uiCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
+        self->uiCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
     if (self->cursorSprite != nullptr)
     {
-        self->defaultAtlas = Call_Game_AtlasSprite_get_atlas(self->cursorSprite);
-        self->defaultSpriteName = Call_Game_AtlasSprite_get_spriteName(self->cursorSprite);
+        self->defaultAtlas = self->cursorSprite->atlas();
+        self->defaultSpriteName = self->cursorSprite->spriteName();
         if (self->cursorSprite->depthField < 100)
-            Call_Game_Widget_set_depth_Int32(self->cursorSprite, 100);
+            self->cursorSprite->set_depth(100);
     }
 }
 void Game_UICursor_Update(Cursor* self, const ZentuMethod*)
 {
     if (!Alive(self->cachedTransform))
         return;
-    V3 p = Call_VornaEngine_Input_get_mousePosition();
+    V3 p = VornaEngine::Input::mousePosition();
     const float sw = float(ScreenWidth()), sh = float(ScreenHeight());
     if (Alive(self->uiCamera) && sw > 0 && sh > 0)
     {
         p.x = std::fmax(0.0f, std::fmin(1.0f, p.x / sw));
         p.y = std::fmax(0.0f, std::fmin(1.0f, p.y / sh));
-        SetWorldPosition(self->cachedTransform,
-                         Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(self->uiCamera, p));
-        if (Call_VornaEngine_Camera_get_orthographic(self->uiCamera))
+        SetWorldPosition(self->cachedTransform, self->uiCamera->ViewportToWorldPoint(p));
+        if (self->uiCamera->orthographic())
         {
             V3 l = LocalPosition(self->cachedTransform);
             SetLocalPosition(self->cachedTransform, V3{RoundEven(l.x), RoundEven(l.y), l.z});
@@ -558,13 +546,13 @@ void Game_UICursor_Update(Cursor* self, const ZentuMethod*)
     else
         SetLocalPosition(self->cachedTransform, V3{RoundEven(p.x - sw * 0.5f), RoundEven(p.y - sh * 0.5f), p.z});
 }
-void Game_UICursor_Set_Game_Atlas_String(Game_Atlas_t* atlas, ManagedString* spriteName, const ZentuMethod*)
+void Game_UICursor_Set_Game_Atlas_String(Game::Atlas* atlas, ManagedString* spriteName, const ZentuMethod*)
 {
     Cursor* c = Statics_Game_UICursor()->instance;
     if (!Alive(c) || !Alive(c->cursorSprite))
         return;
-    Call_Game_AtlasSprite_set_atlas_Game_Atlas(c->cursorSprite, atlas);
-    Call_Game_AtlasSprite_set_spriteName_String(c->cursorSprite, spriteName);
+    c->cursorSprite->set_atlas(atlas);
+    c->cursorSprite->set_spriteName(spriteName);
     Snap(c->cursorSprite);
     Game_UICursor_Update(c, nullptr);
 }
@@ -572,7 +560,7 @@ void Game_UICursor_Clear(const ZentuMethod*)
 {
     Cursor* c = Statics_Game_UICursor()->instance;
     if (Alive(c))
-        Call_Game_UICursor_Set_Game_Atlas_String(c->defaultAtlas, c->defaultSpriteName);
+        Game::UICursor::Set(c->defaultAtlas, c->defaultSpriteName);
 }
 
 // GameItemT slots.
@@ -584,27 +572,27 @@ void Game_UIItemSlot_ctor(Slot* self, const ZentuMethod*)
 void Game_UIItemSlot_UpdateCursor(const ZentuMethod*)
 {
     GameItemT* dragged = Statics_Game_UIItemSlot()->draggedItem;
-    Base* base = dragged != nullptr ? Call_Game_GameItem_get_baseItem(dragged) : nullptr;
+    Base* base = dragged != nullptr ? dragged->baseItem() : nullptr;
     if (base != nullptr)
-        Call_Game_UICursor_Set_Game_Atlas_String(base->iconAtlas, base->iconName);
+        Game::UICursor::Set(base->iconAtlas, base->iconName);
     else
-        Call_Game_UICursor_Clear();
+        Game::UICursor::Clear();
 }
 ManagedString* Game_UIItemSlot_TooltipText_Game_GameItem(GameItemT* item, const ZentuMethod*)
 {
-    Base* base = Call_Game_GameItem_get_baseItem(zentu::gen::NotNull(item));
+    Base* base = item->baseItem();
     std::u16string t;
     AppendText(t, UI_TEXT(ItemTooltip_ColorOpen));
-    AppendText(t, Call_Game_MivuText_EncodeColor_VornaEngine_Color(Call_Game_GameItem_get_color(item)));
+    AppendText(t, Game::MivuText::EncodeColor(item->color()));
     AppendText(t, UI_TEXT(ItemTooltip_ColorClose));
-    AppendText(t, Call_Game_GameItem_get_name(item));
+    AppendText(t, item->name());
     AppendText(t, UI_TEXT(ItemTooltip_NameEnd));
     AppendText(t, UI_TEXT(ItemTooltip_LevelPrefix));
     AppendText(t, IntText(item->itemLevel));
     AppendText(t, UI_TEXT(ItemTooltip_SlotSeparator));
     AppendText(t, EnumText(zentu::gen::kType_Game_EquipSlot, base != nullptr ? base->slot : 0));
     AppendText(t, UI_TEXT(ItemTooltip_LevelEnd));
-    StatList* stats = Call_Game_GameItem_CalculateStats(item);
+    StatList* stats = item->CalculateStats();
     for (int32_t i = 0; i < StatCount(stats); ++i)
     {
         Stat* s = StatAt(stats, i);
@@ -618,7 +606,7 @@ ManagedString* Game_UIItemSlot_TooltipText_Game_GameItem(GameItemT* item, const 
         AppendText(t, EnumText(zentu::gen::kType_Game_StatId, s->id));
         AppendText(t, UI_TEXT(ItemTooltip_StatEnd));
     }
-    if (base != nullptr && !Call_System_String_IsNullOrEmpty_String(base->description))
+    if (base != nullptr && !System::String::IsNullOrEmpty(base->description))
     {
         AppendText(t, UI_TEXT(ItemTooltip_DescriptionPrefix));
         AppendText(t, base->description);
@@ -637,7 +625,7 @@ void Game_UIItemSlot_OnDrop_VornaEngine_GameObject(Slot* self, GameObject*, cons
     else
         Call_Game_MivuTools_PlayClip_VornaEngine_AudioClip(self->placeSound);
     s->draggedItem = previous;
-    Call_Game_UIItemSlot_UpdateCursor();
+    Game::UIItemSlot::UpdateCursor();
 }
 void Game_UIItemSlot_OnClick(Slot* self, const ZentuMethod*)
 {
@@ -652,7 +640,7 @@ void Game_UIItemSlot_OnClick(Slot* self, const ZentuMethod*)
     s->draggedItem = CallVirtual_Game_UIItemSlot_Replace_Game_GameItem(self, nullptr);
     if (s->draggedItem != nullptr)
         Call_Game_MivuTools_PlayClip_VornaEngine_AudioClip(self->grabSound);
-    Call_Game_UIItemSlot_UpdateCursor();
+    Game::UIItemSlot::UpdateCursor();
 }
 void Game_UIItemSlot_OnDrag_VornaEngine_Vector2(Slot* self, V2, const ZentuMethod*)
 {
@@ -663,15 +651,15 @@ void Game_UIItemSlot_OnDrag_VornaEngine_Vector2(Slot* self, V2, const ZentuMetho
         touch->clickMode = 2;
     s->draggedItem = CallVirtual_Game_UIItemSlot_Replace_Game_GameItem(self, nullptr);
     Call_Game_MivuTools_PlayClip_VornaEngine_AudioClip(self->grabSound);
-    Call_Game_UIItemSlot_UpdateCursor();
+    Game::UIItemSlot::UpdateCursor();
 }
 void Game_UIItemSlot_OnTooltip_Boolean(Slot* self, bool show, const ZentuMethod*)
 {
     GameItemT* item = show ? self->shownItem : nullptr;
-    if (item != nullptr && Call_Game_GameItem_get_baseItem(item) != nullptr)
-        Call_Game_Tooltip_Show_String(Call_Game_UIItemSlot_TooltipText_Game_GameItem(item));
+    if (item != nullptr && item->baseItem() != nullptr)
+        Game::Tooltip::Show(Game::UIItemSlot::TooltipText(item));
     else
-        Call_Game_Tooltip_Show_String(nullptr);
+        Game::Tooltip::Show(nullptr);
 }
 void Game_UIItemSlot_Update(Slot* self, const ZentuMethod*)
 {
@@ -679,58 +667,46 @@ void Game_UIItemSlot_Update(Slot* self, const ZentuMethod*)
     if (item == self->shownItem)
         return;
     self->shownItem = item;
-    Base* base = item != nullptr ? Call_Game_GameItem_get_baseItem(item) : nullptr;
+    Base* base = item != nullptr ? item->baseItem() : nullptr;
     if (Alive(self->label))
     {
-        if (Call_System_String_IsNullOrEmpty_String(self->defaultText))
-            self->defaultText = Call_Game_UILabel_get_text(self->label);
-        Call_Game_UILabel_set_text_String(self->label,
-                                          item != nullptr ? Call_Game_GameItem_get_name(item) : self->defaultText);
+        if (System::String::IsNullOrEmpty(self->defaultText))
+            self->defaultText = self->label->text();
+        self->label->set_text(item != nullptr ? item->name() : self->defaultText);
     }
     if (Alive(self->icon))
     {
         if (base == nullptr || !Alive(base->iconAtlas))
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self->icon),
-                                                           false);
+            self->icon->set_enabled(false);
         else
         {
-            Call_Game_AtlasSprite_set_atlas_Game_Atlas(self->icon, base->iconAtlas);
-            Call_Game_AtlasSprite_set_spriteName_String(self->icon, base->iconName);
-            Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(self->icon),
-                                                           true);
+            self->icon->set_atlas(base->iconAtlas);
+            self->icon->set_spriteName(base->iconName);
+            self->icon->set_enabled(true);
             Snap(self->icon);
         }
     }
     if (Alive(self->background))
-        Call_Game_Widget_set_color_VornaEngine_Color(
-            self->background, item != nullptr ? Call_Game_GameItem_get_color(item) : Colour{1, 1, 1, 1});
+        self->background->set_color(item != nullptr ? item->color() : Colour{1, 1, 1, 1});
 }
-void Game_UIEquipmentSlot_ctor(Game_UIEquipmentSlot_t* self, const ZentuMethod*)
+void Game_UIEquipmentSlot_ctor(Game::UIEquipmentSlot* self, const ZentuMethod*) { Game_UIItemSlot_ctor(self, nullptr); }
+Game::GameItem* Game_UIEquipmentSlot_get_observedItem(Game::UIEquipmentSlot* self, const ZentuMethod*)
 {
-    Game_UIItemSlot_ctor(self, nullptr);
+    return Alive(self->equipment) ? self->equipment->GetItem(self->slot) : nullptr;
 }
-Game_GameItem_t* Game_UIEquipmentSlot_get_observedItem(Game_UIEquipmentSlot_t* self, const ZentuMethod*)
+Game::GameItem* Game_UIEquipmentSlot_Replace_Game_GameItem(Game::UIEquipmentSlot* self, GameItemT* item,
+                                                           const ZentuMethod*)
 {
-    return Alive(self->equipment) ? Call_Game_Equipment_GetItem_Game_EquipSlot(self->equipment, self->slot) : nullptr;
+    return Alive(self->equipment) ? self->equipment->Replace(self->slot, item) : item;
 }
-Game_GameItem_t* Game_UIEquipmentSlot_Replace_Game_GameItem(Game_UIEquipmentSlot_t* self, GameItemT* item,
-                                                            const ZentuMethod*)
+void Game_UIStorageSlot_ctor(Game::UIStorageSlot* self, const ZentuMethod*) { Game_UIItemSlot_ctor(self, nullptr); }
+Game::GameItem* Game_UIStorageSlot_get_observedItem(Game::UIStorageSlot* self, const ZentuMethod*)
 {
-    return Alive(self->equipment)
-               ? Call_Game_Equipment_Replace_Game_EquipSlot_Game_GameItem(self->equipment, self->slot, item)
-               : item;
+    return Alive(self->storage) ? self->storage->GetItem(self->slotIndex) : nullptr;
 }
-void Game_UIStorageSlot_ctor(Game_UIStorageSlot_t* self, const ZentuMethod*) { Game_UIItemSlot_ctor(self, nullptr); }
-Game_GameItem_t* Game_UIStorageSlot_get_observedItem(Game_UIStorageSlot_t* self, const ZentuMethod*)
+Game::GameItem* Game_UIStorageSlot_Replace_Game_GameItem(Game::UIStorageSlot* self, GameItemT* item, const ZentuMethod*)
 {
-    return Alive(self->storage) ? Call_Game_UIItemStorage_GetItem_Int32(self->storage, self->slotIndex) : nullptr;
-}
-Game_GameItem_t* Game_UIStorageSlot_Replace_Game_GameItem(Game_UIStorageSlot_t* self, GameItemT* item,
-                                                          const ZentuMethod*)
-{
-    return Alive(self->storage)
-               ? Call_Game_UIItemStorage_Replace_Int32_Game_GameItem(self->storage, self->slotIndex, item)
-               : item;
+    return Alive(self->storage) ? self->storage->Replace(self->slotIndex, item) : item;
 }
 
 // The storage grid.
@@ -750,17 +726,17 @@ System_Collections_Generic_List_1_Game_GameItem_t* Game_UIItemStorage_get_items(
         Call_System_Collections_Generic_List_1_Game_GameItem_Add_T(self->storedItems, nullptr);
     return self->storedItems;
 }
-Game_GameItem_t* Game_UIItemStorage_GetItem_Int32(Storage* self, int32_t index, const ZentuMethod*)
+Game::GameItem* Game_UIItemStorage_GetItem_Int32(Storage* self, int32_t index, const ZentuMethod*)
 {
-    ItemList* l = Call_Game_UIItemStorage_get_items(self);
+    ItemList* l = self->items();
     return index >= 0 && index < ItemCount(l) ? ItemAt(l, index) : nullptr;
 }
-Game_GameItem_t* Game_UIItemStorage_Replace_Int32_Game_GameItem(Storage* self, int32_t index, GameItemT* item,
-                                                                const ZentuMethod*)
+Game::GameItem* Game_UIItemStorage_Replace_Int32_Game_GameItem(Storage* self, int32_t index, GameItemT* item,
+                                                               const ZentuMethod*)
 {
     if (index < 0 || index >= self->maxItemCount)
         return item;
-    ItemList* l = Call_Game_UIItemStorage_get_items(self);
+    ItemList* l = self->items();
     GameItemT* previous = ItemAt(l, index);
     Call_System_Collections_Generic_List_1_Game_GameItem_set_Item_Int32_T(l, index, item);
     return previous;
@@ -777,9 +753,8 @@ void Game_UIItemStorage_Start(Storage* self, const ZentuMethod*)
         {
             GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject_VornaEngine_GameObject(
                 GameObjectOf(self), self->template_);
-            SetLocalPosition(Call_VornaEngine_GameObject_get_transform(g),
-                             V3{pad + (float(column) + 0.5f) * sp, -pad - (float(row) + 0.5f) * sp, 0});
-            if (auto* slot = Component<Game_UIStorageSlot_t>(g))
+            SetLocalPosition(g->transform(), V3{pad + (float(column) + 0.5f) * sp, -pad - (float(row) + 0.5f) * sp, 0});
+            if (auto* slot = Component<Game::UIStorageSlot>(g))
             {
                 slot->storage = self;
                 slot->slotIndex = count;

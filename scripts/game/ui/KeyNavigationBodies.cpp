@@ -5,8 +5,8 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Keys = Game_ButtonKeys_t;
-using Binding = Game_KeyBinding_t;
+using Keys = Game::ButtonKeys;
+using Binding = Game::KeyBinding;
 
 namespace key_navigation
 {
@@ -29,17 +29,14 @@ inline bool ShiftHeld() { return KeyHeld(kKeyLeftShift) || KeyHeld(kKeyRightShif
 } // namespace key_navigation
 using namespace key_navigation;
 
-void Game_ButtonKeys_ctor(Keys* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
-}
+void Game_ButtonKeys_ctor(Keys* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 void Game_ButtonKeys_OnEnable(Keys* self, const ZentuMethod*)
 {
     if (!self->selectOnEnable)
         return;
     GameObject* selected = SelectedObject();
-    if (Alive(selected) && Call_VornaEngine_GameObject_get_activeInHierarchy(selected))
+    if (Alive(selected) && selected->activeInHierarchy())
         return;
     Statics_Game_UICamera()->currentScheme = kSchemeController;
     Select(GameObjectOf(self));
@@ -82,10 +79,7 @@ void Game_ButtonKeys_OnClick(Keys* self, const ZentuMethod*)
         TrySelect(self->clickSelects);
 }
 
-void Game_KeyBinding_ctor(Binding* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
-}
+void Game_KeyBinding_ctor(Binding* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 void Game_KeyBinding_Start(Binding* self, const ZentuMethod*)
 {
@@ -97,7 +91,7 @@ void Game_KeyBinding_Start(Binding* self, const ZentuMethod*)
 
 void Game_KeyBinding_OnInputSubmit(Binding* self, const ZentuMethod*)
 {
-    if (Statics_Game_UICamera()->currentKey == self->boundKey && Call_Game_KeyBinding_IsModifierHeld(self))
+    if (Statics_Game_UICamera()->currentKey == self->boundKey && self->IsModifierHeld())
         self->ignoreNextRelease = true;
 }
 
@@ -120,7 +114,7 @@ bool Game_KeyBinding_IsModifierHeld(Binding* self, const ZentuMethod*)
 
 void Game_KeyBinding_Update(Binding* self, const ZentuMethod*)
 {
-    if (self->boundKey == 0 || !Call_Game_KeyBinding_IsModifierHeld(self))
+    if (self->boundKey == 0 || !self->IsModifierHeld())
         return;
     auto* s = Statics_Game_UICamera();
     GameObject* own = GameObjectOf(self);

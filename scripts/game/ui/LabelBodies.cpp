@@ -7,9 +7,9 @@
 using namespace ui;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
-using Label = Game_UILabel_t;
-using Font = Game_UIFont_t;
-using EngineFont = VornaEngine_Font_t;
+using Label = Game::UILabel;
+using Font = Game::UIFont;
+using EngineFont = VornaEngine::Font;
 using MivuText = Game_MivuText_StaticFields;
 
 namespace label
@@ -37,7 +37,7 @@ ManagedString* LabelEmpty() { return zentu::vm::ZentuStringNewFromCString(""); }
 
 Font* BitmapFont(Label* l) { return Alive(l->bitmapFontField) ? l->bitmapFontField : nullptr; }
 // The font the label prints with is a dynamic one (its own, or the end of its bitmap font's chain).
-bool PrintsDynamic(Label* l) { return Alive(Call_Game_UILabel_get_engineFont(l)); }
+bool PrintsDynamic(Label* l) { return Alive(l->engineFont()); }
 
 void Relayout(Label* l)
 {
@@ -47,7 +47,7 @@ void Relayout(Label* l)
 void RelayoutNow(Label* l)
 {
     Relayout(l);
-    Call_Game_UILabel_LayoutIfFont(l);
+    l->LayoutIfFont();
 }
 
 // The glyph scale of a shrink step: the step itself for a dynamic font; for a bitmap font also the
@@ -57,16 +57,16 @@ float GlyphScale(Label* l, float shrink)
     Font* f = BitmapFont(l);
     if (PrintsDynamic(l) || f == nullptr)
         return shrink;
-    const int32_t size = Call_Game_UIFont_get_defaultSize(f);
+    const int32_t size = f->defaultSize();
     // A font without a size of its own (damaged data) prints at its pixel size rather than dividing by 0.
     const float ratio = size > 0 ? float(l->fontSizeField) / float(size) : 1.0f;
-    return shrink * ratio * Call_Game_UIFont_get_pixelScale(f);
+    return shrink * ratio * f->pixelScale();
 }
 
 bool PremultipliedFont(Label* l)
 {
     Font* f = BitmapFont(l);
-    return f != nullptr && Call_Game_UIFont_get_premultipliedShader(f);
+    return f != nullptr && f->premultipliedShader();
 }
 
 int32_t Even(int32_t v) { return (v & 1) != 0 ? AddSaturated(v, 1) : v; }
@@ -74,12 +74,12 @@ int32_t Even(int32_t v) { return (v & 1) != 0 ? AddSaturated(v, 1) : v; }
 VornaEngine_Font_FontTextureRebuildCallback_t* LabelHandler(Label* l)
 {
     return New_VornaEngine_Font_FontTextureRebuildCallback_Object_IntPtr(
-        reinterpret_cast<ManagedObject*>(l),
+        l,
         reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_UILabel_HandleFontRebuild)));
 }
-VornaEngine_Font_FontTextureRebuildCallback_t* Joined(System_Delegate_t* d)
+VornaEngine_Font_FontTextureRebuildCallback_t* Joined(System::Delegate* d)
 {
-    return Cast_VornaEngine_Font_FontTextureRebuildCallback(reinterpret_cast<ManagedObject*>(d));
+    return Cast_VornaEngine_Font_FontTextureRebuildCallback(d);
 }
 } // namespace label
 
@@ -119,8 +119,8 @@ void Game_UILabel_set_text_String(Label* self, ManagedString* value, const Zentu
     }
     else
     {
-        value = Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(value),
-                                                         UI_TEXT(UILabel_LineBreakEscape), UI_TEXT(UILabel_LineBreak));
+        value = reinterpret_cast<System::String*>(value)->Replace(UI_TEXT(UILabel_LineBreakEscape),
+                                                                  UI_TEXT(UILabel_LineBreak));
         if (LabelSameText(value, self->textField))
             return;
         self->textField = value;
@@ -149,57 +149,57 @@ void Game_UILabel_set_bitmapFont_Game_UIFont(Label* self, Font* value, const Zen
 {
     if (Same(self->bitmapFontField, value))
         return;
-    Call_Game_Widget_DetachFromPanel(self);
+    self->DetachFromPanel();
     self->engineFontField = nullptr;
     self->bitmapFontField = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 EngineFont* Game_UILabel_get_engineFont(Label* self, const ZentuMethod*)
 {
     if (Alive(self->engineFontField))
         return self->engineFontField;
     if (Font* f = label::BitmapFont(self))
-        return Call_Game_UIFont_get_wrappedFont(f);
+        return f->wrappedFont();
     return nullptr;
 }
 void Game_UILabel_set_engineFont_VornaEngine_Font(Label* self, EngineFont* value, const ZentuMethod*)
 {
     if (Same(self->engineFontField, value))
         return;
-    Call_Game_UILabel_WatchFontTexture_VornaEngine_Font(self, nullptr);
-    Call_Game_Widget_DetachFromPanel(self);
+    self->WatchFontTexture(nullptr);
+    self->DetachFromPanel();
     self->engineFontField = value;
     label::Relayout(self);
     self->bitmapFontField = nullptr;
-    Call_Game_UILabel_WatchFontTexture_VornaEngine_Font(self, value);
-    Call_Game_UILabel_LayoutIfFont(self);
+    self->WatchFontTexture(value);
+    self->LayoutIfFont();
     if (Alive(self->watchedFont))
         Call_Game_Widget_FlagChanged(self);
 }
-VornaEngine_Object_t* Game_UILabel_get_anyFont(Label* self, const ZentuMethod*)
+VornaEngine::Object* Game_UILabel_get_anyFont(Label* self, const ZentuMethod*)
 {
     if (Font* f = label::BitmapFont(self))
-        return reinterpret_cast<VornaEngine_Object_t*>(f);
-    return Alive(self->engineFontField) ? reinterpret_cast<VornaEngine_Object_t*>(self->engineFontField) : nullptr;
+        return reinterpret_cast<VornaEngine::Object*>(f);
+    return Alive(self->engineFontField) ? reinterpret_cast<VornaEngine::Object*>(self->engineFontField) : nullptr;
 }
-void Game_UILabel_set_anyFont_VornaEngine_Object(Label* self, VornaEngine_Object_t* value, const ZentuMethod*)
+void Game_UILabel_set_anyFont_VornaEngine_Object(Label* self, VornaEngine::Object* value, const ZentuMethod*)
 {
     if (Font* bitmap = As<Font>(value))
     {
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(self, bitmap);
+        self->set_bitmapFont(bitmap);
         return;
     }
-    Call_Game_UILabel_set_engineFont_VornaEngine_Font(self, As<EngineFont>(value));
+    self->set_engineFont(As<EngineFont>(value));
 }
-VornaEngine_Material_t* Game_UILabel_get_material(Label* self, const ZentuMethod*)
+VornaEngine::Material* Game_UILabel_get_material(Label* self, const ZentuMethod*)
 {
     if (Alive(self->customMaterial))
         return self->customMaterial;
     if (Font* f = label::BitmapFont(self))
-        return Call_Game_UIFont_get_material(f);
+        return f->material();
     if (Alive(self->engineFontField))
     {
-        Material* m = Call_VornaEngine_Font_get_material(self->engineFontField);
+        Material* m = self->engineFontField->material();
         return Alive(m) ? m : nullptr;
     }
     return nullptr;
@@ -208,16 +208,16 @@ void Game_UILabel_set_material_VornaEngine_Material(Label* self, Material* value
 {
     if (Same(self->customMaterial, value))
         return;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
     self->customMaterial = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 int32_t Game_UILabel_get_baseFontSize(Label* self, const ZentuMethod*)
 {
-    if (Alive(Call_Game_UILabel_get_engineFont(self)))
+    if (Alive(self->engineFont()))
         return self->fontSizeField;
     if (Font* f = label::BitmapFont(self))
-        return Call_Game_UIFont_get_defaultSize(f);
+        return f->defaultSize();
     return 16;
 }
 bool Game_UILabel_get_hasFont(Label* self, const ZentuMethod*)
@@ -227,11 +227,11 @@ bool Game_UILabel_get_hasFont(Label* self, const ZentuMethod*)
 float Game_UILabel_get_fontPixelSize(Label* self, const ZentuMethod*)
 {
     Font* f = label::BitmapFont(self);
-    return f != nullptr ? Call_Game_UIFont_get_pixelScale(f) : 1.0f;
+    return f != nullptr ? f->pixelScale() : 1.0f;
 }
 bool Game_UILabel_get_crispActive(Label* self, const ZentuMethod*)
 {
-    return Alive(Call_Game_UILabel_get_engineFont(self)) && self->crispShrink == label::kCrispAlways;
+    return Alive(self->engineFont()) && self->crispShrink == label::kCrispAlways;
 }
 
 #define UI_LABEL_RELAYOUT_PROPERTY(Name, Type, Field, Setter)                                                          \
@@ -258,7 +258,7 @@ void Game_UILabel_set_lineLimit_Int32(Label* self, int32_t value, const ZentuMet
     self->lineLimitField = value;
     label::Relayout(self);
     if (self->overflowMethodField == label::kShrinkContent)
-        CallVirtual_Game_Widget_SnapToPixels(self);
+        self->SnapToPixels();
 }
 bool Game_UILabel_get_isMultiLine(Label* self, const ZentuMethod*) { return self->lineLimitField != 1; }
 void Game_UILabel_set_isMultiLine_Boolean(Label* self, bool value, const ZentuMethod*)
@@ -268,7 +268,7 @@ void Game_UILabel_set_isMultiLine_Boolean(Label* self, bool value, const ZentuMe
     self->lineLimitField = value ? 0 : 1;
     label::Relayout(self);
 }
-VornaEngine_Color_t Game_UILabel_get_effectTint(Label* self, const ZentuMethod*) { return self->effectTintField; }
+VornaEngine::Color Game_UILabel_get_effectTint(Label* self, const ZentuMethod*) { return self->effectTintField; }
 void Game_UILabel_set_effectTint_VornaEngine_Color(Label* self, Colour value, const ZentuMethod*)
 {
     if (label::SameColour(value, self->effectTintField))
@@ -277,7 +277,7 @@ void Game_UILabel_set_effectTint_VornaEngine_Color(Label* self, Colour value, co
     if (self->effectField != label::kEffectNone)
         label::Relayout(self);
 }
-VornaEngine_Vector2_t Game_UILabel_get_effectOffset(Label* self, const ZentuMethod*) { return self->effectOffsetField; }
+VornaEngine::Vector2 Game_UILabel_get_effectOffset(Label* self, const ZentuMethod*) { return self->effectOffsetField; }
 void Game_UILabel_set_effectOffset_VornaEngine_Vector2(Label* self, V2 value, const ZentuMethod*)
 {
     if (label::SameVector(value, self->effectOffsetField))
@@ -291,9 +291,9 @@ void Game_UILabel_set_useGradient_Boolean(Label* self, bool value, const ZentuMe
     if (value == self->useGradientField)
         return;
     self->useGradientField = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
-VornaEngine_Color_t Game_UILabel_get_gradientTopColor(Label* self, const ZentuMethod*)
+VornaEngine::Color Game_UILabel_get_gradientTopColor(Label* self, const ZentuMethod*)
 {
     return self->gradientTopColorField;
 }
@@ -303,9 +303,9 @@ void Game_UILabel_set_gradientTopColor_VornaEngine_Color(Label* self, Colour val
         return;
     self->gradientTopColorField = value;
     if (self->useGradientField)
-        CallVirtual_Game_Widget_FlagChanged(self);
+        self->FlagChanged();
 }
-VornaEngine_Color_t Game_UILabel_get_gradientBottomColor(Label* self, const ZentuMethod*)
+VornaEngine::Color Game_UILabel_get_gradientBottomColor(Label* self, const ZentuMethod*)
 {
     return self->gradientBottomColorField;
 }
@@ -315,7 +315,7 @@ void Game_UILabel_set_gradientBottomColor_VornaEngine_Color(Label* self, Colour 
         return;
     self->gradientBottomColorField = value;
     if (self->useGradientField)
-        CallVirtual_Game_Widget_FlagChanged(self);
+        self->FlagChanged();
 }
 int32_t Game_UILabel_get_spacingX(Label* self, const ZentuMethod*) { return self->spacingXField; }
 void Game_UILabel_set_spacingX_Int32(Label* self, int32_t value, const ZentuMethod*)
@@ -323,7 +323,7 @@ void Game_UILabel_set_spacingX_Int32(Label* self, int32_t value, const ZentuMeth
     if (value == self->spacingXField)
         return;
     self->spacingXField = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 int32_t Game_UILabel_get_spacingY(Label* self, const ZentuMethod*) { return self->spacingYField; }
 void Game_UILabel_set_spacingY_Int32(Label* self, int32_t value, const ZentuMethod*)
@@ -331,7 +331,7 @@ void Game_UILabel_set_spacingY_Int32(Label* self, int32_t value, const ZentuMeth
     if (value == self->spacingYField)
         return;
     self->spacingYField = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 bool Game_UILabel_get_needsLayout(Label* self, const ZentuMethod*) { return self->needsLayoutField; }
 void Game_UILabel_set_needsLayout_Boolean(Label* self, bool value, const ZentuMethod*)
@@ -353,7 +353,7 @@ ManagedString* Game_UILabel_get_wrappedText(Label* self, const ZentuMethod*)
         Call_Game_UILabel_LayoutText(self);
     return self->wrappedTextField;
 }
-VornaEngine_Vector2_t Game_UILabel_get_measuredSize(Label* self, const ZentuMethod*)
+VornaEngine::Vector2 Game_UILabel_get_measuredSize(Label* self, const ZentuMethod*)
 {
     if (self->needsLayoutField)
         Call_Game_UILabel_LayoutText(self);
@@ -361,21 +361,12 @@ VornaEngine_Vector2_t Game_UILabel_get_measuredSize(Label* self, const ZentuMeth
 }
 
 // Obsolete aliases.
-Font* Game_UILabel_get_uiFont(Label* self, const ZentuMethod*) { return Call_Game_UILabel_get_bitmapFont(self); }
-void Game_UILabel_set_uiFont_Game_UIFont(Label* self, Font* value, const ZentuMethod*)
-{
-    Call_Game_UILabel_set_bitmapFont_Game_UIFont(self, value);
-}
-int32_t Game_UILabel_get_wrapWidth(Label* self, const ZentuMethod*) { return Call_Game_Widget_get_width(self); }
-void Game_UILabel_set_wrapWidth_Int32(Label* self, int32_t value, const ZentuMethod*)
-{
-    Call_Game_Widget_set_width_Int32(self, value);
-}
-int32_t Game_UILabel_get_wrapHeight(Label* self, const ZentuMethod*) { return Call_Game_Widget_get_height(self); }
-void Game_UILabel_set_wrapHeight_Int32(Label* self, int32_t value, const ZentuMethod*)
-{
-    Call_Game_Widget_set_height_Int32(self, value);
-}
+Font* Game_UILabel_get_uiFont(Label* self, const ZentuMethod*) { return self->bitmapFont(); }
+void Game_UILabel_set_uiFont_Game_UIFont(Label* self, Font* value, const ZentuMethod*) { self->set_bitmapFont(value); }
+int32_t Game_UILabel_get_wrapWidth(Label* self, const ZentuMethod*) { return self->width(); }
+void Game_UILabel_set_wrapWidth_Int32(Label* self, int32_t value, const ZentuMethod*) { self->set_width(value); }
+int32_t Game_UILabel_get_wrapHeight(Label* self, const ZentuMethod*) { return self->height(); }
+void Game_UILabel_set_wrapHeight_Int32(Label* self, int32_t value, const ZentuMethod*) { self->set_height(value); }
 bool Game_UILabel_get_shrinks(Label* self, const ZentuMethod*)
 {
     return self->overflowMethodField == label::kShrinkContent;
@@ -383,7 +374,7 @@ bool Game_UILabel_get_shrinks(Label* self, const ZentuMethod*)
 void Game_UILabel_set_shrinks_Boolean(Label* self, bool value, const ZentuMethod*)
 {
     if (value)
-        Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(self, label::kShrinkContent);
+        self->set_overflowMethod(label::kShrinkContent);
 }
 
 // Geometry queries lay the text out first, as the size may follow it.
@@ -396,8 +387,8 @@ void Game_UILabel_set_shrinks_Boolean(Label* self, bool value, const ZentuMethod
     }
 UI_LABEL_AFTER_LAYOUT(ManagedArray*, get_localQuad, Call_Game_Widget_get_localQuad)
 UI_LABEL_AFTER_LAYOUT(ManagedArray*, get_worldQuad, Call_Game_Widget_get_worldQuad)
-UI_LABEL_AFTER_LAYOUT(VornaEngine_Vector2_t, get_localExtent, Call_Game_Widget_get_localExtent)
-UI_LABEL_AFTER_LAYOUT(VornaEngine_Vector4_t, get_drawRect, Call_Game_Widget_get_drawRect)
+UI_LABEL_AFTER_LAYOUT(VornaEngine::Vector2, get_localExtent, Call_Game_Widget_get_localExtent)
+UI_LABEL_AFTER_LAYOUT(VornaEngine::Vector4, get_drawRect, Call_Game_Widget_get_drawRect)
 #undef UI_LABEL_AFTER_LAYOUT
 ManagedArray* Game_UILabel_EdgeMidpoints_VornaEngine_Transform(Label* self, Transform* relativeTo, const ZentuMethod*)
 {
@@ -412,15 +403,14 @@ void Game_UILabel_LayoutText(Label* self, const ZentuMethod*) { Call_Game_UILabe
 void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod*)
 {
     using namespace label;
-    if (!Call_Game_UILabel_get_hasFont(self))
+    if (!self->hasFont())
         return;
     MivuText* s = Statics_Game_MivuText();
     self->changed = true;
     self->needsLayoutField = false;
     s->boxWidth = legacy ? (self->legacyWrapWidth != 0 ? self->legacyWrapWidth : kNoLimit) : self->widthField;
     s->boxHeight = legacy ? (self->legacyWrapHeight != 0 ? self->legacyWrapHeight : kNoLimit) : self->heightField;
-    const int32_t size =
-        legacy ? RoundToInt(LocalScale(TransformOf(self)).x) : Call_Game_UILabel_get_baseFontSize(self);
+    const int32_t size = legacy ? RoundToInt(LocalScale(TransformOf(self)).x) : self->baseFontSize();
     self->finalFontSize = std::abs(size);
     self->shrinkScale = 1.0f;
     if (s->boxWidth < 1 || s->boxHeight < 0)
@@ -441,7 +431,7 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
         return;
     }
     const int32_t largest = self->finalFontSize;
-    const bool crisp = Call_Game_UILabel_get_crispActive(self);
+    const bool crisp = self->crispActive();
     for (int32_t step = largest; step >= 1; step -= 2)
     {
         if (crisp)
@@ -460,19 +450,19 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
         self->wrappedTextField = wrapped;
         if (self->overflowMethodField == kShrinkContent && !fits)
             continue; // the smallest size tried keeps its wrapping, and the measured size stays as it was
-        self->measuredSizeField = Call_Game_MivuText_MeasureText_String(self->wrappedTextField);
+        self->measuredSizeField = Game::MivuText::MeasureText(self->wrappedTextField);
         const V2 m = self->measuredSizeField;
         if (self->overflowMethodField == kAutoSize)
         {
-            self->widthField = Even(std::max(CallVirtual_Game_Widget_get_minimumWidth(self), RoundToInt(m.x)));
-            self->heightField = Even(std::max(CallVirtual_Game_Widget_get_minimumHeight(self), RoundToInt(m.y)));
+            self->widthField = Even(std::max(self->minimumWidth(), RoundToInt(m.x)));
+            self->heightField = Even(std::max(self->minimumHeight(), RoundToInt(m.y)));
         }
         else if (self->overflowMethodField == kAutoHeight)
-            self->heightField = Even(std::max(CallVirtual_Game_Widget_get_minimumHeight(self), RoundToInt(m.y)));
+            self->heightField = Even(std::max(self->minimumHeight(), RoundToInt(m.y)));
         if (legacy)
         {
-            Call_Game_Widget_set_width_Int32(self, RoundToInt(m.x));
-            Call_Game_Widget_set_height_Int32(self, RoundToInt(m.y));
+            self->set_width(RoundToInt(m.x));
+            self->set_height(RoundToInt(m.y));
             SetLocalScale(TransformOf(self), V3{1, 1, 1});
         }
         return;
@@ -481,7 +471,7 @@ void Game_UILabel_LayoutText_Boolean(Label* self, bool legacy, const ZentuMethod
 
 void Game_UILabel_LayoutIfFont(Label* self, const ZentuMethod*)
 {
-    if (Call_Game_UILabel_get_anyFont(self) != nullptr)
+    if (self->anyFont() != nullptr)
         Call_Game_UILabel_LayoutText(self);
 }
 
@@ -510,10 +500,10 @@ void Game_UILabel_ConfigureTextEngine_Int32_Int32(Label* self, int32_t width, in
     s->fontScale = GlyphScale(self, self->shrinkScale);
     if (Font* f = BitmapFont(self))
     {
-        Font* last = Call_Game_UIFont_get_last(f);
-        if (Call_Game_UIFont_get_wrapsEngineFont(last))
+        Font* last = f->last();
+        if (last->wrapsEngineFont())
         {
-            s->engineFont = Call_Game_UIFont_get_wrappedFont(last);
+            s->engineFont = last->wrappedFont();
             s->bitmapFont = nullptr;
         }
         else
@@ -524,21 +514,20 @@ void Game_UILabel_ConfigureTextEngine_Int32_Int32(Label* self, int32_t width, in
     }
     else
     {
-        s->engineFont = Call_Game_UILabel_get_engineFont(self);
+        s->engineFont = self->engineFont();
         s->bitmapFont = nullptr;
     }
-    if (Alive(s->engineFont) && Call_Game_UILabel_get_crispActive(self))
-        s->pixelRatio = Call_Game_Root_PixelScaleFor_VornaEngine_GameObject(GameObjectOf(self));
+    if (Alive(s->engineFont) && self->crispActive())
+        s->pixelRatio = Game::Root::PixelScaleFor(GameObjectOf(self));
     const int32_t column = self->pivotField % 3;
     s->alignment = column == 0 ? 0 : (column == 2 ? 2 : 1);
     Call_Game_MivuText_Refresh();
 }
 
-VornaEngine_Vector2_t Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(Label* self,
-                                                                           Game_ItemListVector3_t* positions,
-                                                                           int32_t start, const ZentuMethod*)
+VornaEngine::Vector2 Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(Label* self, Game::ItemListVector3* positions,
+                                                                          int32_t start, const ZentuMethod*)
 {
-    const V2 f = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
+    const V2 f = Game::LayoutMath::PivotFraction(self->pivotField);
     const float w = float(self->widthField), h = float(self->heightField);
     const float fx = RoundEven(Lerp(0.0f, -w, f.x));
     const float fy = RoundEven(Lerp(h, 0.0f, f.y) + Lerp(self->measuredSizeField.y - h, 0.0f, f.y));
@@ -553,31 +542,29 @@ VornaEngine_Vector2_t Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(Label
 }
 
 void Game_UILabel_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    Label* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
+    Label* self, Game::ItemListVector3* positions, Game::ItemListVector2* texCoords, Game::ItemListColor32* colors,
     const ZentuMethod*)
 {
     using namespace label;
-    if (!Call_Game_UILabel_get_hasFont(self))
+    if (!self->hasFont())
         return;
     Colour col = self->colorField;
     const float a = self->effectiveAlpha;
     if (PremultipliedFont(self) && a != 1.0f)
         col = Colour{col.r * a, col.g * a, col.b * a, col.a};
-    ManagedString* text = Call_Game_UILabel_get_wrappedText(self);
+    ManagedString* text = self->wrappedText();
     Font* f = BitmapFont(self);
-    const float k = f != nullptr ? Call_Game_UIFont_get_pixelScale(f) : 1.0f;
+    const float k = f != nullptr ? f->pixelScale() : 1.0f;
     const int32_t start = zentu::gen::NotNull(positions)->size;
     Call_Game_UILabel_ConfigureTextEngine(self);
     Statics_Game_MivuText()->tint = Colour{col.r, col.g, col.b, a};
-    Call_Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-        text, positions, texCoords, colors);
-    Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, positions, start);
+    Game::MivuText::EmitGlyphs(text, positions, texCoords, colors);
+    self->AlignToPivot(positions, start);
     if (self->effectField == kEffectNone)
         return;
     const float dx = k * self->effectOffsetField.x, dy = k * self->effectOffsetField.y;
     int32_t from = start, to = positions->size;
-    Call_Game_UILabel_AddEffectPass_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Int32_Int32_Single_Single(
-        self, positions, texCoords, colors, from, to, dx, -dy);
+    self->AddEffectPass(positions, texCoords, colors, from, to, dx, -dy);
     if (self->effectField != kEffectOutline)
         return;
     const float offsets[3][2] = {{-dx, dy}, {dx, dy}, {-dx, -dy}};
@@ -585,13 +572,12 @@ void Game_UILabel_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_It
     {
         from = to;
         to = positions->size;
-        Call_Game_UILabel_AddEffectPass_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Int32_Int32_Single_Single(
-            self, positions, texCoords, colors, from, to, o[0], o[1]);
+        self->AddEffectPass(positions, texCoords, colors, from, to, o[0], o[1]);
     }
 }
 
 void Game_UILabel_AddEffectPass_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Int32_Int32_Single_Single(
-    Label* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
+    Label* self, Game::ItemListVector3* positions, Game::ItemListVector2* texCoords, Game::ItemListColor32* colors,
     int32_t start, int32_t end, float dx, float dy, const ZentuMethod*)
 {
     Colour c = self->effectTintField;
@@ -611,11 +597,11 @@ void Game_UILabel_AddEffectPass_Game_ItemListVector3_Game_ItemListVector2_Game_I
         end = colors->size;
     for (int32_t i = start; i < end; ++i)
     {
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(positions, At<V3>(positions->buffer, i));
+        positions->Add(At<V3>(positions->buffer, i));
         if (texCoords != nullptr)
-            Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, At<V2>(texCoords->buffer, i));
+            texCoords->Add(At<V2>(texCoords->buffer, i));
         if (colors != nullptr)
-            Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, At<Colour32>(colors->buffer, i));
+            colors->Add(At<Colour32>(colors->buffer, i));
         V3& p = At<V3>(positions->buffer, i);
         p.x += dx;
         p.y += dy;
@@ -628,19 +614,19 @@ void Game_UILabel_AddEffectPass_Game_ItemListVector3_Game_ItemListVector2_Game_I
 void Game_UILabel_SnapToPixels(Label* self, const ZentuMethod*)
 {
     using namespace label;
-    if (Call_Game_UILabel_get_anyFont(self) == nullptr)
+    if (self->anyFont() == nullptr)
     {
         Call_Game_Widget_SnapToPixels(self);
         return;
     }
-    const float k = Alive(Call_Game_UILabel_get_engineFont(self)) ? 1.0f : Call_Game_UILabel_get_fontPixelSize(self);
+    const float k = Alive(self->engineFont()) ? 1.0f : self->fontPixelSize();
     Transform* t = TransformOf(self);
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), RoundEven(p.z)});
     SetLocalScale(t, V3{1, 1, 1});
     if (self->overflowMethodField == kAutoSize)
     {
-        Call_Game_UILabel_FitToText(self);
+        self->FitToText();
         return;
     }
     const int32_t w = self->widthField, h = self->heightField, mode = self->overflowMethodField;
@@ -651,20 +637,20 @@ void Game_UILabel_SnapToPixels(Label* self, const ZentuMethod*)
     const V2 m = self->measuredSizeField;
     self->widthField = std::max(w, std::max(RoundToInt(k * m.x), 2));
     self->heightField = std::max(h, std::max(RoundToInt(k * m.y), 2));
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 
 void Game_UILabel_FitToText(Label* self, const ZentuMethod*)
 {
     using namespace label;
-    if (Call_Game_UILabel_get_anyFont(self) == nullptr)
+    if (self->anyFont() == nullptr)
         return;
     self->widthField = self->heightField = 100000;
     Call_Game_UILabel_LayoutText(self);
-    const float k = Call_Game_UILabel_get_fontPixelSize(self);
+    const float k = self->fontPixelSize();
     self->widthField = Even(RoundToInt(self->measuredSizeField.x * k));
     self->heightField = Even(RoundToInt(self->measuredSizeField.y * k));
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 
 // Life cycle.
@@ -682,11 +668,10 @@ void Game_UILabel_Setup(Label* self, const ZentuMethod*)
         self->legacyMultiLine = true;
     }
     Material* m = Call_Game_UILabel_get_material(self);
-    Shader* sh = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
-    self->premultiplied = Alive(sh) && Call_System_String_Contains_String(
-                                           reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(sh)),
-                                           UI_TEXT(UIShader_PremultipliedMarker));
-    Call_Game_UILabel_LayoutIfFont(self);
+    Shader* sh = Alive(m) ? m->shader() : nullptr;
+    self->premultiplied =
+        Alive(sh) && reinterpret_cast<System::String*>(sh->name())->Contains(UI_TEXT(UIShader_PremultipliedMarker));
+    self->LayoutIfFont();
 }
 
 void Game_UILabel_ConvertLegacyScale(Label* self, const ZentuMethod*)
@@ -695,28 +680,27 @@ void Game_UILabel_ConvertLegacyScale(Label* self, const ZentuMethod*)
     Call_Game_UILabel_LayoutText_Boolean(self, true);
     if (self->legacyShrink)
     {
-        Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(self, kShrinkContent);
+        self->set_overflowMethod(kShrinkContent);
         self->lineLimitField = 0;
     }
     int32_t mode = kAutoSize;
     if (self->legacyWrapWidth != 0)
     {
-        Call_Game_Widget_set_width_Int32(self, self->legacyWrapWidth);
+        self->set_width(self->legacyWrapWidth);
         mode = self->lineLimitField <= 0 ? kShrinkContent : kAutoHeight;
     }
-    Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(self, mode);
+    self->set_overflowMethod(mode);
     if (self->legacyWrapHeight != 0)
-        Call_Game_Widget_set_height_Int32(self, self->legacyWrapHeight);
+        self->set_height(self->legacyWrapHeight);
     if (Font* f = BitmapFont(self))
     {
-        const int32_t least =
-            RoundToInt(float(Call_Game_UIFont_get_defaultSize(f)) * Call_Game_UIFont_get_pixelScale(f));
+        const int32_t least = RoundToInt(float(f->defaultSize()) * f->pixelScale());
         if (self->heightField < least)
-            Call_Game_Widget_set_height_Int32(self, least);
+            self->set_height(least);
     }
     self->legacyWrapWidth = self->legacyWrapHeight = 0;
     self->legacyShrink = false;
-    if (Call_Game_Widget_get_hasBoxCollider(self))
+    if (self->hasBoxCollider())
         Call_Game_MivuTools_FitBoxCollider_VornaEngine_GameObject(GameObjectOf(self));
 }
 
@@ -754,13 +738,13 @@ void Game_UILabel_FlagChanged(Label* self, const ZentuMethod*)
 void Game_UILabel_Initialize(Label* self, const ZentuMethod*)
 {
     Call_Game_Widget_Initialize(self);
-    Call_Game_UILabel_WatchFontTexture_VornaEngine_Font(self, Call_Game_UILabel_get_engineFont(self));
+    self->WatchFontTexture(self->engineFont());
 }
 
 void Game_UILabel_OnDisable(Label* self, const ZentuMethod*)
 {
-    Call_Game_UILabel_WatchFontTexture_VornaEngine_Font(self, nullptr);
-    Call_Game_Widget_DetachFromPanel(self);
+    self->WatchFontTexture(nullptr);
+    self->DetachFromPanel();
     Call_Game_RectBase_OnDisable(self);
 }
 
@@ -773,27 +757,22 @@ void Game_UILabel_WatchFontTexture_VornaEngine_Font(Label* self, EngineFont* fon
         return;
     if (Alive(self->watchedFont))
     {
-        auto* joined = Call_VornaEngine_Font_get_textureRebuildCallback(self->watchedFont);
-        Call_VornaEngine_Font_set_textureRebuildCallback_VornaEngine_Font_FontTextureRebuildCallback(
-            self->watchedFont, Joined(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-                                   reinterpret_cast<System_Delegate_t*>(joined),
-                                   reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
+        auto* joined = self->watchedFont->textureRebuildCallback();
+        self->watchedFont->set_textureRebuildCallback(
+            Joined(System::Delegate::Remove(reinterpret_cast<System::Delegate*>(joined), LabelHandler(self))));
     }
     self->watchedFont = font;
     if (font != nullptr)
     {
-        auto* joined = Call_VornaEngine_Font_get_textureRebuildCallback(font);
-        Call_VornaEngine_Font_set_textureRebuildCallback_VornaEngine_Font_FontTextureRebuildCallback(
-            font, Joined(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-                      reinterpret_cast<System_Delegate_t*>(joined),
-                      reinterpret_cast<System_Delegate_t*>(LabelHandler(self)))));
+        auto* joined = font->textureRebuildCallback();
+        font->set_textureRebuildCallback(
+            Joined(System::Delegate::Combine(reinterpret_cast<System::Delegate*>(joined), LabelHandler(self))));
     }
 }
 
 void Game_UILabel_HandleFontRebuild(Label* self, const ZentuMethod*)
 {
-    if (EngineFont* font = Call_Game_UILabel_get_engineFont(self))
-        Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(
-            font, self->textField, self->finalFontSize, self->fontStyleField);
-    CallVirtual_Game_Widget_FlagChanged(self);
+    if (EngineFont* font = self->engineFont())
+        font->RequestCharactersInTexture(self->textField, self->finalFontSize, self->fontStyleField);
+    self->FlagChanged();
 }

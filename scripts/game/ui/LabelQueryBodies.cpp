@@ -10,7 +10,7 @@
 using namespace ui;
 using zentu::vm::ZentuMethod;
 using MivuText = Game_MivuText_StaticFields;
-using Geometry = Game_WidgetGeometry_t;
+using Geometry = Game::WidgetGeometry;
 
 namespace label_query
 {
@@ -28,15 +28,13 @@ void LabelQueryClearScratch()
 void StopsOf(Label* self, ManagedString* printed)
 {
     Call_Game_UILabel_ConfigureTextEngine(self);
-    Call_Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(
-        printed, LabelQueryScratch()->scratchPositions, LabelQueryScratch()->scratchIndices);
-    Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, LabelQueryScratch()->scratchPositions, 0);
+    Game::MivuText::EmitCaretStops(printed, LabelQueryScratch()->scratchPositions, LabelQueryScratch()->scratchIndices);
+    self->AlignToPivot(LabelQueryScratch()->scratchPositions, 0);
 }
 int32_t NearestIndex(float x, float y)
 {
     auto* s = LabelQueryScratch();
-    const int32_t k =
-        Call_Game_MivuText_NearestVertexIndex_Game_ItemListVector3_Single_Single(s->scratchPositions, x, y);
+    const int32_t k = Game::MivuText::NearestVertexIndex(s->scratchPositions, x, y);
     return At<int32_t>(s->scratchIndices->buffer, k);
 }
 V2 LocalOf(Label* self, V3 world)
@@ -51,8 +49,8 @@ void LabelQueryFinish(Geometry* g, int32_t from, Colour c, float alpha)
     const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
     for (int32_t i = from; i < g->positions->size; ++i)
     {
-        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(g->texCoords, V2{0.5f, 0.5f});
-        Call_Game_ItemListColor32_Add_VornaEngine_Color32(g->colors, c32);
+        g->texCoords->Add(V2{0.5f, 0.5f});
+        g->colors->Add(c32);
     }
 }
 } // namespace label_query
@@ -60,9 +58,9 @@ void LabelQueryFinish(Geometry* g, int32_t from, Colour c, float alpha)
 int32_t Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(Label* self, V2 local, const ZentuMethod*)
 {
     using namespace label_query;
-    if (!Call_Game_UILabel_get_hasFont(self))
+    if (!self->hasFont())
         return 0;
-    ManagedString* printed = Call_Game_UILabel_get_wrappedText(self);
+    ManagedString* printed = self->wrappedText();
     if (IsEmpty(printed))
         return 0;
     StopsOf(self, printed);
@@ -98,17 +96,15 @@ ManagedString* Game_UILabel_WordAtIndex_Int32(Label* self, int32_t index, const 
         ++e;
     if (s + 1 >= e)
         return nullptr;
-    return Call_Game_MivuText_StripSymbols_String(Substring(text, s + 1, e - s - 1));
+    return Game::MivuText::StripSymbols(Substring(text, s + 1, e - s - 1));
 }
 ManagedString* Game_UILabel_WordAt_VornaEngine_Vector3(Label* self, V3 world, const ZentuMethod*)
 {
-    return Call_Game_UILabel_WordAtIndex_Int32(
-        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
+    return self->WordAtIndex(Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
 }
 ManagedString* Game_UILabel_WordAt_VornaEngine_Vector2(Label* self, V2 local, const ZentuMethod*)
 {
-    return Call_Game_UILabel_WordAtIndex_Int32(
-        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
+    return self->WordAtIndex(Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
 }
 
 ManagedString* Game_UILabel_LinkAtIndex_Int32(Label* self, int32_t index, const ZentuMethod*)
@@ -134,25 +130,23 @@ ManagedString* Game_UILabel_LinkAtIndex_Int32(Label* self, int32_t index, const 
 }
 ManagedString* Game_UILabel_LinkAt_VornaEngine_Vector3(Label* self, V3 world, const ZentuMethod*)
 {
-    return Call_Game_UILabel_LinkAtIndex_Int32(
-        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
+    return self->LinkAtIndex(Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector3(self, world));
 }
 ManagedString* Game_UILabel_LinkAt_VornaEngine_Vector2(Label* self, V2 local, const ZentuMethod*)
 {
-    return Call_Game_UILabel_LinkAtIndex_Int32(
-        self, Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
+    return self->LinkAtIndex(Call_Game_UILabel_GetCharacterAtPosition_VornaEngine_Vector2(self, local));
 }
 
 int32_t Game_UILabel_NavigateCharacter_Int32_VornaEngine_KeyCode(Label* self, int32_t current, int32_t key,
                                                                  const ZentuMethod*)
 {
     using namespace label_query;
-    if (!Call_Game_UILabel_get_hasFont(self))
+    if (!self->hasFont())
         return current;
-    ManagedString* printed = Call_Game_UILabel_get_wrappedText(self);
+    ManagedString* printed = self->wrappedText();
     if (IsEmpty(printed))
         return 0;
-    const float size = float(Call_Game_UILabel_get_baseFontSize(self));
+    const float size = float(self->baseFontSize());
     StopsOf(self, printed);
     auto* s = LabelQueryScratch();
     for (int32_t k = 0; k < s->scratchIndices->size; ++k)
@@ -188,30 +182,28 @@ void Game_UILabel_BuildCaretAndSelection_Int32_Int32_Game_WidgetGeometry_Game_Wi
     Colour highlightColour, const ZentuMethod*)
 {
     using namespace label_query;
-    Call_Game_WidgetGeometry_Reset(zentu::gen::NotNull(caret));
+    caret->Reset();
     if (highlight != nullptr)
-        Call_Game_WidgetGeometry_Reset(highlight);
-    if (!Call_Game_UILabel_get_hasFont(self))
+        highlight->Reset();
+    if (!self->hasFont())
         return;
-    ManagedString* printed = Call_Game_UILabel_get_wrappedText(self);
+    ManagedString* printed = self->wrappedText();
     Call_Game_UILabel_ConfigureTextEngine(self);
     const int32_t c0 = caret->positions->size;
     const float a = self->effectiveAlpha;
     if (highlight != nullptr && start != end)
     {
         const int32_t h0 = highlight->positions->size;
-        Call_Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3_Game_ItemListVector3(
-            printed, start, end, caret->positions, highlight->positions);
+        Game::MivuText::EmitCaretAndHighlight(printed, start, end, caret->positions, highlight->positions);
         if (highlight->positions->size > h0)
         {
-            Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, highlight->positions, h0);
+            self->AlignToPivot(highlight->positions, h0);
             LabelQueryFinish(highlight, h0, highlightColour, a);
         }
     }
     else
-        Call_Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3_Game_ItemListVector3(
-            printed, start, end, caret->positions, nullptr);
-    Call_Game_UILabel_AlignToPivot_Game_ItemListVector3_Int32(self, caret->positions, c0);
+        Game::MivuText::EmitCaretAndHighlight(printed, start, end, caret->positions, nullptr);
+    self->AlignToPivot(caret->positions, c0);
     LabelQueryFinish(caret, c0, caretColour, a);
 }
 
@@ -234,7 +226,7 @@ int32_t Game_UILabel_OffsetToFit_String(Label* self, ManagedString* text, const 
     s->parseMarkup = false;
     s->symbolTint = label_query::kSymbolsOff;
     Call_Game_MivuText_Refresh_Boolean(false); // symbols follow the two switches
-    return Call_Game_MivuText_VisibleTailStart_String(text);
+    return Game::MivuText::VisibleTailStart(text);
 }
 
 void Game_UILabel_ShowPopupSelection(Label* self, const ZentuMethod*)
@@ -242,29 +234,27 @@ void Game_UILabel_ShowPopupSelection(Label* self, const ZentuMethod*)
     Popup* popup = Statics_Game_UIPopupList()->current;
     if (!Alive(popup))
         return;
-    ManagedString* v = Call_Game_UIPopupList_get_value(popup);
+    ManagedString* v = popup->value();
     if (popup->translateItems)
-        v = Call_Game_Localization_Localize_String(v);
-    Call_Game_UILabel_set_text_String(self, v);
+        v = Game::Localization::Localize(v);
+    self->set_text(v);
 }
 
 // The value of the progress bar whose notification runs, as a number and as a whole percentage.
 void Game_UILabel_ShowProgressValue(Label* self, const ZentuMethod*)
 {
-    Game_ProgressBar_t* bar = Statics_Game_ProgressBar()->current;
+    Game::ProgressBar* bar = Statics_Game_ProgressBar()->current;
     if (!Alive(bar))
         return;
-    System_Single_t value{Call_Game_ProgressBar_get_value(bar)};
-    Call_Game_UILabel_set_text_String(self,
-                                      Call_System_Single_ToString_String(&value, UI_TEXT(UILabel_ProgressFormat)));
+    System::Single value{bar->value()};
+    self->set_text(Call_System_Single_ToString_String(&value, UI_TEXT(UILabel_ProgressFormat)));
 }
 
 void Game_UILabel_ShowProgressPercent(Label* self, const ZentuMethod*)
 {
-    Game_ProgressBar_t* bar = Statics_Game_ProgressBar()->current;
+    Game::ProgressBar* bar = Statics_Game_ProgressBar()->current;
     if (!Alive(bar))
         return;
-    System_Int32_t percent{RoundToInt(Call_Game_ProgressBar_get_value(bar) * 100.0f)};
-    Call_Game_UILabel_set_text_String(self, Call_System_String_Concat_String_String(
-                                                Call_System_Int32_ToString(&percent), UI_TEXT(UILabel_PercentSuffix)));
+    System::Int32 percent{RoundToInt(bar->value() * 100.0f)};
+    self->set_text(System::String::Concat(Call_System_Int32_ToString(&percent), UI_TEXT(UILabel_PercentSuffix)));
 }

@@ -75,18 +75,18 @@ float Game_LayoutMath_NormalizeAngle_Single(float degrees, const ZentuMethod*)
 float Game_LayoutMath_FractionalPart_Single(float value, const ZentuMethod*) { return value - std::floor(value); }
 float Game_LayoutMath_StepAngleTowards_Single_Single_Single(float from, float to, float maxStep, const ZentuMethod*)
 {
-    const float d = Call_Game_LayoutMath_NormalizeAngle_Single(to - from);
+    const float d = Game::LayoutMath::NormalizeAngle(to - from);
     if (std::fabs(d) > maxStep)
         return from + maxStep * (d >= 0.0f ? 1.0f : -1.0f);
     return from + d;
 }
-int32_t Game_LayoutMath_PackColor_VornaEngine_Color(VornaEngine_Color_t c, const ZentuMethod*)
+int32_t Game_LayoutMath_PackColor_VornaEngine_Color(VornaEngine::Color c, const ZentuMethod*)
 {
     const uint32_t r = uint32_t(RoundToInt(c.r * 255.0f)), g = uint32_t(RoundToInt(c.g * 255.0f));
     const uint32_t b = uint32_t(RoundToInt(c.b * 255.0f)), a = uint32_t(RoundToInt(c.a * 255.0f));
     return int32_t((r << 24) | (g << 16) | (b << 8) | a);
 }
-VornaEngine_Color_t Game_LayoutMath_UnpackColor_Int32(int32_t value, const ZentuMethod*)
+VornaEngine::Color Game_LayoutMath_UnpackColor_Int32(int32_t value, const ZentuMethod*)
 {
     const uint32_t v = uint32_t(value);
     const float k = 1.0f / 255.0f;
@@ -127,14 +127,14 @@ float Game_LayoutMath_SpringStep_Single_Single_Single_Single(float from, float t
         from = Lerp(from, to, strength * 0.001f);
     return from;
 }
-VornaEngine_Vector3_t Game_LayoutMath_SpringStep_VornaEngine_Vector3_VornaEngine_Vector3_Single_Single(
-    VornaEngine_Vector3_t from, VornaEngine_Vector3_t to, float strength, float deltaTime, const ZentuMethod*)
+VornaEngine::Vector3 Game_LayoutMath_SpringStep_VornaEngine_Vector3_VornaEngine_Vector3_Single_Single(
+    VornaEngine::Vector3 from, VornaEngine::Vector3 to, float strength, float deltaTime, const ZentuMethod*)
 {
-    return LerpV3(from, to, Call_Game_LayoutMath_SpringFactor_Single_Single(strength, deltaTime));
+    return LerpV3(from, to, Game::LayoutMath::SpringFactor(strength, deltaTime));
 }
-VornaEngine_Vector3_t Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(VornaEngine_Vector3_t* velocity,
-                                                                                        float strength, float deltaTime,
-                                                                                        const ZentuMethod*)
+VornaEngine::Vector3 Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(VornaEngine::Vector3* velocity,
+                                                                                       float strength, float deltaTime,
+                                                                                       const ZentuMethod*)
 {
     const int32_t n = Milliseconds(deltaTime);
     const float f = 1.0f - strength * 0.001f;
@@ -145,10 +145,10 @@ VornaEngine_Vector3_t Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single
     *velocity = V3{velocity->x * total, velocity->y * total, velocity->z * total};
     return V3{moved.x * 0.06f, moved.y * 0.06f, moved.z * 0.06f};
 }
-VornaEngine_Vector2_t
+VornaEngine::Vector2
 Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
-    VornaEngine_Vector2_t contentMin, VornaEngine_Vector2_t contentMax, VornaEngine_Vector2_t areaMin,
-    VornaEngine_Vector2_t areaMax, const ZentuMethod*)
+    VornaEngine::Vector2 contentMin, VornaEngine::Vector2 contentMax, VornaEngine::Vector2 areaMin,
+    VornaEngine::Vector2 areaMax, const ZentuMethod*)
 {
     auto axis = [](float cMin, float cMax, float aMin, float aMax)
     {
@@ -168,31 +168,30 @@ Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngin
     return V2{axis(contentMin.x, contentMax.x, areaMin.x, areaMax.x),
               axis(contentMin.y, contentMax.y, areaMin.y, areaMax.y)};
 }
-VornaEngine_Vector2_t Game_LayoutMath_PivotFraction_Game_Widget_Pivot(int32_t pivot, const ZentuMethod*)
+VornaEngine::Vector2 Game_LayoutMath_PivotFraction_Game_Widget_Pivot(int32_t pivot, const ZentuMethod*)
 {
     return PivotFractionOf(pivot);
 }
-int32_t Game_LayoutMath_PivotFromFraction_VornaEngine_Vector2(VornaEngine_Vector2_t f, const ZentuMethod*)
+int32_t Game_LayoutMath_PivotFromFraction_VornaEngine_Vector2(VornaEngine::Vector2 f, const ZentuMethod*)
 {
     const int32_t column = f.x == 0.0f ? 0 : (f.x == 1.0f ? 2 : 1);
     const int32_t row = f.y == 0.0f ? 2 : (f.y == 1.0f ? 0 : 1);
     return row * 3 + column;
 }
-VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
-    VornaEngine_Transform_t* relativeTo, VornaEngine_Transform_t* content, bool includeInactive, const ZentuMethod*)
+VornaEngine::Bounds Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
+    VornaEngine::Transform* relativeTo, VornaEngine::Transform* content, bool includeInactive, const ZentuMethod*)
 {
     const Bounds zero{V3{0, 0, 0}, V3{0, 0, 0}};
     if (!Alive(content))
         return zero;
-    ManagedArray* widgets =
-        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            GameObjectOf(content), TypeObject(zentu::gen::kType_Game_Widget), true, true, includeInactive, false);
-    const Matrix m = Call_VornaEngine_Transform_get_worldToLocalMatrix(zentu::gen::NotNull(relativeTo));
+    ManagedArray* widgets = GameObjectOf(content)->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Widget),
+                                                                         true, true, includeInactive, false);
+    const Matrix m = relativeTo->worldToLocalMatrix();
     Bounds bounds = zero;
     CornerBounds(widgets, includeInactive, bounds, [&m](const V3& p) { return MultiplyPoint3x4(m, p); });
     return bounds;
 }
-void Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(Game_RectBase_t* rect, float x, float y, const ZentuMethod*)
+void Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(Game::RectBase* rect, float x, float y, const ZentuMethod*)
 {
     const int32_t ix = FloorToInt(x + 0.5f), iy = FloorToInt(y + 0.5f);
     Transform* t = TransformOf(rect);
@@ -207,13 +206,13 @@ void Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(Game_RectBase_t* rect
             anchored = true;
         }
     if (anchored)
-        Call_Game_RectBase_RefreshAnchors(rect);
+        rect->RefreshAnchors();
 }
 
 // Hex and bit texts.
 ManagedString* Game_LayoutMath_HexRgb_Int32(int32_t value, const ZentuMethod*)
 {
-    System_Int32_t low{value & 0xFFFFFF};
+    System::Int32 low{value & 0xFFFFFF};
     return Call_System_Int32_ToString_String(&low, UI_TEXT(LayoutMath_HexFormat));
 }
 ManagedString* Game_LayoutMath_BinaryText_Int32_Int32(int32_t value, int32_t bits, const ZentuMethod*)
@@ -231,37 +230,37 @@ ManagedString* Game_LayoutMath_BinaryText_Int32_Int32(int32_t value, int32_t bit
 }
 
 // Springs of the other value types: one clamped interpolation by the frame's spring factor.
-VornaEngine_Vector2_t
+VornaEngine::Vector2
 Game_LayoutMath_SpringStep_VornaEngine_Vector2_VornaEngine_Vector2_Single_Single(V2 from, V2 to, float strength,
                                                                                  float deltaTime, const ZentuMethod*)
 {
-    const float t = Call_Game_LayoutMath_SpringFactor_Single_Single(strength, deltaTime);
-    return Call_VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(from, to, t);
+    const float t = Game::LayoutMath::SpringFactor(strength, deltaTime);
+    return VornaEngine::Vector2::Lerp(from, to, t);
 }
-VornaEngine_Quaternion_t Game_LayoutMath_SpringStep_VornaEngine_Quaternion_VornaEngine_Quaternion_Single_Single(
-    VornaEngine_Quaternion_t from, VornaEngine_Quaternion_t to, float strength, float deltaTime, const ZentuMethod*)
+VornaEngine::Quaternion Game_LayoutMath_SpringStep_VornaEngine_Quaternion_VornaEngine_Quaternion_Single_Single(
+    VornaEngine::Quaternion from, VornaEngine::Quaternion to, float strength, float deltaTime, const ZentuMethod*)
 {
-    const float t = Call_Game_LayoutMath_SpringFactor_Single_Single(strength, deltaTime);
-    return Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(from, to, t);
+    const float t = Game::LayoutMath::SpringFactor(strength, deltaTime);
+    return VornaEngine::Quaternion::Slerp(from, to, t);
 }
 
 // Texture rectangles: pixels measured from the top against texture coordinates measured from the bottom.
 namespace
 {
-using RectV = VornaEngine_Rect_t;
+using RectV = VornaEngine::Rect;
 RectV FromEdges(float xMin, float yMin, float xMax, float yMax) { return RectV{xMin, yMin, xMax - xMin, yMax - yMin}; }
 } // namespace
-VornaEngine_Rect_t Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height,
-                                                                           const ZentuMethod*)
+VornaEngine::Rect Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height,
+                                                                          const ZentuMethod*)
 {
     if (width == 0 || height == 0)
         return r;
     const float w = float(width), h = float(height);
     return FromEdges(r.m_XMin / w, 1.0f - (r.m_YMin + r.m_Height) / h, (r.m_XMin + r.m_Width) / w, 1.0f - r.m_YMin / h);
 }
-VornaEngine_Rect_t Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(RectV r, int32_t width,
-                                                                                   int32_t height, bool round,
-                                                                                   const ZentuMethod*)
+VornaEngine::Rect Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(RectV r, int32_t width,
+                                                                                  int32_t height, bool round,
+                                                                                  const ZentuMethod*)
 {
     const float w = float(width), h = float(height);
     float xMin = w * r.m_XMin, xMax = w * (r.m_XMin + r.m_Width);
@@ -275,7 +274,7 @@ VornaEngine_Rect_t Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boole
     }
     return FromEdges(xMin, yMin, xMax, yMax);
 }
-VornaEngine_Rect_t Game_LayoutMath_RoundRect_VornaEngine_Rect(RectV r, const ZentuMethod*)
+VornaEngine::Rect Game_LayoutMath_RoundRect_VornaEngine_Rect(RectV r, const ZentuMethod*)
 {
     // Each edge through its setter, in the order xMin, yMin, xMax, yMax (the far edge stays put while the
     // near one moves).
@@ -290,12 +289,11 @@ VornaEngine_Rect_t Game_LayoutMath_RoundRect_VornaEngine_Rect(RectV r, const Zen
     r.m_Height = yMax - r.m_YMin;
     return r;
 }
-VornaEngine_Rect_t Game_LayoutMath_RoundUVRect_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height,
-                                                                            const ZentuMethod*)
+VornaEngine::Rect Game_LayoutMath_RoundUVRect_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height,
+                                                                           const ZentuMethod*)
 {
-    const RectV pixels = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(r, width, height, true);
-    return Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(
-        Call_Game_LayoutMath_RoundRect_VornaEngine_Rect(pixels), width, height);
+    const RectV pixels = Game::LayoutMath::UVToPixels(r, width, height, true);
+    return Game::LayoutMath::PixelsToUV(Game::LayoutMath::RoundRect(pixels), width, height);
 }
 
 // Distances on the screen.
@@ -322,8 +320,8 @@ float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector2Array_VornaEngine_
     bool inside = false;
     for (int32_t i = 0, j = 4; i < 4; j = i++)
     {
-        const V2 q0 = At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(i, 4));
-        const V2 q1 = At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(j, 4));
+        const V2 q0 = At<V2>(points, Game::LayoutMath::WrapIndex(i, 4));
+        const V2 q1 = At<V2>(points, Game::LayoutMath::WrapIndex(j, 4));
         if ((point.y < q0.y) != (point.y < q1.y) && point.x < q0.x + (point.y - q0.y) * (q1.x - q0.x) / (q1.y - q0.y))
             inside = !inside;
     }
@@ -332,9 +330,8 @@ float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector2Array_VornaEngine_
     float best = std::numeric_limits<float>::max();
     for (int32_t k = 0; k < 4; ++k)
     {
-        const float d =
-            Call_Game_LayoutMath_DistanceToSegment_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
-                point, At<V2>(points, k), At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(k + 1, 4)));
+        const float d = Game::LayoutMath::DistanceToSegment(point, At<V2>(points, k),
+                                                            At<V2>(points, Game::LayoutMath::WrapIndex(k + 1, 4)));
         best = d < best ? d : best;
     }
     return best;
@@ -345,20 +342,18 @@ float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector3Array_VornaEngine_
     ManagedArray* screen = NewArray(zentu::gen::kType_VornaEngine_Vector2, 4);
     for (int32_t k = 0; k < 4; ++k)
     {
-        const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(zentu::gen::NotNull(cam),
-                                                                                    At<V3>(worldPoints, k));
+        const V3 s = zentu::gen::NotNull(cam)->WorldToScreenPoint(At<V3>(worldPoints, k));
         At<V2>(screen, k) = V2{s.x, s.y};
     }
     return Call_Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector2Array_VornaEngine_Vector2(screen, point);
 }
-VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(Transform* t, const ZentuMethod*)
+VornaEngine::Bounds Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     if (!Alive(t))
         return Bounds{V3{0, 0, 0}, V3{0, 0, 0}};
     const Bounds atTransform{WorldPosition(t), V3{0, 0, 0}};
     ManagedArray* widgets =
-        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            GameObjectOf(t), TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
+        GameObjectOf(t)->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
     Bounds bounds = atTransform;
     CornerBounds(widgets, false, bounds, [](const V3& p) { return p; });
     return bounds;
@@ -370,12 +365,12 @@ void Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_
 {
     if (handle == 4) // the centre moves the whole rectangle
     {
-        Call_Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(w, x, y);
+        Game::LayoutMath::ShiftRect(w, x, y);
         return;
     }
-    const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(TransformOf(w));
+    const VornaEngine::Quaternion rot = TransformOf(w)->localRotation();
     const V3 v = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
-        Call_VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(rot), V3{x, y, 0});
+        VornaEngine::Quaternion::Inverse(rot), V3{x, y, 0});
     // The handles 0 to 8 lie in three rows of three from the top left: the left column moves the left edge, the
     // right column the right edge, the top row the top edge and the bottom row the bottom edge.
     if (handle < 0 || handle > 8)
@@ -399,9 +394,9 @@ void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int
                                                                                    const ZentuMethod*)
 {
     Widget* widget = zentu::gen::NotNull(w);
-    const V2 piv = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(widget->pivotField);
+    const V2 piv = Game::LayoutMath::PivotFraction(widget->pivotField);
     Transform* tr = TransformOf(widget);
-    const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(tr);
+    const VornaEngine::Quaternion rot = tr->localRotation();
     int32_t left = FloorToInt(left_ + 0.5f), bottom = FloorToInt(bottom_ + 0.5f);
     int32_t right = FloorToInt(right_ + 0.5f), top = FloorToInt(top_ + 0.5f);
     if (piv.x == 0.5f)
@@ -441,10 +436,10 @@ void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int
     else if (piv.x == 0.5f && piv.y == 0.5f)
         offset = V3{(L.x + R.x + T.x + B.x) * 0.5f, (L.y + R.y + T.y + B.y) * 0.5f, 0};
     offset.z = 0;
-    const int32_t minW = std::max(minWidth, CallVirtual_Game_Widget_get_minimumWidth(widget));
-    const int32_t minH = std::max(minHeight, CallVirtual_Game_Widget_get_minimumHeight(widget));
-    int32_t newW = Call_Game_Widget_get_width(widget) + right - left;
-    int32_t newH = Call_Game_Widget_get_height(widget) + top - bottom;
+    const int32_t minW = std::max(minWidth, widget->minimumWidth());
+    const int32_t minH = std::max(minHeight, widget->minimumHeight());
+    int32_t newW = widget->width() + right - left;
+    int32_t newH = widget->height() + top - bottom;
     V3 adjust{0, 0, 0};
     if (newW < minW)
     {
@@ -473,20 +468,19 @@ void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int
     const V3 turned = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(rot, adjust);
     const V3 pos = Add(Add(LocalPosition(tr), offset), turned);
     SetLocalPosition(tr, pos);
-    Call_Game_Widget_set_width_Int32(widget, newW);
-    Call_Game_Widget_set_height_Int32(widget, newH);
-    if (Call_Game_RectBase_get_hasAnchors(widget))
+    widget->set_width(newW);
+    widget->set_height(newH);
+    if (widget->hasAnchors())
     {
         Transform* parent = ParentOf(tr);
         const float x0 = pos.x - piv.x * float(newW), y0 = pos.y - piv.y * float(newH);
         if (widget->leftEdge != nullptr && Alive(widget->leftEdge->targetTransform))
-            Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(widget->leftEdge, parent, x0);
+            widget->leftEdge->PinX(parent, x0);
         if (widget->rightEdge != nullptr && Alive(widget->rightEdge->targetTransform))
-            Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(widget->rightEdge, parent,
-                                                                            x0 + float(newW));
+            widget->rightEdge->PinX(parent, x0 + float(newW));
         if (widget->bottomEdge != nullptr && Alive(widget->bottomEdge->targetTransform))
-            Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(widget->bottomEdge, parent, y0);
+            widget->bottomEdge->PinY(parent, y0);
         if (widget->topEdge != nullptr && Alive(widget->topEdge->targetTransform))
-            Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(widget->topEdge, parent, y0 + float(newH));
+            widget->topEdge->PinY(parent, y0 + float(newH));
     }
 }

@@ -6,9 +6,9 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Reader = Game_LineReader_t;
-using LocalizeComponent = Game_Localize_t;
-using TextAsset = VornaEngine_TextAsset_t;
+using Reader = Game::LineReader;
+using LocalizeComponent = Game::Localize;
+using TextAsset = VornaEngine::TextAsset;
 
 namespace localization
 {
@@ -16,9 +16,9 @@ auto* LocalizationS() { return Statics_Game_Localization(); }
 inline Dictionary* NewDictionary() { return New_System_Collections_Generic_Dictionary_2_String_String(); }
 inline ManagedString* LocalizationNameOf(void* object)
 {
-    return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object));
+    return reinterpret_cast<VornaEngine::Object*>(object)->name();
 }
-inline ManagedString* Trim(ManagedString* s) { return Call_System_String_Trim(reinterpret_cast<System_String_t*>(s)); }
+inline ManagedString* Trim(ManagedString* s) { return reinterpret_cast<System::String*>(s)->Trim(); }
 } // namespace localization
 using namespace localization;
 
@@ -30,7 +30,7 @@ void Game_LineReader_ctor_ByteArray(Reader* self, ManagedArray* bytes, const Zen
 void Game_LineReader_ctor_VornaEngine_TextAsset(Reader* self, TextAsset* asset, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
-    self->buffer = Call_VornaEngine_TextAsset_get_bytes(zentu::gen::NotNull(asset));
+    self->buffer = asset->bytes();
 }
 bool Game_LineReader_get_canRead(Reader* self, const ZentuMethod*)
 {
@@ -39,7 +39,7 @@ bool Game_LineReader_get_canRead(Reader* self, const ZentuMethod*)
 
 ManagedString* Game_LineReader_ReadLine(Reader* self, const ZentuMethod*)
 {
-    if (!Call_Game_LineReader_get_canRead(self))
+    if (!self->canRead())
         return nullptr;
     const int32_t length = Length(self->buffer);
     while (self->position < length && At<uint8_t>(self->buffer, self->position) < 32)
@@ -54,7 +54,7 @@ ManagedString* Game_LineReader_ReadLine(Reader* self, const ZentuMethod*)
     while (end < length && At<uint8_t>(self->buffer, end) != 10 && At<uint8_t>(self->buffer, end) != 13)
         ++end;
     ManagedString* line = CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
-        Call_System_Text_Encoding_get_UTF8(), self->buffer, start, end - start);
+        System::Text::Encoding::UTF8(), self->buffer, start, end - start);
     self->position = end + 1;
     return line;
 }
@@ -64,16 +64,15 @@ Dictionary* Game_LineReader_ReadDictionary(Reader* self, const ZentuMethod*)
     Dictionary* dictionary = NewDictionary();
     ManagedArray* separator = NewArray(zentu::gen::kType_System_Char, 1);
     At<char16_t>(separator, 0) = u'=';
-    while (Call_Game_LineReader_get_canRead(self))
+    while (self->canRead())
     {
-        ManagedString* line = Call_Game_LineReader_ReadLine(self);
+        ManagedString* line = self->ReadLine();
         if (line == nullptr)
             break;
-        if (Call_System_String_StartsWith_String(reinterpret_cast<System_String_t*>(line),
-                                                 UI_TEXT(Localization_CommentMarker)))
+        if (reinterpret_cast<System::String*>(line)->StartsWith(UI_TEXT(Localization_CommentMarker)))
             continue;
         ManagedArray* parts = Call_System_String_Split_CharArray_Int32_System_StringSplitOptions(
-            reinterpret_cast<System_String_t*>(line), separator, 2, 1);
+            reinterpret_cast<System::String*>(line), separator, 2, 1);
         if (Length(parts) != 2)
             continue;
         ManagedString* key = Trim(At<ManagedString*>(parts, 0));
@@ -88,7 +87,7 @@ void Game_Localization_ctor(Localization* self, const ZentuMethod*)
 {
     self->defaultLanguage = UI_TEXT(Localization_DefaultLanguage);
     self->table = NewDictionary();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
 }
 
 Localization* Game_Localization_get_instance(const ZentuMethod*)
@@ -96,14 +95,13 @@ Localization* Game_Localization_get_instance(const ZentuMethod*)
     auto* s = LocalizationS();
     if (!Alive(s->current))
     {
-        auto* found =
-            Call_VornaEngine_Object_FindObjectOfType_System_Type(TypeObject(zentu::gen::kType_Game_Localization));
+        auto* found = VornaEngine::Object::FindObjectOfType(TypeObject(zentu::gen::kType_Game_Localization));
         s->current = Alive(found) ? reinterpret_cast<Localization*>(found) : nullptr;
     }
     if (!Alive(s->current))
     {
         GameObject* go = New_VornaEngine_GameObject_String(UI_TEXT(Localization_ObjectName));
-        Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(go));
+        VornaEngine::Object::DontDestroyOnLoad(reinterpret_cast<VornaEngine::Object*>(go));
         s->current = AddComponent<Localization>(go);
     }
     return s->current;
@@ -115,18 +113,17 @@ void Game_Localization_Awake(Localization* self, const ZentuMethod*)
     auto* s = LocalizationS();
     if (Alive(s->current) && s->current != self)
     {
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(GameObjectOf(self));
         return;
     }
     s->current = self;
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(
-        reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(self)));
-    Call_Game_Localization_set_language_String(self, Call_VornaEngine_PlayerPrefs_GetString_String_String(
-                                                         UI_TEXT(Localization_PreferenceKey), self->defaultLanguage));
+    VornaEngine::Object::DontDestroyOnLoad(GameObjectOf(self));
+    self->set_language(Call_VornaEngine_PlayerPrefs_GetString_String_String(UI_TEXT(Localization_PreferenceKey),
+                                                                            self->defaultLanguage));
     if (IsEmpty(self->activeLanguage) && self->languageAssets != nullptr && Length(self->languageAssets) > 0)
     {
         TextAsset* first = At<TextAsset*>(self->languageAssets, 0);
-        Call_Game_Localization_set_language_String(self, LocalizationNameOf(zentu::gen::NotNull(first)));
+        self->set_language(LocalizationNameOf(zentu::gen::NotNull(first)));
     }
 }
 void Game_Localization_OnEnable(Localization* self, const ZentuMethod*)
@@ -153,20 +150,19 @@ void Game_Localization_set_language_String(Localization* self, ManagedString* va
             TextAsset* asset = At<TextAsset*>(self->languageAssets, i);
             if (Alive(asset) && SameText(LocalizationNameOf(asset), value))
             {
-                Call_Game_Localization_Load_VornaEngine_TextAsset(self, asset);
+                self->Load(asset);
                 return;
             }
         }
     }
     Call_System_Collections_Generic_Dictionary_2_String_String_Clear(self->table);
-    Call_VornaEngine_PlayerPrefs_DeleteKey_String(UI_TEXT(Localization_PreferenceKey));
+    VornaEngine::PlayerPrefs::DeleteKey(UI_TEXT(Localization_PreferenceKey));
 }
 
 void Game_Localization_Load_VornaEngine_TextAsset(Localization* self, TextAsset* asset, const ZentuMethod*)
 {
     Reader* reader = New_Game_LineReader_VornaEngine_TextAsset(asset);
-    Call_Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(
-        self, LocalizationNameOf(asset), Call_Game_LineReader_ReadDictionary(reader));
+    self->Set(LocalizationNameOf(asset), reader->ReadDictionary());
 }
 
 void Game_Localization_Set_String_System_Collections_Generic_Dictionary_2_String_String(Localization* self,
@@ -193,62 +189,59 @@ ManagedString* Game_Localization_Get_String(Localization* self, ManagedString* k
 
 ManagedString* Game_Localization_Localize_String(ManagedString* key, const ZentuMethod*)
 {
-    Localization* loc = Call_Game_Localization_get_instance();
-    return Alive(loc) ? Call_Game_Localization_Get_String(loc, key) : key;
+    Localization* loc = Game::Localization::instance();
+    return Alive(loc) ? loc->Get(key) : key;
 }
 
-void Game_Localize_ctor(LocalizeComponent* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
-}
+void Game_Localize_ctor(LocalizeComponent* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 void Game_Localize_Apply(LocalizeComponent* self, const ZentuMethod*)
 {
-    Localization* loc = Call_Game_Localization_get_instance();
+    Localization* loc = Game::Localization::instance();
     GameObject* go = GameObjectOf(self);
     auto* w = Component<Widget>(go);
     Label* label = Component<Label>(go);
-    auto* sprite = Component<Game_AtlasSprite_t>(go);
+    auto* sprite = Component<Game::AtlasSprite>(go);
     // Only the object's first widget counts, as the label or as the sprite.
     if (reinterpret_cast<void*>(label) != reinterpret_cast<void*>(w))
         label = nullptr;
     if (reinterpret_cast<void*>(sprite) != reinterpret_cast<void*>(w))
         sprite = nullptr;
     if (IsEmpty(self->shownLanguage) && IsEmpty(self->key) && label != nullptr)
-        self->key = Call_Game_UILabel_get_text(label);
-    ManagedString* val = IsEmpty(self->key) ? EmptyText() : Call_Game_Localization_Get_String(loc, self->key);
+        self->key = label->text();
+    ManagedString* val = IsEmpty(self->key) ? EmptyText() : loc->Get(self->key);
     if (label != nullptr)
     {
         Input* input = ComponentInParent<Input>(go);
         if (input != nullptr && input->label == label)
-            Call_Game_UIInput_set_placeholderText_String(input, val);
+            input->set_placeholderText(val);
         else
-            Call_Game_UILabel_set_text_String(label, val);
+            label->set_text(val);
     }
     else if (sprite != nullptr)
     {
-        Call_Game_AtlasSprite_set_spriteName_String(sprite, val);
-        CallVirtual_Game_Widget_SnapToPixels(reinterpret_cast<Widget*>(sprite));
+        sprite->set_spriteName(val);
+        reinterpret_cast<Widget*>(sprite)->SnapToPixels();
     }
-    self->shownLanguage = Call_Game_Localization_get_language(loc);
+    self->shownLanguage = loc->language();
 }
 
 void Game_Localize_Start(LocalizeComponent* self, const ZentuMethod*)
 {
     self->started = true;
-    if (Call_Game_Localization_get_exists())
-        Call_Game_Localize_Apply(self);
+    if (Game::Localization::exists())
+        self->Apply();
 }
 void Game_Localize_OnEnable(LocalizeComponent* self, const ZentuMethod*)
 {
-    if (self->started && Call_Game_Localization_get_exists())
-        Call_Game_Localize_Apply(self);
+    if (self->started && Game::Localization::exists())
+        self->Apply();
 }
 void Game_Localize_OnLocalize_Game_Localization(LocalizeComponent* self, Localization* loc, const ZentuMethod*)
 {
     // A disabled component misses the change and catches up when it is enabled again.
     if (!Enabled(self))
         return;
-    if (!SameText(Call_Game_Localization_get_language(zentu::gen::NotNull(loc)), self->shownLanguage))
-        Call_Game_Localize_Apply(self);
+    if (!SameText(loc->language(), self->shownLanguage))
+        self->Apply();
 }

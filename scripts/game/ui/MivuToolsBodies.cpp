@@ -12,26 +12,23 @@ void Game_MivuTools_cctor(const ZentuMethod*)
     s->volume = 1.0f;
     s->cornerBuffer = NewArray(zentu::gen::kType_VornaEngine_Vector3, 4);
 }
-bool Game_MivuTools_GetActive_VornaEngine_Behaviour(VornaEngine_Behaviour_t* b, const ZentuMethod*)
+bool Game_MivuTools_GetActive_VornaEngine_Behaviour(VornaEngine::Behaviour* b, const ZentuMethod*)
 {
-    return Alive(b) && Enabled(b) && Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(b));
+    return Alive(b) && Enabled(b) && GameObjectOf(b)->activeInHierarchy();
 }
 bool Game_MivuTools_GetActive_VornaEngine_GameObject(GameObject* g, const ZentuMethod*)
 {
-    return Alive(g) && Call_VornaEngine_GameObject_get_activeInHierarchy(g);
+    return Alive(g) && g->activeInHierarchy();
 }
 
 namespace
 {
-bool Draws(Camera* cam, int32_t mask)
-{
-    return Alive(cam) && (Call_VornaEngine_Camera_get_cullingMask(cam) & mask) != 0;
-}
+bool Draws(Camera* cam, int32_t mask) { return Alive(cam) && (cam->cullingMask() & mask) != 0; }
 ManagedArray* AllCameras()
 {
-    const int32_t n = Call_VornaEngine_Camera_get_allCamerasCount();
+    const int32_t n = VornaEngine::Camera::allCamerasCount();
     ManagedArray* cams = NewArray(zentu::gen::kType_VornaEngine_Camera, n);
-    Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(cams);
+    VornaEngine::Camera::GetAllCameras(cams);
     return cams;
 }
 ManagedArray* ViewPoints(Camera* cam, float depth, Transform* relativeTo, const V2 (&at)[4])
@@ -39,8 +36,7 @@ ManagedArray* ViewPoints(Camera* cam, float depth, Transform* relativeTo, const 
     ManagedArray* out = Statics_Game_MivuTools()->cornerBuffer;
     for (int32_t i = 0; i < 4; ++i)
     {
-        V3 p = Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(zentu::gen::NotNull(cam),
-                                                                                V3{at[i].x, at[i].y, depth});
+        V3 p = cam->ViewportToWorldPoint(V3{at[i].x, at[i].y, depth});
         if (Alive(relativeTo))
             p = InverseTransformPoint(relativeTo, p);
         At<V3>(out, i) = p;
@@ -50,24 +46,24 @@ ManagedArray* ViewPoints(Camera* cam, float depth, Transform* relativeTo, const 
 float HalfwayDepth(Camera* cam)
 {
     Camera* c = zentu::gen::NotNull(cam);
-    return Lerp(Call_VornaEngine_Camera_get_nearClipPlane(c), Call_VornaEngine_Camera_get_farClipPlane(c), 0.5f);
+    return Lerp(c->nearClipPlane(), c->farClipPlane(), 0.5f);
 }
 } // namespace
 
 // The camera that draws the layer: an event camera's first (highest depth first), then the main camera,
 // then the first camera of the scene.
-VornaEngine_Camera_t* Game_MivuTools_CameraForLayer_Int32(int32_t layer, const ZentuMethod*)
+VornaEngine::Camera* Game_MivuTools_CameraForLayer_Int32(int32_t layer, const ZentuMethod*)
 {
     const int32_t mask = 1 << (layer & 31);
     auto* eventCameras = Statics_Game_UICamera()->eventCameras;
     for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_Game_UICamera_get_Count(eventCameras); ++i)
     {
-        Camera* cam = Call_Game_UICamera_get_cameraComponent(
-            Call_System_Collections_Generic_List_1_Game_UICamera_get_Item_Int32(eventCameras, i));
+        Camera* cam =
+            Call_System_Collections_Generic_List_1_Game_UICamera_get_Item_Int32(eventCameras, i)->cameraComponent();
         if (Draws(cam, mask))
             return cam;
     }
-    Camera* main = Call_VornaEngine_Camera_get_main();
+    Camera* main = VornaEngine::Camera::main();
     if (Draws(main, mask))
         return main;
     ManagedArray* cams = AllCameras();
@@ -104,51 +100,48 @@ ManagedArray* Game_MivuTools_CameraCorners_VornaEngine_Camera_VornaEngine_Transf
     return Call_Game_MivuTools_CameraCorners_VornaEngine_Camera_Single_VornaEngine_Transform(cam, HalfwayDepth(cam),
                                                                                              relativeTo);
 }
-Game_RectBase_t* Game_MivuTools_FindRectInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
+Game::RectBase* Game_MivuTools_FindRectInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
         if (Rect* r = Component<Rect>(GameObjectOf(up)))
             return r;
     return nullptr;
 }
-Game_Root_t* Game_MivuTools_FindRootInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
+Game::Root* Game_MivuTools_FindRootInParents_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
         if (Root* r = Component<Root>(GameObjectOf(up)))
             return r;
     return nullptr;
 }
-VornaEngine_GameObject_t* Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObject* parent, const ZentuMethod*)
+VornaEngine::GameObject* Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObject* parent, const ZentuMethod*)
 {
     GameObject* go = New_VornaEngine_GameObject();
     if (Alive(parent))
     {
-        Transform* t = Call_VornaEngine_GameObject_get_transform(go);
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t,
-                                                                    Call_VornaEngine_GameObject_get_transform(parent));
+        Transform* t = go->transform();
+        t->set_parent(parent->transform());
         SetLocalPosition(t, V3{0, 0, 0});
-        Call_VornaEngine_Transform_set_localRotation_VornaEngine_Quaternion(t,
-                                                                            Call_VornaEngine_Quaternion_get_identity());
+        t->set_localRotation(VornaEngine::Quaternion::identity());
         SetLocalScale(t, V3{1, 1, 1});
-        Call_VornaEngine_GameObject_set_layer_Int32(go, LayerOf(parent));
+        go->set_layer(LayerOf(parent));
     }
     return go;
 }
 void Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(Transform* t, int32_t layer, const ZentuMethod*)
 {
-    const int32_t n = Call_VornaEngine_Transform_get_childCount(t);
+    const int32_t n = t->childCount();
     for (int32_t i = 0; i < n; ++i)
     {
-        Transform* child = Call_VornaEngine_Transform_GetChild_Int32(t, i);
-        Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(child), layer);
-        Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(child, layer);
+        Transform* child = t->GetChild(i);
+        GameObjectOf(child)->set_layer(layer);
+        Game::MivuTools::SetLayerOfChildren(child, layer);
     }
 }
 int32_t Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObject* g, const ZentuMethod*)
 {
     ManagedArray* widgets =
-        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-            g, TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
+        g->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
     int32_t highest = -1;
     for (int32_t i = 0; widgets != nullptr && i < Length(widgets); ++i)
         highest = std::max(highest, At<Widget*>(widgets, i)->depthField);
@@ -165,8 +158,7 @@ void Game_MivuTools_CompactPanelDepths(const ZentuMethod*)
     for (int32_t i = 0; i < n; ++i)
         At<Panel*>(sorted, i) = Item(all, i);
     for (int32_t i = 1; i < n; ++i)
-        for (int32_t j = i; j > 0 && Call_Game_Panel_CompareDepth_Game_Panel_Game_Panel(At<Panel*>(sorted, j - 1),
-                                                                                        At<Panel*>(sorted, j)) > 0;
+        for (int32_t j = i; j > 0 && Game::Panel::CompareDepth(At<Panel*>(sorted, j - 1), At<Panel*>(sorted, j)) > 0;
              --j)
             std::swap(At<Panel*>(sorted, j - 1), At<Panel*>(sorted, j));
     int32_t next = 0;
@@ -178,7 +170,7 @@ void Game_MivuTools_CompactPanelDepths(const ZentuMethod*)
         if (old != previous)
             ++next;
         previous = old;
-        Call_Game_Panel_set_depth_Int32(p, next);
+        p->set_depth(next);
     }
 }
 bool Game_MivuTools_IsDescendant_VornaEngine_Transform_VornaEngine_Transform(Transform* parent, Transform* child,
@@ -195,25 +187,24 @@ int32_t Game_MivuTools_RandomInclusive_Int32_Int32(int32_t min, int32_t max, con
 {
     return min == max ? min : Call_VornaEngine_Random_Range_Int32_Int32(min, max + 1);
 }
-VornaEngine_Vector3_t Game_MivuTools_RoundVector_VornaEngine_Vector3(VornaEngine_Vector3_t v, const ZentuMethod*)
+VornaEngine::Vector3 Game_MivuTools_RoundVector_VornaEngine_Vector3(VornaEngine::Vector3 v, const ZentuMethod*)
 {
     return V3{RoundEven(v.x), RoundEven(v.y), RoundEven(v.z)};
 }
-VornaEngine_Color_t Game_MivuTools_Premultiply_VornaEngine_Color(VornaEngine_Color_t c, const ZentuMethod*)
+VornaEngine::Color Game_MivuTools_Premultiply_VornaEngine_Color(VornaEngine::Color c, const ZentuMethod*)
 {
     if (c.a != 1.0f)
         return Colour{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
     return c;
 }
-void Game_MivuTools_DestroySafely_VornaEngine_Object(VornaEngine_Object_t* obj, const ZentuMethod*)
+void Game_MivuTools_DestroySafely_VornaEngine_Object(VornaEngine::Object* obj, const ZentuMethod*)
 {
     if (!Alive(obj))
         return;
     if (Playing())
     {
         if (GameObject* go = As<GameObject>(obj))
-            Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(go),
-                                                                        nullptr);
+            go->transform()->set_parent(nullptr);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(obj);
     }
     else
@@ -221,10 +212,10 @@ void Game_MivuTools_DestroySafely_VornaEngine_Object(VornaEngine_Object_t* obj, 
 }
 // A UI set-up for content: the root above it (or the first root), else a new root with a camera of its
 // own that draws only its layer, and a panel on the root; the content goes under the panel.
-Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(Transform* content, bool use3D,
-                                                                                    int32_t layer, const ZentuMethod*)
+Game::Panel* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(Transform* content, bool use3D,
+                                                                                   int32_t layer, const ZentuMethod*)
 {
-    Root* root = Alive(content) ? Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(content) : nullptr;
+    Root* root = Alive(content) ? Game::MivuTools::FindRootInParents(content) : nullptr;
     RootList* roots = Statics_Game_Root()->allRoots;
     if (!Alive(root) && Count(roots) > 0)
         root = Item(roots, 0);
@@ -234,14 +225,13 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         root = AddComponent<Root>(go);
         if (layer == -1)
         {
-            layer = Call_VornaEngine_LayerMask_NameToLayer_String(UI_TEXT(MivuTools_LayerName2D));
+            layer = VornaEngine::LayerMask::NameToLayer(UI_TEXT(MivuTools_LayerName2D));
             if (layer == -1)
-                layer = Call_VornaEngine_LayerMask_NameToLayer_String(UI_TEXT(MivuTools_LayerName));
+                layer = VornaEngine::LayerMask::NameToLayer(UI_TEXT(MivuTools_LayerName));
         }
         if (layer >= 0)
-            Call_VornaEngine_GameObject_set_layer_Int32(go, layer);
-        Call_VornaEngine_Object_set_name_String(go,
-                                                use3D ? UI_TEXT(MivuTools_Root3DName) : UI_TEXT(MivuTools_Root2DName));
+            go->set_layer(layer);
+        go->set_name(use3D ? UI_TEXT(MivuTools_Root3DName) : UI_TEXT(MivuTools_Root2DName));
         root->scalingStyle = use3D ? 1 : 0;
     }
     GameObject* rootObject = GameObjectOf(root);
@@ -257,31 +247,31 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
             Camera* c = At<Camera*>(cams, i);
             if (!Alive(c))
                 continue;
-            const int32_t flags = Call_VornaEngine_Camera_get_clearFlags(c);
+            const int32_t flags = c->clearFlags();
             othersClear = othersClear || flags == 1 || flags == 2;
-            depth = std::fmax(depth, Call_VornaEngine_Camera_get_depth(c));
-            Call_VornaEngine_Camera_set_cullingMask_Int32(c, Call_VornaEngine_Camera_get_cullingMask(c) & ~mask);
+            depth = std::fmax(depth, c->depth());
+            c->set_cullingMask(c->cullingMask() & ~mask);
         }
         GameObject* camObject = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(rootObject);
-        Call_VornaEngine_Object_set_name_String(camObject, tween::NewText("Camera"));
+        camObject->set_name(tween::NewText("Camera"));
         auto* cam = AddComponent<Camera>(camObject);
-        Call_VornaEngine_Camera_set_clearFlags_VornaEngine_CameraClearFlags(cam, othersClear ? 3 : 2);
-        Call_VornaEngine_Camera_set_backgroundColor_VornaEngine_Color(cam, Colour{0.5f, 0.5f, 0.5f, 1});
-        Call_VornaEngine_Camera_set_cullingMask_Int32(cam, mask);
-        Call_VornaEngine_Camera_set_depth_Single(cam, depth + 1.0f);
-        AddComponent<Game_UICamera_t>(camObject);
+        cam->set_clearFlags(othersClear ? 3 : 2);
+        cam->set_backgroundColor(Colour{0.5f, 0.5f, 0.5f, 1});
+        cam->set_cullingMask(mask);
+        cam->set_depth(depth + 1.0f);
+        AddComponent<Game::UICamera>(camObject);
         if (use3D)
         {
-            Call_VornaEngine_Camera_set_nearClipPlane_Single(cam, 0.1f);
-            Call_VornaEngine_Camera_set_farClipPlane_Single(cam, 4.0f);
-            SetLocalPosition(Call_VornaEngine_GameObject_get_transform(camObject), V3{0, 0, -700});
+            cam->set_nearClipPlane(0.1f);
+            cam->set_farClipPlane(4.0f);
+            SetLocalPosition(camObject->transform(), V3{0, 0, -700});
         }
         else
         {
-            Call_VornaEngine_Camera_set_orthographic_Boolean(cam, true);
-            Call_VornaEngine_Camera_set_orthographicSize_Single(cam, 1.0f);
-            Call_VornaEngine_Camera_set_nearClipPlane_Single(cam, -10.0f);
-            Call_VornaEngine_Camera_set_farClipPlane_Single(cam, 10.0f);
+            cam->set_orthographic(true);
+            cam->set_orthographicSize(1.0f);
+            cam->set_nearClipPlane(-10.0f);
+            cam->set_farClipPlane(10.0f);
         }
         panel = AddComponent<Panel>(rootObject);
     }
@@ -291,13 +281,12 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         while (Alive(ParentOf(t)))
             t = ParentOf(t);
         Transform* panelTransform = TransformOf(panel);
-        if (Call_Game_MivuTools_IsDescendant_VornaEngine_Transform_VornaEngine_Transform(t, panelTransform))
+        if (Game::MivuTools::IsDescendant(t, panelTransform))
             return AddComponent<Panel>(GameObjectOf(t));
-        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(t, panelTransform);
+        t->set_parent(panelTransform);
         SetLocalScale(t, V3{1, 1, 1});
         SetLocalPosition(t, V3{0, 0, 0});
-        Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(panelTransform,
-                                                                           LayerOf(GameObjectOf(panel)));
+        Game::MivuTools::SetLayerOfChildren(panelTransform, LayerOf(GameObjectOf(panel)));
     }
     return panel;
 }

@@ -11,9 +11,9 @@ namespace mivu_tools_generic
 {
 
 // T of the running instance.
-System_Type_t* TypeOfT(const ZentuMethod* method)
+System::Type* TypeOfT(const ZentuMethod* method)
 {
-    return reinterpret_cast<System_Type_t*>(
+    return reinterpret_cast<System::Type*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
 }
 
@@ -28,42 +28,40 @@ bool HasPrefix(ManagedString* text, ManagedString* prefix)
 }
 
 // The type text without the toolkit's 2-character prefix, else without the engine's namespace.
-ManagedString* ShortName(System_Type_t* type)
+ManagedString* ShortName(System::Type* type)
 {
-    ManagedString* text = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(type));
+    ManagedString* text = type->ToString();
     if (HasPrefix(text, UI_TEXT(MivuTools_PrefixShortUI)))
-        return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 2, text->length - 2);
+        return reinterpret_cast<System::String*>(text)->Substring(2, text->length - 2);
     if (HasPrefix(text, UI_TEXT(MivuTools_PrefixEngine)))
-        return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 12,
-                                                        text->length - 12);
+        return reinterpret_cast<System::String*>(text)->Substring(12, text->length - 12);
     return text;
 }
 
-ManagedObject* AddNamedChild(GameObject* parent, System_Type_t* type)
+ManagedObject* AddNamedChild(GameObject* parent, System::Type* type)
 {
     GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(parent);
-    Call_VornaEngine_Object_set_name_String(child, ShortName(type));
+    child->set_name(ShortName(type));
     return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(child, type));
 }
 
 // The T component of the object, or null (GetComponent answers a missing component as null).
-ManagedObject* ComponentOfType(GameObject* holder, System_Type_t* type)
+ManagedObject* ComponentOfType(GameObject* holder, System::Type* type)
 {
-    ManagedObject* found =
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(holder, type));
+    ManagedObject* found = reinterpret_cast<ManagedObject*>(holder->GetComponent(type));
     return Alive(found) ? found : nullptr;
 }
 
-ManagedObject* SearchUpward(GameObject* start, System_Type_t* type)
+ManagedObject* SearchUpward(GameObject* start, System::Type* type)
 {
     ManagedObject* found = ComponentOfType(start, type);
     if (found != nullptr)
         return found;
-    Transform* parent = Call_VornaEngine_Transform_get_parent(Call_VornaEngine_GameObject_get_transform(start));
+    Transform* parent = start->transform()->parent();
     while (found == nullptr && Alive(parent))
     {
-        found = ComponentOfType(Call_VornaEngine_Component_get_gameObject(parent), type);
-        parent = Call_VornaEngine_Transform_get_parent(parent);
+        found = ComponentOfType(parent->gameObject(), type);
+        parent = parent->parent();
     }
     return found;
 }
@@ -78,10 +76,10 @@ ManagedObject* Game_MivuTools_AddSizedChildWidget_VornaEngine_GameObject_Object(
     // Taken before the child exists, so the new widget does not count itself; a null parent raises here.
     const int32_t depth = Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(zentu::gen::NotNull(parent_));
     auto* widget = reinterpret_cast<Widget*>(AddNamedChild(parent_, TypeOfT(method)));
-    Call_Game_Widget_set_width_Int32(zentu::gen::NotNull(widget), 100);
-    Call_Game_Widget_set_height_Int32(widget, 100);
-    Call_Game_Widget_set_depth_Int32(widget, depth);
-    Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(widget), LayerOf(parent_));
+    widget->set_width(100);
+    widget->set_height(100);
+    widget->set_depth(depth);
+    GameObjectOf(widget)->set_layer(LayerOf(parent_));
     return reinterpret_cast<ManagedObject*>(widget);
 }
 
@@ -95,7 +93,7 @@ ManagedString* Game_MivuTools_ShortTypeNameOf_Object(const ZentuMethod* method) 
 
 zentu::vm::ManagedArray* Game_MivuTools_FindAllOfType_Object(const ZentuMethod* method)
 {
-    return Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeOfT(method));
+    return VornaEngine::Object::FindObjectsOfType(TypeOfT(method));
 }
 
 ManagedObject* Game_MivuTools_FindComponentUpward_VornaEngine_GameObject_Object(GameObject* start_,
@@ -106,10 +104,10 @@ ManagedObject* Game_MivuTools_FindComponentUpward_VornaEngine_GameObject_Object(
     return SearchUpward(start_, TypeOfT(method));
 }
 
-ManagedObject* Game_MivuTools_FindComponentUpwardFrom_VornaEngine_Component_Object(VornaEngine_Component_t* start_,
+ManagedObject* Game_MivuTools_FindComponentUpwardFrom_VornaEngine_Component_Object(VornaEngine::Component* start_,
                                                                                    const ZentuMethod* method)
 {
     if (!Alive(start_))
         return nullptr;
-    return SearchUpward(Call_VornaEngine_Component_get_gameObject(start_), TypeOfT(method));
+    return SearchUpward(start_->gameObject(), TypeOfT(method));
 }

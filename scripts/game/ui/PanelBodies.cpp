@@ -20,16 +20,16 @@ namespace panel_layer
 // The camera of the event camera registered for the layer, else the camera that draws it.
 Camera* DrawCameraFor(int32_t layer)
 {
-    if (Game_UICamera_t* c = Call_Game_UICamera_FindCameraForLayer_Int32(layer))
-        return Call_Game_UICamera_get_cameraComponent(c);
-    return Call_Game_MivuTools_CameraForLayer_Int32(layer);
+    if (Game::UICamera* c = Game::UICamera::FindCameraForLayer(layer))
+        return c->cameraComponent();
+    return Game::MivuTools::CameraForLayer(layer);
 }
 } // namespace panel_layer
 
 namespace
 {
 auto* PanelStatics() { return Statics_Game_Panel(); }
-Transform* Own(Panel* p) { return Call_Game_RectBase_get_ownTransform(p); }
+Transform* Own(Panel* p) { return p->ownTransform(); }
 bool Clips(Panel* p) { return p->clipModeField == kClipAlpha || p->clipModeField == kClipSoft; }
 void ClearScratch()
 {
@@ -99,22 +99,21 @@ void FillFromScratch(Panel* self, DrawCall* dc)
 {
     auto* s = PanelStatics();
     NoteFill(s->scratchPositions->size);
-    Call_Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_ItemListVector4_Game_ItemListVector2_Game_ItemListColor32(
-        dc, s->scratchPositions, self->buildNormals ? s->scratchNormals : nullptr,
-        self->buildNormals ? s->scratchTangents : nullptr, s->scratchTexCoords, s->scratchColors);
+    dc->SetGeometry(s->scratchPositions, self->buildNormals ? s->scratchNormals : nullptr,
+                    self->buildNormals ? s->scratchTangents : nullptr, s->scratchTexCoords, s->scratchColors);
     ClearScratch();
 }
 void AppendWidget(Panel* self, Widget* w)
 {
     auto* s = PanelStatics();
-    Call_Game_Widget_AppendGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
-        w, s->scratchPositions, s->scratchTexCoords, s->scratchColors, self->buildNormals ? s->scratchNormals : nullptr,
-        self->buildNormals ? s->scratchTangents : nullptr);
+    w->AppendGeometry(s->scratchPositions, s->scratchTexCoords, s->scratchColors,
+                      self->buildNormals ? s->scratchNormals : nullptr,
+                      self->buildNormals ? s->scratchTangents : nullptr);
 }
 void Hold(Panel* self)
 {
     self->recheckVisibility = true;
-    self->cullHoldUntil = self->cullHoldUntil == 0.0f ? 0.001f : Call_Game_UnscaledClock_get_time() + 0.15f;
+    self->cullHoldUntil = self->cullHoldUntil == 0.0f ? 0.001f : Game::UnscaledClock::time() + 0.15f;
     self->matrixFrame = -1;
 }
 bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
@@ -229,7 +228,7 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
         const int32_t k = w->geometry->panelPositions->size;
         if (k == 0)
             continue;
-        Game_ItemListColor32_t* from = w->geometry->colors;
+        Game::ItemListColor32* from = w->geometry->colors;
         (void)At<Colour32>(from->buffer, k - 1);
         // Appended without first clearing the room (reserved for the last fill's count); a quad's four (most
         // widgets) one by one, inline.
@@ -241,7 +240,7 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
         else
             to.insert(to.end(), source, source + k);
     }
-    Game_ItemListColor32_t* scratch = PanelStatics()->scratchColors;
+    Game::ItemListColor32* scratch = PanelStatics()->scratchColors;
     for (size_t j = 0; j < count; ++j)
     {
         bool done = false;
@@ -250,9 +249,10 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
             const int32_t k = int32_t(colours[j].size());
             NoteFill(k);
             scratch->size = 0;
-            std::memcpy(ExtendValueList<Game_ItemListColor32_t, Colour32>(scratch, k, zentu::gen::kType_VornaEngine_Color32),
-                        colours[j].data(), sizeof(Colour32) * size_t(k));
-            done = Call_Game_UIDrawCall_SetColors_Game_ItemListColor32_Int32(drawCalls[j], scratch, k);
+            std::memcpy(
+                ExtendValueList<Game::ItemListColor32, Colour32>(scratch, k, zentu::gen::kType_VornaEngine_Color32),
+                colours[j].data(), sizeof(Colour32) * size_t(k));
+            done = drawCalls[j]->SetColors(scratch, k);
             scratch->size = 0;
         }
         if (done)
@@ -350,7 +350,7 @@ void Game_Panel_ctor(Panel* self, const ZentuMethod*)
     self->startingRenderQueue = 3000;
     self->widgets = New_System_Collections_Generic_List_1_Game_Widget();
     self->drawCalls = New_System_Collections_Generic_List_1_Game_UIDrawCall();
-    self->worldToLocal = Call_VornaEngine_Matrix4x4_get_identity();
+    self->worldToLocal = VornaEngine::Matrix4x4::identity();
     self->panelAlpha = 1.0f;
     self->clipArea = V4{0, 0, 300, 200};
     self->clipFeatherField = V2{4, 4};
@@ -374,14 +374,14 @@ void Game_Panel_set_alpha_Single(Panel* self, float value, const ZentuMethod*)
     for (int32_t i = 0; i < Count(all); ++i)
         Item(all, i)->alphaFrame = -1;
     self->alphaFrame = -1;
-    Call_Game_Panel_MarkDrawCallsDirty(self);
+    self->MarkDrawCallsDirty();
 }
 float Game_Panel_ComputeFinalAlpha_Int32(Panel* self, int32_t frame, const ZentuMethod*)
 {
     if (self->alphaFrame != frame)
     {
         self->alphaFrame = frame;
-        Rect* parent = Call_Game_RectBase_get_parentRect(self);
+        Rect* parent = self->parentRect();
         self->effectiveAlpha = Alive(parent)
                                    ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->panelAlpha
                                    : self->panelAlpha;
@@ -404,12 +404,11 @@ void Game_Panel_set_depth_Int32(Panel* self, int32_t value, const ZentuMethod*)
     if (value == self->depthField)
         return;
     self->depthField = value;
-    Call_Game_Panel_SortPanels();
+    Game::Panel::SortPanels();
 }
 void Game_Panel_SortPanels(const ZentuMethod*)
 {
-    ExchangeSort(PanelStatics()->allPanels,
-                 [](Panel* a, Panel* b) { return Call_Game_Panel_CompareDepth_Game_Panel_Game_Panel(a, b); });
+    ExchangeSort(PanelStatics()->allPanels, [](Panel* a, Panel* b) { return Game::Panel::CompareDepth(a, b); });
 }
 int32_t Game_Panel_CompareDepth_Game_Panel_Game_Panel(Panel* a, Panel* b, const ZentuMethod*)
 {
@@ -417,14 +416,14 @@ int32_t Game_Panel_CompareDepth_Game_Panel_Game_Panel(Panel* a, Panel* b, const 
         return 0;
     if (a->depthField != b->depthField)
         return a->depthField < b->depthField ? -1 : 1;
-    const int32_t ia = Call_VornaEngine_Object_GetInstanceID(a), ib = Call_VornaEngine_Object_GetInstanceID(b);
+    const int32_t ia = a->GetInstanceID(), ib = b->GetInstanceID();
     return ia < ib ? -1 : (ia > ib ? 1 : 0);
 }
 void Game_Panel_MarkDrawCallsDirty(Panel* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
         MarkDirty(Item(self->drawCalls, i));
-    CallVirtual_Game_RectBase_MarkStale_Boolean(self, true);
+    self->MarkStale(true);
 }
 void Game_Panel_RequestRebuild(Panel* self, const ZentuMethod*) { self->needsRebuild = true; }
 void Game_Panel_ForceRefresh(Panel* self, const ZentuMethod*)
@@ -432,7 +431,7 @@ void Game_Panel_ForceRefresh(Panel* self, const ZentuMethod*)
     self->needsRebuild = true;
     auto* all = PanelStatics()->allPanels;
     if (Count(all) > 0)
-        Call_Game_Panel_LateUpdate(Item(all, 0));
+        Item(all, 0)->LateUpdate();
 }
 
 // Widgets.
@@ -445,18 +444,18 @@ void Game_Panel_Register_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
     else if (self->widgetsUnsorted)
     {
         Append(list, w);
-        Call_Game_Panel_SortWidgetList(self);
+        self->SortWidgetList();
     }
-    else if (Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(w, Item(list, 0)) == -1)
+    else if (Game::Widget::CompareForBatching(w, Item(list, 0)) == -1)
         InsertAt(list, 0, w);
     else
     {
         int32_t i = n - 1;
-        while (i > 0 && Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(w, Item(list, i)) == -1)
+        while (i > 0 && Game::Widget::CompareForBatching(w, Item(list, i)) == -1)
             --i;
         InsertAt(list, i + 1, w);
     }
-    Call_Game_Panel_JoinDrawCall_Game_Widget(self, w);
+    self->JoinDrawCall(w);
 }
 void Game_Panel_Unregister_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
 {
@@ -473,27 +472,25 @@ void Game_Panel_Unregister_Game_Widget(Panel* self, Widget* w, const ZentuMethod
 void Game_Panel_SortWidgetList(Panel* self, const ZentuMethod*)
 {
     self->widgetsUnsorted = false;
-    ExchangeSort(self->widgets, [](Widget* a, Widget* b)
-                 { return Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(a, b); });
+    ExchangeSort(self->widgets, [](Widget* a, Widget* b) { return Game::Widget::CompareForBatching(a, b); });
 }
-Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform(Transform* t, const ZentuMethod*)
+Game::Panel* Game_Panel_FindFor_VornaEngine_Transform(Transform* t, const ZentuMethod*)
 {
     return Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(t, false, -1);
 }
-Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean(Transform* t, bool create, const ZentuMethod*)
+Game::Panel* Game_Panel_FindFor_VornaEngine_Transform_Boolean(Transform* t, bool create, const ZentuMethod*)
 {
     return Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(t, create, -1);
 }
-Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* t, bool create, int32_t layer,
-                                                                     const ZentuMethod*)
+Game::Panel* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* t, bool create, int32_t layer,
+                                                                    const ZentuMethod*)
 {
     for (Transform* up = t; Alive(up); up = ParentOf(up))
         if (Panel* p = Component<Panel>(GameObjectOf(up)))
             return p;
-    return create ? Call_Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(t, false, layer)
-                  : nullptr;
+    return create ? Game::MivuTools::BuildInterfaceRoot(t, false, layer) : nullptr;
 }
-Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
+Game::UIDrawCall* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
 {
     // The class's getters: another class's code (not the toolkit's own reads) may have changed any widget, its
     // geometry or a material, so it counts as code run for the notes of the walk that asked (RefreshWidgets).
@@ -516,10 +513,10 @@ Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, c
             continue;
         if (Same(dc->sourceMaterialField, m) && Same(dc->textureField, t))
         {
-            if (Call_Game_Widget_get_isVisible(w))
+            if (w->isVisible())
             {
                 w->drawCall = dc;
-                if (Call_Game_Widget_get_hasGeometry(w))
+                if (w->hasGeometry())
                     MarkDirty(dc);
                 return dc;
             }
@@ -532,25 +529,25 @@ Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, c
 }
 
 // Sizes and the visible area.
-VornaEngine_Vector2_t Game_Panel_WindowSize(Panel* self, const ZentuMethod*)
+VornaEngine::Vector2 Game_Panel_WindowSize(Panel* self, const ZentuMethod*)
 {
     V2 size{float(ScreenWidth()), float(ScreenHeight())};
-    Root* root = Call_Game_RectBase_get_owningRoot(self);
+    Root* root = self->owningRoot();
     if (Alive(root))
     {
-        const float k = Call_Game_Root_PixelScaleAt_Int32(root, ScreenHeight());
+        const float k = root->PixelScaleAt(ScreenHeight());
         size = V2{size.x * k, size.y * k};
     }
     return size;
 }
-VornaEngine_Vector2_t Game_Panel_ViewSize(Panel* self, const ZentuMethod*)
+VornaEngine::Vector2 Game_Panel_ViewSize(Panel* self, const ZentuMethod*)
 {
     if (self->clipModeField != kClipNone)
         return V2{self->clipArea.z, self->clipArea.w};
-    return Call_Game_Panel_WindowSize(self);
+    return self->WindowSize();
 }
-int32_t Game_Panel_get_width(Panel* self, const ZentuMethod*) { return int32_t(Call_Game_Panel_ViewSize(self).x); }
-int32_t Game_Panel_get_height(Panel* self, const ZentuMethod*) { return int32_t(Call_Game_Panel_ViewSize(self).y); }
+int32_t Game_Panel_get_width(Panel* self, const ZentuMethod*) { return int32_t(self->ViewSize().x); }
+int32_t Game_Panel_get_height(Panel* self, const ZentuMethod*) { return int32_t(self->ViewSize().y); }
 int32_t Game_Panel_get_clipMode(Panel* self, const ZentuMethod*) { return self->clipModeField; }
 void Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(Panel* self, int32_t value, const ZentuMethod*)
 {
@@ -561,16 +558,13 @@ void Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(Panel* self, int32_t value
     self->matrixFrame = -1;
 }
 bool Game_Panel_get_clipsContent(Panel* self, const ZentuMethod*) { return Clips(self); }
-VornaEngine_Vector4_t Game_Panel_get_baseClipRegion(Panel* self, const ZentuMethod*) { return self->clipArea; }
-VornaEngine_Vector4_t Game_Panel_get_legacyClipRange(Panel* self, const ZentuMethod*)
+VornaEngine::Vector4 Game_Panel_get_baseClipRegion(Panel* self, const ZentuMethod*) { return self->clipArea; }
+VornaEngine::Vector4 Game_Panel_get_legacyClipRange(Panel* self, const ZentuMethod*) { return self->baseClipRegion(); }
+void Game_Panel_set_legacyClipRange_VornaEngine_Vector4(Panel* self, VornaEngine::Vector4 value, const ZentuMethod*)
 {
-    return Call_Game_Panel_get_baseClipRegion(self);
+    self->set_baseClipRegion(value);
 }
-void Game_Panel_set_legacyClipRange_VornaEngine_Vector4(Panel* self, VornaEngine_Vector4_t value, const ZentuMethod*)
-{
-    Call_Game_Panel_set_baseClipRegion_VornaEngine_Vector4(self, value);
-}
-void Game_Panel_set_baseClipRegion_VornaEngine_Vector4(Panel* self, VornaEngine_Vector4_t value, const ZentuMethod*)
+void Game_Panel_set_baseClipRegion_VornaEngine_Vector4(Panel* self, VornaEngine::Vector4 value, const ZentuMethod*)
 {
     const V4 o = self->clipArea;
     if (Near(o.x, value.x) && Near(o.y, value.y) && Near(o.z, value.z) && Near(o.w, value.w))
@@ -578,22 +572,22 @@ void Game_Panel_set_baseClipRegion_VornaEngine_Vector4(Panel* self, VornaEngine_
     Hold(self);
     self->clipArea = value;
 }
-VornaEngine_Vector2_t Game_Panel_get_clipOffset(Panel* self, const ZentuMethod*) { return self->clipOffsetField; }
-void Game_Panel_set_clipOffset_VornaEngine_Vector2(Panel* self, VornaEngine_Vector2_t value, const ZentuMethod*)
+VornaEngine::Vector2 Game_Panel_get_clipOffset(Panel* self, const ZentuMethod*) { return self->clipOffsetField; }
+void Game_Panel_set_clipOffset_VornaEngine_Vector2(Panel* self, VornaEngine::Vector2 value, const ZentuMethod*)
 {
     if (Near(self->clipOffsetField.x, value.x) && Near(self->clipOffsetField.y, value.y))
         return;
     Hold(self);
     self->clipOffsetField = value;
 }
-VornaEngine_Vector2_t Game_Panel_get_clipFeather(Panel* self, const ZentuMethod*) { return self->clipFeatherField; }
-void Game_Panel_set_clipFeather_VornaEngine_Vector2(Panel* self, VornaEngine_Vector2_t value, const ZentuMethod*)
+VornaEngine::Vector2 Game_Panel_get_clipFeather(Panel* self, const ZentuMethod*) { return self->clipFeatherField; }
+void Game_Panel_set_clipFeather_VornaEngine_Vector2(Panel* self, VornaEngine::Vector2 value, const ZentuMethod*)
 {
     self->clipFeatherField = value;
 }
-VornaEngine_Vector4_t Game_Panel_get_finalClipRegion(Panel* self, const ZentuMethod*)
+VornaEngine::Vector4 Game_Panel_get_finalClipRegion(Panel* self, const ZentuMethod*)
 {
-    const V2 size = Call_Game_Panel_ViewSize(self);
+    const V2 size = self->ViewSize();
     if (self->clipModeField == kClipNone)
         return V4{0, 0, size.x, size.y};
     return V4{self->clipArea.x + self->clipOffsetField.x, self->clipArea.y + self->clipOffsetField.y, size.x, size.y};
@@ -604,17 +598,17 @@ void Game_Panel_RefreshMatrix(Panel* self, const ZentuMethod*)
     if (self->matrixFrame == frame)
         return;
     self->matrixFrame = frame;
-    self->worldToLocal = Call_VornaEngine_Transform_get_worldToLocalMatrix(Own(self));
-    const V2 half{Call_Game_Panel_ViewSize(self).x * 0.5f, Call_Game_Panel_ViewSize(self).y * 0.5f};
+    self->worldToLocal = Own(self)->worldToLocalMatrix();
+    const V2 half{self->ViewSize().x * 0.5f, self->ViewSize().y * 0.5f};
     const V2 c{self->clipArea.x + self->clipOffsetField.x, self->clipArea.y + self->clipOffsetField.y};
     self->clipMin = V2{c.x - half.x, c.y - half.y};
     self->clipMax = V2{c.x + half.x, c.y + half.y};
 }
 bool Game_Panel_IsVisible_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3(
-    Panel* self, VornaEngine_Vector3_t a, VornaEngine_Vector3_t b, VornaEngine_Vector3_t c, VornaEngine_Vector3_t d,
+    Panel* self, VornaEngine::Vector3 a, VornaEngine::Vector3 b, VornaEngine::Vector3 c, VornaEngine::Vector3 d,
     const ZentuMethod*)
 {
-    Call_Game_Panel_RefreshMatrix(self);
+    self->RefreshMatrix();
     const V3 pts[4] = {MultiplyPoint3x4(self->worldToLocal, a), MultiplyPoint3x4(self->worldToLocal, b),
                        MultiplyPoint3x4(self->worldToLocal, c), MultiplyPoint3x4(self->worldToLocal, d)};
     float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
@@ -627,13 +621,13 @@ bool Game_Panel_IsVisible_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Ve
     }
     return !(maxX < self->clipMin.x || maxY < self->clipMin.y || minX > self->clipMax.x || minY > self->clipMax.y);
 }
-bool Game_Panel_IsVisible_VornaEngine_Vector3(Panel* self, VornaEngine_Vector3_t worldPoint, const ZentuMethod*)
+bool Game_Panel_IsVisible_VornaEngine_Vector3(Panel* self, VornaEngine::Vector3 worldPoint, const ZentuMethod*)
 {
     if (self->panelAlpha < 0.001f)
         return false;
     if (self->clipModeField == kClipNone || self->clipModeField == kClipConstrainOnly)
         return true;
-    Call_Game_Panel_RefreshMatrix(self);
+    self->RefreshMatrix();
     const V3 p = MultiplyPoint3x4(self->worldToLocal, worldPoint);
     return p.x >= self->clipMin.x && p.x <= self->clipMax.x && p.y >= self->clipMin.y && p.y <= self->clipMax.y;
 }
@@ -662,7 +656,7 @@ void ClipCorners(Panel* self, V3 out[4])
 }
 void ViewCorners(Panel* self, V3 out[4])
 {
-    const V2 s = Call_Game_Panel_ViewSize(self);
+    const V2 s = self->ViewSize();
     out[0] = V3{-s.x / 2, -s.y / 2, 0};
     out[1] = V3{-s.x / 2, s.y / 2, 0};
     out[2] = V3{s.x / 2, s.y / 2, 0};
@@ -713,7 +707,7 @@ ManagedArray* Game_Panel_EdgeMidpoints_VornaEngine_Transform(Panel* self, Transf
 {
     if (self->clipModeField == kClipNone && !self->sidesAroundSelf)
         return Call_Game_RectBase_EdgeMidpoints_VornaEngine_Transform(self, relativeTo);
-    const V2 s = Call_Game_Panel_ViewSize(self);
+    const V2 s = self->ViewSize();
     const V2 c = self->clipModeField != kClipNone
                      ? V2{self->clipArea.x + self->clipOffsetField.x, self->clipArea.y + self->clipOffsetField.y}
                      : V2{0, 0};
@@ -722,52 +716,48 @@ ManagedArray* Game_Panel_EdgeMidpoints_VornaEngine_Transform(Panel* self, Transf
 }
 
 // Constraining.
-VornaEngine_Vector3_t Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(Panel* self,
-                                                                                         VornaEngine_Vector2_t min,
-                                                                                         VornaEngine_Vector2_t max,
-                                                                                         const ZentuMethod*)
+VornaEngine::Vector3 Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(Panel* self,
+                                                                                        VornaEngine::Vector2 min,
+                                                                                        VornaEngine::Vector2 max,
+                                                                                        const ZentuMethod*)
 {
-    const V4 r = Call_Game_Panel_get_finalClipRegion(self);
+    const V4 r = self->finalClipRegion();
     V2 lo{r.x - r.z / 2, r.y - r.w / 2}, hi{r.x + r.z / 2, r.y + r.w / 2};
     if (self->clipModeField == kClipSoft)
     {
         lo = V2{lo.x + self->clipFeatherField.x, lo.y + self->clipFeatherField.y};
         hi = V2{hi.x - self->clipFeatherField.x, hi.y - self->clipFeatherField.y};
     }
-    const V2 o =
-        Call_Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
-            min, max, lo, hi);
+    const V2 o = Game::LayoutMath::ContainOffset(min, max, lo, hi);
     return V3{o.x, o.y, 0};
 }
 bool Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(Panel* self, Transform* target,
-                                                                                    VornaEngine_Bounds_t* bounds,
+                                                                                    VornaEngine::Bounds* bounds,
                                                                                     bool immediate, const ZentuMethod*)
 {
     const V3 c = bounds->m_Center, e = bounds->m_Extents;
-    const V3 offset = CallVirtual_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(
-        self, V2{c.x - e.x, c.y - e.y}, V2{c.x + e.x, c.y + e.y});
+    const V3 offset = self->ConstrainOffset(V2{c.x - e.x, c.y - e.y}, V2{c.x + e.x, c.y + e.y});
     if (offset.x == 0.0f && offset.y == 0.0f)
         return false;
     if (!immediate)
     {
         // Moved smoothly into place on the unscaled clock.
-        Game_SpringPosition_t* sp = Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
-            GameObjectOf(target), Add(LocalPosition(target), offset), 13.0f);
+        Game::SpringPosition* sp =
+            Game::SpringPosition::Begin(GameObjectOf(target), Add(LocalPosition(target), offset), 13.0f);
         sp->useWorldSpace = false;
         sp->useUnscaledTime = true;
         return true;
     }
     SetLocalPosition(target, Add(LocalPosition(target), offset));
     bounds->m_Center = Add(bounds->m_Center, offset);
-    if (auto* sp = Component<Game_SpringPosition_t>(GameObjectOf(target)))
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, false);
+    if (auto* sp = Component<Game::SpringPosition>(GameObjectOf(target)))
+        sp->set_enabled(false);
     return true;
 }
 bool Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(Panel* self, Transform* target, bool immediate,
                                                               const ZentuMethod*)
 {
-    Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
-        Own(self), target, false);
+    Bounds b = Game::LayoutMath::WidgetBoundsRelative(Own(self), target, false);
     return Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(self, target, &b,
                                                                                                immediate);
 }
@@ -782,7 +772,7 @@ void Game_Panel_LateUpdate(Panel* self, const ZentuMethod*)
     s->processedFrame = frame;
     PanelList* all = s->allPanels;
     for (int32_t i = 0; i < Count(all); ++i)
-        Call_Game_Panel_RefreshPanel(Item(all, i));
+        Item(all, i)->RefreshPanel();
     int32_t rq = 3000;
     for (int32_t i = 0; i < Count(all); ++i)
     {
@@ -791,37 +781,37 @@ void Game_Panel_LateUpdate(Panel* self, const ZentuMethod*)
         if (p->renderQueueMode == 0)
         {
             p->startingRenderQueue = rq;
-            Call_Game_Panel_PlaceDrawCalls(p);
+            p->PlaceDrawCalls();
             rq += n;
         }
         else if (p->renderQueueMode == 1)
         {
-            Call_Game_Panel_PlaceDrawCalls(p);
+            p->PlaceDrawCalls();
             if (n > 0)
                 rq = std::max(rq, p->startingRenderQueue + n);
         }
         else
         {
-            Call_Game_Panel_PlaceDrawCalls(p);
+            p->PlaceDrawCalls();
             if (n > 0)
                 rq = std::max(rq, p->startingRenderQueue + 1);
         }
     }
     // The test sessions' look at the settled screen (off unless the save asks for it).
     SettleScratch();
-    Call_Game_ScreenProbe_Tick();
+    Game::ScreenProbe::Tick();
     (void)self;
 }
 void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)
 {
-    self->lastUpdateTime = Call_Game_UnscaledClock_get_time();
-    Call_Game_Panel_RefreshMatrix(self);
-    Call_Game_Panel_RefreshLayer(self);
-    Call_Game_Panel_RefreshWidgets(self);
+    self->lastUpdateTime = Game::UnscaledClock::time();
+    self->RefreshMatrix();
+    self->RefreshLayer();
+    self->RefreshWidgets();
     if (self->needsRebuild)
     {
         self->needsRebuild = false;
-        Call_Game_Panel_RebuildDrawCalls(self);
+        self->RebuildDrawCalls();
         return;
     }
     // The dirty draw calls, refilled from one walk over the widgets; those left without geometry are
@@ -850,7 +840,7 @@ void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)
         if (kept[j])
             continue;
         const int32_t at = dirty[j] - removed;
-        Call_Game_UIDrawCall_Release_Game_UIDrawCall(Item(self->drawCalls, at));
+        Game::UIDrawCall::Release(Item(self->drawCalls, at));
         RemoveAt(self->drawCalls, at);
         ++removed;
     }
@@ -877,7 +867,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
         PrefetchAhead(self->widgets, i, Count(self->widgets));
         if (w->panel != self || !Alive(w) || !Enabled(w))
             continue;
-        if (Call_Game_Widget_RefreshTransform_Int32(w, frame) || self->recheckVisibility)
+        if (w->RefreshTransform(frame) || self->recheckVisibility)
         {
             const float cumulative = fv ? 0.0f : WidgetCumulativeAlpha(w, frame);
             const bool byAlpha = fv || cumulative > 0.001f;
@@ -897,7 +887,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
                 SetWidgetFinalAlpha(w, cumulative);
             }
         }
-        if (Call_Game_Widget_RefreshGeometry_Int32(w, frame))
+        if (w->RefreshGeometry(frame))
         {
             geometryChanged = true;
             if (w->recoloured && gQuadRecolour.widget == w && gQuadRecolour.codeRuns == gWidgetCodeRuns)
@@ -911,7 +901,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
                     dc->dirty = true;
                 }
                 else
-                    Call_Game_Panel_JoinDrawCall_Game_Widget(self, w);
+                    self->JoinDrawCall(w);
             }
         }
     }
@@ -926,10 +916,10 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
 void Game_Panel_RebuildDrawCalls(Panel* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
-        Call_Game_UIDrawCall_Release_Game_UIDrawCall(Item(self->drawCalls, i));
+        Game::UIDrawCall::Release(Item(self->drawCalls, i));
     ClearList(self->drawCalls);
     if (self->widgetsUnsorted)
-        Call_Game_Panel_SortWidgetList(self);
+        self->SortWidgetList();
     DrawCall* dc = nullptr;
     Material* mat = nullptr;
     Texture* tex = nullptr;
@@ -938,14 +928,14 @@ void Game_Panel_RebuildDrawCalls(Panel* self, const ZentuMethod*)
     for (int32_t i = 0; i < Count(self->widgets); ++i)
     {
         Widget* w = Item(self->widgets, i);
-        if (!Call_Game_Widget_get_isVisible(w) || !Call_Game_Widget_get_hasGeometry(w))
+        if (!w->isVisible() || !w->hasGeometry())
         {
             w->drawCall = nullptr;
             continue;
         }
-        Material* m = CallVirtual_Game_Widget_get_material(w);
-        Texture* t = CallVirtual_Game_Widget_get_mainTexture(w);
-        Shader* sd = CallVirtual_Game_Widget_get_shader(w);
+        Material* m = w->material();
+        Texture* t = w->mainTexture();
+        Shader* sd = w->shader();
         if (!Same(m, mat) || !Same(t, tex) || !Same(sd, sh))
         {
             mat = m;
@@ -953,7 +943,7 @@ void Game_Panel_RebuildDrawCalls(Panel* self, const ZentuMethod*)
             sh = sd;
             if (s->scratchPositions->size > 0)
             {
-                Call_Game_Panel_SubmitDrawCall_Game_UIDrawCall(self, dc);
+                self->SubmitDrawCall(dc);
                 dc = nullptr;
             }
         }
@@ -975,7 +965,7 @@ void Game_Panel_RebuildDrawCalls(Panel* self, const ZentuMethod*)
         AppendWidget(self, w);
     }
     if (s->scratchPositions->size > 0)
-        Call_Game_Panel_SubmitDrawCall_Game_UIDrawCall(self, dc);
+        self->SubmitDrawCall(dc);
 }
 void Game_Panel_SubmitDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const ZentuMethod*)
 {
@@ -991,14 +981,13 @@ bool Game_Panel_RefillDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const 
 }
 bool Game_Panel_get_drawsWithOrthoCamera(Panel* self, const ZentuMethod*)
 {
-    return Alive(self->drawCamera) && Call_VornaEngine_Camera_get_orthographic(self->drawCamera);
+    return Alive(self->drawCamera) && self->drawCamera->orthographic();
 }
-VornaEngine_Vector3_t Game_Panel_get_drawCallOffset(Panel* self, const ZentuMethod*)
+VornaEngine::Vector3 Game_Panel_get_drawCallOffset(Panel* self, const ZentuMethod*)
 {
-    if (!self->halfPixelOffset || !Call_Game_Panel_get_drawsWithOrthoCamera(self))
+    if (!self->halfPixelOffset || !self->drawsWithOrthoCamera())
         return V3{0, 0, 0};
-    const float x =
-        1.0f / Call_Game_Panel_WindowSize(self).y / Call_VornaEngine_Camera_get_orthographicSize(self->drawCamera);
+    const float x = 1.0f / self->WindowSize().y / self->drawCamera->orthographicSize();
     return V3{-x, x, 0};
 }
 void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
@@ -1006,7 +995,7 @@ void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
     V4 range{0, 0, 0, 0};
     if (self->clipModeField != kClipNone)
     {
-        const V4 r = Call_Game_Panel_get_finalClipRegion(self);
+        const V4 r = self->finalClipRegion();
         range = V4{r.x, r.y, r.z * 0.5f, r.w * 0.5f};
     }
     if (range.z == 0.0f)
@@ -1020,7 +1009,7 @@ void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
     }
     Transform* own = Own(self);
     V3 p;
-    if (Call_Game_Panel_get_drawsWithOrthoCamera(self))
+    if (self->drawsWithOrthoCamera())
     {
         p = LocalPosition(own);
         if (Transform* parent = ParentOf(own); Alive(parent))
@@ -1028,10 +1017,9 @@ void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
             // Snapped to whole units of its parent where those are about a pixel or finer (the UI root's units);
             // a panel on an object of the stage (a hero's speech bubble, a unit of its parent some fifty pixels)
             // keeps its place as it is: snapped, it jumped by whole stage units.
-            const float size = Call_VornaEngine_Camera_get_orthographicSize(self->drawCamera);
-            const float pixels = size > 0.0f ? std::fabs(Call_VornaEngine_Transform_get_lossyScale(parent).y) *
-                                                   float(ScreenHeight()) / (2.0f * size)
-                                             : 0.0f;
+            const float size = self->drawCamera->orthographicSize();
+            const float pixels =
+                size > 0.0f ? std::fabs(parent->lossyScale().y) * float(ScreenHeight()) / (2.0f * size) : 0.0f;
             if (pixels <= 2.0f)
             {
                 const float sx = RoundEven(p.x), sy = RoundEven(p.y);
@@ -1041,22 +1029,21 @@ void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
             }
             p = TransformPoint(parent, p);
         }
-        p = Add(p, Call_Game_Panel_get_drawCallOffset(self));
+        p = Add(p, self->drawCallOffset());
     }
     else
         p = WorldPosition(own);
-    const VornaEngine_Quaternion_t rotation = Call_VornaEngine_Transform_get_rotation(own);
-    const V3 scale = Call_VornaEngine_Transform_get_lossyScale(own);
+    const VornaEngine::Quaternion rotation = own->rotation();
+    const V3 scale = own->lossyScale();
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
     {
         DrawCall* dc = Item(self->drawCalls, i);
-        Transform* t = Call_Game_UIDrawCall_get_ownTransform(dc);
+        Transform* t = dc->ownTransform();
         SetWorldPosition(t, p);
-        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, rotation);
+        t->set_rotation(rotation);
         SetLocalScale(t, scale);
-        Call_Game_UIDrawCall_set_renderQueue_Int32(dc, self->renderQueueMode == 2 ? self->startingRenderQueue
-                                                                                  : self->startingRenderQueue + i);
-        Call_Game_UIDrawCall_set_clipMode_Game_UIDrawCall_ClipMode(dc, self->clipModeField);
+        dc->set_renderQueue(self->renderQueueMode == 2 ? self->startingRenderQueue : self->startingRenderQueue + i);
+        dc->set_clipMode(self->clipModeField);
         dc->clipArea = range;
         dc->clipFeather = self->clipFeatherField;
         dc->skipBoundsUpdate = self->fixedDrawCallBounds &&
@@ -1065,14 +1052,14 @@ void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
 }
 void Game_Panel_RefreshLayer(Panel* self, const ZentuMethod*)
 {
-    const int32_t layer = LayerOf(Call_Game_RectBase_get_ownGameObject(self));
+    const int32_t layer = LayerOf(self->ownGameObject());
     if (layer == self->knownLayer)
         return;
     self->knownLayer = layer;
     self->drawCamera = panel_layer::DrawCameraFor(layer);
-    Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(Own(self), layer);
+    Game::MivuTools::SetLayerOfChildren(Own(self), layer);
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
-        Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(Item(self->drawCalls, i)), layer);
+        GameObjectOf(Item(self->drawCalls, i))->set_layer(layer);
 }
 
 // Anchoring: a clipping panel turns its anchored edges into its clip area.
@@ -1082,19 +1069,18 @@ void Game_Panel_ApplyAnchors(Panel* self, const ZentuMethod*)
         return;
     Transform* own = Own(self);
     Transform* parent = ParentOf(own);
-    const V2 size = Call_Game_Panel_ViewSize(self);
+    const V2 size = self->ViewSize();
     const V3 pos = LocalPosition(own);
     auto edge = [&](Edge* e, bool horizontal, float fallback)
     {
         if (!Alive(e->targetTransform))
             return fallback;
-        ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
+        ManagedArray* sides = e->TargetEdgeMidpoints(parent);
         if (sides != nullptr)
             return (horizontal ? Lerp(At<V3>(sides, 0).x, At<V3>(sides, 2).x, e->fraction)
                                : Lerp(At<V3>(sides, 3).y, At<V3>(sides, 1).y, e->fraction)) +
                    float(e->offset);
-        const V3 p =
-            Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent);
+        const V3 p = self->TargetLocalPosition(e, parent);
         return (horizontal ? p.x : p.y) + float(e->offset);
     };
     float left = edge(self->leftEdge, true, self->clipArea.x - size.x / 2);
@@ -1106,52 +1092,52 @@ void Game_Panel_ApplyAnchors(Panel* self, const ZentuMethod*)
     float w = right - left, h = top - bottom;
     w = std::fmax(w, std::fmax(20.0f, self->clipFeatherField.x));
     h = std::fmax(h, std::fmax(20.0f, self->clipFeatherField.y));
-    Call_Game_Panel_set_baseClipRegion_VornaEngine_Vector4(self, V4{cx, cy, w, h});
+    self->set_baseClipRegion(V4{cx, cy, w, h});
 }
 
 // Life cycle.
 void Game_Panel_Awake(Panel* self, const ZentuMethod*)
 {
-    Call_Game_RectBase_get_ownGameObject(self);
-    Call_Game_RectBase_get_ownTransform(self);
+    self->ownGameObject();
+    self->ownTransform();
     // The half-pixel shift is for the desktop players below shader level 40 (never the phone).
-    const int32_t platform = Call_VornaEngine_Application_get_platform();
+    const int32_t platform = VornaEngine::Application::platform();
     self->halfPixelOffset = (platform == 2 || platform == 5 || platform == 7 || platform == 10) &&
-                            Call_VornaEngine_SystemInfo_get_graphicsShaderLevel() < 40;
+                            VornaEngine::SystemInfo::graphicsShaderLevel() < 40;
 }
 void Game_Panel_Setup(Panel* self, const ZentuMethod*)
 {
-    self->knownLayer = LayerOf(Call_Game_RectBase_get_ownGameObject(self));
+    self->knownLayer = LayerOf(self->ownGameObject());
     self->drawCamera = panel_layer::DrawCameraFor(self->knownLayer);
 }
 void Game_Panel_Initialize(Panel* self, const ZentuMethod*)
 {
     Call_Game_RectBase_Initialize(self);
     // Hit tests of the widgets below go through a kinematic body of the panel's own.
-    if (!Alive(Call_VornaEngine_Component_get_rigidbody(reinterpret_cast<VornaEngine_Component_t*>(self))))
+    if (!Alive(reinterpret_cast<VornaEngine::Component*>(self)->rigidbody()))
     {
-        auto* body = AddComponent<VornaEngine_Rigidbody_t>(GameObjectOf(self));
+        auto* body = AddComponent<VornaEngine::Rigidbody>(GameObjectOf(self));
         if (Alive(body))
         {
-            Call_VornaEngine_Rigidbody_set_isKinematic_Boolean(body, true);
-            Call_VornaEngine_Rigidbody_set_useGravity_Boolean(body, false);
+            body->set_isKinematic(true);
+            body->set_useGravity(false);
         }
     }
     self->needsRebuild = true;
     if (IndexOf(PanelStatics()->allPanels, self) < 0)
         Append(PanelStatics()->allPanels, self);
-    Call_Game_Panel_SortPanels();
+    Game::Panel::SortPanels();
 }
 void Game_Panel_OnDisable(Panel* self, const ZentuMethod*)
 {
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
-        Call_Game_UIDrawCall_Release_Game_UIDrawCall(Item(self->drawCalls, i));
+        Game::UIDrawCall::Release(Item(self->drawCalls, i));
     ClearList(self->drawCalls);
     auto* s = PanelStatics();
     RemoveItem(s->allPanels, self);
     if (Count(s->allPanels) == 0)
     {
-        Call_Game_UIDrawCall_ReleaseEverything();
+        Game::UIDrawCall::ReleaseEverything();
         s->processedFrame = -1;
     }
     Call_Game_RectBase_OnDisable(self);

@@ -7,16 +7,16 @@
 using namespace ui;
 using namespace ui::play;
 using zentu::vm::ZentuMethod;
-using PlayAnimation = Game_PlayAnimation_t;
-using LegacyAnimation = VornaEngine_Animation_t;
-using Animator = VornaEngine_Animator_t;
+using PlayAnimation = Game::PlayAnimation;
+using LegacyAnimation = VornaEngine::Animation;
+using Animator = VornaEngine::Animator;
 
 namespace play_animation_bodies
 {
 inline void PlayAnimationFire(PlayAnimation* self, MessageTriggers m, bool state)
 {
     if (Enabled(self) && Fires(self->firingEvent, m, state))
-        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, state, Call_Game_PlayAnimation_get_dualState(self));
+        Call_Game_PlayAnimation_Play_Boolean_Boolean(self, state, self->dualState());
 }
 } // namespace play_animation_bodies
 
@@ -35,7 +35,7 @@ bool Game_PlayAnimation_get_dualState(PlayAnimation* self, const ZentuMethod*)
 
 void Game_PlayAnimation_Awake(PlayAnimation* self, const ZentuMethod*)
 {
-    if (auto* button = Component<Game_Button_t>(GameObjectOf(self)))
+    if (auto* button = Component<Game::Button>(GameObjectOf(self)))
         self->highlightWhileDragging = button->highlightWhileDragging;
     if (Alive(self->legacyReceiver) &&
         Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))
@@ -66,8 +66,7 @@ void Game_PlayAnimation_Start(PlayAnimation* self, const ZentuMethod*)
 void Game_PlayAnimation_OnEnable(PlayAnimation* self, const ZentuMethod*)
 {
     if (self->started)
-        Call_Game_PlayAnimation_OnHover_Boolean(
-            self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
+        self->OnHover(Game::UICamera::IsHighlighted(GameObjectOf(self)));
     if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
     {
         if (self->firingEvent == kPress || self->firingEvent == kPressStart)
@@ -105,7 +104,7 @@ void Game_PlayAnimation_OnDoubleClick(PlayAnimation* self, const ZentuMethod*)
 }
 void Game_PlayAnimation_OnDragOver_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
 {
-    if (!Enabled(self) || !Call_Game_PlayAnimation_get_dualState(self))
+    if (!Enabled(self) || !self->dualState())
         return;
     TouchState* touch = Statics_Game_UICamera()->currentTouch;
     const bool draggedHere = touch != nullptr && Same(touch->draggedTarget, GameObjectOf(self));
@@ -114,8 +113,7 @@ void Game_PlayAnimation_OnDragOver_VornaEngine_GameObject(PlayAnimation* self, G
 }
 void Game_PlayAnimation_OnDragOut_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
 {
-    if (Enabled(self) && Call_Game_PlayAnimation_get_dualState(self) &&
-        !Same(Statics_Game_UICamera()->hoveredObject, GameObjectOf(self)))
+    if (Enabled(self) && self->dualState() && !Same(Statics_Game_UICamera()->hoveredObject, GameObjectOf(self)))
         Call_Game_PlayAnimation_Play_Boolean_Boolean(self, false, true);
 }
 void Game_PlayAnimation_OnDrop_VornaEngine_GameObject(PlayAnimation* self, GameObject*, const ZentuMethod*)
@@ -143,10 +141,10 @@ void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_,
             return;
         self->activated = forward_;
     }
-    if (self->deselectOnPlay && Same(Call_Game_UICamera_get_selectedObject(), GameObjectOf(self)))
-        Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(nullptr);
+    if (self->deselectOnPlay && Same(Game::UICamera::selectedObject(), GameObjectOf(self)))
+        Game::UICamera::set_selectedObject(nullptr);
     const int32_t d = forward_ ? self->direction : -self->direction;
-    Game_ActiveAnimation_t* anim =
+    Game::ActiveAnimation* anim =
         legacy
             ? Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
                   self->animationTarget, self->stateName, d, self->whenDisabled, self->disableAtEnd)
@@ -155,7 +153,7 @@ void Game_PlayAnimation_Play_Boolean_Boolean(PlayAnimation* self, bool forward_,
     if (anim == nullptr)
         return;
     if (self->rewindOnPlay)
-        Call_Game_ActiveAnimation_Reset(anim);
+        anim->Reset();
     // Added once for a list with entries (the add skips a handler already there), never for an empty one.
     for (int32_t i = 0; i < Count(self->onFinished); ++i)
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler_Boolean(

@@ -4,7 +4,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using PlaySound = Game_PlaySound_t;
+using PlaySound = Game::PlaySound;
 
 namespace play_sound_bodies
 {
@@ -30,7 +30,7 @@ void Game_PlaySound_OnHover_Boolean(PlaySound* self, bool isOver_, const ZentuMe
     }
     if (Enabled(self) &&
         ((self->firingEvent == kSoundMouseOver && isOver_) || (self->firingEvent == kSoundMouseOut && !isOver_)))
-        Call_Game_PlaySound_Play(self);
+        self->Play();
 }
 void Game_PlaySound_OnPress_Boolean(PlaySound* self, bool isPressed_, const ZentuMethod*)
 {
@@ -42,17 +42,17 @@ void Game_PlaySound_OnPress_Boolean(PlaySound* self, bool isPressed_, const Zent
     }
     if (Enabled(self) &&
         ((self->firingEvent == kSoundPress && isPressed_) || (self->firingEvent == kSoundRelease && !isPressed_)))
-        Call_Game_PlaySound_Play(self);
+        self->Play();
 }
 void Game_PlaySound_OnClick(PlaySound* self, const ZentuMethod*)
 {
     if (Enabled(self) && self->firingEvent == kSoundClick)
-        Call_Game_PlaySound_Play(self);
+        self->Play();
 }
 void Game_PlaySound_OnSelect_Boolean(PlaySound* self, bool isSelected_, const ZentuMethod*)
 {
     if (Enabled(self) && (!isSelected_ || Statics_Game_UICamera()->currentScheme == kSchemeController))
-        Call_Game_PlaySound_OnHover_Boolean(self, isSelected_);
+        self->OnHover(isSelected_);
 }
 void Game_PlaySound_Play(PlaySound* self, const ZentuMethod*)
 {

@@ -8,16 +8,13 @@
 using namespace ui;
 using namespace ui::play;
 using zentu::vm::ZentuMethod;
-using PlayTween = Game_PlayTween_t;
+using PlayTween = Game::PlayTween;
 
 namespace play_tween_bodies
 {
 inline bool Active(GameObject* g) { return Call_Game_MivuTools_GetActive_VornaEngine_GameObject(g); }
-inline void SetBranchActive(GameObject* g, bool on)
-{
-    Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(g, on);
-}
-inline void Play(PlayTween* self, bool forward) { Call_Game_PlayTween_Play_Boolean(self, forward); }
+inline void SetBranchActive(GameObject* g, bool on) { Game::MivuTools::SetBranchActive(g, on); }
+inline void Play(PlayTween* self, bool forward) { self->Play(forward); }
 
 // The two-way trigger takes the message's state; the one-way triggers clear it.
 void Fire(PlayTween* self, MessageTriggers m, bool state)
@@ -65,8 +62,7 @@ void Game_PlayTween_Start(PlayTween* self, const ZentuMethod*)
 void Game_PlayTween_OnEnable(PlayTween* self, const ZentuMethod*)
 {
     if (self->started)
-        Call_Game_PlayTween_OnHover_Boolean(
-            self, Call_Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObjectOf(self)));
+        self->OnHover(Game::UICamera::IsHighlighted(GameObjectOf(self)));
     if (TouchState* touch = Statics_Game_UICamera()->currentTouch; touch != nullptr)
     {
         if (self->firingEvent == kPress || self->firingEvent == kPressStart)
@@ -122,8 +118,8 @@ void Game_PlayTween_Play_Boolean(PlayTween* self, bool forward_, const ZentuMeth
             return;
         SetBranchActive(owner, true);
     }
-    self->tweens = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        owner, TypeObject(zentu::gen::kType_Game_Tweener), true, self->searchChildren, false, false);
+    self->tweens = owner->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Tweener), true, self->searchChildren,
+                                                false, false);
     const int32_t n = self->tweens != nullptr ? Length(self->tweens) : 0;
     if (n == 0)
     {
@@ -147,7 +143,7 @@ void Game_PlayTween_Play_Boolean(PlayTween* self, bool forward_, const ZentuMeth
         if (self->direction != kToggle)
         {
             if (self->rewindOnPlay || (self->rewindIfDisabled && !Enabled(tw)))
-                Call_Game_Tweener_ResetToStart(tw);
+                tw->ResetToStart();
             Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler_Boolean(
                 tw->finishedHandlers, finished, true);
             Call_Game_Tweener_Play_Boolean(tw, self->direction == kReverse ? !forward_ : forward_);
@@ -156,7 +152,7 @@ void Game_PlayTween_Play_Boolean(PlayTween* self, bool forward_, const ZentuMeth
         {
             Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler_Boolean(
                 tw->finishedHandlers, finished, true);
-            Call_Game_Tweener_TurnAround(tw);
+            tw->TurnAround();
         }
     }
 }
@@ -174,7 +170,7 @@ void Game_PlayTween_Update(PlayTween* self, const ZentuMethod*)
     bool allEnded = true;
     for (int32_t i = 0; i < n; ++i)
         if (Tweener* tw = TweenAt(self->tweens, i);
-            Alive(tw) && tw->groupId == self->group && Call_Game_Tweener_get_playDirection(tw) != self->disableAtEnd)
+            Alive(tw) && tw->groupId == self->group && tw->playDirection() != self->disableAtEnd)
             allEnded = false;
     if (allEnded)
         SetBranchActive(self->tweenOwner, false);

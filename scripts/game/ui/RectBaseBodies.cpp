@@ -31,11 +31,11 @@ void Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single_Single_Single_S
 {
     const float a0 = std::fabs(o0), a1 = std::fabs(o1), a2 = std::fabs(o2);
     if (a0 < a1 && a0 < a2)
-        Call_Game_RectBase_EdgeAnchor_Assign_Single_Single(self, f0, o0);
+        self->Assign(f0, o0);
     else if (a1 < a0 && a1 < a2)
-        Call_Game_RectBase_EdgeAnchor_Assign_Single_Single(self, f1, o1);
+        self->Assign(f1, o1);
     else
-        Call_Game_RectBase_EdgeAnchor_Assign_Single_Single(self, f2, o2);
+        self->Assign(f2, o2);
 }
 ManagedArray* Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(Edge* self, Transform* relativeTo,
                                                                                  const ZentuMethod*)
@@ -43,7 +43,7 @@ ManagedArray* Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform
     if (!Alive(self->targetTransform))
         return nullptr;
     if (Alive(self->targetRect))
-        return CallVirtual_Game_RectBase_EdgeMidpoints_VornaEngine_Transform(self->targetRect, relativeTo);
+        return self->targetRect->EdgeMidpoints(relativeTo);
     auto* cam = Call_VornaEngine_Component_get_camera(self->targetTransform);
     if (Alive(cam))
         return Call_Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_VornaEngine_Transform(cam, relativeTo);
@@ -56,7 +56,7 @@ float PinPoint(Edge* self, Transform* parent, bool horizontal)
 {
     if (Alive(self->targetRect))
     {
-        ManagedArray* sides = CallVirtual_Game_RectBase_EdgeMidpoints_VornaEngine_Transform(self->targetRect, parent);
+        ManagedArray* sides = self->targetRect->EdgeMidpoints(parent);
         return horizontal ? Lerp(At<V3>(sides, 0).x, At<V3>(sides, 2).x, self->fraction)
                           : Lerp(At<V3>(sides, 3).y, At<V3>(sides, 1).y, self->fraction);
     }
@@ -96,22 +96,22 @@ void Game_RectBase_ctor(Rect* self, const ZentuMethod*)
     self->lastUpdateFrame = -1;
 }
 bool Game_RectBase_get_supportsAnchoring(Rect*, const ZentuMethod*) { return true; }
-VornaEngine_GameObject_t* Game_RectBase_get_ownGameObject(Rect* self, const ZentuMethod*)
+VornaEngine::GameObject* Game_RectBase_get_ownGameObject(Rect* self, const ZentuMethod*)
 {
     if (!Alive(self->gameObjectCache))
         self->gameObjectCache = GameObjectOf(self);
     return self->gameObjectCache;
 }
-VornaEngine_Transform_t* Game_RectBase_get_ownTransform(Rect* self, const ZentuMethod*)
+VornaEngine::Transform* Game_RectBase_get_ownTransform(Rect* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
         self->transformCache = TransformOf(self);
     return self->transformCache;
 }
-VornaEngine_Camera_t* Game_RectBase_get_rectCamera(Rect* self, const ZentuMethod*)
+VornaEngine::Camera* Game_RectBase_get_rectCamera(Rect* self, const ZentuMethod*)
 {
     if (!self->anchorsResolved)
-        Call_Game_RectBase_ResolveAnchorTargets(self);
+        self->ResolveAnchorTargets();
     return self->cachedCamera;
 }
 
@@ -139,28 +139,26 @@ bool Game_RectBase_get_hasAnchors(Rect* self, const ZentuMethod*)
     // anchoredX / anchoredY without any target and must not count as anchored here.
     return (HasTarget(self->leftEdge) || HasTarget(self->rightEdge) || HasTarget(self->bottomEdge) ||
             HasTarget(self->topEdge)) &&
-           CallVirtual_Game_RectBase_get_supportsAnchoring(self);
+           self->supportsAnchoring();
 }
-Game_RectBase_t* Game_RectBase_get_parentRect(Rect* self, const ZentuMethod*)
+Game::RectBase* Game_RectBase_get_parentRect(Rect* self, const ZentuMethod*)
 {
     if (!self->parentResolved)
     {
         self->parentResolved = true;
-        self->cachedParent = Call_Game_MivuTools_FindRectInParents_VornaEngine_Transform(
-            ParentOf(Call_Game_RectBase_get_ownTransform(self)));
+        self->cachedParent = Game::MivuTools::FindRectInParents(ParentOf(self->ownTransform()));
     }
     return self->cachedParent;
 }
-Game_Root_t* Game_RectBase_get_owningRoot(Rect* self, const ZentuMethod*)
+Game::Root* Game_RectBase_get_owningRoot(Rect* self, const ZentuMethod*)
 {
     Rect* top = self;
-    for (Rect* up = Call_Game_RectBase_get_parentRect(top); Alive(up); up = Call_Game_RectBase_get_parentRect(top))
+    for (Rect* up = top->parentRect(); Alive(up); up = top->parentRect())
         top = up;
     if (!top->rootResolved)
     {
         top->rootResolved = true;
-        top->cachedRoot =
-            Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(Call_Game_RectBase_get_ownTransform(top));
+        top->cachedRoot = Game::MivuTools::FindRootInParents(top->ownTransform());
     }
     return top->cachedRoot;
 }
@@ -170,15 +168,15 @@ void Game_RectBase_MarkStale_Boolean(Rect* self, bool includeChildren, const Zen
     if (!includeChildren)
         return;
     for (int32_t i = 0; i < Count(self->childRects); ++i)
-        CallVirtual_Game_RectBase_MarkStale_Boolean(Item(self->childRects, i), true);
+        Item(self->childRects, i)->MarkStale(true);
 }
 ManagedArray* Game_RectBase_EdgeMidpoints_VornaEngine_Transform(Rect* self, Transform* relativeTo, const ZentuMethod*)
 {
-    Camera* cam = Call_Game_RectBase_get_rectCamera(self);
+    Camera* cam = self->rectCamera();
     if (Alive(cam))
         return Call_Game_MivuTools_CameraEdgeMidpoints_VornaEngine_Camera_VornaEngine_Transform(cam, relativeTo);
     ManagedArray* sides = Statics_Game_RectBase()->sideScratch;
-    V3 p = WorldPosition(Call_Game_RectBase_get_ownTransform(self));
+    V3 p = WorldPosition(self->ownTransform());
     if (Alive(relativeTo))
         p = InverseTransformPoint(relativeTo, p);
     for (int32_t i = 0; i < 4; ++i)
@@ -188,8 +186,7 @@ ManagedArray* Game_RectBase_EdgeMidpoints_VornaEngine_Transform(Rect* self, Tran
 void Game_RectBase_RefreshParent(Rect* self, const ZentuMethod*)
 {
     self->parentResolved = false;
-    Rect* found = Call_Game_MivuTools_FindRectInParents_VornaEngine_Transform(
-        ParentOf(Call_Game_RectBase_get_ownTransform(self)));
+    Rect* found = Game::MivuTools::FindRectInParents(ParentOf(self->ownTransform()));
     if (found != self->cachedParent)
     {
         if (Alive(self->cachedParent))
@@ -206,7 +203,7 @@ void Game_RectBase_Initialize(Rect* self, const ZentuMethod*)
     self->changed = true;
     self->rootResolved = false;
     self->parentResolved = false;
-    Rect* parent = Call_Game_RectBase_get_parentRect(self);
+    Rect* parent = self->parentRect();
     if (Alive(parent) && IndexOf(parent->childRects, self) < 0)
         Append(parent->childRects, self);
 }
@@ -229,7 +226,7 @@ void Game_RectBase_PickTargetCamera_Game_RectBase_EdgeAnchor(Edge* edge, const Z
         edge->targetCamera = nullptr;
         return;
     }
-    edge->targetCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(edge->targetTransform)));
+    edge->targetCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(edge->targetTransform)));
 }
 void Game_RectBase_ResolveAnchorTargets(Rect* self, const ZentuMethod*)
 {
@@ -237,29 +234,28 @@ void Game_RectBase_ResolveAnchorTargets(Rect* self, const ZentuMethod*)
     Edge* edges[4] = {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge};
     for (Edge* e : edges)
         e->targetRect = HasTarget(e) ? Component<Rect>(GameObjectOf(e->targetTransform)) : nullptr;
-    self->cachedCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(Call_Game_RectBase_get_ownGameObject(self)));
+    self->cachedCamera = Game::MivuTools::CameraForLayer(LayerOf(self->ownGameObject()));
     for (Edge* e : edges)
-        Call_Game_RectBase_PickTargetCamera_Game_RectBase_EdgeAnchor(e);
+        Game::RectBase::PickTargetCamera(e);
 }
-VornaEngine_Vector3_t
+VornaEngine::Vector3
 Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(Rect* self, Edge* edge,
                                                                                  Transform* parent, const ZentuMethod*)
 {
-    Camera* own = Call_Game_RectBase_get_rectCamera(self);
+    Camera* own = self->rectCamera();
     if (Alive(own) && Alive(edge->targetCamera))
     {
-        const V3 v = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(
-            edge->targetCamera, WorldPosition(edge->targetTransform));
-        V3 p = Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(own, v);
+        const V3 v = edge->targetCamera->WorldToViewportPoint(WorldPosition(edge->targetTransform));
+        V3 p = own->ViewportToWorldPoint(v);
         if (Alive(parent))
             p = InverseTransformPoint(parent, p);
         return V3{std::floor(p.x + 0.5f), std::floor(p.y + 0.5f), p.z};
     }
-    return LocalPosition(Call_Game_RectBase_get_ownTransform(self));
+    return LocalPosition(self->ownTransform());
 }
 void Game_RectBase_RefreshAnchors(Rect* self, const ZentuMethod*)
 {
-    if (Call_Game_RectBase_get_hasAnchors(self))
+    if (self->hasAnchors())
         CallVirtual_Game_RectBase_ApplyAnchors(self);
 }
 namespace
@@ -276,19 +272,18 @@ void TargetAllEdges(Rect* self, Transform* t)
 void Game_RectBase_AnchorTo_VornaEngine_Transform(Rect* self, Transform* t, const ZentuMethod*)
 {
     TargetAllEdges(self, t);
-    Call_Game_RectBase_ResolveAnchorTargets(self);
-    Call_Game_RectBase_RefreshAnchors(self);
+    self->ResolveAnchorTargets();
+    self->RefreshAnchors();
 }
 void Game_RectBase_AnchorTo_VornaEngine_GameObject(Rect* self, GameObject* g, const ZentuMethod*)
 {
-    Call_Game_RectBase_AnchorTo_VornaEngine_Transform(self, Alive(g) ? Call_VornaEngine_GameObject_get_transform(g)
-                                                                     : nullptr);
+    Call_Game_RectBase_AnchorTo_VornaEngine_Transform(self, Alive(g) ? g->transform() : nullptr);
 }
 void Game_RectBase_AnchorTo_VornaEngine_GameObject_Int32_Int32_Int32_Int32(Rect* self, GameObject* g, int32_t left,
                                                                            int32_t bottom, int32_t right, int32_t top,
                                                                            const ZentuMethod*)
 {
-    TargetAllEdges(self, Alive(g) ? Call_VornaEngine_GameObject_get_transform(g) : nullptr);
+    TargetAllEdges(self, Alive(g) ? g->transform() : nullptr);
     self->leftEdge->fraction = 0.0f;
     self->rightEdge->fraction = 1.0f;
     self->bottomEdge->fraction = 0.0f;
@@ -297,8 +292,8 @@ void Game_RectBase_AnchorTo_VornaEngine_GameObject_Int32_Int32_Int32_Int32(Rect*
     self->bottomEdge->offset = bottom;
     self->rightEdge->offset = right;
     self->topEdge->offset = top;
-    Call_Game_RectBase_ResolveAnchorTargets(self);
-    Call_Game_RectBase_RefreshAnchors(self);
+    self->ResolveAnchorTargets();
+    self->RefreshAnchors();
 }
 namespace
 {
@@ -351,7 +346,7 @@ inline void NoteUpdateOrder(Rect* self, int32_t frame)
 void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
 {
     if (!self->anchorsResolved)
-        Call_Game_RectBase_ResolveAnchorTargets(self);
+        self->ResolveAnchorTargets();
     const int32_t frame = FrameCount();
     if (frame == self->lastUpdateFrame)
         return;
@@ -366,7 +361,7 @@ void Game_RectBase_RunUpdate(Rect* self, const ZentuMethod*)
             continue;
         anchored = true;
         if (Alive(e->targetRect) && e->targetRect->lastUpdateFrame != frame)
-            Call_Game_RectBase_RunUpdate(e->targetRect);
+            e->targetRect->RunUpdate();
     }
     if (anchored)
         CallVirtual_Game_RectBase_ApplyAnchors(self);
@@ -377,12 +372,12 @@ void Game_RectBase_OnEnable(Rect* self, const ZentuMethod*)
 {
     self->anchorsResolved = false;
     if (self->started)
-        CallVirtual_Game_RectBase_Initialize(self);
+        self->Initialize();
 }
 void Game_RectBase_Start(Rect* self, const ZentuMethod*)
 {
     self->started = true;
-    CallVirtual_Game_RectBase_Initialize(self);
+    self->Initialize();
     CallVirtual_Game_RectBase_Setup(self);
 }
-void Game_RectBase_Update(Rect* self, const ZentuMethod*) { Call_Game_RectBase_RunUpdate(self); }
+void Game_RectBase_Update(Rect* self, const ZentuMethod*) { self->RunUpdate(); }

@@ -52,17 +52,11 @@ float Game_Root_PixelScaleAt_Int32(Root* self, int32_t screenHeight, const Zentu
         return float(self->highestHeight) / float(h);
     return 1.0f;
 }
-float Game_Root_get_pixelScale(Root* self, const ZentuMethod*)
-{
-    return Call_Game_Root_PixelScaleAt_Int32(self, ScreenHeight());
-}
+float Game_Root_get_pixelScale(Root* self, const ZentuMethod*) { return self->PixelScaleAt(ScreenHeight()); }
 float Game_Root_PixelScaleFor_VornaEngine_GameObject(GameObject* g, const ZentuMethod*)
 {
-    Root* root =
-        Alive(g)
-            ? Call_Game_MivuTools_FindRootInParents_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(g))
-            : nullptr;
-    return Alive(root) ? Call_Game_Root_PixelScaleAt_Int32(root, ScreenHeight()) : 1.0f;
+    Root* root = Alive(g) ? Game::MivuTools::FindRootInParents(g->transform()) : nullptr;
+    return Alive(root) ? root->PixelScaleAt(ScreenHeight()) : 1.0f;
 }
 void Game_Root_Broadcast_String(ManagedString* message, const ZentuMethod*)
 {
@@ -97,7 +91,7 @@ void Game_Root_RefreshScale(Root* self, const ZentuMethod*)
 {
     if (!Alive(self->transformCache))
         return;
-    const int32_t h = Call_Game_Root_get_effectiveHeight(self);
+    const int32_t h = self->effectiveHeight();
     if (h <= 0)
         return;
     const float s = 2.0f / float(h);
@@ -111,39 +105,37 @@ void Game_Root_OnEnable(Root* self, const ZentuMethod*) { Append(Statics_Game_Ro
 void Game_Root_OnDisable(Root* self, const ZentuMethod*) { RemoveItem(Statics_Game_Root()->allRoots, self); }
 void Game_Root_Start(Root* self, const ZentuMethod*)
 {
-    auto* ortho = ComponentInChildren<Game_OrthoCamera_t>(self);
+    auto* ortho = ComponentInChildren<Game::OrthoCamera>(self);
     if (Alive(ortho))
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(Root_OrthoCameraLeft)),
-                                                                    reinterpret_cast<VornaEngine_Object_t*>(ortho));
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(ortho, false);
+                                                                    reinterpret_cast<VornaEngine::Object*>(ortho));
+        ortho->set_enabled(false);
         Camera* cam = Call_VornaEngine_Component_get_camera(ortho);
         if (Alive(cam))
-            Call_VornaEngine_Camera_set_orthographicSize_Single(cam, 1.0f);
+            cam->set_orthographicSize(1.0f);
         return;
     }
-    Call_Game_Root_RefreshScale(self);
+    self->RefreshScale();
 }
-void Game_Root_Update(Root* self, const ZentuMethod*) { Call_Game_Root_RefreshScale(self); }
+void Game_Root_Update(Root* self, const ZentuMethod*) { self->RefreshScale(); }
 
-void Game_OrthoCamera_ctor(Game_OrthoCamera_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
-void Game_OrthoCamera_Start(Game_OrthoCamera_t* self, const ZentuMethod*)
+void Game_OrthoCamera_ctor(Game::OrthoCamera* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OrthoCamera_Start(Game::OrthoCamera* self, const ZentuMethod*)
 {
     self->cameraCache = Call_VornaEngine_Component_get_camera(self);
     self->transformCache = TransformOf(self);
     if (Alive(self->cameraCache))
-        Call_VornaEngine_Camera_set_orthographic_Boolean(self->cameraCache, true);
+        self->cameraCache->set_orthographic(true);
 }
-void Game_OrthoCamera_Update(Game_OrthoCamera_t* self, const ZentuMethod*)
+void Game_OrthoCamera_Update(Game::OrthoCamera* self, const ZentuMethod*)
 {
     if (!Alive(self->cameraCache))
         return;
-    const VornaEngine_Rect_t r = Call_VornaEngine_Camera_get_rect(self->cameraCache);
+    const VornaEngine::Rect r = self->cameraCache->rect();
     const float screen = float(ScreenHeight());
     const float ymin = r.m_YMin, ymax = r.m_YMin + r.m_Height;
-    const float size =
-        (ymax * screen - ymin * screen) * 0.5f * Call_VornaEngine_Transform_get_lossyScale(self->transformCache).y;
-    if (!Call_VornaEngine_Mathf_Approximately_Single_Single(
-            size, Call_VornaEngine_Camera_get_orthographicSize(self->cameraCache)))
-        Call_VornaEngine_Camera_set_orthographicSize_Single(self->cameraCache, size);
+    const float size = (ymax * screen - ymin * screen) * 0.5f * self->transformCache->lossyScale().y;
+    if (!VornaEngine::Mathf::Approximately(size, self->cameraCache->orthographicSize()))
+        self->cameraCache->set_orthographicSize(size);
 }

@@ -7,29 +7,26 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using Saved = Game_SavedOption_t;
-using Chooser = Game_LanguageSelection_t;
-using TextAsset = VornaEngine_TextAsset_t;
+using Saved = Game::SavedOption;
+using Chooser = Game::LanguageSelection;
+using TextAsset = VornaEngine::TextAsset;
 
 namespace saved_option
 {
 // Every toggle below the object, inactive ones included, in hierarchy order.
 ManagedArray* TogglesBelow(Saved* self)
 {
-    return Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        GameObjectOf(self), TypeObject(zentu::gen::kType_Game_Toggle), true, true, true, false);
+    return GameObjectOf(self)->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Toggle), true, true, true,
+                                                     false);
 }
-inline ManagedString* SavedOptionNameOf(void* object)
-{
-    return Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(object));
-}
+inline ManagedString* SavedOptionNameOf(void* object) { return reinterpret_cast<VornaEngine::Object*>(object)->name(); }
 } // namespace saved_option
 using namespace saved_option;
 
 void Game_SavedOption_ctor(Saved* self, const ZentuMethod*)
 {
     self->prefKey = EmptyText();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 ManagedString* Game_SavedOption_get_key(Saved* self, const ZentuMethod*)
 {
@@ -49,15 +46,15 @@ void Game_SavedOption_OnEnable(Saved* self, const ZentuMethod*)
         AddHandler(self->popupList->onChange, self, zentu::gen::kToken_Game_SavedOption_StoreChoice);
     if (self->toggle != nullptr)
         AddHandler(self->toggle->onChange, self, zentu::gen::kToken_Game_SavedOption_StoreToggle);
-    ManagedString* key = Call_Game_SavedOption_get_key(self);
+    ManagedString* key = self->key();
     if (self->popupList != nullptr)
     {
         ManagedString* s = PrefsGetString(key);
         if (!IsEmpty(s))
-            Call_Game_UIPopupList_set_value_String(self->popupList, s);
+            self->popupList->set_value(s);
     }
     else if (self->toggle != nullptr)
-        Call_Game_Toggle_set_value_Boolean(self->toggle, Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(key, 1) != 0);
+        self->toggle->set_value(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(key, 1) != 0);
     else
     {
         ManagedString* s = PrefsGetString(key);
@@ -65,7 +62,7 @@ void Game_SavedOption_OnEnable(Saved* self, const ZentuMethod*)
         for (int32_t i = 0; i < Length(toggles); ++i)
         {
             Toggle* t = At<Toggle*>(toggles, i);
-            Call_Game_Toggle_set_value_Boolean(t, SameText(SavedOptionNameOf(GameObjectOf(t)), s));
+            t->set_value(SameText(SavedOptionNameOf(GameObjectOf(t)), s));
         }
     }
 }
@@ -82,9 +79,9 @@ void Game_SavedOption_OnDisable(Saved* self, const ZentuMethod*)
     for (int32_t i = 0; i < Length(toggles); ++i)
     {
         Toggle* t = At<Toggle*>(toggles, i);
-        if (Call_Game_Toggle_get_value(t))
+        if (t->value())
         {
-            PrefsSetString(Call_Game_SavedOption_get_key(self), SavedOptionNameOf(GameObjectOf(t)));
+            PrefsSetString(self->key(), SavedOptionNameOf(GameObjectOf(t)));
             break;
         }
     }
@@ -93,57 +90,53 @@ void Game_SavedOption_OnDisable(Saved* self, const ZentuMethod*)
 void Game_SavedOption_StoreChoice(Saved* self, const ZentuMethod*)
 {
     Popup* current = Statics_Game_UIPopupList()->current;
-    PrefsSetString(Call_Game_SavedOption_get_key(self), Call_Game_UIPopupList_get_value(zentu::gen::NotNull(current)));
+    PrefsSetString(self->key(), current->value());
 }
 void Game_SavedOption_StoreToggle(Saved* self, const ZentuMethod*)
 {
     Toggle* current = Statics_Game_Toggle()->current;
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Call_Game_SavedOption_get_key(self),
-                                                     Call_Game_Toggle_get_value(zentu::gen::NotNull(current)) ? 1 : 0);
+    VornaEngine::PlayerPrefs::SetInt(self->key(), current->value() ? 1 : 0);
 }
 
-void Game_LanguageSelection_ctor(Chooser* self, const ZentuMethod*)
-{
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
-}
+void Game_LanguageSelection_ctor(Chooser* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 void Game_LanguageSelection_Start(Chooser* self, const ZentuMethod*)
 {
     self->popupList = Component<Popup>(GameObjectOf(self));
     Popup* popup = zentu::gen::NotNull(self->popupList);
-    Localization* loc = Call_Game_Localization_get_instance();
+    Localization* loc = Game::Localization::instance();
     if (Alive(loc) && loc->languageAssets != nullptr && Length(loc->languageAssets) > 0)
     {
         Call_System_Collections_Generic_List_1_String_Clear(popup->items);
         for (int32_t i = 0; i < Length(loc->languageAssets); ++i)
             if (TextAsset* asset = At<TextAsset*>(loc->languageAssets, i); Alive(asset))
                 Call_System_Collections_Generic_List_1_String_Add_T(popup->items, SavedOptionNameOf(asset));
-        Call_Game_UIPopupList_set_value_String(popup, Call_Game_Localization_get_language(loc));
+        popup->set_value(loc->language());
     }
     AddHandler(popup->onChange, self, zentu::gen::kToken_Game_LanguageSelection_OnLanguageChosen);
 }
 void Game_LanguageSelection_OnLanguageChosen(Chooser*, const ZentuMethod*)
 {
-    Localization* loc = Call_Game_Localization_get_instance();
+    Localization* loc = Game::Localization::instance();
     Popup* current = Statics_Game_UIPopupList()->current;
     if (Alive(loc))
-        Call_Game_Localization_set_language_String(loc, Call_Game_UIPopupList_get_value(zentu::gen::NotNull(current)));
+        loc->set_language(current->value());
 }
 
 // Game.SoundVolume: a slider on the same object bound to the toolkit's sound volume.
-void Game_SoundVolume_ctor(Game_SoundVolume_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SoundVolume_ctor(Game::SoundVolume* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
-void Game_SoundVolume_Awake(Game_SoundVolume_t* self, const ZentuMethod*)
+void Game_SoundVolume_Awake(Game::SoundVolume* self, const ZentuMethod*)
 {
-    self->slider = Component<Game_Slider_t>(GameObjectOf(self));
+    self->slider = Component<Game::Slider>(GameObjectOf(self));
     if (!Alive(self->slider))
         return;
     // Set before the handler joins, so this first assignment writes nothing back.
-    Call_Game_ProgressBar_set_value_Single(self->slider, Call_Game_MivuTools_get_effectsVolume());
+    self->slider->set_value(Game::MivuTools::effectsVolume());
     AddHandler(self->slider->onChange, self, zentu::gen::kToken_Game_SoundVolume_OnChange);
 }
 
-void Game_SoundVolume_OnChange(Game_SoundVolume_t* self, const ZentuMethod*)
+void Game_SoundVolume_OnChange(Game::SoundVolume* self, const ZentuMethod*)
 {
-    Game_ProgressBar_t* current = Statics_Game_ProgressBar()->current;
-    Call_Game_MivuTools_set_effectsVolume_Single(Call_Game_ProgressBar_get_value(zentu::gen::NotNull(current)));
+    Game::ProgressBar* current = Statics_Game_ProgressBar()->current;
+    Game::MivuTools::set_effectsVolume(current->value());
 }

@@ -60,11 +60,10 @@ std::string OneLine(ManagedString* text)
 
 bool HasEnabledCollider(GameObject* g)
 {
-    auto* c =
-        Call_VornaEngine_GameObject_GetComponent_System_Type(g, TypeObject(zentu::gen::kType_VornaEngine_Collider));
+    auto* c = g->GetComponent(TypeObject(zentu::gen::kType_VornaEngine_Collider));
     if (!Alive(c))
         return false;
-    return Call_VornaEngine_Collider_get_enabled(reinterpret_cast<VornaEngine_Collider_t*>(c));
+    return reinterpret_cast<VornaEngine::Collider*>(c)->enabled();
 }
 
 // The camera that shows a panel: the one that draws its layer, unless that camera's view misses the panel's place
@@ -77,17 +76,17 @@ Camera* SeeingCamera(GameObject* pg)
     const V3 at = game::WorldPosition(pg);
     auto sees = [&](Camera* c)
     {
-        if (!Alive(c) || (Call_VornaEngine_Camera_get_cullingMask(c) & (1 << (layer & 31))) == 0)
+        if (!Alive(c) || (c->cullingMask() & (1 << (layer & 31))) == 0)
             return false;
-        const V3 v = Call_VornaEngine_Camera_WorldToViewportPoint_VornaEngine_Vector3(c, at);
-        return v.x >= -0.5f && v.x <= 1.5f && v.y >= -0.5f && v.y <= 1.5f &&
-               v.z >= Call_VornaEngine_Camera_get_nearClipPlane(c) && v.z <= Call_VornaEngine_Camera_get_farClipPlane(c);
+        const V3 v = c->WorldToViewportPoint(at);
+        return v.x >= -0.5f && v.x <= 1.5f && v.y >= -0.5f && v.y <= 1.5f && v.z >= c->nearClipPlane() &&
+               v.z <= c->farClipPlane();
     };
     if (!Alive(drawing) || sees(drawing))
         return drawing;
-    const int32_t n = Call_VornaEngine_Camera_get_allCamerasCount();
+    const int32_t n = VornaEngine::Camera::allCamerasCount();
     ManagedArray* cams = NewArray(zentu::gen::kType_VornaEngine_Camera, n);
-    Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(cams);
+    VornaEngine::Camera::GetAllCameras(cams);
     for (int32_t i = 0; i < Length(cams); ++i)
         if (sees(At<Camera*>(cams, i)))
             return At<Camera*>(cams, i);
@@ -111,14 +110,13 @@ Look Describe()
         Camera* cam = SeeingCamera(pg);
         if (!Alive(cam))
             continue;
-        const std::string panelPath = OneLine(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(pg));
+        const std::string panelPath = OneLine(Game::MivuTools::HierarchyPath(pg));
         for (int32_t j = 0; j < Count(p->widgets); ++j)
         {
             Widget* w = Item(p->widgets, j);
-            if (!Alive(w) || w->panel != p || !ActiveBehaviour(w) || !Call_Game_Widget_get_isVisible(w) ||
-                w->effectiveAlpha <= 0.01f)
+            if (!Alive(w) || w->panel != p || !ActiveBehaviour(w) || !w->isVisible() || w->effectiveAlpha <= 0.01f)
                 continue;
-            Game_ItemListVector3_t* positions = w->geometry->positions;
+            Game::ItemListVector3* positions = w->geometry->positions;
             if (positions == nullptr || positions->size == 0)
                 continue;
             Transform* t = TransformOf(w);
@@ -126,7 +124,7 @@ Look Describe()
             for (int32_t k = 0; k < positions->size; ++k)
             {
                 const V3 world = TransformPoint(t, At<V3>(reinterpret_cast<ManagedArray*>(positions->buffer), k));
-                const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(cam, world);
+                const V3 s = cam->WorldToScreenPoint(world);
                 const float sy = float(screenHeight) - s.y;
                 x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
                 y0 = std::min(y0, sy), y1 = std::max(y1, sy);
@@ -140,7 +138,7 @@ Look Describe()
                 kind = 'S', text = OneLine(sprite->spriteNameField);
             else if (IsInst_Game_TextureWidget(w))
                 kind = 'T';
-            const std::string path = OneLine(Call_Game_MivuTools_HierarchyPath_VornaEngine_GameObject(g));
+            const std::string path = OneLine(Game::MivuTools::HierarchyPath(g));
             std::snprintf(buffer, sizeof buffer, "\t%d\t%.2f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\t", w->depthField,
                           double(w->effectiveAlpha), double(x0), double(y0), double(x1), double(y1),
                           HasEnabledCollider(g) ? 1 : 0);
@@ -178,11 +176,10 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
         const size_t comma = std::min(hide.find(',', at), hide.size());
         const std::string path = hide.substr(at, comma - at);
         at = comma + 1;
-        VornaEngine_GameObject_t* found =
-            path.empty() ? nullptr : Call_VornaEngine_GameObject_Find_String(game::Text(path));
-        if (ui::Alive(found) && Call_VornaEngine_GameObject_get_activeSelf(found))
+        VornaEngine::GameObject* found = path.empty() ? nullptr : VornaEngine::GameObject::Find(game::Text(path));
+        if (ui::Alive(found) && found->activeSelf())
         {
-            Call_VornaEngine_GameObject_SetActive_Boolean(found, false);
+            found->SetActive(false);
             game::Log(game::Text("ScreenProbe: hid " + path));
         }
     }
@@ -200,7 +197,7 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
     ++s->logged;
     char head[64];
     std::snprintf(head, sizeof head, "ScreenProbe\tBEGIN\t%d\t%d\t", s->logged, ui::FrameCount());
-    std::string level = screen_probe::OneLine(Call_VornaEngine_Application_get_loadedLevelName());
+    std::string level = screen_probe::OneLine(VornaEngine::Application::loadedLevelName());
     game::Log(game::Text(head + level + "\t" + std::to_string(ui::ScreenWidth()) + "\t" +
                          std::to_string(ui::ScreenHeight()) + "\n" + look.lines + "ScreenProbe\tEND\t" +
                          std::to_string(s->logged)));

@@ -6,16 +6,16 @@
 
 namespace ui
 {
-using ScrollView = Game_ScrollView_t;
-using ProgressBar = Game_ProgressBar_t;
-using Slider = Game_Slider_t;
-using ScrollBar = Game_ScrollBar_t;
-using Plane = VornaEngine_Plane_t;
-using Ray = VornaEngine_Ray_t;
-using Quaternion = VornaEngine_Quaternion_t;
-using Collider = VornaEngine_Collider_t;
+using ScrollView = Game::ScrollView;
+using ProgressBar = Game::ProgressBar;
+using Slider = Game::Slider;
+using ScrollBar = Game::ScrollBar;
+using Plane = VornaEngine::Plane;
+using Ray = VornaEngine::Ray;
+using Quaternion = VornaEngine::Quaternion;
+using Collider = VornaEngine::Collider;
 
-UI_LIST_OPS(Transform, VornaEngine_Transform_t, VornaEngine_Transform)
+UI_LIST_OPS(Transform, VornaEngine::Transform, VornaEngine_Transform)
 
 constexpr int32_t kNoDragTouch = -10;
 
@@ -29,7 +29,7 @@ inline float Clamp01f(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 // The behaviour of the class on the object switched off, when there is one.
 inline void DisableOn(GameObject* g, int32_t typeIndex)
 {
-    if (auto* b = ComponentOf<VornaEngine_Behaviour_t>(g, typeIndex))
+    if (auto* b = ComponentOf<VornaEngine::Behaviour>(g, typeIndex))
         SetEnabled(b, false);
 }
 
@@ -42,16 +42,12 @@ inline Plane FacingPlane(Quaternion rotation, V3 point)
         point);
     return p;
 }
-inline Ray ScreenRay(Camera* cam, V2 screen)
-{
-    return Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(zentu::gen::NotNull(cam),
-                                                                        V3{screen.x, screen.y, 0});
-}
+inline Ray ScreenRay(Camera* cam, V2 screen) { return cam->ScreenPointToRay(V3{screen.x, screen.y, 0}); }
 // Where the ray meets the plane; false when it runs parallel to it or meets it behind its origin.
 inline bool Meet(Plane& plane, const Ray& ray, V3* point)
 {
     float enter = 0.0f;
-    if (!Call_VornaEngine_Plane_Raycast_VornaEngine_Ray_SingleRef(&plane, ray, &enter))
+    if (!plane.Raycast(ray, &enter))
         return false;
     *point = Add(ray.m_Origin, Scale(ray.m_Direction, enter));
     return true;
@@ -61,7 +57,7 @@ inline bool Meet(Plane& plane, const Ray& ray, V3* point)
 // must still keep the clip area where it is on screen.
 inline void SetClipOffset(Panel* p, V2 offset)
 {
-    Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(p, offset);
+    p->set_clipOffset(offset);
     p->clipOffsetField = offset;
 }
 

@@ -26,15 +26,11 @@ Transform* ScrollViewOwn(ScrollView* self)
 }
 V3 ConstrainOf(ScrollView* self)
 {
-    const Bounds b = Call_Game_ScrollView_get_bounds(self);
+    const Bounds b = self->bounds();
     const V3 lo = BoundsMin(b), hi = BoundsMax(b);
-    return CallVirtual_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(
-        zentu::gen::NotNull(PanelOf(self)), V2{lo.x, lo.y}, V2{hi.x, hi.y});
+    return PanelOf(self)->ConstrainOffset(V2{lo.x, lo.y}, V2{hi.x, hi.y});
 }
-bool ScrollViewClips(ScrollView* self)
-{
-    return self->keepInsideClip && Call_Game_Panel_get_clipMode(zentu::gen::NotNull(PanelOf(self))) != kClipNone;
-}
+bool ScrollViewClips(ScrollView* self) { return self->keepInsideClip && PanelOf(self)->clipMode() != kClipNone; }
 void Ended(ScrollView* self)
 {
     if (self->onDragEnded != nullptr)
@@ -45,19 +41,19 @@ Game_Panel_GeometryUpdatedHandler_t* GeometryHandler(ScrollView* self)
     return New_Game_Panel_GeometryUpdatedHandler_Object_IntPtr(
         Obj(self), MethodOf(zentu::gen::kToken_Game_ScrollView_OnPanelGeometryUpdated));
 }
-Game_Panel_GeometryUpdatedHandler_t* AsGeometryHandler(System_Delegate_t* d)
+Game_Panel_GeometryUpdatedHandler_t* AsGeometryHandler(System::Delegate* d)
 {
-    return Cast_Game_Panel_GeometryUpdatedHandler(reinterpret_cast<zentu::vm::ManagedObject*>(d));
+    return Cast_Game_Panel_GeometryUpdatedHandler(d);
 }
 // The bar's fade towards shown (+6 per second) or hidden (-3 per second).
 void FadeBar(ProgressBar* bar, bool wanted, float dt)
 {
     if (!Alive(bar))
         return;
-    const float a = Call_Game_ProgressBar_get_alpha(bar);
+    const float a = bar->alpha();
     const float next = Clamp01f(a + (wanted ? dt * 6.0f : -dt * 3.0f));
     if (next != a)
-        Call_Game_ProgressBar_set_alpha_Single(bar, next);
+        bar->set_alpha(next);
 }
 } // namespace scroll_view_bodies
 
@@ -80,15 +76,14 @@ void Game_ScrollView_ctor(ScrollView* self, const ZentuMethod*)
 }
 
 Panel* Game_ScrollView_get_panel(ScrollView* self, const ZentuMethod*) { return self->panelField; }
-VornaEngine_Bounds_t Game_ScrollView_get_bounds(ScrollView* self, const ZentuMethod*)
+VornaEngine::Bounds Game_ScrollView_get_bounds(ScrollView* self, const ZentuMethod*)
 {
     if (!self->boundsValid)
     {
         self->boundsValid = true;
         self->cachedTransform = TransformOf(self);
         self->cachedBounds =
-            Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(
-                self->cachedTransform, self->cachedTransform, false);
+            Game::LayoutMath::WidgetBoundsRelative(self->cachedTransform, self->cachedTransform, false);
     }
     return self->cachedBounds;
 }
@@ -105,37 +100,37 @@ bool Game_ScrollView_get_verticalAllowed(ScrollView* self, const ZentuMethod*)
 bool Game_ScrollView_get_overflowsHorizontally(ScrollView* self, const ZentuMethod*)
 {
     Panel* p = zentu::gen::NotNull(PanelOf(self));
-    float size = Call_Game_ScrollView_get_bounds(self).m_Extents.x * 2.0f;
-    if (Call_Game_Panel_get_clipMode(p) == kClipSoft)
-        size += Call_Game_Panel_get_clipFeather(p).x * 2.0f;
-    return size > float(Call_Game_Panel_get_width(p));
+    float size = self->bounds().m_Extents.x * 2.0f;
+    if (p->clipMode() == kClipSoft)
+        size += p->clipFeather().x * 2.0f;
+    return size > float(p->width());
 }
 bool Game_ScrollView_get_overflowsVertically(ScrollView* self, const ZentuMethod*)
 {
     Panel* p = zentu::gen::NotNull(PanelOf(self));
-    float size = Call_Game_ScrollView_get_bounds(self).m_Extents.y * 2.0f;
-    if (Call_Game_Panel_get_clipMode(p) == kClipSoft)
-        size += Call_Game_Panel_get_clipFeather(p).y * 2.0f;
-    return size > float(Call_Game_Panel_get_height(p));
+    float size = self->bounds().m_Extents.y * 2.0f;
+    if (p->clipMode() == kClipSoft)
+        size += p->clipFeather().y * 2.0f;
+    return size > float(p->height());
 }
 bool Game_ScrollView_get_needsScrolling(ScrollView* self, const ZentuMethod*)
 {
     if (!self->lockWhenFitting)
         return true;
-    const V4 clip = Call_Game_Panel_get_finalClipRegion(zentu::gen::NotNull(PanelOf(self)));
+    const V4 clip = PanelOf(self)->finalClipRegion();
     // A clip side of 0 stands for the whole screen, in pixels and not halved.
     const float hx = clip.z == 0.0f ? float(ScreenWidth()) : clip.z * 0.5f;
     const float hy = clip.w == 0.0f ? float(ScreenHeight()) : clip.w * 0.5f;
-    const Bounds b = Call_Game_ScrollView_get_bounds(self);
+    const Bounds b = self->bounds();
     const V3 lo = BoundsMin(b), hi = BoundsMax(b);
-    if (Call_Game_ScrollView_get_horizontalAllowed(self) && (lo.x < clip.x - hx || hi.x > clip.x + hx))
+    if (self->horizontalAllowed() && (lo.x < clip.x - hx || hi.x > clip.x + hx))
         return true;
-    if (Call_Game_ScrollView_get_verticalAllowed(self) && (lo.y < clip.y - hy || hi.y > clip.y + hy))
+    if (self->verticalAllowed() && (lo.y < clip.y - hy || hi.y > clip.y + hy))
         return true;
     return false;
 }
-VornaEngine_Vector3_t Game_ScrollView_get_liveMomentum(ScrollView* self, const ZentuMethod*) { return self->momentum; }
-void Game_ScrollView_set_liveMomentum_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t value,
+VornaEngine::Vector3 Game_ScrollView_get_liveMomentum(ScrollView* self, const ZentuMethod*) { return self->momentum; }
+void Game_ScrollView_set_liveMomentum_VornaEngine_Vector3(ScrollView* self, VornaEngine::Vector3 value,
                                                           const ZentuMethod*)
 {
     self->momentum = value;
@@ -160,7 +155,7 @@ void Game_ScrollView_Press_Boolean(ScrollView* self, bool isPressed, const Zentu
     if (!isPressed && self->dragTouchId == cam->currentTouchId)
         self->dragTouchId = kNoDragTouch;
     self->boundsValid = false;
-    self->canDrag = CallVirtual_Game_ScrollView_get_needsScrolling(self);
+    self->canDrag = self->needsScrolling();
     if (!self->canDrag)
         return;
     self->pressed = isPressed;
@@ -170,19 +165,18 @@ void Game_ScrollView_Press_Boolean(ScrollView* self, bool isPressed, const Zentu
     {
         self->momentum = Zero3();
         self->scrollVelocity = 0.0f;
-        Call_Game_ScrollView_StopSpring(self);
+        self->StopSpring();
         self->lastDragPoint = cam->lastHit.m_Point;
-        self->dragPlane = FacingPlane(Call_VornaEngine_Transform_get_rotation(t), self->lastDragPoint);
-        const V2 clip = Call_Game_Panel_get_clipOffset(p);
+        self->dragPlane = FacingPlane(t->rotation(), self->lastDragPoint);
+        const V2 clip = p->clipOffset();
         SetClipOffset(p, V2{RoundEven(clip.x), RoundEven(clip.y)});
         const V3 at = LocalPosition(t);
         SetLocalPosition(t, V3{RoundEven(at.x), RoundEven(at.y), at.z});
         return;
     }
     if (ScrollViewClips(self) && self->edgeMode == kElastic)
-        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false,
-                                                                Call_Game_ScrollView_get_horizontalAllowed(self),
-                                                                Call_Game_ScrollView_get_verticalAllowed(self));
+        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false, self->horizontalAllowed(),
+                                                                self->verticalAllowed());
     Ended(self);
 }
 
@@ -211,7 +205,7 @@ void Game_ScrollView_Drag(ScrollView* self, const ZentuMethod*)
     Transform* t = ScrollViewOwn(self);
     if (offset.x != 0.0f || offset.y != 0.0f)
     {
-        V3 local = Call_VornaEngine_Transform_InverseTransformDirection_VornaEngine_Vector3(t, offset);
+        V3 local = t->InverseTransformDirection(offset);
         switch (self->movement)
         {
         case kScrollViewHorizontal:
@@ -227,28 +221,27 @@ void Game_ScrollView_Drag(ScrollView* self, const ZentuMethod*)
             local = V3{local.x * self->customAxes.x, local.y * self->customAxes.y, 0};
             break;
         }
-        offset = Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(t, local);
+        offset = t->TransformDirection(local);
     }
     self->momentum = LerpV3(self->momentum, Add(self->momentum, Scale(offset, self->momentumGain * 0.01f)), 0.67f);
     if (self->resistOverdrag && Magnitude(ConstrainOf(self)) > 1.0f)
     {
-        Call_Game_ScrollView_ShiftWorld_VornaEngine_Vector3(self, Scale(offset, 0.5f));
+        self->ShiftWorld(Scale(offset, 0.5f));
         self->momentum = Scale(self->momentum, 0.5f);
     }
     else
-        Call_Game_ScrollView_ShiftWorld_VornaEngine_Vector3(self, offset);
+        self->ShiftWorld(offset);
     if (ScrollViewClips(self) && self->edgeMode != kElastic)
-        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, true,
-                                                                Call_Game_ScrollView_get_horizontalAllowed(self),
-                                                                Call_Game_ScrollView_get_verticalAllowed(self));
+        Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, true, self->horizontalAllowed(),
+                                                                self->verticalAllowed());
 }
 
 void Game_ScrollView_Scroll_Single(ScrollView* self, float delta, const ZentuMethod*)
 {
     if (!ActiveBehaviour(self) || self->wheelSensitivity == 0.0f)
         return;
-    Call_Game_ScrollView_StopSpring(self);
-    self->canDrag = CallVirtual_Game_ScrollView_get_needsScrolling(self);
+    self->StopSpring();
+    self->canDrag = self->needsScrolling();
     if (SignOf(self->scrollVelocity) != SignOf(delta))
         self->scrollVelocity = 0.0f;
     self->scrollVelocity += delta * self->wheelSensitivity;
@@ -258,11 +251,11 @@ void Game_ScrollView_LateUpdate(ScrollView* self, const ZentuMethod*)
 {
     if (!Playing())
         return;
-    const float dt = Call_Game_UnscaledClock_get_deltaTime();
+    const float dt = Game::UnscaledClock::deltaTime();
     if (self->barVisibility != kBarsAlways && (Alive(self->verticalBar) || Alive(self->horizontalBar)))
     {
-        bool vertical = CallVirtual_Game_ScrollView_get_overflowsVertically(self);
-        bool horizontal = CallVirtual_Game_ScrollView_get_overflowsHorizontally(self);
+        bool vertical = self->overflowsVertically();
+        bool horizontal = self->overflowsHorizontally();
         if (self->barVisibility == kBarsWhileMoving && self->dragTouchId == kNoDragTouch &&
             Magnitude(self->momentum) <= 0.01f)
             vertical = horizontal = false;
@@ -288,19 +281,16 @@ void Game_ScrollView_LateUpdate(ScrollView* self, const ZentuMethod*)
             v = V3{s * self->customAxes.x, s * self->customAxes.y, 0};
             break;
         }
-        self->momentum = Sub(self->momentum,
-                             Call_VornaEngine_Transform_TransformDirection_VornaEngine_Vector3(ScrollViewOwn(self), v));
+        self->momentum = Sub(self->momentum, ScrollViewOwn(self)->TransformDirection(v));
         if (Magnitude(self->momentum) > 0.0001f)
         {
             self->scrollVelocity =
                 Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(self->scrollVelocity, 0.0f, 20.0f, dt);
-            const V3 offset =
-                Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&self->momentum, 9.0f, dt);
-            Call_Game_ScrollView_ShiftWorld_VornaEngine_Vector3(self, offset);
+            const V3 offset = Game::LayoutMath::DampVelocity(&self->momentum, 9.0f, dt);
+            self->ShiftWorld(offset);
             if (ScrollViewClips(self))
-                Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(
-                    self, false, Call_Game_ScrollView_get_horizontalAllowed(self),
-                    Call_Game_ScrollView_get_verticalAllowed(self));
+                Call_Game_ScrollView_PullInside_Boolean_Boolean_Boolean(self, false, self->horizontalAllowed(),
+                                                                        self->verticalAllowed());
             if (Magnitude(self->momentum) < 0.0001f)
                 Ended(self);
             return;
@@ -310,7 +300,7 @@ void Game_ScrollView_LateUpdate(ScrollView* self, const ZentuMethod*)
     }
     else
         self->scrollVelocity = 0.0f;
-    Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&self->momentum, 9.0f, dt);
+    Game::LayoutMath::DampVelocity(&self->momentum, 9.0f, dt);
 }
 
 bool Game_ScrollView_PullInside_Boolean(ScrollView* self, bool instant, const ZentuMethod*)
@@ -330,11 +320,10 @@ bool Game_ScrollView_PullInside_Boolean_Boolean_Boolean(ScrollView* self, bool i
     if (!instant && self->edgeMode == kElastic)
     {
         const V3 to = Add(LocalPosition(ScrollViewOwn(self)), c);
-        Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
-            GameObjectOf(self), V3{RoundEven(to.x), RoundEven(to.y), to.z}, 13.0f);
+        Game::SpringPanel::Begin(GameObjectOf(self), V3{RoundEven(to.x), RoundEven(to.y), to.z}, 13.0f);
         return true;
     }
-    CallVirtual_Game_ScrollView_ShiftLocal_VornaEngine_Vector3(self, c);
+    self->ShiftLocal(c);
     self->momentum = Zero3();
     self->scrollVelocity = 0.0f;
     return true;
@@ -355,13 +344,13 @@ void Game_ScrollView_RefreshBars_Boolean(ScrollView* self, bool recalculateBound
     if (recalculateBounds)
     {
         self->boundsValid = false;
-        self->canDrag = CallVirtual_Game_ScrollView_get_needsScrolling(self);
+        self->canDrag = self->needsScrolling();
     }
-    const Bounds b = Call_Game_ScrollView_get_bounds(self);
+    const Bounds b = self->bounds();
     const V3 lo = BoundsMin(b), hi = BoundsMax(b);
-    const V4 clip = Call_Game_Panel_get_finalClipRegion(p);
-    const bool soft = Call_Game_Panel_get_clipMode(p) == kClipSoft;
-    const V2 feather = Call_Game_Panel_get_clipFeather(p);
+    const V4 clip = p->finalClipRegion();
+    const bool soft = p->clipMode() == kClipSoft;
+    const V2 feather = p->clipFeather();
     // The share of the content hidden before and after the clip area on an axis.
     auto shares = [](float centre, float extent, float cMin, float cMax, float* before, float* after)
     {
@@ -376,7 +365,7 @@ void Game_ScrollView_RefreshBars_Boolean(ScrollView* self, bool recalculateBound
         const float sum = contentMin + contentMax;
         self->writingBars = true;
         if (ScrollBar* bar = As<ScrollBar>(self->horizontalBar))
-            Call_Game_ScrollBar_set_handleSize_Single(bar, 1.0f - sum);
+            bar->set_handleSize(1.0f - sum);
         Call_Game_ProgressBar_set_value_Single(self->horizontalBar, sum > 0.001f ? contentMin / sum : 0.0f);
         self->writingBars = false;
     }
@@ -388,7 +377,7 @@ void Game_ScrollView_RefreshBars_Boolean(ScrollView* self, bool recalculateBound
         const float sum = contentMin + contentMax;
         self->writingBars = true;
         if (ScrollBar* bar = As<ScrollBar>(self->verticalBar))
-            Call_Game_ScrollBar_set_handleSize_Single(bar, 1.0f - sum);
+            bar->set_handleSize(1.0f - sum);
         Call_Game_ProgressBar_set_value_Single(self->verticalBar, sum > 0.001f ? 1.0f - contentMin / sum : 0.0f);
         self->writingBars = false;
     }
@@ -398,25 +387,25 @@ void Game_ScrollView_ScrollToFraction_Single_Single_Boolean(ScrollView* self, fl
                                                             const ZentuMethod*)
 {
     Panel* p = zentu::gen::NotNull(PanelOf(self));
-    Call_Game_ScrollView_StopSpring(self);
-    const Bounds b = Call_Game_ScrollView_get_bounds(self);
+    self->StopSpring();
+    const Bounds b = self->bounds();
     if (b.m_Extents.x == 0.0f || b.m_Extents.y == 0.0f)
         return;
     const V3 lo = BoundsMin(b), hi = BoundsMax(b);
-    V4 clip = Call_Game_Panel_get_finalClipRegion(p);
+    V4 clip = p->finalClipRegion();
     clip = V4{RoundEven(clip.x), RoundEven(clip.y), RoundEven(clip.z), RoundEven(clip.w)};
     const float hx = clip.z * 0.5f, hy = clip.w * 0.5f;
     float left = lo.x + hx, right = hi.x - hx, bottom = lo.y + hy, top = hi.y - hy;
-    if (Call_Game_Panel_get_clipMode(p) == kClipSoft)
+    if (p->clipMode() == kClipSoft)
     {
-        const V2 f = Call_Game_Panel_get_clipFeather(p);
+        const V2 f = p->clipFeather();
         left -= f.x;
         right += f.x;
         bottom -= f.y;
         top += f.y;
     }
     const float ox = RoundEven(Lerp(left, right, x)), oy = RoundEven(Lerp(top, bottom, y));
-    const bool h = Call_Game_ScrollView_get_horizontalAllowed(self), v = Call_Game_ScrollView_get_verticalAllowed(self);
+    const bool h = self->horizontalAllowed(), v = self->verticalAllowed();
     if (!updateBars)
     {
         Transform* t = ScrollViewOwn(self);
@@ -427,10 +416,10 @@ void Game_ScrollView_ScrollToFraction_Single_Single_Boolean(ScrollView* self, fl
             at.y += clip.y - oy;
         SetLocalPosition(t, at);
     }
-    const V4 base = Call_Game_Panel_get_baseClipRegion(p);
+    const V4 base = p->baseClipRegion();
     SetClipOffset(p, V2{(h ? ox : clip.x) - base.x, (v ? oy : clip.y) - base.y});
     if (updateBars)
-        CallVirtual_Game_ScrollView_RefreshBars_Boolean(self, self->dragTouchId == kNoDragTouch);
+        self->RefreshBars(self->dragTouchId == kNoDragTouch);
 }
 
 void Game_ScrollView_ResetPosition(ScrollView* self, const ZentuMethod*)
@@ -438,44 +427,35 @@ void Game_ScrollView_ResetPosition(ScrollView* self, const ZentuMethod*)
     if (!ActiveBehaviour(self))
         return;
     self->boundsValid = false;
-    CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, self->resetDragAmount.x,
-                                                                       self->resetDragAmount.y, false);
-    CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, self->resetDragAmount.x,
-                                                                       self->resetDragAmount.y, true);
+    self->ScrollToFraction(self->resetDragAmount.x, self->resetDragAmount.y, false);
+    self->ScrollToFraction(self->resetDragAmount.x, self->resetDragAmount.y, true);
 }
 
 void Game_ScrollView_OnHorizontalBarChanged(ScrollView* self, const ZentuMethod*)
 {
     if (self->writingBars)
         return;
-    const float x = Alive(self->horizontalBar) ? Call_Game_ProgressBar_get_value(self->horizontalBar) : 0.0f;
-    const float y = Alive(self->verticalBar) ? Call_Game_ProgressBar_get_value(self->verticalBar) : 0.0f;
-    CallVirtual_Game_ScrollView_ScrollToFraction_Single_Single_Boolean(self, x, y, false);
+    const float x = Alive(self->horizontalBar) ? self->horizontalBar->value() : 0.0f;
+    const float y = Alive(self->verticalBar) ? self->verticalBar->value() : 0.0f;
+    self->ScrollToFraction(x, y, false);
 }
-void Game_ScrollView_OnVerticalBarChanged(ScrollView* self, const ZentuMethod*)
-{
-    Call_Game_ScrollView_OnHorizontalBarChanged(self);
-}
-void Game_ScrollView_OnPanelGeometryUpdated(ScrollView* self, const ZentuMethod*)
-{
-    CallVirtual_Game_ScrollView_RefreshBars_Boolean(self, true);
-}
+void Game_ScrollView_OnVerticalBarChanged(ScrollView* self, const ZentuMethod*) { self->OnHorizontalBarChanged(); }
+void Game_ScrollView_OnPanelGeometryUpdated(ScrollView* self, const ZentuMethod*) { self->RefreshBars(true); }
 
-void Game_ScrollView_ShiftLocal_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t offset, const ZentuMethod*)
+void Game_ScrollView_ShiftLocal_VornaEngine_Vector3(ScrollView* self, VornaEngine::Vector3 offset, const ZentuMethod*)
 {
     Transform* t = ScrollViewOwn(self);
     SetLocalPosition(t, Add(LocalPosition(t), offset));
     Panel* p = zentu::gen::NotNull(PanelOf(self));
-    const V2 clip = Call_Game_Panel_get_clipOffset(p);
+    const V2 clip = p->clipOffset();
     SetClipOffset(p, V2{clip.x - offset.x, clip.y - offset.y});
-    CallVirtual_Game_ScrollView_RefreshBars_Boolean(self, false);
+    self->RefreshBars(false);
 }
-void Game_ScrollView_ShiftWorld_VornaEngine_Vector3(ScrollView* self, VornaEngine_Vector3_t worldOffset,
+void Game_ScrollView_ShiftWorld_VornaEngine_Vector3(ScrollView* self, VornaEngine::Vector3 worldOffset,
                                                     const ZentuMethod*)
 {
     Transform* t = ScrollViewOwn(self);
-    CallVirtual_Game_ScrollView_ShiftLocal_VornaEngine_Vector3(
-        self, Sub(InverseTransformPoint(t, worldOffset), InverseTransformPoint(t, Zero3())));
+    self->ShiftLocal(Sub(InverseTransformPoint(t, worldOffset), InverseTransformPoint(t, Zero3())));
 }
 
 void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
@@ -483,8 +463,8 @@ void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
     self->cachedTransform = TransformOf(self);
     self->panelField = Component<Panel>(GameObjectOf(self));
     Panel* p = self->panelField;
-    if (p != nullptr && Call_Game_Panel_get_clipMode(p) == kClipNone)
-        Call_Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(p, kClipConstrainOnly);
+    if (p != nullptr && p->clipMode() == kClipNone)
+        p->set_clipMode(kClipConstrainOnly);
     const V3 s = self->legacyScale;
     if (self->movement != kCustom && s.x * s.x + s.y * s.y + s.z * s.z > 0.001f)
     {
@@ -502,32 +482,29 @@ void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
         self->legacyScale = Zero3();
     }
     if (Playing() && p != nullptr)
-        p->geometryUpdated = AsGeometryHandler(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-            reinterpret_cast<System_Delegate_t*>(p->geometryUpdated),
-            reinterpret_cast<System_Delegate_t*>(GeometryHandler(self))));
+        p->geometryUpdated = AsGeometryHandler(
+            System::Delegate::Combine(reinterpret_cast<System::Delegate*>(p->geometryUpdated), GeometryHandler(self)));
 }
 
 void Game_ScrollView_Start(ScrollView* self, const ZentuMethod*)
 {
     if (!Playing())
         return;
-    CallVirtual_Game_ScrollView_RefreshBars_Boolean(self, true);
+    self->RefreshBars(true);
     if (Alive(self->horizontalBar))
     {
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
             self->horizontalBar->onChange,
             HandlerOver(self, zentu::gen::kToken_Game_ScrollView_OnHorizontalBarChanged));
-        const bool shown =
-            self->barVisibility == kBarsAlways || CallVirtual_Game_ScrollView_get_overflowsHorizontally(self);
-        Call_Game_ProgressBar_set_alpha_Single(self->horizontalBar, shown ? 1.0f : 0.0f);
+        const bool shown = self->barVisibility == kBarsAlways || self->overflowsHorizontally();
+        self->horizontalBar->set_alpha(shown ? 1.0f : 0.0f);
     }
     if (Alive(self->verticalBar))
     {
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
             self->verticalBar->onChange, HandlerOver(self, zentu::gen::kToken_Game_ScrollView_OnVerticalBarChanged));
-        const bool shown =
-            self->barVisibility == kBarsAlways || CallVirtual_Game_ScrollView_get_overflowsVertically(self);
-        Call_Game_ProgressBar_set_alpha_Single(self->verticalBar, shown ? 1.0f : 0.0f);
+        const bool shown = self->barVisibility == kBarsAlways || self->overflowsVertically();
+        self->verticalBar->set_alpha(shown ? 1.0f : 0.0f);
     }
 }
 
@@ -536,7 +513,6 @@ void Game_ScrollView_OnDestroy(ScrollView* self, const ZentuMethod*)
     Panel* p = self->panelField;
     if (!Playing() || !Alive(p))
         return;
-    p->geometryUpdated = AsGeometryHandler(Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-        reinterpret_cast<System_Delegate_t*>(p->geometryUpdated),
-        reinterpret_cast<System_Delegate_t*>(GeometryHandler(self))));
+    p->geometryUpdated = AsGeometryHandler(
+        System::Delegate::Remove(reinterpret_cast<System::Delegate*>(p->geometryUpdated), GeometryHandler(self)));
 }

@@ -10,7 +10,7 @@ namespace ui::single_quad
 // The widget's rectangle (x0, y0, x1, y1) for a source of sw x sh pixels.
 inline V4 DrawRect(Widget* w, int32_t sw, int32_t sh)
 {
-    const V2 f = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(w->pivotField);
+    const V2 f = Game::LayoutMath::PivotFraction(w->pivotField);
     const float width = float(w->widthField), height = float(w->heightField);
     float x0 = -f.x * width, x1 = width - f.x * width;
     if ((sw & 1) == 1)
@@ -24,8 +24,8 @@ inline V4 DrawRect(Widget* w, int32_t sw, int32_t sh)
 }
 // The quad of the rectangle with the texture rectangle uv, corners bottom-left, top-left, top-right,
 // bottom-right; the colour premultiplied by the alpha when the shader asks for it.
-inline void Append(Widget* w, bool premultiplied, V4 v, const VornaEngine_Rect_t& uv, Game_ItemListVector3_t* positions,
-                   Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors)
+inline void Append(Widget* w, bool premultiplied, V4 v, const VornaEngine::Rect& uv, Game::ItemListVector3* positions,
+                   Game::ItemListVector2* texCoords, Game::ItemListColor32* colors)
 {
     Colour c = w->colorField;
     c.a = w->effectiveAlpha;
@@ -41,16 +41,14 @@ inline void Append(Widget* w, bool premultiplied, V4 v, const VornaEngine_Rect_t
     const V2 uvs[4] = {V2{u0, v0}, V2{u0, v1}, V2{u1, v1}, V2{u1, v0}};
     for (int32_t i = 0; i < 4; ++i)
     {
-        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(positions, corners[i]);
-        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, uvs[i]);
-        Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, c32);
+        positions->Add(corners[i]);
+        texCoords->Add(uvs[i]);
+        colors->Add(c32);
     }
 }
 // Whether the shader's name carries the premultiplied-alpha marker.
 inline bool MarksPremultiplied(Shader* s)
 {
-    return Alive(s) &&
-           Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(s)),
-                                              UI_TEXT(UIShader_PremultipliedMarker));
+    return Alive(s) && reinterpret_cast<System::String*>(s->name())->Contains(UI_TEXT(UIShader_PremultipliedMarker));
 }
 } // namespace ui::single_quad

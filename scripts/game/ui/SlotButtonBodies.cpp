@@ -3,17 +3,15 @@
 
 using zentu::vm::ZentuMethod;
 
-void Game_SlotButton_ctor(Game_SlotButton_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_SlotButton_ctor(Game::SlotButton* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
-void Game_SlotButton_OnClick(Game_SlotButton_t* self, const ZentuMethod*)
+void Game_SlotButton_OnClick(Game::SlotButton* self, const ZentuMethod*)
 {
-    if (!ui::HasText(self->functionName) ||
-        !Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->target)))
+    if (!ui::HasText(self->functionName) || !Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->target))
         return;
     auto* list = New_System_Collections_ArrayList();
-    auto add = [list](void* item)
-    { CallVirtual_System_Collections_ArrayList_Add_Object(list, static_cast<zentu::vm::ManagedObject*>(item)); };
-    add(Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self)));
+    auto add = [list](void* item) { list->Add(static_cast<zentu::vm::ManagedObject*>(item)); };
+    add(self->gameObject());
     add(game::BoxInt(self->buttonCode));
     add(self->text);
     add(game::BoxInt(self->value2));

@@ -6,7 +6,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using SpringPosition = Game_SpringPosition_t;
+using SpringPosition = Game::SpringPosition;
 
 ZENTU_DELEGATE_CTOR(Game_SpringPosition_SpringFinished)
 void Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(Game_SpringPosition_SpringFinished_t* self,
@@ -34,20 +34,19 @@ SpringPosition* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vec
     if (!Enabled(sp))
     {
         sp->threshold = 0.0f;
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, true);
+        sp->set_enabled(true);
     }
     return sp;
 }
 void Game_SpringPosition_Start(SpringPosition* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
 void Game_SpringPosition_Update(SpringPosition* self, const ZentuMethod*)
 {
-    const float dt =
-        self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
+    const float dt = self->useUnscaledTime ? Game::UnscaledClock::deltaTime() : VornaEngine::Time::deltaTime();
     Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = TransformOf(self));
     const V3 p = self->useWorldSpace ? WorldPosition(t) : LocalPosition(t);
     if (self->threshold == 0.0f)
         self->threshold = PointDistance(p, self->target) * 0.001f;
-    V3 next = LerpV3(p, self->target, Call_Game_LayoutMath_SpringFactor_Single_Single(self->strength, dt));
+    V3 next = LerpV3(p, self->target, Game::LayoutMath::SpringFactor(self->strength, dt));
     const bool done = self->threshold >= PointDistance(next, self->target);
     if (done)
         next = self->target;
@@ -58,46 +57,46 @@ void Game_SpringPosition_Update(SpringPosition* self, const ZentuMethod*)
     if (!done)
         return;
     if (self->arrived != nullptr)
-        CallVirtual_Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(self->arrived, self);
+        self->arrived->Invoke(self);
     if (Alive(self->finishTarget) && HasText(self->finishMessage))
         SendOptional(self->finishTarget, self->finishMessage, self);
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+    self->set_enabled(false);
 }
 
-void Game_DrivenAlpha_ctor(Game_DrivenAlpha_t* self, const ZentuMethod*)
+void Game_DrivenAlpha_ctor(Game::DrivenAlpha* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->drivenAlpha = 1.0f;
 }
-void Game_DrivenAlpha_Apply(Game_DrivenAlpha_t* self, const ZentuMethod*)
+void Game_DrivenAlpha_Apply(Game::DrivenAlpha* self, const ZentuMethod*)
 {
     if (Alive(self->cachedWidget))
         CallVirtual_Game_RectBase_set_alpha_Single(self->cachedWidget, self->drivenAlpha);
     if (Alive(self->cachedPanel))
         CallVirtual_Game_RectBase_set_alpha_Single(self->cachedPanel, self->drivenAlpha);
 }
-void Game_DrivenAlpha_OnEnable(Game_DrivenAlpha_t* self, const ZentuMethod*)
+void Game_DrivenAlpha_OnEnable(Game::DrivenAlpha* self, const ZentuMethod*)
 {
     GameObject* go = GameObjectOf(self);
     self->cachedWidget = Component<Widget>(go);
     self->cachedPanel = Component<Panel>(go);
-    Call_Game_DrivenAlpha_Apply(self);
+    self->Apply();
 }
 // After the frame's animation has written the value.
-void Game_DrivenAlpha_LateUpdate(Game_DrivenAlpha_t* self, const ZentuMethod*) { Call_Game_DrivenAlpha_Apply(self); }
+void Game_DrivenAlpha_LateUpdate(Game::DrivenAlpha* self, const ZentuMethod*) { self->Apply(); }
 
-void Game_DrivenColor_ctor(Game_DrivenColor_t* self, const ZentuMethod*)
+void Game_DrivenColor_ctor(Game::DrivenColor* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->drivenColor = Colour{1, 1, 1, 1};
 }
-void Game_DrivenColor_Apply(Game_DrivenColor_t* self, const ZentuMethod*)
+void Game_DrivenColor_Apply(Game::DrivenColor* self, const ZentuMethod*)
 {
-    Call_Game_Widget_set_color_VornaEngine_Color(self->cachedWidget, self->drivenColor);
+    self->cachedWidget->set_color(self->drivenColor);
 }
-void Game_DrivenColor_OnEnable(Game_DrivenColor_t* self, const ZentuMethod*)
+void Game_DrivenColor_OnEnable(Game::DrivenColor* self, const ZentuMethod*)
 {
     self->cachedWidget = Component<Widget>(GameObjectOf(self));
-    Call_Game_DrivenColor_Apply(self);
+    self->Apply();
 }
-void Game_DrivenColor_LateUpdate(Game_DrivenColor_t* self, const ZentuMethod*) { Call_Game_DrivenColor_Apply(self); }
+void Game_DrivenColor_LateUpdate(Game::DrivenColor* self, const ZentuMethod*) { self->Apply(); }

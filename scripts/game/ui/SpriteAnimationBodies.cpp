@@ -7,9 +7,9 @@ using zentu::vm::ZentuMethod;
 
 namespace sprite_animation_bodies
 {
-using Anim = Game_SpriteAnimation_t;
+using Anim = Game::SpriteAnimation;
 using Names = System_Collections_Generic_List_1_String_t;
-using AtlasSpriteT = Game_AtlasSprite_t;
+using AtlasSpriteT = Game::AtlasSprite;
 
 int32_t NameCount(Names* l) { return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0; }
 ManagedString* NameAt(Names* l, int32_t i)
@@ -25,7 +25,7 @@ void SortNames(Names* l)
     {
         ManagedString* v = NameAt(l, i);
         int32_t j = i - 1;
-        while (j >= 0 && Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(NameAt(l, j)), v) > 0)
+        while (j >= 0 && reinterpret_cast<System::String*>(NameAt(l, j))->CompareTo(v) > 0)
         {
             Call_System_Collections_Generic_List_1_String_set_Item_Int32_T(l, j + 1, NameAt(l, j));
             --j;
@@ -35,8 +35,8 @@ void SortNames(Names* l)
 }
 void ShowFrame(AtlasSpriteT* sprite, ManagedString* name)
 {
-    Call_Game_AtlasSprite_set_spriteName_String(sprite, name);
-    CallVirtual_Game_Widget_SnapToPixels(sprite);
+    sprite->set_spriteName(name);
+    sprite->SnapToPixels();
 }
 } // namespace sprite_animation_bodies
 
@@ -63,7 +63,7 @@ void Game_SpriteAnimation_set_namePrefix_String(Anim* self, ManagedString* value
     if (Call_System_String_op_Equality_String_String(self->namePrefixField, value))
         return;
     self->namePrefixField = value;
-    Call_Game_SpriteAnimation_RebuildSpriteList(self);
+    self->RebuildSpriteList();
 }
 bool Game_SpriteAnimation_get_loop(Anim* self, const ZentuMethod*) { return self->loopField; }
 void Game_SpriteAnimation_set_loop_Boolean(Anim* self, bool value, const ZentuMethod*) { self->loopField = value; }
@@ -78,20 +78,20 @@ void Game_SpriteAnimation_RebuildSpriteList(Anim* self, const ZentuMethod*)
     Call_System_Collections_Generic_List_1_String_Clear(self->frameNames);
     if (!Alive(self->sprite))
         return;
-    Game_Atlas_t* atlas = Call_Game_AtlasSprite_get_atlas(self->sprite);
+    Game::Atlas* atlas = self->sprite->atlas();
     if (!Alive(atlas))
         return;
-    auto* records = Call_Game_Atlas_get_spriteList(atlas);
+    auto* records = atlas->spriteList();
     const int32_t n =
         records != nullptr ? Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Count(records) : 0;
     ManagedString* prefix = self->namePrefixField;
-    const bool all = Call_System_String_IsNullOrEmpty_String(prefix);
+    const bool all = System::String::IsNullOrEmpty(prefix);
     for (int32_t i = 0; i < n; ++i)
     {
-        Game_SpriteRecord_t* r = Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Item_Int32(records, i);
+        Game::SpriteRecord* r = Call_System_Collections_Generic_List_1_Game_SpriteRecord_get_Item_Int32(records, i);
         if (r == nullptr || r->name == nullptr)
             continue;
-        if (all || Call_System_String_StartsWith_String(reinterpret_cast<System_String_t*>(r->name), prefix))
+        if (all || reinterpret_cast<System::String*>(r->name)->StartsWith(prefix))
             Call_System_Collections_Generic_List_1_String_Add_T(self->frameNames, r->name);
     }
     SortNames(self->frameNames);
@@ -103,13 +103,13 @@ void Game_SpriteAnimation_Restart(Anim* self, const ZentuMethod*)
     if (Alive(self->sprite) && NameCount(self->frameNames) > 0)
         ShowFrame(self->sprite, NameAt(self->frameNames, 0));
 }
-void Game_SpriteAnimation_Start(Anim* self, const ZentuMethod*) { Call_Game_SpriteAnimation_RebuildSpriteList(self); }
+void Game_SpriteAnimation_Start(Anim* self, const ZentuMethod*) { self->RebuildSpriteList(); }
 void Game_SpriteAnimation_Update(Anim* self, const ZentuMethod*)
 {
     const int32_t count = NameCount(self->frameNames);
     if (!self->playing || count < 2 || !Playing() || self->framesPerSecondField <= 0)
         return;
-    self->elapsed += Call_Game_UnscaledClock_get_deltaTime();
+    self->elapsed += Game::UnscaledClock::deltaTime();
     const float rate = 1.0f / float(self->framesPerSecondField);
     if (!(self->elapsed > rate))
         return;

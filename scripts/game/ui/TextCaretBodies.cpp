@@ -6,22 +6,19 @@
 using namespace ui;
 using zentu::vm::ZentuMethod;
 using MivuText = Game_MivuText_StaticFields;
-using Positions = Game_ItemListVector3_t;
+using Positions = Game::ItemListVector3;
 
 namespace text_caret
 {
 constexpr int32_t kAlignLeft = 0;
 
-inline void AddPoint(Positions* p, float x, float y)
-{
-    Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f});
-}
+inline void AddPoint(Positions* p, float x, float y) { p->Add(V3{x, y, 0.0f}); }
 
 // Aligns the positions from `from` as one line of the given width (nothing for left-aligned text).
 inline void Align(MivuText* s, Positions* p, int32_t from, float lineWidth)
 {
     if (s->alignment != kAlignLeft)
-        Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(p, from, lineWidth);
+        Game::MivuText::AlignLine(p, from, lineWidth);
 }
 
 // One layout step: the width of what starts at text[i] (a symbol or a character), 0 when it draws nothing,
@@ -35,11 +32,10 @@ TextCaretStep Measure(MivuText* s, ManagedString* text, int32_t i, char16_t prev
 {
     if (s->symbolsActive)
     {
-        if (Game_FontSymbol_t* symbol = Call_Game_MivuText_FindSymbol_String_Int32_Int32(text, i, text->length))
-            return {float(Call_Game_FontSymbol_get_advance(symbol)) * s->fontScale,
-                    Call_Game_FontSymbol_get_length(symbol)};
+        if (Game::FontSymbol* symbol = Game::MivuText::FindSymbol(text, i, text->length))
+            return {float(symbol->advance()) * s->fontScale, symbol->length()};
     }
-    return {Call_Game_MivuText_CharacterWidth_Char_Char(text->chars[i], previous), 0};
+    return {Game::MivuText::CharacterWidth(text->chars[i], previous), 0};
 }
 inline bool Wraps(MivuText* s, float x, float w) { return RoundToInt(x + w + s->scaledCharSpacing) > s->boxWidth; }
 
@@ -64,7 +60,7 @@ inline ManagedString* LaidOut(ManagedString* text)
 
 void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(ManagedString* text,
                                                                                Positions* positions,
-                                                                               Game_ItemListInt_t* indices,
+                                                                               Game::ItemListInt* indices,
                                                                                const ZentuMethod*)
 {
     using namespace text_caret;
@@ -74,13 +70,13 @@ void Game_MivuText_EmitCaretStops_String_Game_ItemListVector3_Game_ItemListInt(M
     text = LaidOut(text);
     const float half = float(s->fontSize) * s->fontScale * 0.5f;
     int32_t lineStart = positions->size;
-    Call_Game_MivuText_RequestCharacters_String(text);
+    Game::MivuText::RequestCharacters(text);
     float x = 0.0f, penY = 0.0f;
     char16_t previous = 0;
     auto stop = [&](int32_t index)
     {
         AddPoint(positions, x, -penY - half);
-        Call_Game_ItemListInt_Add_Int32(indices, index);
+        indices->Add(index);
     };
     const int32_t length = text->length;
     for (int32_t i = 0; i < length; ++i)
@@ -165,7 +161,7 @@ void Game_MivuText_EmitCaretAndHighlight_String_Int32_Int32_Game_ItemListVector3
     using namespace text_caret;
     MivuText* s = Statics_Game_MivuText();
     text = LaidOut(text);
-    Call_Game_MivuText_RequestCharacters_String(text);
+    Game::MivuText::RequestCharacters(text);
     const float fs = float(s->fontSize) * s->fontScale;
     const int32_t selMin = std::min(selectionStart, caretIndex), selMax = std::max(selectionStart, caretIndex);
     const int32_t caretStart = caret != nullptr ? caret->size : 0;

@@ -6,8 +6,8 @@
 using namespace ui;
 using zentu::vm::ZentuMethod;
 using MivuText = Game_MivuText_StaticFields;
-using GlyphRecord = Game_GlyphRecord_t;
-using Font = Game_UIFont_t;
+using GlyphRecord = Game::GlyphRecord;
+using Font = Game::UIFont;
 
 namespace text_engine
 {
@@ -27,42 +27,32 @@ inline Colour LerpColour(Colour a, Colour b, float t)
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-inline float RectXMax(const VornaEngine_Rect_t& r) { return r.m_XMin + r.m_Width; }
-inline float RectYMax(const VornaEngine_Rect_t& r) { return r.m_YMin + r.m_Height; }
+inline float RectXMax(const VornaEngine::Rect& r) { return r.m_XMin + r.m_Width; }
+inline float RectYMax(const VornaEngine::Rect& r) { return r.m_YMin + r.m_Height; }
 
 // The bitmap glyph of ch in the font's chain, null when the font has none.
-Game_BitmapGlyph_t* BitmapGlyphOf(Font* font, char16_t ch)
+Game::BitmapGlyph* BitmapGlyphOf(Font* font, char16_t ch)
 {
-    Game_BitmapFontData_t* data = Call_Game_UIFont_get_bitmapData(font);
+    Game::BitmapFontData* data = font->bitmapData();
     return data != nullptr ? Call_Game_BitmapFontData_GetGlyph_Int32(data, int32_t(ch)) : nullptr;
 }
 
 bool DynamicInfo(MivuText* s, char16_t ch)
 {
-    return Call_VornaEngine_Font_GetCharacterInfo_Char_VornaEngine_CharacterInfoRef_Int32_VornaEngine_FontStyle(
-        s->engineFont, ch, &s->scratchCharInfo, s->requestSize, s->fontStyle);
+    return s->engineFont->GetCharacterInfo(ch, &s->scratchCharInfo, s->requestSize, s->fontStyle);
 }
 
-inline void AddPosition(Game_ItemListVector3_t* p, float x, float y)
-{
-    Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{x, y, 0.0f});
-}
-inline void AddUV(Game_ItemListVector2_t* t, float u, float v)
-{
-    Call_Game_ItemListVector2_Add_VornaEngine_Vector2(t, V2{u, v});
-}
-inline void AddColour(Game_ItemListColor32_t* c, Colour32 colour)
-{
-    Call_Game_ItemListColor32_Add_VornaEngine_Color32(c, colour);
-}
+inline void AddPosition(Game::ItemListVector3* p, float x, float y) { p->Add(V3{x, y, 0.0f}); }
+inline void AddUV(Game::ItemListVector2* t, float u, float v) { t->Add(V2{u, v}); }
+inline void AddColour(Game::ItemListColor32* c, Colour32 colour) { c->Add(colour); }
 
 // The printer's running state over one text.
 struct Printer
 {
     MivuText* s;
-    Game_ItemListVector3_t* positions;
-    Game_ItemListVector2_t* texCoords;
-    Game_ItemListColor32_t* colors;
+    Game::ItemListVector3* positions;
+    Game::ItemListVector2* texCoords;
+    Game::ItemListColor32* colors;
     int32_t lineStart = 0;
     float x = 0.0f;
     float penY = 0.0f;
@@ -70,8 +60,7 @@ struct Printer
     void EndLine()
     {
         if (s->alignment != kAlignLeft)
-            Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(positions, lineStart,
-                                                                           x - s->scaledCharSpacing);
+            Game::MivuText::AlignLine(positions, lineStart, x - s->scaledCharSpacing);
         lineStart = positions->size;
     }
 };
@@ -119,23 +108,22 @@ void Game_MivuText_Refresh_Boolean(bool withBaseline, const ZentuMethod*)
     s->requestSize = RoundToInt(float(s->fontSize) / s->pixelRatio);
     s->scaledCharSpacing = s->charSpacing * s->fontScale;
     s->lineAdvance = (float(s->fontSize) + s->lineSpacing) * s->fontScale;
-    s->symbolsActive = Alive(s->bitmapFont) && Call_Game_UIFont_get_hasSymbolEntries(s->bitmapFont) && s->parseMarkup &&
-                       s->symbolTint != kSymbolsOff;
+    s->symbolsActive =
+        Alive(s->bitmapFont) && s->bitmapFont->hasSymbolEntries() && s->parseMarkup && s->symbolTint != kSymbolsOff;
     if (!Alive(s->engineFont) || !withBaseline)
         return;
-    Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(
-        s->engineFont, UI_TEXT(MivuText_BaselineProbe), s->requestSize, s->fontStyle);
+    s->engineFont->RequestCharactersInTexture(UI_TEXT(MivuText_BaselineProbe), s->requestSize, s->fontStyle);
     if (!DynamicInfo(s, u')'))
     {
-        Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(
-            s->engineFont, UI_TEXT(MivuText_BaselineProbeFallback), s->requestSize, s->fontStyle);
+        s->engineFont->RequestCharactersInTexture(UI_TEXT(MivuText_BaselineProbeFallback), s->requestSize,
+                                                  s->fontStyle);
         if (!DynamicInfo(s, u'A'))
         {
             s->baselineOffset = 0.0f;
             return;
         }
     }
-    const VornaEngine_Rect_t& vert = s->scratchCharInfo.vert;
+    const VornaEngine::Rect& vert = s->scratchCharInfo.vert;
     const float yMin = vert.m_YMin, yMax = RectYMax(vert);
     s->baselineOffset = RoundEven(yMax + (float(s->requestSize) + yMin - yMax) * 0.5f);
 }
@@ -144,16 +132,14 @@ void Game_MivuText_RequestCharacters_String(ManagedString* text, const ZentuMeth
 {
     MivuText* s = Statics_Game_MivuText();
     if (Alive(s->engineFont))
-        Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(
-            s->engineFont, text, s->requestSize, s->fontStyle);
+        s->engineFont->RequestCharactersInTexture(text, s->requestSize, s->fontStyle);
 }
 
-Game_FontSymbol_t* Game_MivuText_FindSymbol_String_Int32_Int32(ManagedString* text, int32_t offset, int32_t textLength,
-                                                               const ZentuMethod*)
+Game::FontSymbol* Game_MivuText_FindSymbol_String_Int32_Int32(ManagedString* text, int32_t offset, int32_t textLength,
+                                                              const ZentuMethod*)
 {
     MivuText* s = Statics_Game_MivuText();
-    return Alive(s->bitmapFont) ? Call_Game_UIFont_SymbolAt_String_Int32_Int32(s->bitmapFont, text, offset, textLength)
-                                : nullptr;
+    return Alive(s->bitmapFont) ? s->bitmapFont->SymbolAt(text, offset, textLength) : nullptr;
 }
 
 float Game_MivuText_CharacterWidth_Char_Char(char16_t ch, char16_t previous, const ZentuMethod*)
@@ -163,10 +149,10 @@ float Game_MivuText_CharacterWidth_Char_Char(char16_t ch, char16_t previous, con
     if (Alive(s->bitmapFont))
     {
         // A bitmap font never falls back to the dynamic one.
-        Game_BitmapGlyph_t* g = BitmapGlyphOf(s->bitmapFont, ch);
+        Game::BitmapGlyph* g = BitmapGlyphOf(s->bitmapFont, ch);
         if (g == nullptr)
             return 0.0f;
-        const int32_t kerning = previous != 0 ? Call_Game_BitmapGlyph_GetKerning_Int32(g, int32_t(previous)) : 0;
+        const int32_t kerning = previous != 0 ? g->GetKerning(int32_t(previous)) : 0;
         return float(g->advance + kerning) * s->fontScale;
     }
     if (Alive(s->engineFont))
@@ -185,10 +171,10 @@ GlyphRecord* Game_MivuText_FetchGlyph_Char_Char(char16_t ch, char16_t previous, 
     GlyphRecord* r = s->scratchGlyph;
     if (Alive(s->bitmapFont))
     {
-        Game_BitmapGlyph_t* g = BitmapGlyphOf(s->bitmapFont, ch);
+        Game::BitmapGlyph* g = BitmapGlyphOf(s->bitmapFont, ch);
         if (g == nullptr)
             return nullptr;
-        const float k = previous != 0 ? float(Call_Game_BitmapGlyph_GetKerning_Int32(g, int32_t(previous))) : 0.0f;
+        const float k = previous != 0 ? float(g->GetKerning(int32_t(previous))) : 0.0f;
         r->posMin.x = float(g->offsetX) + k;
         // The glyph's ints summed in 64 bits: a stored glyph near the ends of the int range must not wrap.
         r->posMax.y = float(-int64_t(g->offsetY));
@@ -212,7 +198,7 @@ GlyphRecord* Game_MivuText_FetchGlyph_Char_Char(char16_t ch, char16_t previous, 
     {
         if (!DynamicInfo(s, ch))
             return nullptr;
-        const VornaEngine_CharacterInfo_t& info = s->scratchCharInfo;
+        const VornaEngine::CharacterInfo& info = s->scratchCharInfo;
         r->posMin.x = info.vert.m_XMin;
         r->posMax.x = r->posMin.x + info.vert.m_Width;
         r->posMin.y = RectYMax(info.vert) - s->baselineOffset;
@@ -235,7 +221,7 @@ GlyphRecord* Game_MivuText_FetchGlyph_Char_Char(char16_t ch, char16_t previous, 
     return nullptr;
 }
 
-void Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(Game_ItemListVector3_t* positions, int32_t firstIndex,
+void Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(Game::ItemListVector3* positions, int32_t firstIndex,
                                                                float lineWidth, const ZentuMethod*)
 {
     using namespace text_engine;
@@ -259,8 +245,8 @@ void Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(Game_ItemListVect
 }
 
 void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    ManagedString* text, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
-    Game_ItemListColor32_t* colors, const ZentuMethod*)
+    ManagedString* text, Game::ItemListVector3* positions, Game::ItemListVector2* texCoords,
+    Game::ItemListColor32* colors, const ZentuMethod*)
 {
     using namespace text_engine;
     if (text == nullptr || text->length == 0)
@@ -268,21 +254,21 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
     MivuText* s = Statics_Game_MivuText();
     Printer p{s, zentu::gen::NotNull(positions), texCoords, colors};
     p.lineStart = positions->size;
-    Call_Game_MivuText_RequestCharacters_String(text);
-    Game_ItemListColor_t* stack = s->colorStack;
-    Call_Game_ItemListColor_Add_VornaEngine_Color(stack, Colour{1, 1, 1, 1});
+    Game::MivuText::RequestCharacters(text);
+    Game::ItemListColor* stack = s->colorStack;
+    stack->Add(Colour{1, 1, 1, 1});
 
     Colour32 current = ToColour32(s->tint);
     Colour gradientBottom = Times(s->tint, s->bottomColor);
     Colour gradientTop = Times(s->tint, s->topColor);
     const bool bitmap = Alive(s->bitmapFont);
-    VornaEngine_Rect_t R{0, 0, 1, 1};
+    VornaEngine::Rect R{0, 0, 1, 1};
     float invX = 1.0f, invY = 1.0f;
     if (bitmap)
     {
-        R = Call_Game_UIFont_get_glyphRect(s->bitmapFont);
-        invX = R.m_Width / float(Call_Game_UIFont_get_glyphTextureWidth(s->bitmapFont));
-        invY = R.m_Height / float(Call_Game_UIFont_get_glyphTextureHeight(s->bitmapFont));
+        R = s->bitmapFont->glyphRect();
+        invX = R.m_Width / float(s->bitmapFont->glyphTextureWidth());
+        invY = R.m_Height / float(s->bitmapFont->glyphTextureHeight());
     }
     const float sizeRatio = float(s->requestSize) * s->pixelRatio;
     const float* bold4 = &At<float>(s->boldOffsets, 0);
@@ -324,14 +310,14 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
         }
         if (symbols)
         {
-            if (Game_FontSymbol_t* symbol = Call_Game_MivuText_FindSymbol_String_Int32_Int32(text, i, length))
+            if (Game::FontSymbol* symbol = Game::MivuText::FindSymbol(text, i, length))
             {
                 const float f = s->fontScale;
-                const float advance = float(Call_Game_FontSymbol_get_advance(symbol)) * f;
-                float left = p.x + float(Call_Game_FontSymbol_get_offsetX(symbol)) * f;
-                float right = left + float(Call_Game_FontSymbol_get_width(symbol)) * f;
-                float top = -(p.penY + float(Call_Game_FontSymbol_get_offsetY(symbol)) * f);
-                float bottom = top - float(Call_Game_FontSymbol_get_height(symbol)) * f;
+                const float advance = float(symbol->advance()) * f;
+                float left = p.x + float(symbol->offsetX()) * f;
+                float right = left + float(symbol->width()) * f;
+                float top = -(p.penY + float(symbol->offsetY()) * f);
+                float bottom = top - float(symbol->height()) * f;
                 if (RoundToInt(p.x + advance) > s->boxWidth)
                 {
                     if (p.x == 0.0f)
@@ -350,7 +336,7 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
                 AddPosition(positions, right, bottom);
                 if (texCoords != nullptr)
                 {
-                    const VornaEngine_Rect_t uv = Call_Game_FontSymbol_get_uvRect(symbol);
+                    const VornaEngine::Rect uv = symbol->uvRect();
                     AddUV(texCoords, uv.m_XMin, uv.m_YMin);
                     AddUV(texCoords, uv.m_XMin, RectYMax(uv));
                     AddUV(texCoords, RectXMax(uv), RectYMax(uv));
@@ -364,12 +350,12 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
                         AddColour(colors, c);
                 }
                 p.x += s->scaledCharSpacing + advance;
-                i += Call_Game_FontSymbol_get_length(symbol) - 1;
+                i += symbol->length() - 1;
                 previous = 0;
                 continue;
             }
         }
-        GlyphRecord* g = Call_Game_MivuText_FetchGlyph_Char_Char(ch, previous);
+        GlyphRecord* g = Game::MivuText::FetchGlyph(ch, previous);
         if (g == nullptr)
             continue;
         // The record is shared with the underline's lookup below: take what this glyph needs now.
@@ -486,7 +472,7 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
         }
         if (underline || strike)
         {
-            GlyphRecord* d = Call_Game_MivuText_FetchGlyph_Char_Char(strike ? u'-' : u'_', ch);
+            GlyphRecord* d = Game::MivuText::FetchGlyph(strike ? u'-' : u'_', ch);
             if (d != nullptr)
             {
                 if (texCoords != nullptr)
@@ -526,7 +512,6 @@ void Game_MivuText_EmitGlyphs_String_Game_ItemListVector3_Game_ItemListVector2_G
         previous = ch;
     }
     if (s->alignment != kAlignLeft && positions->size > p.lineStart)
-        Call_Game_MivuText_AlignLine_Game_ItemListVector3_Int32_Single(positions, p.lineStart,
-                                                                       p.x - s->scaledCharSpacing);
+        Game::MivuText::AlignLine(positions, p.lineStart, p.x - s->scaledCharSpacing);
     stack->size = 0;
 }

@@ -5,7 +5,7 @@
 using namespace ui;
 using zentu::vm::ZentuMethod;
 using MivuText = Game_MivuText_StaticFields;
-using Builder = System_Text_StringBuilder_t;
+using Builder = System::Text::StringBuilder;
 
 namespace text_layout
 {
@@ -19,21 +19,17 @@ SymbolWidth SymbolAt(MivuText* s, ManagedString* text, int32_t i)
 {
     if (!s->symbolsActive)
         return {};
-    Game_FontSymbol_t* symbol = Call_Game_MivuText_FindSymbol_String_Int32_Int32(text, i, text->length);
+    Game::FontSymbol* symbol = Game::MivuText::FindSymbol(text, i, text->length);
     if (symbol == nullptr)
         return {};
-    return {s->scaledCharSpacing + float(Call_Game_FontSymbol_get_advance(symbol)) * s->fontScale,
-            Call_Game_FontSymbol_get_length(symbol)};
+    return {s->scaledCharSpacing + float(symbol->advance()) * s->fontScale, symbol->length()};
 }
 
 inline ManagedString* Substring(ManagedString* text, int32_t from, int32_t count)
 {
-    return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), from, count);
+    return reinterpret_cast<System::String*>(text)->Substring(from, count);
 }
-inline ManagedString* TextLayoutFinish(Builder* b)
-{
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(b));
-}
+inline ManagedString* TextLayoutFinish(Builder* b) { return b->ToString(); }
 
 // Copies text[from, to) into the builder as one run.
 void AppendRun(Builder* b, ManagedString* text, int32_t from, int32_t to)
@@ -47,20 +43,20 @@ void AppendRun(Builder* b, ManagedString* text, int32_t from, int32_t to)
 inline char16_t LastChar(Builder* b) { return b->_str->chars[b->_length - 1]; }
 inline void ReplaceLast(Builder* b, char16_t c)
 {
-    Call_System_Text_StringBuilder_set_Length_Int32(b, b->_length - 1);
+    b->set_Length(b->_length - 1);
     Call_System_Text_StringBuilder_Append_Char(b, c);
 }
 } // namespace text_layout
 
-VornaEngine_Vector2_t Game_MivuText_MeasureText_String(ManagedString* text, const ZentuMethod*)
+VornaEngine::Vector2 Game_MivuText_MeasureText_String(ManagedString* text, const ZentuMethod*)
 {
     using namespace text_layout;
     if (text == nullptr || text->length == 0)
         return V2{0.0f, 0.0f};
     MivuText* s = Statics_Game_MivuText();
     if (s->parseMarkup)
-        text = Call_Game_MivuText_StripSymbols_String(text);
-    Call_Game_MivuText_RequestCharacters_String(text);
+        text = Game::MivuText::StripSymbols(text);
+    Game::MivuText::RequestCharacters(text);
     float x = 0.0f, maxX = 0.0f, y = 0.0f;
     char16_t previous = 0;
     const int32_t length = text->length;
@@ -87,7 +83,7 @@ VornaEngine_Vector2_t Game_MivuText_MeasureText_String(ManagedString* text, cons
         }
         else
         {
-            const float cw = Call_Game_MivuText_CharacterWidth_Char_Char(ch, previous);
+            const float cw = Game::MivuText::CharacterWidth(ch, previous);
             if (cw == 0.0f)
                 continue;
             w = cw + s->scaledCharSpacing;
@@ -114,8 +110,8 @@ int32_t Game_MivuText_VisibleTailStart_String(ManagedString* text, const ZentuMe
     MivuText* s = Statics_Game_MivuText();
     if (text == nullptr || text->length == 0 || s->boxWidth < 1)
         return 0;
-    Call_Game_MivuText_RequestCharacters_String(text);
-    Game_ItemListFloat_t* widths = s->scratchWidths;
+    Game::MivuText::RequestCharacters(text);
+    Game::ItemListFloat* widths = s->scratchWidths;
     char16_t previous = 0;
     const int32_t length = text->length;
     for (int32_t i = 0; i < length; ++i)
@@ -124,16 +120,16 @@ int32_t Game_MivuText_VisibleTailStart_String(ManagedString* text, const ZentuMe
         if (symbol.length > 0)
         {
             // One entry per character: the symbol's width, then nothing for the rest of its sequence.
-            Call_Game_ItemListFloat_Add_Single(widths, symbol.width);
+            widths->Add(symbol.width);
             for (int32_t k = 1; k < symbol.length && i + k < length; ++k)
-                Call_Game_ItemListFloat_Add_Single(widths, 0.0f);
+                widths->Add(0.0f);
             i += symbol.length - 1;
             previous = 0;
             continue;
         }
         const char16_t ch = text->chars[i];
-        const float cw = Call_Game_MivuText_CharacterWidth_Char_Char(ch, previous);
-        Call_Game_ItemListFloat_Add_Single(widths, cw != 0.0f ? cw + s->scaledCharSpacing : 0.0f);
+        const float cw = Game::MivuText::CharacterWidth(ch, previous);
+        widths->Add(cw != 0.0f ? cw + s->scaledCharSpacing : 0.0f);
         previous = ch;
     }
     float remaining = float(s->boxWidth);
@@ -153,7 +149,7 @@ int32_t Game_MivuText_VisibleTailStart_String(ManagedString* text, const ZentuMe
 
 ManagedString* Game_MivuText_VisibleTail_String(ManagedString* text, const ZentuMethod*)
 {
-    const int32_t start = Call_Game_MivuText_VisibleTailStart_String(text);
+    const int32_t start = Game::MivuText::VisibleTailStart(text);
     if (text == nullptr || start == 0)
         return text;
     return text_layout::Substring(text, start, text->length - start);
@@ -203,7 +199,7 @@ bool Game_MivuText_WrapToBox_String_StringRef_Boolean(ManagedString* text, Manag
     }
     if (text == nullptr || text->length == 0)
         text = UI_TEXT(LayoutMath_BitSeparator);
-    Call_Game_MivuText_RequestCharacters_String(text);
+    Game::MivuText::RequestCharacters(text);
 
     Builder* builder = New_System_Text_StringBuilder();
     auto endLine = keepCharCount ? Call_Game_MivuText_BreakLineInPlace_System_Text_StringBuilder
@@ -256,7 +252,7 @@ bool Game_MivuText_WrapToBox_String_StringRef_Boolean(ManagedString* text, Manag
             w = symbol.width;
         else
         {
-            const float cw = Call_Game_MivuText_CharacterWidth_Char_Char(ch, previous);
+            const float cw = Game::MivuText::CharacterWidth(ch, previous);
             if (cw == 0.0f)
                 continue;
             w = cw + s->scaledCharSpacing;

@@ -14,9 +14,9 @@ using zentu::vm::ZentuMethod;
 
 namespace text_list_bodies
 {
-using TextListWidget = Game_TextList_t;
+using TextListWidget = Game::TextList;
 using Para = Game_TextList_Paragraph_t;
-using Label = Game_UILabel_t;
+using Label = Game::UILabel;
 using ParaList = System_Collections_Generic_List_1_Game_TextList_Paragraph_t;
 
 int32_t ParaCount(ParaList* l)
@@ -42,8 +42,7 @@ ManagedArray* SplitLines(ManagedString* text)
     {
         if (i == n || text->chars[i] == u'\n')
         {
-            At<ManagedString*>(out, k++) =
-                Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), start, i - start);
+            At<ManagedString*>(out, k++) = reinterpret_cast<System::String*>(text)->Substring(start, i - start);
             start = i + 1;
         }
     }
@@ -60,10 +59,7 @@ ManagedString* FromUtf16(const std::u16string& s)
 
 using namespace text_list_bodies;
 
-void Game_TextList_Paragraph_ctor(Para* self, const ZentuMethod*)
-{
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
-}
+void Game_TextList_Paragraph_ctor(Para* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 void Game_TextList_ctor(TextListWidget* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
@@ -75,39 +71,39 @@ bool Game_TextList_get_isValid(TextListWidget* self, const ZentuMethod*)
     Label* l = LabelOf(self);
     if (l == nullptr)
         return false;
-    return Alive(Call_Game_UILabel_get_bitmapFont(l)) || Alive(Call_Game_UILabel_get_engineFont(l));
+    return Alive(l->bitmapFont()) || Alive(l->engineFont());
 }
 float Game_TextList_get_scrollValue(TextListWidget* self, const ZentuMethod*) { return self->scrollPosition; }
 void Game_TextList_set_scrollValue_Single(TextListWidget* self, float value, const ZentuMethod*)
 {
     value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    if (!Call_Game_TextList_get_isValid(self) || value == self->scrollPosition)
+    if (!self->isValid() || value == self->scrollPosition)
         return;
     // A bound bar takes the value; its change list comes back through OnScrollBar.
     if (Alive(self->scrollBar))
     {
-        Call_Game_ProgressBar_set_value_Single(self->scrollBar, value);
+        self->scrollBar->set_value(value);
         return;
     }
     self->scrollPosition = value;
-    Call_Game_TextList_UpdateVisibleText(self);
+    self->UpdateVisibleText();
 }
 void Game_TextList_OnScrollBar(TextListWidget* self, const ZentuMethod*)
 {
     ProgressBar* current = Statics_Game_ProgressBar()->current;
-    self->scrollPosition = Call_Game_ProgressBar_get_value(zentu::gen::NotNull(current));
-    Call_Game_TextList_UpdateVisibleText(self);
+    self->scrollPosition = current->value();
+    self->UpdateVisibleText();
 }
 float Game_TextList_get_lineHeight(TextListWidget* self, const ZentuMethod*)
 {
     Label* l = LabelOf(self);
-    return l != nullptr ? float(Call_Game_UILabel_get_fontSize(l) + Call_Game_UILabel_get_spacingY(l)) : 20.0f;
+    return l != nullptr ? float(l->fontSize() + l->spacingY()) : 20.0f;
 }
 int32_t Game_TextList_get_scrollHeight(TextListWidget* self, const ZentuMethod*)
 {
-    if (!Call_Game_TextList_get_isValid(self))
+    if (!self->isValid())
         return 0;
-    const int32_t visible = FloorToInt(float(self->textLabel->heightField) / Call_Game_TextList_get_lineHeight(self));
+    const int32_t visible = FloorToInt(float(self->textLabel->heightField) / self->lineHeight());
     return std::max(0, self->totalLines - visible);
 }
 void Game_TextList_Add_String(TextListWidget* self, ManagedString* text, const ZentuMethod*)
@@ -122,16 +118,16 @@ void Game_TextList_Add_String(TextListWidget* self, ManagedString* text, const Z
     }
     p->text = text;
     Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_Add_T(self->paragraphs, p);
-    Call_Game_TextList_Rebuild(self);
+    self->Rebuild();
 }
 void Game_TextList_Clear(TextListWidget* self, const ZentuMethod*)
 {
     Call_System_Collections_Generic_List_1_Game_TextList_Paragraph_Clear(self->paragraphs);
-    Call_Game_TextList_UpdateVisibleText(self);
+    self->UpdateVisibleText();
 }
 void Game_TextList_Rebuild(TextListWidget* self, const ZentuMethod*)
 {
-    if (!Call_Game_TextList_get_isValid(self))
+    if (!self->isValid())
         return;
     Call_Game_UILabel_ConfigureTextEngine(self->textLabel);
     Statics_Game_MivuText()->boxHeight = 1000000;
@@ -162,23 +158,21 @@ void Game_TextList_Rebuild(TextListWidget* self, const ZentuMethod*)
         self->totalLines = sum;
     }
     if (ScrollBar* bar = Alive(self->scrollBar) ? As<ScrollBar>(self->scrollBar) : nullptr)
-        Call_Game_ScrollBar_set_handleSize_Single(bar, self->totalLines == 0
-                                                           ? 1.0f
-                                                           : 1.0f - float(Call_Game_TextList_get_scrollHeight(self)) /
-                                                                        float(self->totalLines));
-    Call_Game_TextList_UpdateVisibleText(self);
+        bar->set_handleSize(self->totalLines == 0 ? 1.0f
+                                                  : 1.0f - float(self->scrollHeight()) / float(self->totalLines));
+    self->UpdateVisibleText();
 }
 void Game_TextList_UpdateVisibleText(TextListWidget* self, const ZentuMethod*)
 {
-    if (!Call_Game_TextList_get_isValid(self))
+    if (!self->isValid())
         return;
     Label* label = self->textLabel;
     if (self->totalLines == 0)
     {
-        Call_Game_UILabel_set_text_String(label, tween::NewText(""));
+        label->set_text(tween::NewText(""));
         return;
     }
-    int32_t maxLines = FloorToInt(float(label->heightField) / Call_Game_TextList_get_lineHeight(self));
+    int32_t maxLines = FloorToInt(float(label->heightField) / self->lineHeight());
     int32_t skip = std::max(0, RoundToInt(self->scrollPosition * float(std::max(0, self->totalLines - maxLines))));
     std::u16string built;
     ManagedString* separator = UI_TEXT(TextList_LineSeparator);
@@ -202,53 +196,51 @@ void Game_TextList_UpdateVisibleText(TextListWidget* self, const ZentuMethod*)
             --maxLines;
         }
     }
-    Call_Game_UILabel_set_text_String(label, FromUtf16(built));
+    label->set_text(FromUtf16(built));
 }
 void Game_TextList_OnScroll_Single(TextListWidget* self, float delta, const ZentuMethod*)
 {
-    const int32_t h = Call_Game_TextList_get_scrollHeight(self);
+    const int32_t h = self->scrollHeight();
     if (h != 0)
-        Call_Game_TextList_set_scrollValue_Single(self, self->scrollPosition -
-                                                            delta * Call_Game_TextList_get_lineHeight(self) / float(h));
+        self->set_scrollValue(self->scrollPosition - delta * self->lineHeight() / float(h));
 }
 void Game_TextList_OnDrag_VornaEngine_Vector2(TextListWidget* self, V2 delta, const ZentuMethod*)
 {
-    const int32_t h = Call_Game_TextList_get_scrollHeight(self);
+    const int32_t h = self->scrollHeight();
     if (h != 0)
-        Call_Game_TextList_set_scrollValue_Single(
-            self, self->scrollPosition + delta.y / Call_Game_TextList_get_lineHeight(self) / float(h));
+        self->set_scrollValue(self->scrollPosition + delta.y / self->lineHeight() / float(h));
 }
 void Game_TextList_Start(TextListWidget* self, const ZentuMethod*)
 {
     if (!Alive(self->textLabel))
-        self->textLabel = ComponentInChildren<Label>(reinterpret_cast<VornaEngine_Component_t*>(self));
+        self->textLabel = ComponentInChildren<Label>(self);
     if (Alive(self->scrollBar))
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
             self->scrollBar->onChange, HandlerOver(self, zentu::gen::kToken_Game_TextList_OnScrollBar));
     Label* label = LabelOf(self);
     if (label == nullptr)
         return;
-    Call_Game_UILabel_set_overflowMethod_Game_UILabel_Overflow(label, 1);
+    label->set_overflowMethod(1);
     if (self->style == 1)
     {
-        Call_Game_Widget_set_pivot_Game_Widget_Pivot(label, 6);
-        Call_Game_TextList_set_scrollValue_Single(self, 1.0f);
+        label->set_pivot(6);
+        self->set_scrollValue(1.0f);
     }
     else
     {
-        Call_Game_Widget_set_pivot_Game_Widget_Pivot(label, 0);
-        Call_Game_TextList_set_scrollValue_Single(self, 0.0f);
+        label->set_pivot(0);
+        self->set_scrollValue(0.0f);
     }
 }
 void Game_TextList_Update(TextListWidget* self, const ZentuMethod*)
 {
-    if (!Call_Game_TextList_get_isValid(self))
+    if (!self->isValid())
         return;
     Label* label = self->textLabel;
     if (label->widthField != self->lastWidth || label->heightField != self->lastHeight)
     {
         self->lastWidth = label->widthField;
         self->lastHeight = label->heightField;
-        Call_Game_TextList_Rebuild(self);
+        self->Rebuild();
     }
 }

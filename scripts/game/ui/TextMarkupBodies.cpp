@@ -52,7 +52,7 @@ bool* StyleOf(int32_t code, bool* bold, bool* italic, bool* underline, bool* str
 } // namespace text_markup
 
 bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int32Ref_BooleanRef_BooleanRef_BooleanRef_BooleanRef(
-    ManagedString* text, int32_t* index, Game_ItemListColor_t* colors, bool premultiply, int32_t* script, bool* bold,
+    ManagedString* text, int32_t* index, Game::ItemListColor* colors, bool premultiply, int32_t* script, bool* bold,
     bool* italic, bool* underline, bool* strike, const ZentuMethod*)
 {
     using namespace text_markup;
@@ -127,8 +127,8 @@ bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int3
     }
     if (length < i + 8 || c[i + 7] != u']')
         return false;
-    Colour colour = Call_Game_MivuText_ParseColor_String_Int32(text, i + 1);
-    ManagedString* encoded = Call_Game_MivuText_EncodeColor_VornaEngine_Color(colour);
+    Colour colour = Game::MivuText::ParseColor(text, i + 1);
+    ManagedString* encoded = Game::MivuText::EncodeColor(colour);
     for (int32_t k = 0; k < 6; ++k)
         if (encoded->chars[k] != Upper(c[i + 1 + k]))
             return false;
@@ -138,7 +138,7 @@ bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int3
         colour.a = a;
         if (a != 1.0f && premultiply)
             colour = Colour{colour.r * a, colour.g * a, colour.b * a, a * a};
-        Call_Game_ItemListColor_Add_VornaEngine_Color(colors, colour);
+        colors->Add(colour);
     }
     *index = i + 8;
     return true;
@@ -160,7 +160,7 @@ Colour Game_MivuText_ParseColor_String_Int32(ManagedString* text, int32_t offset
         const int32_t at = offset + k;
         if (text == nullptr || at < 0 || at >= text->length)
             return 15;
-        return Call_Game_LayoutMath_HexDigitValue_Char(text->chars[at]);
+        return Game::LayoutMath::HexDigitValue(text->chars[at]);
     };
     const float k = 0.003921569f;
     return Colour{float(16 * digit(0) + digit(1)) * k, float(16 * digit(2) + digit(3)) * k,
@@ -169,8 +169,8 @@ Colour Game_MivuText_ParseColor_String_Int32(ManagedString* text, int32_t offset
 
 ManagedString* Game_MivuText_EncodeColor_VornaEngine_Color(Colour c, const ZentuMethod*)
 {
-    const uint32_t packed = uint32_t(Call_Game_LayoutMath_PackColor_VornaEngine_Color(c));
-    return Call_Game_LayoutMath_HexRgb_Int32(int32_t(packed >> 8));
+    const uint32_t packed = uint32_t(Game::LayoutMath::PackColor(c));
+    return Game::LayoutMath::HexRgb(int32_t(packed >> 8));
 }
 
 ManagedString* Game_MivuText_StripSymbols_String(ManagedString* text, const ZentuMethod*)
@@ -198,13 +198,13 @@ ManagedString* Game_MivuText_StripSymbols_String(ManagedString* text, const Zent
 
 ManagedString* Game_MivuTools_EncodeColor_VornaEngine_Color(Colour c, const ZentuMethod*)
 {
-    return Call_Game_MivuText_EncodeColor_VornaEngine_Color(c);
+    return Game::MivuText::EncodeColor(c);
 }
 Colour Game_MivuTools_ParseColor_String_Int32(ManagedString* text, int32_t offset, const ZentuMethod*)
 {
-    return Call_Game_MivuText_ParseColor_String_Int32(text, offset);
+    return Game::MivuText::ParseColor(text, offset);
 }
 ManagedString* Game_MivuTools_StripSymbols_String(ManagedString* text, const ZentuMethod*)
 {
-    return Call_Game_MivuText_StripSymbols_String(text);
+    return Game::MivuText::StripSymbols(text);
 }

@@ -14,37 +14,34 @@ constexpr float kPauseFactor = 4.0f;
 
 bool IsPauseCharacter(char16_t c) { return c == u'\n' || c == u'!' || c == u'.' || c == u'?'; }
 
-void RemoveSelf(Game_TextRevealEffect_t* self)
-{
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
-}
+void RemoveSelf(Game::TextRevealEffect* self) { Call_VornaEngine_Object_Destroy_VornaEngine_Object(self); }
 
 } // namespace text_reveal
 
 using namespace text_reveal;
 
-void Game_TextRevealEffect_ctor(Game_TextRevealEffect_t* self, const ZentuMethod*)
+void Game_TextRevealEffect_ctor(Game::TextRevealEffect* self, const ZentuMethod*)
 {
     self->charactersPerSecond = kDefaultCharactersPerSecond;
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
 // The text is taken when the effect is added, so the label shows nothing of it until the first step.
-void Game_TextRevealEffect_Awake(Game_TextRevealEffect_t* self, const ZentuMethod*)
+void Game_TextRevealEffect_Awake(Game::TextRevealEffect* self, const ZentuMethod*)
 {
-    self->label = Component<Game_UILabel_t>(self);
+    self->label = Component<Game::UILabel>(self);
     if (self->label == nullptr)
         return;
-    self->fullText = Call_Game_UILabel_get_text(self->label);
+    self->fullText = self->label->text();
     if (self->fullText == nullptr)
         self->fullText = Text("");
     self->shownCount = 0;
     self->waited = 0.0f;
     self->written = Text("");
-    Call_Game_UILabel_set_text_String(self->label, self->written);
+    self->label->set_text(self->written);
 }
 
-float Game_TextRevealEffect_NextDelay(Game_TextRevealEffect_t* self, const ZentuMethod*)
+float Game_TextRevealEffect_NextDelay(Game::TextRevealEffect* self, const ZentuMethod*)
 {
     const float step = 1.0f / static_cast<float>(self->charactersPerSecond > 0 ? self->charactersPerSecond
                                                                                : kDefaultCharactersPerSecond);
@@ -53,30 +50,29 @@ float Game_TextRevealEffect_NextDelay(Game_TextRevealEffect_t* self, const Zentu
     return step;
 }
 
-bool Game_TextRevealEffect_get_finished(Game_TextRevealEffect_t* self, const ZentuMethod*)
+bool Game_TextRevealEffect_get_finished(Game::TextRevealEffect* self, const ZentuMethod*)
 {
     return self->fullText == nullptr || self->shownCount >= self->fullText->length;
 }
 
-void Game_TextRevealEffect_Update(Game_TextRevealEffect_t* self, const ZentuMethod*)
+void Game_TextRevealEffect_Update(Game::TextRevealEffect* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->label)) ||
-        self->fullText == nullptr)
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->label) || self->fullText == nullptr)
     {
         RemoveSelf(self);
         return;
     }
     // Another text was set on the label since the last step: that text is not this effect's to reveal.
-    if (!SameText(Call_Game_UILabel_get_text(self->label), self->written))
+    if (!SameText(self->label->text(), self->written))
     {
         RemoveSelf(self);
         return;
     }
-    self->waited += Call_VornaEngine_Time_get_deltaTime();
+    self->waited += VornaEngine::Time::deltaTime();
     const int32_t before = self->shownCount;
     while (self->shownCount < self->fullText->length)
     {
-        const float delay = Call_Game_TextRevealEffect_NextDelay(self);
+        const float delay = self->NextDelay();
         if (self->waited < delay)
             break;
         self->waited -= delay;
@@ -86,10 +82,9 @@ void Game_TextRevealEffect_Update(Game_TextRevealEffect_t* self, const ZentuMeth
     {
         self->written = self->shownCount >= self->fullText->length
                             ? self->fullText
-                            : Call_System_String_Substring_Int32_Int32(
-                                  reinterpret_cast<System_String_t*>(self->fullText), 0, self->shownCount);
-        Call_Game_UILabel_set_text_String(self->label, self->written);
+                            : reinterpret_cast<System::String*>(self->fullText)->Substring(0, self->shownCount);
+        self->label->set_text(self->written);
     }
-    if (Call_Game_TextRevealEffect_get_finished(self))
+    if (self->finished())
         RemoveSelf(self);
 }

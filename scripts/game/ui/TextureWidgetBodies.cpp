@@ -7,8 +7,8 @@ using zentu::vm::ZentuMethod;
 
 namespace
 {
-using TextureWidget = Game_TextureWidget_t;
-using RectV = VornaEngine_Rect_t;
+using TextureWidget = Game::TextureWidget;
+using RectV = VornaEngine::Rect;
 } // namespace
 
 void Game_TextureWidget_ctor(TextureWidget* self, const ZentuMethod*)
@@ -17,7 +17,7 @@ void Game_TextureWidget_ctor(TextureWidget* self, const ZentuMethod*)
     self->uvRectField = RectV{0, 0, 1, 1};
     self->premultipliedState = -1;
 }
-VornaEngine_Texture_t* Game_TextureWidget_get_mainTexture(TextureWidget* self, const ZentuMethod*)
+VornaEngine::Texture* Game_TextureWidget_get_mainTexture(TextureWidget* self, const ZentuMethod*)
 {
     return self->textureField;
 }
@@ -25,11 +25,11 @@ void Game_TextureWidget_set_mainTexture_VornaEngine_Texture(TextureWidget* self,
 {
     if (Same(self->textureField, value))
         return;
-    Call_Game_Widget_DetachFromPanel(self);
+    self->DetachFromPanel();
     self->textureField = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
-VornaEngine_Material_t* Game_TextureWidget_get_material(TextureWidget* self, const ZentuMethod*)
+VornaEngine::Material* Game_TextureWidget_get_material(TextureWidget* self, const ZentuMethod*)
 {
     return self->customMaterial;
 }
@@ -37,17 +37,17 @@ void Game_TextureWidget_set_material_VornaEngine_Material(TextureWidget* self, M
 {
     if (Same(self->customMaterial, value))
         return;
-    Call_Game_Widget_DetachFromPanel(self);
+    self->DetachFromPanel();
     self->customMaterial = value;
     self->premultipliedState = -1;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
-VornaEngine_Shader_t* Game_TextureWidget_get_shader(TextureWidget* self, const ZentuMethod*)
+VornaEngine::Shader* Game_TextureWidget_get_shader(TextureWidget* self, const ZentuMethod*)
 {
     if (Alive(self->customMaterial))
-        return Call_VornaEngine_Material_get_shader(self->customMaterial);
+        return self->customMaterial->shader();
     if (!Alive(self->customShader))
-        self->customShader = Call_VornaEngine_Shader_Find_String(UI_TEXT(UIShader_Default));
+        self->customShader = VornaEngine::Shader::Find(UI_TEXT(UIShader_Default));
     return self->customShader;
 }
 void Game_TextureWidget_set_shader_VornaEngine_Shader(TextureWidget* self, Shader* value, const ZentuMethod*)
@@ -58,20 +58,20 @@ void Game_TextureWidget_set_shader_VornaEngine_Shader(TextureWidget* self, Shade
     if (!Alive(self->customMaterial))
     {
         self->premultipliedState = -1;
-        CallVirtual_Game_Widget_FlagChanged(self);
+        self->FlagChanged();
     }
 }
 bool Game_TextureWidget_get_premultipliedAlpha(TextureWidget* self, const ZentuMethod*)
 {
     if (self->premultipliedState == -1)
     {
-        Material* m = CallVirtual_Game_Widget_get_material(self);
-        Shader* s = Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
+        Material* m = self->material();
+        Shader* s = Alive(m) ? m->shader() : nullptr;
         self->premultipliedState = single_quad::MarksPremultiplied(s) ? 1 : 0;
     }
     return self->premultipliedState == 1;
 }
-VornaEngine_Rect_t Game_TextureWidget_get_uvRect(TextureWidget* self, const ZentuMethod*) { return self->uvRectField; }
+VornaEngine::Rect Game_TextureWidget_get_uvRect(TextureWidget* self, const ZentuMethod*) { return self->uvRectField; }
 void Game_TextureWidget_set_uvRect_VornaEngine_Rect(TextureWidget* self, RectV value, const ZentuMethod*)
 {
     const RectV& r = self->uvRectField;
@@ -79,32 +79,32 @@ void Game_TextureWidget_set_uvRect_VornaEngine_Rect(TextureWidget* self, RectV v
         r.m_Height == value.m_Height)
         return;
     self->uvRectField = value;
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
-VornaEngine_Vector4_t Game_TextureWidget_get_drawRect(TextureWidget* self, const ZentuMethod*)
+VornaEngine::Vector4 Game_TextureWidget_get_drawRect(TextureWidget* self, const ZentuMethod*)
 {
-    Texture* tex = CallVirtual_Game_Widget_get_mainTexture(self);
-    const int32_t tw = Alive(tex) ? CallVirtual_VornaEngine_Texture_get_width(tex) : self->widthField;
-    const int32_t th = Alive(tex) ? CallVirtual_VornaEngine_Texture_get_height(tex) : self->heightField;
+    Texture* tex = self->mainTexture();
+    const int32_t tw = Alive(tex) ? tex->width() : self->widthField;
+    const int32_t th = Alive(tex) ? tex->height() : self->heightField;
     return single_quad::DrawRect(self, tw, th);
 }
 void Game_TextureWidget_SnapToPixels(TextureWidget* self, const ZentuMethod*)
 {
-    Texture* tex = CallVirtual_Game_Widget_get_mainTexture(self);
+    Texture* tex = self->mainTexture();
     if (Alive(tex))
     {
-        int32_t w = CallVirtual_VornaEngine_Texture_get_width(tex), h = CallVirtual_VornaEngine_Texture_get_height(tex);
+        int32_t w = tex->width(), h = tex->height();
         w += w & 1;
         h += h & 1;
-        Call_Game_Widget_set_width_Int32(self, w);
-        Call_Game_Widget_set_height_Int32(self, h);
+        self->set_width(w);
+        self->set_height(h);
     }
     Call_Game_Widget_SnapToPixels(self);
 }
 void Game_TextureWidget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    TextureWidget* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
-    Game_ItemListColor32_t* colors, const ZentuMethod*)
+    TextureWidget* self, Game::ItemListVector3* positions, Game::ItemListVector2* texCoords,
+    Game::ItemListColor32* colors, const ZentuMethod*)
 {
-    single_quad::Append(self, Call_Game_TextureWidget_get_premultipliedAlpha(self),
-                        CallVirtual_Game_Widget_get_drawRect(self), self->uvRectField, positions, texCoords, colors);
+    single_quad::Append(self, self->premultipliedAlpha(), self->drawRect(), self->uvRectField, positions, texCoords,
+                        colors);
 }

@@ -4,7 +4,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using ToggleList = Game_ItemListToggle_t;
+using ToggleList = Game::ItemListToggle;
 
 namespace toggle_bodies
 {
@@ -12,12 +12,12 @@ auto* ToggleS() { return Statics_Game_Toggle(); }
 void ShowAtOnce(Toggle* self, bool state)
 {
     if (Alive(self->checkMark))
-        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(self->checkMark), state ? 1.0f : 0.0f);
+        reinterpret_cast<Game::RectBase*>(self->checkMark)->set_alpha(state ? 1.0f : 0.0f);
 }
 inline bool CurrentValue()
 {
     Toggle* t = ToggleS()->current;
-    return Call_Game_Toggle_get_value(zentu::gen::NotNull(t));
+    return t->value();
 }
 using BehaviourList = System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_t;
 using ObjectList = System_Collections_Generic_List_1_VornaEngine_GameObject_t;
@@ -59,7 +59,7 @@ void Game_Toggle_ctor(Toggle* self, const ZentuMethod*)
     self->onChange = NewDelegateList();
     self->legacyFunctionName = UI_TEXT(Toggle_LegacyMessage);
     self->isOn = true;
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
 }
 void Game_Toggle_cctor(const ZentuMethod*) { ToggleS()->list = New_Game_ItemListToggle(); }
 
@@ -68,13 +68,10 @@ void Game_Toggle_set_value_Boolean(Toggle* self, bool state, const ZentuMethod*)
 {
     if (self->group != 0 && !state && !self->allowNone && self->started)
         return;
-    Call_Game_Toggle_Set_Boolean(self, state);
+    self->Set(state);
 }
-bool Game_Toggle_get_oldChecked(Toggle* self, const ZentuMethod*) { return Call_Game_Toggle_get_value(self); }
-void Game_Toggle_set_oldChecked_Boolean(Toggle* self, bool v, const ZentuMethod*)
-{
-    Call_Game_Toggle_set_value_Boolean(self, v);
-}
+bool Game_Toggle_get_oldChecked(Toggle* self, const ZentuMethod*) { return self->value(); }
+void Game_Toggle_set_oldChecked_Boolean(Toggle* self, bool v, const ZentuMethod*) { self->set_value(v); }
 
 Toggle* Game_Toggle_FindOnInGroup_Int32(int32_t group, const ZentuMethod*)
 {
@@ -107,7 +104,7 @@ void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
         {
             Toggle* t = At<Toggle*>(list->buffer, i);
             if (t != self && t != nullptr && t->group == self->group)
-                Call_Game_Toggle_Set_Boolean(t, false);
+                t->Set(false);
             if (list->size != size)
             {
                 size = list->size;
@@ -123,8 +120,7 @@ void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
         if (self->noFade)
             ShowAtOnce(self, state);
         else
-            Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(GameObjectOf(self->checkMark), 0.15f,
-                                                                            state ? 1.0f : 0.0f);
+            Game::TweenAlpha::Begin(GameObjectOf(self->checkMark), 0.15f, state ? 1.0f : 0.0f);
     }
     ToggleS()->current = self;
     if (ListIsValid(self->onChange))
@@ -138,33 +134,27 @@ void Game_Toggle_Set_Boolean(Toggle* self, bool state, const ZentuMethod*)
             self->stateAnimation, nullptr, state ? 1 : -1, 0, 0);
 }
 
-void Game_Toggle_OnEnable(Toggle* self, const ZentuMethod*)
-{
-    Call_Game_ItemListToggle_Add_Game_Toggle(ToggleS()->list, self);
-}
-void Game_Toggle_OnDisable(Toggle* self, const ZentuMethod*)
-{
-    Call_Game_ItemListToggle_Remove_Game_Toggle(ToggleS()->list, self);
-}
+void Game_Toggle_OnEnable(Toggle* self, const ZentuMethod*) { ToggleS()->list->Add(self); }
+void Game_Toggle_OnDisable(Toggle* self, const ZentuMethod*) { ToggleS()->list->Remove(self); }
 void Game_Toggle_Start(Toggle* self, const ZentuMethod*)
 {
     self->isOn = !self->initiallyOn;
     self->started = true;
-    Call_Game_Toggle_Set_Boolean(self, self->initiallyOn);
+    self->Set(self->initiallyOn);
 }
 void Game_Toggle_OnClick(Toggle* self, const ZentuMethod*)
 {
     if (Enabled(self))
-        Call_Game_Toggle_set_value_Boolean(self, !self->isOn);
+        self->set_value(!self->isOn);
 }
 
-void Game_ToggledComponents_ctor(Game_ToggledComponents_t* self, const ZentuMethod*)
+void Game_ToggledComponents_ctor(Game::ToggledComponents* self, const ZentuMethod*)
 {
     self->matchState = New_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour();
     self->invertState = New_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_ToggledComponents_Awake(Game_ToggledComponents_t* self, const ZentuMethod*)
+void Game_ToggledComponents_Awake(Game::ToggledComponents* self, const ZentuMethod*)
 {
     if (Alive(self->legacyTarget))
     {
@@ -179,7 +169,7 @@ void Game_ToggledComponents_Awake(Game_ToggledComponents_t* self, const ZentuMet
     if (toggle != nullptr)
         AddHandler(toggle->onChange, self, zentu::gen::kToken_Game_ToggledComponents_OnToggle);
 }
-void Game_ToggledComponents_OnToggle(Game_ToggledComponents_t* self, const ZentuMethod*)
+void Game_ToggledComponents_OnToggle(Game::ToggledComponents* self, const ZentuMethod*)
 {
     if (!Enabled(self))
         return;
@@ -188,16 +178,16 @@ void Game_ToggledComponents_OnToggle(Game_ToggledComponents_t* self, const Zentu
         for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Count(list); ++i)
             if (auto* b = Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Item_Int32(list, i);
                 Alive(b))
-                Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(b), state);
+                reinterpret_cast<VornaEngine::Behaviour*>(b)->set_enabled(state);
 }
 
-void Game_ToggledObjects_ctor(Game_ToggledObjects_t* self, const ZentuMethod*)
+void Game_ToggledObjects_ctor(Game::ToggledObjects* self, const ZentuMethod*)
 {
     self->matchState = New_System_Collections_Generic_List_1_VornaEngine_GameObject();
     self->invertState = New_System_Collections_Generic_List_1_VornaEngine_GameObject();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(self);
 }
-void Game_ToggledObjects_Awake(Game_ToggledObjects_t* self, const ZentuMethod*)
+void Game_ToggledObjects_Awake(Game::ToggledObjects* self, const ZentuMethod*)
 {
     if (Alive(self->legacyTarget))
     {
@@ -212,18 +202,18 @@ void Game_ToggledObjects_Awake(Game_ToggledObjects_t* self, const ZentuMethod*)
     if (toggle != nullptr)
         AddHandler(toggle->onChange, self, zentu::gen::kToken_Game_ToggledObjects_OnToggle);
 }
-void Game_ToggledObjects_OnToggle(Game_ToggledObjects_t* self, const ZentuMethod*)
+void Game_ToggledObjects_OnToggle(Game::ToggledObjects* self, const ZentuMethod*)
 {
     const bool v = CurrentValue();
     if (!Enabled(self))
         return;
     for (auto [list, state] : {std::pair{self->matchState, v}, std::pair{self->invertState, !v}})
         for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Count(list); ++i)
-            Call_Game_ToggledObjects_SetObjectActive_VornaEngine_GameObject_Boolean(
+            Game::ToggledObjects::SetObjectActive(
                 Call_System_Collections_Generic_List_1_VornaEngine_GameObject_get_Item_Int32(list, i), state);
 }
 void Game_ToggledObjects_SetObjectActive_VornaEngine_GameObject_Boolean(GameObject* go, bool state, const ZentuMethod*)
 {
     if (Alive(go))
-        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(go, state);
+        Game::MivuTools::SetBranchActive(go, state);
 }

@@ -9,8 +9,8 @@ using zentu::vm::ZentuMethod;
 
 namespace tooltip_bodies
 {
-using TooltipT = Game_Tooltip_t;
-using Label = Game_UILabel_t;
+using TooltipT = Game::Tooltip;
+using Label = Game::UILabel;
 
 } // namespace tooltip_bodies
 
@@ -31,7 +31,7 @@ void Game_Tooltip_Show_String(ManagedString* text, const ZentuMethod*)
 {
     TooltipT* t = Statics_Game_Tooltip()->instance;
     if (Alive(t))
-        CallVirtual_Game_Tooltip_SetText_String(t, text);
+        t->SetText(text);
 }
 void Game_Tooltip_Awake(TooltipT* self, const ZentuMethod*) { Statics_Game_Tooltip()->instance = self; }
 // Only the shown tooltip's own destruction leaves the screen without one; destroying another keeps it.
@@ -44,12 +44,12 @@ void Game_Tooltip_OnDestroy(TooltipT* self, const ZentuMethod*)
 void Game_Tooltip_Start(TooltipT* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
-    self->widgets = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        GameObjectOf(self), TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
+    self->widgets =
+        GameObjectOf(self)->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
     self->anchorPosition = LocalPosition(self->cachedTransform);
     if (!Alive(self->referenceCamera))
-        self->referenceCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
-    CallVirtual_Game_Tooltip_SetAlpha_Single(self, 0.0f);
+        self->referenceCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
+    self->SetAlpha(0.0f);
 }
 void Game_Tooltip_SetAlpha_Single(TooltipT* self, float alpha, const ZentuMethod*)
 {
@@ -58,15 +58,15 @@ void Game_Tooltip_SetAlpha_Single(TooltipT* self, float alpha, const ZentuMethod
         Widget* w = At<Widget*>(self->widgets, i);
         if (!Alive(w))
             continue;
-        Colour c = Call_Game_Widget_get_color(w);
+        Colour c = w->color();
         c.a = alpha;
-        Call_Game_Widget_set_color_VornaEngine_Color(w, c);
+        w->set_color(c);
     }
 }
 void Game_Tooltip_SetText_String(TooltipT* self, ManagedString* text, const ZentuMethod*)
 {
     Label* label = Alive(self->label) ? self->label : nullptr;
-    if (label == nullptr || Call_System_String_IsNullOrEmpty_String(text))
+    if (label == nullptr || System::String::IsNullOrEmpty(text))
     {
         self->targetAlpha = 0.0f;
         return;
@@ -74,23 +74,23 @@ void Game_Tooltip_SetText_String(TooltipT* self, ManagedString* text, const Zent
     if (!Alive(self->cachedTransform))
         self->cachedTransform = TransformOf(self);
     self->targetAlpha = 1.0f;
-    Call_Game_UILabel_set_text_String(label, text);
-    self->anchorPosition = Call_VornaEngine_Input_get_mousePosition();
+    label->set_text(text);
+    self->anchorPosition = VornaEngine::Input::mousePosition();
 
     Widget* bg = Alive(self->background) ? self->background : nullptr;
-    if (bg != nullptr && !Call_Game_RectBase_get_hasAnchors(bg))
+    if (bg != nullptr && !bg->hasAnchors())
     {
         Transform* lt = TransformOf(label);
         const V3 o = LocalPosition(lt), k = LocalScale(lt);
-        if (Call_Game_UILabel_get_needsLayout(label))
+        if (label->needsLayout())
             Call_Game_UILabel_LayoutText(label);
-        const V2 m = Call_Game_UILabel_get_measuredSize(label);
+        const V2 m = label->measuredSize();
         self->size = V3{m.x * k.x, m.y * k.y, 0};
-        const V4 b = CallVirtual_Game_Widget_get_borderInsets(bg);
+        const V4 b = bg->borderInsets();
         self->size.x += b.x + b.z + (o.x - b.x) * 2.0f;
         self->size.y += b.y + b.w + (-o.y - b.y) * 2.0f;
-        Call_Game_Widget_set_width_Int32(bg, RoundToInt(self->size.x));
-        Call_Game_Widget_set_height_Int32(bg, RoundToInt(self->size.y));
+        bg->set_width(RoundToInt(self->size.x));
+        bg->set_height(RoundToInt(self->size.y));
     }
 
     const float sw = float(ScreenWidth()), sh = float(ScreenHeight());
@@ -101,14 +101,13 @@ void Game_Tooltip_SetText_String(TooltipT* self, ManagedString* text, const Zent
         p.x = Clamp01(p.x / sw);
         p.y = Clamp01(p.y / sh);
         Transform* parent = ParentOf(self->cachedTransform);
-        const float lossy = Alive(parent) ? Call_VornaEngine_Transform_get_lossyScale(parent).y : 1.0f;
-        const float activeSize = Call_VornaEngine_Camera_get_orthographicSize(cam) / lossy;
+        const float lossy = Alive(parent) ? parent->lossyScale().y : 1.0f;
+        const float activeSize = cam->orthographicSize() / lossy;
         const float ratio = sh * 0.5f / activeSize;
         const float mx = ratio * self->size.x / sw, my = ratio * self->size.y / sh;
         p.x = std::fmin(p.x, 1.0f - mx);
         p.y = std::fmax(p.y, my);
-        SetWorldPosition(self->cachedTransform,
-                         Call_VornaEngine_Camera_ViewportToWorldPoint_VornaEngine_Vector3(cam, p));
+        SetWorldPosition(self->cachedTransform, cam->ViewportToWorldPoint(p));
         V3 local = LocalPosition(self->cachedTransform);
         local.x = RoundEven(local.x);
         local.y = RoundEven(local.y);
@@ -131,10 +130,10 @@ void Game_Tooltip_Update(TooltipT* self, const ZentuMethod*)
     if (self->currentAlpha == self->targetAlpha)
         return;
     self->currentAlpha =
-        Lerp(self->currentAlpha, self->targetAlpha, Call_Game_UnscaledClock_get_deltaTime() * self->transitionSpeed);
+        Lerp(self->currentAlpha, self->targetAlpha, Game::UnscaledClock::deltaTime() * self->transitionSpeed);
     if (std::fabs(self->currentAlpha - self->targetAlpha) < 0.001f)
         self->currentAlpha = self->targetAlpha;
-    CallVirtual_Game_Tooltip_SetAlpha_Single(self, self->currentAlpha * self->currentAlpha);
+    self->SetAlpha(self->currentAlpha * self->currentAlpha);
     if (self->scalingTransitions && Alive(self->cachedTransform))
     {
         const V3 offset{self->size.x * 0.25f, -self->size.y * 0.25f, self->size.z * 0.25f};

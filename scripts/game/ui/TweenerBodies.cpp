@@ -77,13 +77,13 @@ float TweenerEase(int32_t easing, bool sharper, float f)
     }
 }
 
-void SetTweenerEnabled(Tweener* t, bool on) { Call_VornaEngine_Behaviour_set_enabled_Boolean(t, on); }
+void SetTweenerEnabled(Tweener* t, bool on) { t->set_enabled(on); }
 
 void TweenerFinish(Tweener* self)
 {
     self->factor = Clamp01(self->factor);
-    Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, true);
-    const float rate = Call_Game_Tweener_get_rate(self);
+    self->Sample(self->factor, true);
+    const float rate = self->rate();
     if (self->duration == 0.0f || (self->factor == 1.0f && rate > 0.0f) || (self->factor == 0.0f && rate < 0.0f))
         SetTweenerEnabled(self, false);
     auto* statics = Statics_Game_Tweener();
@@ -111,24 +111,24 @@ using namespace tweener_bodies;
 
 namespace ui
 {
-Tweener* BeginTween(GameObject* go, System_Type_t* type, float duration)
+Tweener* BeginTween(GameObject* go, System::Type* type, float duration)
 {
-    auto* found = Call_VornaEngine_GameObject_GetComponent_System_Type(zentu::gen::NotNull(go), type);
+    auto* found = go->GetComponent(type);
     Tweener* t = Alive(found)
                      ? reinterpret_cast<Tweener*>(found)
                      : reinterpret_cast<Tweener*>(Call_VornaEngine_GameObject_AddComponent_System_Type(go, type));
     t->started = false;
     t->duration = duration;
     t->factor = 0.0f;
-    t->rateField = std::fabs(Call_Game_Tweener_get_rate(t));
+    t->rateField = std::fabs(t->rate());
     t->loopStyle = kOnce;
-    t->shapeCurve = Call_Game_Tweener_DefaultShapeCurve();
+    t->shapeCurve = Game::Tweener::DefaultShapeCurve();
     t->finishTarget = nullptr;
     t->finishMessage = nullptr;
     SetTweenerEnabled(t, true);
     if (duration <= 0.0f)
     {
-        Call_Game_Tweener_Sample_Single_Boolean(t, 1.0f, true);
+        t->Sample(1.0f, true);
         SetTweenerEnabled(t, false);
     }
     return t;
@@ -137,7 +137,7 @@ void LandIfInstant(Tweener* t, float duration)
 {
     if (duration <= 0.0f)
     {
-        Call_Game_Tweener_Sample_Single_Boolean(t, 1.0f, true);
+        t->Sample(1.0f, true);
         SetTweenerEnabled(t, false);
     }
 }
@@ -146,18 +146,18 @@ void LandIfInstant(Tweener* t, float duration)
 void Game_Tweener_ctor(Tweener* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
-    self->shapeCurve = Call_Game_Tweener_DefaultShapeCurve();
+    self->shapeCurve = Game::Tweener::DefaultShapeCurve();
     self->useUnscaledTime = true;
     self->duration = 1.0f;
     self->finishedHandlers = NewDelegateList();
     self->rateField = 1000.0f;
 }
-VornaEngine_AnimationCurve_t* Game_Tweener_DefaultShapeCurve(const ZentuMethod*)
+VornaEngine::AnimationCurve* Game_Tweener_DefaultShapeCurve(const ZentuMethod*)
 {
     ManagedArray* keys = NewArray(zentu::gen::kType_VornaEngine_Keyframe, 2);
-    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine_Keyframe_t>(keys, 0), 0.0f, 0.0f, 0.0f,
+    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine::Keyframe>(keys, 0), 0.0f, 0.0f, 0.0f,
                                                                1.0f);
-    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine_Keyframe_t>(keys, 1), 1.0f, 1.0f, 1.0f,
+    Call_VornaEngine_Keyframe_ctor_Single_Single_Single_Single(&At<VornaEngine::Keyframe>(keys, 1), 1.0f, 1.0f, 1.0f,
                                                                0.0f);
     return New_VornaEngine_AnimationCurve_VornaEngine_KeyframeArray(keys);
 }
@@ -179,24 +179,20 @@ void Game_Tweener_set_progress_Single(Tweener* self, float value_, const ZentuMe
 {
     self->factor = Clamp01(value_);
 }
-int32_t Game_Tweener_get_playDirection(Tweener* self, const ZentuMethod*)
-{
-    return Call_Game_Tweener_get_rate(self) < 0.0f ? -1 : 1;
-}
+int32_t Game_Tweener_get_playDirection(Tweener* self, const ZentuMethod*) { return self->rate() < 0.0f ? -1 : 1; }
 
 void Game_Tweener_Sample_Single_Boolean(Tweener* self, float factor_, bool isFinished_, const ZentuMethod*)
 {
     float v = TweenerEase(self->easing, self->sharperEasing, Clamp01(factor_));
     if (self->shapeCurve != nullptr)
-        v = Call_VornaEngine_AnimationCurve_Evaluate_Single(self->shapeCurve, v);
+        v = self->shapeCurve->Evaluate(v);
     CallVirtual_Game_Tweener_ApplyFactor_Single_Boolean(self, v, isFinished_);
 }
 
 void Game_Tweener_Update(Tweener* self, const ZentuMethod*)
 {
-    const float dt =
-        self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
-    const float now = self->useUnscaledTime ? Call_Game_UnscaledClock_get_time() : Call_VornaEngine_Time_get_time();
+    const float dt = self->useUnscaledTime ? Game::UnscaledClock::deltaTime() : VornaEngine::Time::deltaTime();
+    const float now = self->useUnscaledTime ? Game::UnscaledClock::time() : VornaEngine::Time::time();
     if (!self->started)
     {
         self->started = true;
@@ -204,14 +200,14 @@ void Game_Tweener_Update(Tweener* self, const ZentuMethod*)
     }
     if (now < self->beginTime)
         return;
-    self->factor += dt * Call_Game_Tweener_get_rate(self);
+    self->factor += dt * self->rate();
     switch (self->loopStyle)
     {
     case kRepeat:
         // Played backwards the factor is not wrapped: it keeps falling and the sample holds it at 0.
         if (self->factor > 1.0f)
             self->factor -= std::floor(self->factor);
-        Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, false);
+        self->Sample(self->factor, false);
         return;
     case kPingPong:
         if (self->factor > 1.0f)
@@ -225,49 +221,49 @@ void Game_Tweener_Update(Tweener* self, const ZentuMethod*)
             self->factor -= std::floor(self->factor);
             self->rateField = -self->rateField;
         }
-        Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, false);
+        self->Sample(self->factor, false);
         return;
     case kOnce:
         if (self->duration == 0.0f || self->factor > 1.0f || self->factor < 0.0f)
             TweenerFinish(self);
         else
-            Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, false);
+            self->Sample(self->factor, false);
         return;
     default:
-        Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, false);
+        self->Sample(self->factor, false);
         return;
     }
 }
-void Game_Tweener_Start(Tweener* self, const ZentuMethod*) { Call_Game_Tweener_Update(self); }
+void Game_Tweener_Start(Tweener* self, const ZentuMethod*) { self->Update(); }
 void Game_Tweener_OnDisable(Tweener* self, const ZentuMethod*) { self->started = false; }
 void Game_Tweener_Reset(Tweener* self, const ZentuMethod*)
 {
     if (!self->started)
     {
-        CallVirtual_Game_Tweener_CaptureFrom(self);
-        CallVirtual_Game_Tweener_CaptureTo(self);
+        self->CaptureFrom();
+        self->CaptureTo();
     }
 }
 
 void Game_Tweener_Play_Boolean(Tweener* self, bool forward_, const ZentuMethod*)
 {
-    const float r = std::fabs(Call_Game_Tweener_get_rate(self));
+    const float r = std::fabs(self->rate());
     self->rateField = forward_ ? r : -r;
     SetTweenerEnabled(self, true);
-    Call_Game_Tweener_Update(self);
+    self->Update();
 }
 void Game_Tweener_PlayForward(Tweener* self, const ZentuMethod*) { Call_Game_Tweener_Play_Boolean(self, true); }
 void Game_Tweener_PlayBackward(Tweener* self, const ZentuMethod*) { Call_Game_Tweener_Play_Boolean(self, false); }
-void Game_Tweener_Play(Tweener* self, const ZentuMethod*) { Call_Game_Tweener_PlayForward(self); }
+void Game_Tweener_Play(Tweener* self, const ZentuMethod*) { self->PlayForward(); }
 void Game_Tweener_ResetToStart(Tweener* self, const ZentuMethod*)
 {
     self->started = false;
-    self->factor = Call_Game_Tweener_get_rate(self) < 0.0f ? 1.0f : 0.0f;
-    Call_Game_Tweener_Sample_Single_Boolean(self, self->factor, false);
+    self->factor = self->rate() < 0.0f ? 1.0f : 0.0f;
+    self->Sample(self->factor, false);
 }
 void Game_Tweener_TurnAround(Tweener* self, const ZentuMethod*)
 {
-    const float r = Call_Game_Tweener_get_rate(self);
+    const float r = self->rate();
     self->rateField = self->factor > 0.0f ? -r : std::fabs(r);
     SetTweenerEnabled(self, true);
 }
@@ -288,7 +284,7 @@ void Game_Tweener_RemoveFinishHandler_Game_EventDelegate(Tweener* self, EventDel
 zentu::vm::ManagedObject* Game_Tweener_Begin_VornaEngine_GameObject_Single_Object(GameObject* go_, float duration_,
                                                                                   const ZentuMethod* method)
 {
-    auto* type = reinterpret_cast<System_Type_t*>(
+    auto* type = reinterpret_cast<System::Type*>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
     return Obj(BeginTween(go_, type, duration_));
 }

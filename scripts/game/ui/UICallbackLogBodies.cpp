@@ -5,7 +5,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using CallbackLog = Game_UICallbackLog_t;
+using CallbackLog = Game::UICallbackLog;
 
 namespace ui_callback_log_bodies
 {
@@ -26,8 +26,7 @@ void Game_UICallbackLog_Hidden(CallbackLog* self, const ZentuMethod*) { UICallba
 void Game_UICallbackLog_RemoveSelf(CallbackLog* self, const ZentuMethod*)
 {
     UICallbackLogRecord(self, "RemoveSelf");
-    Call_Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate_Handler(
-        self->list, HandlerOver(self, zentu::gen::kToken_Game_UICallbackLog_RemoveSelf));
+    Game::EventDelegate::Remove(self->list, HandlerOver(self, zentu::gen::kToken_Game_UICallbackLog_RemoveSelf));
 }
 void Game_UICallbackLog_AppendPong(CallbackLog* self, const ZentuMethod*)
 {
@@ -41,13 +40,13 @@ void Game_UICallbackLog_Note_String(CallbackLog* self, ManagedString* name_, con
     self->record = self->record != nullptr ? Join(self->record, entry) : entry;
     ++self->calls;
 }
-void Game_UICallbackLog_OnTweenFinished_Game_Tweener(CallbackLog* self, Game_Tweener_t* tween_, const ZentuMethod*)
+void Game_UICallbackLog_OnTweenFinished_Game_Tweener(CallbackLog* self, Game::Tweener* tween_, const ZentuMethod*)
 {
     UICallbackLogRecord(self, tween_ != nullptr && tween_ == Statics_Game_Tweener()->current
                                   ? "OnTweenFinished(current)"
                                   : "OnTweenFinished");
 }
-void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(CallbackLog* self, Game_SpringPosition_t* spring_,
+void Game_UICallbackLog_OnSpringArrived_Game_SpringPosition(CallbackLog* self, Game::SpringPosition* spring_,
                                                             const ZentuMethod*)
 {
     UICallbackLogRecord(self, spring_ != nullptr ? "OnSpringArrived(spring)" : "OnSpringArrived");
@@ -57,14 +56,14 @@ void Game_UICallbackLog_OnAnimationFinished(CallbackLog* self, const ZentuMethod
     UICallbackLogRecord(self, Statics_Game_ActiveAnimation()->current != nullptr ? "OnAnimationFinished(current)"
                                                                                  : "OnAnimationFinished");
 }
-void Game_UICallbackLogDerived_ctor(Game_UICallbackLogDerived_t* self, const ZentuMethod*)
+void Game_UICallbackLogDerived_ctor(Game::UICallbackLogDerived* self, const ZentuMethod*)
 {
     Call_Game_UICallbackLog_ctor(self);
 }
 
-void Game_UICallbackCounter_ctor(Game_UICallbackCounter_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
-void Game_UICallbackCounter_Count(Game_UICallbackCounter_t* self, const ZentuMethod*) { ++self->count; }
-Handler* Game_UICallbackCounter_MakeHandler(Game_UICallbackCounter_t* self, const ZentuMethod*)
+void Game_UICallbackCounter_ctor(Game::UICallbackCounter* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_UICallbackCounter_Count(Game::UICallbackCounter* self, const ZentuMethod*) { ++self->count; }
+Handler* Game_UICallbackCounter_MakeHandler(Game::UICallbackCounter* self, const ZentuMethod*)
 {
     return HandlerOver(self, zentu::gen::kToken_Game_UICallbackCounter_Count);
 }

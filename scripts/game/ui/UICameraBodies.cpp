@@ -13,11 +13,8 @@ using namespace ui;
 using zentu::vm::ZentuMethod;
 
 // The hit list.
-void Game_ItemListDepthHit_ctor(Game_ItemListDepthHit_t* self, const ZentuMethod*)
-{
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
-}
-void Game_ItemListDepthHit_Add_Game_UICamera_DepthHit(Game_ItemListDepthHit_t* self, DepthHit item, const ZentuMethod*)
+void Game_ItemListDepthHit_ctor(Game::ItemListDepthHit* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_ItemListDepthHit_Add_Game_UICamera_DepthHit(Game::ItemListDepthHit* self, DepthHit item, const ZentuMethod*)
 {
     if (self->buffer == nullptr || self->size == Length(self->buffer))
     {
@@ -29,11 +26,11 @@ void Game_ItemListDepthHit_Add_Game_UICamera_DepthHit(Game_ItemListDepthHit_t* s
     }
     At<DepthHit>(self->buffer, self->size++) = item;
 }
-void Game_ItemListDepthHit_Clear(Game_ItemListDepthHit_t* self, const ZentuMethod*) { self->size = 0; }
+void Game_ItemListDepthHit_Clear(Game::ItemListDepthHit* self, const ZentuMethod*) { self->size = 0; }
 
 void Game_UICamera_TouchState_ctor(TouchState* self, const ZentuMethod*)
 {
-    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+    Call_System_Object_ctor(reinterpret_cast<System::Object*>(self));
     self->clickMode = kClickAlways;
     self->isNew = true;
 }
@@ -61,7 +58,7 @@ void Game_UICamera_ctor(EventCamera* self, const ZentuMethod*)
     self->submitKey1 = kKeyJoystick0;
     self->cancelKey0 = kKeyEscape;
     self->cancelKey1 = kKeyJoystick1;
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
 }
 void Game_UICamera_cctor(const ZentuMethod*)
 {
@@ -86,41 +83,37 @@ Camera* Game_UICamera_get_cameraComponent(EventCamera* self, const ZentuMethod*)
         self->cameraCache = Component<Camera>(GameObjectOf(self));
     return self->cameraCache;
 }
-bool Game_UICamera_get_isPrimary(EventCamera* self, const ZentuMethod*)
-{
-    return Call_Game_UICamera_get_primary() == self;
-}
+bool Game_UICamera_get_isPrimary(EventCamera* self, const ZentuMethod*) { return Game::UICamera::primary() == self; }
 EventCamera* Game_UICamera_get_primary(const ZentuMethod*)
 {
     CameraList* list = Statics_Game_UICamera()->eventCameras;
     for (int32_t i = 0; i < CameraCount(list); ++i)
     {
         EventCamera* c = CameraAt(list, i);
-        if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(c)))
+        if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(c)))
             return c;
     }
     return nullptr;
 }
 Camera* Game_UICamera_get_primaryCamera(const ZentuMethod*)
 {
-    EventCamera* p = Call_Game_UICamera_get_primary();
-    return p != nullptr ? Call_Game_UICamera_get_cameraComponent(p) : nullptr;
+    EventCamera* p = Game::UICamera::primary();
+    return p != nullptr ? p->cameraComponent() : nullptr;
 }
 GameObject* Game_UICamera_get_selectedObject(const ZentuMethod*) { return Statics_Game_UICamera()->selection; }
 void Game_UICamera_set_selectedObject_VornaEngine_GameObject(GameObject* value, const ZentuMethod*)
 {
-    Call_Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme(
-        value, Statics_Game_UICamera()->currentScheme);
+    Game::UICamera::SetSelection(value, Statics_Game_UICamera()->currentScheme);
 }
-VornaEngine_Ray_t Game_UICamera_get_currentRay(const ZentuMethod*)
+VornaEngine::Ray Game_UICamera_get_currentRay(const ZentuMethod*)
 {
     auto* s = Statics_Game_UICamera();
     if (Alive(s->currentCamera) && s->currentTouch != nullptr)
     {
         const V2 p = s->currentTouch->position;
-        return Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(s->currentCamera, V3{p.x, p.y, 0});
+        return s->currentCamera->ScreenPointToRay(V3{p.x, p.y, 0});
     }
-    return VornaEngine_Ray_t{};
+    return VornaEngine::Ray{};
 }
 
 namespace
@@ -153,14 +146,14 @@ bool HitSurvivesFilter(const Hit& hit)
     GameObject* o = GameObjectOf(hit.m_Collider);
     if (Widget* w = Component<Widget>(o))
     {
-        if (!Call_Game_Widget_get_isVisible(w))
+        if (!w->isVisible())
             return false;
         if (w->hitTest != nullptr &&
             !Call_Game_Widget_HitTestHandler_Invoke_VornaEngine_Vector3(w->hitTest, hit.m_Point))
             return false;
         return true;
     }
-    Rect* r = Call_Game_MivuTools_FindRectInParents_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(o));
+    Rect* r = Game::MivuTools::FindRectInParents(o->transform());
     return !(Alive(r) && r->effectiveAlpha < 0.001f);
 }
 } // namespace
@@ -195,20 +188,19 @@ bool Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3 scre
     for (int32_t i = 0; i < CameraCount(list); ++i)
     {
         EventCamera* c = CameraAt(list, i);
-        if (!Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(c)))
+        if (!Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(c)))
             continue;
-        Camera* cam = Call_Game_UICamera_get_cameraComponent(c);
+        Camera* cam = c->cameraComponent();
         s->currentCamera = cam;
         if (!Alive(cam))
             continue;
-        const V3 vp = Call_VornaEngine_Camera_ScreenToViewportPoint_VornaEngine_Vector3(cam, screenPos);
+        const V3 vp = cam->ScreenToViewportPoint(screenPos);
         if (std::isnan(vp.x) || std::isnan(vp.y) || vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f)
             continue;
-        const VornaEngine_Ray_t ray = Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(cam, screenPos);
-        const int32_t mask = Call_VornaEngine_Camera_get_cullingMask(cam) & c->receiverMask;
-        const float distance = c->maxRayDistance > 0.0f ? c->maxRayDistance
-                                                        : Call_VornaEngine_Camera_get_farClipPlane(cam) -
-                                                              Call_VornaEngine_Camera_get_nearClipPlane(cam);
+        const VornaEngine::Ray ray = cam->ScreenPointToRay(screenPos);
+        const int32_t mask = cam->cullingMask() & c->receiverMask;
+        const float distance =
+            c->maxRayDistance > 0.0f ? c->maxRayDistance : cam->farClipPlane() - cam->nearClipPlane();
         if (c->raycastMode == kModeWorld)
         {
             Hit found{};
@@ -227,17 +219,17 @@ bool Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3 scre
         const int32_t n = hits == nullptr ? 0 : Length(hits);
         if (n > 1)
         {
-            Game_ItemListDepthHit_t* list2 = s->hitList;
+            Game::ItemListDepthHit* list2 = s->hitList;
             for (int32_t k = 0; k < n; ++k)
             {
                 const Hit h = At<Hit>(hits, k);
                 if (!HitSurvivesFilter(h))
                     continue;
-                s->scratchHit.depth = Call_Game_MivuTools_HitDepth_VornaEngine_GameObject(GameObjectOf(h.m_Collider));
+                s->scratchHit.depth = Game::MivuTools::HitDepth(GameObjectOf(h.m_Collider));
                 if (s->scratchHit.depth != std::numeric_limits<int32_t>::max())
                 {
                     s->scratchHit.hit = h;
-                    Call_Game_ItemListDepthHit_Add_Game_UICamera_DepthHit(list2, s->scratchHit);
+                    list2->Add(s->scratchHit);
                 }
             }
             // The list's exchange sort: equal depths keep the query's order.
@@ -248,7 +240,7 @@ bool Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3 scre
                 {
                     DepthHit& a = At<DepthHit>(list2->buffer, k);
                     DepthHit& b = At<DepthHit>(list2->buffer, k + 1);
-                    if (Call_Game_UICamera_CompareByHitDepth_Game_UICamera_DepthHit_Game_UICamera_DepthHit(a, b) > 0)
+                    if (Game::UICamera::CompareByHitDepth(a, b) > 0)
                     {
                         std::swap(a, b);
                         swapped = true;
@@ -262,11 +254,11 @@ bool Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3 scre
                 {
                     s->hoveredObject = GameObjectOf(h.hit.m_Collider);
                     *hit = h.hit;
-                    Call_Game_ItemListDepthHit_Clear(list2);
+                    list2->Clear();
                     return true;
                 }
             }
-            Call_Game_ItemListDepthHit_Clear(list2);
+            list2->Clear();
         }
         else if (n == 1)
         {
@@ -288,7 +280,7 @@ bool Game_UICamera_IsHitVisible_Game_UICamera_DepthHit(DepthHit hit, const Zentu
 }
 bool Game_UICamera_IsHitVisible_VornaEngine_RaycastHit(Hit hit, const ZentuMethod*)
 {
-    Transform* t = Call_VornaEngine_GameObject_get_transform(GameObjectOf(hit.m_Collider));
+    Transform* t = GameObjectOf(hit.m_Collider)->transform();
     for (Transform* up = t; Alive(up); up = ParentOf(up))
         if (Panel* p = Component<Panel>(GameObjectOf(up)))
             return Call_Game_Panel_IsVisible_VornaEngine_Vector3(p, hit.m_Point);
@@ -302,8 +294,8 @@ EventCamera* Game_UICamera_FindCameraForLayer_Int32(int32_t layer, const ZentuMe
     for (int32_t i = 0; i < CameraCount(list); ++i)
     {
         EventCamera* c = CameraAt(list, i);
-        Camera* cam = Call_Game_UICamera_get_cameraComponent(c);
-        if (Alive(cam) && (Call_VornaEngine_Camera_get_cullingMask(cam) & mask) != 0)
+        Camera* cam = c->cameraComponent();
+        if (Alive(cam) && (cam->cullingMask() & mask) != 0)
             return c;
     }
     return nullptr;
@@ -311,8 +303,8 @@ EventCamera* Game_UICamera_FindCameraForLayer_Int32(int32_t layer, const ZentuMe
 int32_t Game_UICamera_CompareByCameraDepth_Game_UICamera_Game_UICamera(EventCamera* a, EventCamera* b,
                                                                        const ZentuMethod*)
 {
-    const float da = Call_VornaEngine_Camera_get_depth(zentu::gen::NotNull(Call_Game_UICamera_get_cameraComponent(a)));
-    const float db = Call_VornaEngine_Camera_get_depth(zentu::gen::NotNull(Call_Game_UICamera_get_cameraComponent(b)));
+    const float da = a->cameraComponent()->depth();
+    const float db = b->cameraComponent()->depth();
     return da < db ? 1 : (da > db ? -1 : 0);
 }
 int32_t Game_UICamera_CompareByHitDepth_Game_UICamera_DepthHit_Game_UICamera_DepthHit(DepthHit a, DepthHit b,
@@ -335,7 +327,7 @@ void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme
         return;
     if (Alive(s->selection))
     {
-        if (EventCamera* c = Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(s->selection)))
+        if (EventCamera* c = Game::UICamera::FindCameraForLayer(LayerOf(s->selection)))
         {
             s->current = c;
             s->currentCamera = c->cameraCache;
@@ -349,11 +341,10 @@ void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme
     s->pendingScheme = scheme;
     if (CameraCount(s->eventCameras) > 0)
     {
-        EventCamera* c =
-            Alive(obj) ? Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(obj)) : CameraAt(s->eventCameras, 0);
+        EventCamera* c = Alive(obj) ? Game::UICamera::FindCameraForLayer(LayerOf(obj)) : CameraAt(s->eventCameras, 0);
         if (Alive(c))
             Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-                reinterpret_cast<VornaEngine_MonoBehaviour_t*>(c), Obj(Call_Game_UICamera_ApplySelection(c)));
+                reinterpret_cast<VornaEngine::MonoBehaviour*>(c), Obj(c->ApplySelection()));
     }
 }
 bool Game_UICamera_U3CApplySelectionU3Ec_Iterator_MoveNext(Game_UICamera_U3CApplySelectionU3Ec_Iterator_t* self,
@@ -398,7 +389,7 @@ TouchState* Game_UICamera_GetMouse_Int32(int32_t button, const ZentuMethod*)
 TouchState* Game_UICamera_GetTouch_Int32(int32_t id, const ZentuMethod*)
 {
     if (id < 0)
-        return Call_Game_UICamera_GetMouse_Int32(-id - 1);
+        return Game::UICamera::GetMouse(-id - 1);
     auto* s = Statics_Game_UICamera();
     TouchState* t = nullptr;
     if (Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_TryGetValue_TKey_TValueRef(
@@ -421,7 +412,7 @@ void Game_UICamera_Awake(EventCamera* self, const ZentuMethod*)
     auto* s = Statics_Game_UICamera();
     s->lastScreenWidth = ScreenWidth();
     s->lastScreenHeight = ScreenHeight();
-    const int32_t platform = Call_VornaEngine_Application_get_platform();
+    const int32_t platform = VornaEngine::Application::platform();
     if (platform == 11 || platform == 8 || platform == 21 || platform == 22)
     {
         self->useMouse = false;
@@ -439,7 +430,7 @@ void Game_UICamera_Awake(EventCamera* self, const ZentuMethod*)
         self->useKeyboard = false;
         self->useController = true;
     }
-    const V3 mouse = Call_VornaEngine_Input_get_mousePosition();
+    const V3 mouse = VornaEngine::Input::mousePosition();
     TouchState* first = At<TouchState*>(s->mouseButtons, 0);
     first->position = V2{mouse.x, mouse.y};
     for (int32_t i = 1; i < 3; ++i)
@@ -462,7 +453,7 @@ void Game_UICamera_OnEnable(EventCamera* self, const ZentuMethod*)
         {
             EventCamera* a = CameraAt(list, i);
             EventCamera* b = CameraAt(list, i + 1);
-            if (Call_Game_UICamera_CompareByCameraDepth_Game_UICamera_Game_UICamera(a, b) > 0)
+            if (Game::UICamera::CompareByCameraDepth(a, b) > 0)
             {
                 Call_System_Collections_Generic_List_1_Game_UICamera_set_Item_Int32_T(list, i, b);
                 Call_System_Collections_Generic_List_1_Game_UICamera_set_Item_Int32_T(list, i + 1, a);
@@ -477,12 +468,12 @@ void Game_UICamera_OnDisable(EventCamera* self, const ZentuMethod*)
 }
 void Game_UICamera_Start(EventCamera* self, const ZentuMethod*)
 {
-    Camera* cam = Call_Game_UICamera_get_cameraComponent(self);
+    Camera* cam = self->cameraComponent();
     if (Alive(cam))
     {
-        Call_VornaEngine_Camera_set_eventMask_Int32(cam, 0);
-        Call_VornaEngine_Camera_set_transparencySortMode_VornaEngine_TransparencySortMode(cam, 2);
+        cam->set_eventMask(0);
+        cam->set_transparencySortMode(2);
     }
-    if (Call_Game_UICamera_get_isPrimary(self))
-        Call_Game_DebugOverlay_set_debugRaycast_Boolean(self->debug);
+    if (self->isPrimary())
+        Game::DebugOverlay::set_debugRaycast(self->debug);
 }

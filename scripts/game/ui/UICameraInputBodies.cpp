@@ -18,14 +18,14 @@ auto* UICameraInputS() { return Statics_Game_UICamera(); }
 void HideTooltipIfShown(EventCamera* self)
 {
     if (Alive(self->tooltipObject))
-        Call_Game_UICamera_ShowTooltip_Boolean(self, false);
+        self->ShowTooltip(false);
 }
 } // namespace ui_camera_input
 using namespace ui_camera_input;
 
 void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
 {
-    if (!Playing() || !Call_Game_UICamera_get_isPrimary(self))
+    if (!Playing() || !self->isPrimary())
         return;
     auto* s = UICameraInputS();
     s->current = self;
@@ -38,9 +38,9 @@ void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
             Call_Game_UICamera_ScreenResizeHandler_Invoke(s->onScreenResize);
     }
     if (self->useTouch)
-        Call_Game_UICamera_ProcessTouches(self);
+        self->ProcessTouches();
     else if (self->useMouse)
-        Call_Game_UICamera_ProcessMouse(self);
+        self->ProcessMouse();
     if (s->onCustomInput != nullptr)
         Call_Game_UICamera_CustomInputHandler_Invoke(s->onCustomInput);
     if (self->useMouse && Alive(s->selection))
@@ -51,14 +51,14 @@ void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
             {
                 s->currentScheme = kSchemeController;
                 s->currentKey = key;
-                Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(nullptr);
+                Game::UICamera::set_selectedObject(nullptr);
                 break;
             }
         }
     }
     if (Alive(s->selection))
     {
-        ManagedString* typed = Call_VornaEngine_Input_get_inputString();
+        ManagedString* typed = VornaEngine::Input::inputString();
         if (typed == nullptr)
             typed = tween::NewText("");
         if (self->useKeyboard && KeyDown(kKeyDelete))
@@ -66,20 +66,20 @@ void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
         if (typed->length > 0)
         {
             if (!self->tooltipStaysOnMove && Alive(self->tooltipObject))
-                Call_Game_UICamera_ShowTooltip_Boolean(self, false);
+                self->ShowTooltip(false);
             UI_NOTIFY(s->selection, OnInput, Obj(typed));
         }
     }
     else
         s->inputHasFocus = false;
     if (Alive(s->selection))
-        Call_Game_UICamera_ProcessKeys(self);
+        self->ProcessKeys();
     if (self->useMouse && Alive(s->hoverTarget))
     {
         ManagedString* axis = self->scrollAxisName;
         if (axis != nullptr && axis->length > 0)
         {
-            const float v = Call_VornaEngine_Input_GetAxis_String(axis);
+            const float v = VornaEngine::Input::GetAxis(axis);
             if (v != 0.0f)
                 UI_NOTIFY(s->hoverTarget, OnScroll, tween::BoxFloat(v));
         }
@@ -87,7 +87,7 @@ void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
             (self->tooltipTime < Clock() || KeyHeld(kKeyLeftShift) || KeyHeld(kKeyRightShift)))
         {
             self->tooltipObject = s->hoverTarget;
-            Call_Game_UICamera_ShowTooltip_Boolean(self, true);
+            self->ShowTooltip(true);
         }
     }
     s->current = nullptr;
@@ -97,7 +97,7 @@ void Game_UICamera_Update(EventCamera* self, const ZentuMethod*)
 void Game_UICamera_HitTestPointer_VornaEngine_Vector3(EventCamera*, V3 screenPos, const ZentuMethod*)
 {
     auto* s = UICameraInputS();
-    if (!Call_Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(screenPos, &s->lastHit))
+    if (!Game::UICamera::Raycast(screenPos, &s->lastHit))
         s->hoveredObject = s->fallbackTarget;
     if (!Alive(s->hoveredObject))
         s->hoveredObject = s->eventObserver;
@@ -107,18 +107,18 @@ void Game_UICamera_ProcessTouches(EventCamera* self, const ZentuMethod*)
 {
     auto* s = UICameraInputS();
     s->currentScheme = kSchemeTouch;
-    for (int32_t i = 0; i < Call_VornaEngine_Input_get_touchCount(); ++i)
+    for (int32_t i = 0; i < VornaEngine::Input::touchCount(); ++i)
     {
-        const VornaEngine_Touch_t t = Call_VornaEngine_Input_GetTouch_Int32(i);
+        const VornaEngine::Touch t = VornaEngine::Input::GetTouch(i);
         s->currentTouchId = self->allowMultiTouch ? t.m_FingerId : 1;
-        TouchState* ts = Call_Game_UICamera_GetTouch_Int32(s->currentTouchId);
+        TouchState* ts = Game::UICamera::GetTouch(s->currentTouchId);
         s->currentTouch = ts;
         const bool pressed = t.m_Phase == 0 || ts->isNew;
         const bool released = t.m_Phase == 3 || t.m_Phase == 4;
         ts->isNew = false;
         ts->delta = pressed ? V2{0, 0} : V2{t.m_Position.x - ts->position.x, t.m_Position.y - ts->position.y};
         ts->position = t.m_Position;
-        Call_Game_UICamera_HitTestPointer_VornaEngine_Vector3(self, V3{ts->position.x, ts->position.y, 0});
+        self->HitTestPointer(V3{ts->position.x, ts->position.y, 0});
         ts->lastTarget = ts->currentTarget;
         ts->currentTarget = s->hoveredObject;
         s->lastPointerPosition = ts->position;
@@ -128,22 +128,22 @@ void Game_UICamera_ProcessTouches(EventCamera* self, const ZentuMethod*)
             s->currentCamera = ts->pressCamera;
         if (t.m_TapCount > 1)
             ts->clickTime = Clock();
-        Call_Game_UICamera_ProcessPress_Boolean_Boolean(self, pressed, released);
+        self->ProcessPress(pressed, released);
         if (released)
-            Call_Game_UICamera_RemoveTouch_Int32(s->currentTouchId);
+            Game::UICamera::RemoveTouch(s->currentTouchId);
         ts->lastTarget = nullptr;
         s->currentTouch = nullptr;
         if (!self->allowMultiTouch)
             break;
     }
-    if (Call_VornaEngine_Input_get_touchCount() == 0 && self->useMouse)
-        Call_Game_UICamera_ProcessMouse(self);
+    if (VornaEngine::Input::touchCount() == 0 && self->useMouse)
+        self->ProcessMouse();
 }
 
 void Game_UICamera_ProcessMouse(EventCamera* self, const ZentuMethod*)
 {
     auto* s = UICameraInputS();
-    const V3 mouse = Call_VornaEngine_Input_get_mousePosition();
+    const V3 mouse = VornaEngine::Input::mousePosition();
     s->lastPointerPosition = V2{mouse.x, mouse.y};
     TouchState* b0 = At<TouchState*>(s->mouseButtons, 0);
     b0->delta = V2{s->lastPointerPosition.x - b0->position.x, s->lastPointerPosition.y - b0->position.y};
@@ -158,13 +158,13 @@ void Game_UICamera_ProcessMouse(EventCamera* self, const ZentuMethod*)
     bool held = false, justPressed = false;
     for (int32_t b = 0; b < 3; ++b)
     {
-        if (Call_VornaEngine_Input_GetMouseButtonDown_Int32(b))
+        if (VornaEngine::Input::GetMouseButtonDown(b))
         {
             s->currentScheme = kSchemeMouse;
             justPressed = true;
             held = true;
         }
-        else if (Call_VornaEngine_Input_GetMouseButton_Int32(b))
+        else if (VornaEngine::Input::GetMouseButton(b))
         {
             s->currentScheme = kSchemeMouse;
             held = true;
@@ -173,7 +173,7 @@ void Game_UICamera_ProcessMouse(EventCamera* self, const ZentuMethod*)
     if (held || moved || self->nextRaycastTime < Clock())
     {
         self->nextRaycastTime = Clock() + 0.02f;
-        Call_Game_UICamera_HitTestPointer_VornaEngine_Vector3(self, mouse);
+        self->HitTestPointer(mouse);
         for (int32_t b = 0; b < 3; ++b)
             At<TouchState*>(s->mouseButtons, b)->currentTarget = s->hoveredObject;
     }
@@ -198,8 +198,8 @@ void Game_UICamera_ProcessMouse(EventCamera* self, const ZentuMethod*)
     }
     for (int32_t b = 0; b < 3; ++b)
     {
-        const bool pressed = Call_VornaEngine_Input_GetMouseButtonDown_Int32(b);
-        const bool released = Call_VornaEngine_Input_GetMouseButtonUp_Int32(b);
+        const bool pressed = VornaEngine::Input::GetMouseButtonDown(b);
+        const bool released = VornaEngine::Input::GetMouseButtonUp(b);
         if (pressed || released)
             s->currentScheme = kSchemeMouse;
         TouchState* t = At<TouchState*>(s->mouseButtons, b);
@@ -210,7 +210,7 @@ void Game_UICamera_ProcessMouse(EventCamera* self, const ZentuMethod*)
             t->pressCamera = s->currentCamera;
         else if (Alive(t->pressedTarget))
             s->currentCamera = t->pressCamera;
-        Call_Game_UICamera_ProcessPress_Boolean_Boolean(self, pressed, released);
+        self->ProcessPress(pressed, released);
         s->currentKey = 0;
     }
     s->currentTouch = nullptr;
@@ -232,7 +232,7 @@ void Game_UICamera_ProcessKeys(EventCamera* self, const ZentuMethod*)
     s->currentTouchId = -100;
     s->currentTouch = s->controllerTouch;
     // A selected input field takes the letter keys for typing: only the arrows navigate then.
-    s->inputHasFocus = Alive(s->selection) && Component<Game_UIInput_t>(s->selection) != nullptr;
+    s->inputHasFocus = Alive(s->selection) && Component<Game::UIInput>(s->selection) != nullptr;
     bool submitDown = false, submitUp = false;
     for (int32_t key : {self->submitKey0, self->submitKey1})
     {
@@ -256,7 +256,7 @@ void Game_UICamera_ProcessKeys(EventCamera* self, const ZentuMethod*)
         s->currentScheme = kSchemeController;
         t->lastTarget = t->currentTarget;
         t->currentTarget = s->selection;
-        Call_Game_UICamera_ProcessPress_Boolean_Boolean(self, submitDown, submitUp);
+        self->ProcessPress(submitDown, submitUp);
         t->lastTarget = nullptr;
     }
     int32_t vertical = 0, horizontal = 0;
@@ -332,7 +332,7 @@ int32_t Game_UICamera_GetDirection_String(ManagedString* axisName, const ZentuMe
     const float now = Clock();
     if (!(now > s->nextAxisEventTime) || axisName == nullptr || axisName->length == 0)
         return 0;
-    const float v = Call_VornaEngine_Input_GetAxis_String(axisName);
+    const float v = VornaEngine::Input::GetAxis(axisName);
     if (v > 0.75f)
     {
         s->nextAxisEventTime = now + 0.25f;
@@ -369,7 +369,7 @@ void Game_UICamera_ProcessPress_Boolean_Boolean(EventCamera* self, bool pressed,
         {
             HideTooltipIfShown(self);
             s->currentScheme = kSchemeTouch;
-            Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(nullptr);
+            Game::UICamera::set_selectedObject(nullptr);
         }
     }
     else if (Alive(t->pressedTarget) && (Length2(t->delta) != 0.0f || !Same(t->lastTarget, t->currentTarget)))
@@ -477,19 +477,19 @@ void Game_UICamera_ShowTooltip_Boolean(EventCamera* self, bool show, const Zentu
 
 void Game_UICamera_ProcessMouseAsTouch(EventCamera* self, const ZentuMethod*)
 {
-    const bool down = Call_VornaEngine_Input_GetMouseButtonDown_Int32(0);
-    const bool up = Call_VornaEngine_Input_GetMouseButtonUp_Int32(0);
-    if (!down && !up && !Call_VornaEngine_Input_GetMouseButton_Int32(0))
+    const bool down = VornaEngine::Input::GetMouseButtonDown(0);
+    const bool up = VornaEngine::Input::GetMouseButtonUp(0);
+    if (!down && !up && !VornaEngine::Input::GetMouseButton(0))
         return;
     auto* s = UICameraInputS();
     s->currentTouchId = 1;
     TouchState* t = At<TouchState*>(s->mouseButtons, 0);
     s->currentTouch = t;
     t->isNew = down;
-    const V3 mouse = Call_VornaEngine_Input_get_mousePosition();
+    const V3 mouse = VornaEngine::Input::mousePosition();
     t->delta = down ? V2{0, 0} : V2{mouse.x - t->position.x, mouse.y - t->position.y};
     t->position = V2{mouse.x, mouse.y};
-    Call_Game_UICamera_HitTestPointer_VornaEngine_Vector3(self, V3{t->position.x, t->position.y, 0});
+    self->HitTestPointer(V3{t->position.x, t->position.y, 0});
     t->lastTarget = t->currentTarget;
     t->currentTarget = s->hoveredObject;
     s->lastPointerPosition = t->position;
@@ -497,9 +497,9 @@ void Game_UICamera_ProcessMouseAsTouch(EventCamera* self, const ZentuMethod*)
         t->pressCamera = s->currentCamera;
     else if (Alive(t->pressedTarget))
         s->currentCamera = t->pressCamera;
-    Call_Game_UICamera_ProcessPress_Boolean_Boolean(self, down, up);
+    self->ProcessPress(down, up);
     if (up)
-        Call_Game_UICamera_RemoveTouch_Int32(1);
+        Game::UICamera::RemoveTouch(1);
     t->lastTarget = nullptr;
     s->currentTouch = nullptr;
 }

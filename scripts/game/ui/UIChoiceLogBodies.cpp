@@ -4,7 +4,7 @@
 
 using namespace ui;
 using zentu::vm::ZentuMethod;
-using ChoiceLog = Game_UIChoiceLog_t;
+using ChoiceLog = Game::UIChoiceLog;
 
 namespace ui_choice_log
 {
@@ -19,7 +19,7 @@ using namespace ui_choice_log;
 void Game_UIChoiceLog_ctor(ChoiceLog* self, const ZentuMethod*)
 {
     self->record = EmptyText();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 void Game_UIChoiceLog_LogInput(ChoiceLog* self, const ZentuMethod*)
 {
@@ -35,7 +35,7 @@ void Game_UIChoiceLog_LogToggle(ChoiceLog* self, const ZentuMethod*)
         UIChoiceLogAppend(self, tween::NewText("toggle <none>"));
         return;
     }
-    ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(GameObjectOf(t)));
+    ManagedString* name = GameObjectOf(t)->name();
     UIChoiceLogAppend(self, Join(Join(tween::NewText("toggle "), name), tween::NewText(t->isOn ? " on" : " off")));
 }
 void Game_UIChoiceLog_LogPopup(ChoiceLog* self, const ZentuMethod*)

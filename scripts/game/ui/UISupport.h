@@ -26,25 +26,25 @@ using tween::Obj;
 using tween::TypeObject;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
-using V2 = VornaEngine_Vector2_t;
-using V3 = VornaEngine_Vector3_t;
-using V4 = VornaEngine_Vector4_t;
-using Colour = VornaEngine_Color_t;
-using Colour32 = VornaEngine_Color32_t;
-using Matrix = VornaEngine_Matrix4x4_t;
-using Bounds = VornaEngine_Bounds_t;
-using GameObject = VornaEngine_GameObject_t;
-using Transform = VornaEngine_Transform_t;
-using Camera = VornaEngine_Camera_t;
-using Material = VornaEngine_Material_t;
-using Texture = VornaEngine_Texture_t;
-using Shader = VornaEngine_Shader_t;
-using Rect = Game_RectBase_t;
+using V2 = VornaEngine::Vector2;
+using V3 = VornaEngine::Vector3;
+using V4 = VornaEngine::Vector4;
+using Colour = VornaEngine::Color;
+using Colour32 = VornaEngine::Color32;
+using Matrix = VornaEngine::Matrix4x4;
+using Bounds = VornaEngine::Bounds;
+using GameObject = VornaEngine::GameObject;
+using Transform = VornaEngine::Transform;
+using Camera = VornaEngine::Camera;
+using Material = VornaEngine::Material;
+using Texture = VornaEngine::Texture;
+using Shader = VornaEngine::Shader;
+using Rect = Game::RectBase;
 using Edge = Game_RectBase_EdgeAnchor_t;
-using Widget = Game_Widget_t;
-using Panel = Game_Panel_t;
-using DrawCall = Game_UIDrawCall_t;
-using Root = Game_Root_t;
+using Widget = Game::Widget;
+using Panel = Game::Panel;
+using DrawCall = Game::UIDrawCall;
+using Root = Game::Root;
 
 #define UI_TEXT(name) ::zentu::vm::ZentuStringLiteralFromIndex(::zentu::gen::kLiteral_Game_##name)
 
@@ -56,8 +56,8 @@ constexpr int32_t kClipConstrainOnly = 4;
 inline bool Same(const void* a, const void* b)
 {
     return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-        reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(a)),
-        reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
+        reinterpret_cast<VornaEngine::Object*>(const_cast<void*>(a)),
+        reinterpret_cast<VornaEngine::Object*>(const_cast<void*>(b)));
 }
 // The engine's frame count, read in place once the engine has said where it lives (its first answer does):
 // the colour setter and the update pass ask it of every widget.
@@ -66,12 +66,12 @@ inline int32_t FrameCount()
     int32_t count;
     if (zentu::vm::ZentuReadFrameCounter(count))
         return count;
-    return Call_VornaEngine_Time_get_frameCount();
+    return VornaEngine::Time::frameCount();
 }
-inline float RealTime() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
-inline bool Playing() { return Call_VornaEngine_Application_get_isPlaying(); }
-inline int32_t ScreenWidth() { return Call_VornaEngine_Screen_get_width(); }
-inline int32_t ScreenHeight() { return Call_VornaEngine_Screen_get_height(); }
+inline float RealTime() { return VornaEngine::Time::realtimeSinceStartup(); }
+inline bool Playing() { return VornaEngine::Application::isPlaying(); }
+inline int32_t ScreenWidth() { return VornaEngine::Screen::width(); }
+inline int32_t ScreenHeight() { return VornaEngine::Screen::height(); }
 
 // Halves to the even neighbour, as the engine's RoundToInt.
 inline float RoundEven(float v) { return std::nearbyint(v); }
@@ -145,23 +145,19 @@ inline V3 TransformPoint(Transform* t, V3 p)
 {
     return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p);
 }
-inline V3 InverseTransformPoint(Transform* t, V3 p)
-{
-    return Call_VornaEngine_Transform_InverseTransformPoint_VornaEngine_Vector3(t, p);
-}
-inline Transform* ParentOf(Transform* t) { return Call_VornaEngine_Transform_get_parent(t); }
-inline int32_t LayerOf(GameObject* g) { return Call_VornaEngine_GameObject_get_layer(g); }
+inline V3 InverseTransformPoint(Transform* t, V3 p) { return t->InverseTransformPoint(p); }
+inline Transform* ParentOf(Transform* t) { return t->parent(); }
+inline int32_t LayerOf(GameObject* g) { return g->layer(); }
 // A bound wrapper's switch is read in place from its native object (what the engine's call does with it);
 // a null, unbound or destroyed one asks the engine, which raises.
 inline bool Enabled(const void* behaviour)
 {
-    auto* object = static_cast<const VornaEngine_Object_t*>(behaviour);
+    auto* object = static_cast<const VornaEngine::Object*>(behaviour);
     bool enabled;
     if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
         zentu::vm::ZentuReadBehaviourEnabled(reinterpret_cast<const void*>(object->cachedNativeObject), enabled))
         return enabled;
-    return Call_VornaEngine_Behaviour_get_enabled(
-        reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+    return reinterpret_cast<VornaEngine::Behaviour*>(const_cast<void*>(behaviour))->enabled();
 }
 
 // A call site's virtual target remembered for the class it last saw. A class's slots never change once
@@ -191,12 +187,12 @@ inline zentu::vm::ZentuCallTarget SiteTarget(const void* object, uint16_t slot, 
 // a null, unbound or destroyed one asks the engine, which raises.
 inline bool TransformChanged(Transform* t)
 {
-    auto* object = reinterpret_cast<const VornaEngine_Object_t*>(t);
+    auto* object = reinterpret_cast<const VornaEngine::Object*>(t);
     bool changed;
     if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
         zentu::vm::ZentuReadTransformChanged(reinterpret_cast<const void*>(object->cachedNativeObject), changed))
         return changed;
-    return Call_VornaEngine_Transform_get_hasChanged(t);
+    return t->hasChanged();
 }
 
 // The midpoints of the left, top, right and bottom sides of the rectangle (x0, y0)-(x1, y1) in t's space,
@@ -220,7 +216,7 @@ inline ManagedArray* SideMidpoints(Transform* t, float x0, float y0, float x1, f
 template <typename T>
 inline T* ComponentOf(GameObject* g, int32_t typeIndex)
 {
-    auto* found = Call_VornaEngine_GameObject_GetComponent_System_Type(g, TypeObject(typeIndex));
+    auto* found = g->GetComponent(TypeObject(typeIndex));
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
 
@@ -268,11 +264,11 @@ inline ManagedString* IntText(int32_t v) { return tween::NewText(std::to_string(
         return -1;                                                                                                     \
     }
 
-UI_LIST_OPS(Rect, Game_RectBase_t, Game_RectBase)
-UI_LIST_OPS(Widget, Game_Widget_t, Game_Widget)
-UI_LIST_OPS(Panel, Game_Panel_t, Game_Panel)
-UI_LIST_OPS(DrawCall, Game_UIDrawCall_t, Game_UIDrawCall)
-UI_LIST_OPS(Root, Game_Root_t, Game_Root)
+UI_LIST_OPS(Rect, Game::RectBase, Game_RectBase)
+UI_LIST_OPS(Widget, Game::Widget, Game_Widget)
+UI_LIST_OPS(Panel, Game::Panel, Game_Panel)
+UI_LIST_OPS(DrawCall, Game::UIDrawCall, Game_UIDrawCall)
+UI_LIST_OPS(Root, Game::Root, Game_Root)
 
 // The capacity a value list of `capacity` entries grows to by its adds until it holds `needed`: max(2 x old
 // length, 32), as often as it takes.
@@ -346,7 +342,7 @@ inline zentu::vm::ManagedClass* PanelClass()
 }
 [[gnu::noinline]] inline float WidgetCumulativeAlphaAsked(Widget* w, int32_t frame)
 {
-    Rect* parent = w->parentResolved ? w->cachedParent : Call_Game_RectBase_get_parentRect(w);
+    Rect* parent = w->parentResolved ? w->cachedParent : w->parentRect();
     if (!Alive(parent))
         return w->colorField.a;
     if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
@@ -359,7 +355,7 @@ inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
 {
     if (w->parentResolved)
         if (const Rect* parent = w->cachedParent;
-            parent != nullptr && static_cast<const VornaEngine_Object_t*>(parent)->cachedNativeObject != 0 &&
+            parent != nullptr && static_cast<const VornaEngine::Object*>(parent)->cachedNativeObject != 0 &&
             *reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
             if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
                 return p->effectiveAlpha * w->colorField.a;
@@ -482,11 +478,11 @@ inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 inline bool ActiveBehaviour(const void* behaviour)
 {
     return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(
-        reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+        reinterpret_cast<VornaEngine::Behaviour*>(const_cast<void*>(behaviour)));
 }
 inline void SetEnabled(void* behaviour, bool on)
 {
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
+    reinterpret_cast<VornaEngine::Behaviour*>(behaviour)->set_enabled(on);
 }
 
 } // namespace ui

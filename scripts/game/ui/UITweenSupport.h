@@ -6,11 +6,11 @@
 
 namespace ui
 {
-using EventDelegate = Game_EventDelegate_t;
+using EventDelegate = Game::EventDelegate;
 using Handler = Game_EventDelegate_Handler_t;
-using Tweener = Game_Tweener_t;
+using Tweener = Game::Tweener;
 
-UI_LIST_OPS(Delegate, Game_EventDelegate_t, Game_EventDelegate)
+UI_LIST_OPS(Delegate, Game::EventDelegate, Game_EventDelegate)
 
 inline intptr_t MethodOf(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
 // A handler over the instance method of the token on `target`.
@@ -30,7 +30,7 @@ inline bool HasText(ManagedString* s) { return s != nullptr && s->length > 0; }
 
 // The common start of every tween's Begin (TweenerBodies.cpp): the tween of the type on the object, else a
 // new one, reset to play once forwards from factor 0; a duration of 0 or less lands on the end at once.
-Tweener* BeginTween(GameObject* go, System_Type_t* type, float duration);
+Tweener* BeginTween(GameObject* go, System::Type* type, float duration);
 // The same for the tween class T: BeginTween<Game_TweenAlpha_t>(go, duration).
 template <typename T>
 T* BeginTween(GameObject* go, float duration)

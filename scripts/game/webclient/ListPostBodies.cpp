@@ -17,8 +17,8 @@ using zentu::vm::ZentuMethod;
 namespace online_list_post
 {
 
-using GameObject = VornaEngine_GameObject_t;
-using Vector3 = VornaEngine_Vector3_t;
+using GameObject = VornaEngine::GameObject;
+using Vector3 = VornaEngine::Vector3;
 
 // Element i of an array (a null error for no array, an index error past its ends).
 template <class Element>
@@ -30,9 +30,9 @@ Element CheckedElementAt(zentu::vm::ManagedArray* elements, int32_t i)
     return ElementsOf<Element>(elements)[i];
 }
 
-Game_UILabel_t* ListPostLabelAt(zentu::vm::ManagedArray* labels, int32_t i)
+Game::UILabel* ListPostLabelAt(zentu::vm::ManagedArray* labels, int32_t i)
 {
-    return CheckedElementAt<Game_UILabel_t*>(labels, i);
+    return CheckedElementAt<Game::UILabel*>(labels, i);
 }
 
 GameObject* ListPostObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
@@ -43,18 +43,18 @@ GameObject* ListPostObjectAt(zentu::vm::ManagedArray* objects, int32_t i)
 // Entry i of the reply's list (an index error when there is none).
 Json* ListPostEntryAt(Json* list, int32_t i)
 {
-    if (i < 0 || i >= Call_LitJson_JsonData_get_Count(zentu::gen::NotNull(list)))
+    if (i < 0 || i >= list->Count())
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
     return zentu::gen::NotNull(Call_LitJson_JsonData_get_Item_Int32(list, i));
 }
 
 // The form's typed texts are the labels of its two input fields, found on first use.
-Game_UILabel_t* FormLabel(Controller* self, int which)
+Game::UILabel* FormLabel(Controller* self, int which)
 {
-    Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
+    Game::UILabel*& label = which == 0 ? self->formLabelA : self->formLabelB;
     if (!Alive(label))
         label = zentu::gen::NotNull(
-            Component<Game_UILabel_t>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel)));
+            Component<Game::UILabel>(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel)));
     return label;
 }
 
@@ -62,7 +62,7 @@ Game_UILabel_t* FormLabel(Controller* self, int which)
 // 4 for every other.
 int32_t LanguageSet()
 {
-    ManagedString* language = Call_Game_GameState_get_Language();
+    ManagedString* language = Game::GameState::Language();
     for (int32_t i = 0; i < 4; ++i)
         if (SameText(language, Text(kLanguageNames[i])))
             return i < 2 ? i + 1 : 3;
@@ -72,19 +72,19 @@ int32_t LanguageSet()
 // The list URL of the current set with that list key; every value escaped.
 ManagedString* ListUrl(Controller* self, ManagedString* key)
 {
-    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kListPath)),
-                   Escape(self->currentServiceId), Text(kListKeyParam), Escape(key), Text(kListFormatParam)});
+    return Concat({self->ServiceUrl(Text(kListPath)), Escape(self->currentServiceId), Text(kListKeyParam), Escape(key),
+                   Text(kListFormatParam)});
 }
 
 // A revealed row's link button (the first marker, when it is a message button) sends the entry's page on the
 // service as the row's link (OpenRowLink opens it).
 void SetRowLink(Controller* self, GameObject* marker, ManagedString* id)
 {
-    Game_ButtonMessage_t* button = ComponentIfAny<Game_ButtonMessage_t>(marker);
+    Game::ButtonMessage* button = ComponentIfAny<Game::ButtonMessage>(marker);
     if (button == nullptr)
         return;
-    button->textArg = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kEntryPagePath)),
-                              Escape(self->currentServiceId), Text(kEntryIdParam), Escape(id)});
+    button->textArg = Concat(
+        {self->ServiceUrl(Text(kEntryPagePath)), Escape(self->currentServiceId), Text(kEntryIdParam), Escape(id)});
 }
 
 // The rating text of a post: the fixed text for 200, else (rating - 90) as tenths with the separator.
@@ -99,31 +99,29 @@ ManagedString* RatingText(int32_t rating)
 
 // A gallery page's picture (null for none: the widget keeps its texture), its widget's size, and the page
 // placed under the frame; then the next entry.
-void PlacePage(Controller* owner, Game_ListProgress_t* progress, VornaEngine_Texture2D_t* texture)
+void PlacePage(Controller* owner, Game::ListProgress* progress, VornaEngine::Texture2D* texture)
 {
     const int32_t i = progress->index;
     ElementsOf<ManagedObject*>(owner->pageTextures)[i] = AsObject(texture);
-    Game_TextureWidget_t* widget = progress->picture;
+    Game::TextureWidget* widget = progress->picture;
     if (texture != nullptr)
-        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget,
-                                                                    reinterpret_cast<VornaEngine_Texture_t*>(texture));
-    SetShown(Call_VornaEngine_Component_get_gameObject(widget), true);
-    Call_Game_Widget_set_depth_Int32(widget, 3);
-    Call_Game_Widget_set_width_Int32(widget, 843);
-    Call_Game_Widget_set_height_Int32(widget, 344);
-    VornaEngine_Transform_t* placed = Call_VornaEngine_GameObject_get_transform(progress->page);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(
-        placed, Call_VornaEngine_GameObject_get_transform(owner->listFrame));
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(placed, Vector3{1.0f, 1.0f, 1.0f});
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(placed, Vector3{0.0f, -21.0f, 0.0f});
+        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, texture);
+    SetShown(widget->gameObject(), true);
+    widget->set_depth(3);
+    widget->set_width(843);
+    widget->set_height(344);
+    VornaEngine::Transform* placed = progress->page->transform();
+    placed->set_parent(owner->listFrame->transform());
+    placed->set_localScale(Vector3{1.0f, 1.0f, 1.0f});
+    placed->set_localPosition(Vector3{0.0f, -21.0f, 0.0f});
     progress->index = i + 1;
 }
 
 // Starts a list fetch (the top list's or the gallery's) in the game's language set: the list of that set's
 // key in `key`, with its time-out.
-void StartListFetch(Controller* owner, Game_PendingRequest_t* pending, ManagedString* Controller::*key, float timeout)
+void StartListFetch(Controller* owner, Game::PendingRequest* pending, ManagedString* Controller::*key, float timeout)
 {
-    Call_Game_OnlineMenuController_SelectLanguageSet(owner);
+    owner->SelectLanguageSet();
     StartWait(pending, ListUrl(owner, owner->*key), timeout, kListReplyLimit);
 }
 
@@ -136,7 +134,7 @@ enum class ListFetch
     TimedOut,
     Ended,
 };
-ListFetch WaitForListFetch(Controller* owner, Game_PendingRequest_t* pending)
+ListFetch WaitForListFetch(Controller* owner, Game::PendingRequest* pending)
 {
     if (StillWaiting(pending))
         return ListFetch::Running;
@@ -148,9 +146,9 @@ ListFetch WaitForListFetch(Controller* owner, Game_PendingRequest_t* pending)
 }
 
 // The progress of showing a list reply (an absent reply reads as an empty text).
-Game_ListProgress_t* ListProgressOf(ManagedString* reply)
+Game::ListProgress* ListProgressOf(ManagedString* reply)
 {
-    Game_ListProgress_t* progress = New_Game_ListProgress();
+    Game::ListProgress* progress = New_Game_ListProgress();
     progress->reply = Call_LitJson_JsonMapper_ToObject_String(reply != nullptr ? reply : Text(""));
     return progress;
 }
@@ -171,7 +169,7 @@ ManagedString* Game_ListKeyTable_GetListKey_Int32_String(int32_t language_, Mana
     return Text(kDefaultListKey);
 }
 
-void Game_ListProgress_ctor(Game_ListProgress_t*, const ZentuMethod*) {}
+void Game_ListProgress_ctor(Game::ListProgress*, const ZentuMethod*) {}
 
 // --- The refresh gate ---
 
@@ -179,40 +177,34 @@ bool Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CListRefreshGateU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    if (VornaEngine::Application::internetReachability() == 0)
     {
-    case 0:
-        if (Call_VornaEngine_Application_get_internetReachability() == 0)
-        {
-            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kListNoConnectionText));
-            return zentu::gen::Finish(self);
-        }
-        SetLocalPosition(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
-        SetLocalPosition(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
-        SetShown(owner->busyPanel, true);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kListFetchRoutine, nullptr));
-    case 1:
-        SetLocalPosition(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
-        SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 2, nullptr);
-    default:
-        return zentu::gen::Finish(self);
+        owner->ShowMessage(Text(kListNoConnectionText));
+        ZENTU_YIELD_BREAK();
     }
+    SetLocalPosition(owner->listPanel, Vector3{0.0f, 1200.0f, 0.0f});
+    SetLocalPosition(owner->listFrame, Vector3{0.0f, 1200.0f, 0.0f});
+    SetShown(owner->busyPanel, true);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kListFetchRoutine, nullptr));
+    SetLocalPosition(owner->listPanel, Vector3{0.0f, 0.0f, 0.0f});
+    SetShown(owner->busyPanel, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The top list ---
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestTopList(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunTopList_Game_PendingRequest(self, New_Game_PendingRequest_Int32(20)));
+    return AsObject(self->RunTopList(New_Game_PendingRequest_Int32(20)));
 }
 
 bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_PendingRequest_t* pending = self->pending;
+    Game::PendingRequest* pending = self->pending;
     switch (self->m_State)
     {
     case 0:
@@ -225,14 +217,14 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
             return zentu::gen::Yield(self, 1, nullptr);
         if (fetch == ListFetch::TimedOut)
             return zentu::gen::Finish(self);
-        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+        if (ManagedString* error = pending->request->error())
         {
             Log(kTopListErrorPrefix, error);
             SetShown(owner->listPanel, false);
         }
         else
         {
-            ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+            ManagedString* reply = pending->request->text();
             Log(kTopListReplyPrefix, reply);
             StartCoroutineNamed(owner, kShowTopListRoutine, AsObject(reply));
         }
@@ -246,20 +238,20 @@ bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controller* self, ManagedString* reply_,
                                                                        const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunShowTopList_Game_ListProgress(self, ListProgressOf(reply_)));
+    return AsObject(self->RunShowTopList(ListProgressOf(reply_)));
 }
 
 bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_ListProgress_t* progress = self->progress;
+    Game::ListProgress* progress = self->progress;
     switch (self->m_State)
     {
     case 0:
     {
         Json* reply = zentu::gen::NotNull(progress->reply);
-        if (!Call_LitJson_JsonData_ContainsKey_String(reply, Text(kListMember)))
+        if (!reply->ContainsKey(Text(kListMember)))
             return zentu::gen::Finish(self);
         progress->list = Member(reply, kListMember);
         SetShown(owner->listPanel, true);
@@ -271,13 +263,13 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
             SetShown(ListPostObjectAt(owner->slotMarksA, i), false);
             SetShown(ListPostObjectAt(owner->slotMarksB, i), false);
         }
-        progress->count = Call_LitJson_JsonData_GetInt(Member(reply, kCountMember));
+        progress->count = Member(reply, kCountMember)->GetInt();
         // The window's note for a ranking with nothing to reveal, when it has one.
         if (GameObject* empty = FindChild(owner->listPanel, kListEmptyChild))
             SetShown(empty, progress->count < 1);
         // An empty ranking (no entries, a count of none) shows its window with no row; it used to end with
         // IndexOutOfRangeException at the first entry. A count of entries the list does not hold still does.
-        if (progress->count < 1 && Call_LitJson_JsonData_get_Count(zentu::gen::NotNull(progress->list)) == 0)
+        if (progress->count < 1 && progress->list->Count() == 0)
             return zentu::gen::Finish(self);
         Json* first = ListPostEntryAt(progress->list, 0);
         SetLabelText(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
@@ -298,9 +290,9 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
         SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
         SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
         ManagedString* id = MemberText(entry, kEntryIdMember);
-        zentu::gen::NotNull(Component<Game_EntryTag_t>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = id;
+        zentu::gen::NotNull(Component<Game::EntryTag>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = id;
         SetRowLink(owner, ListPostObjectAt(owner->slotMarksA, slot), id);
-        Call_Game_OnlineMenuController_FadeInSlot_Int32(owner, slot);
+        owner->FadeInSlot(slot);
         progress->index = k + 1;
         if (progress->index < shown)
             return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForSeconds_Single(0.8f)));
@@ -314,23 +306,21 @@ bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
 void Game_OnlineMenuController_FadeInSlot_Int32(Controller* self, int32_t slot_, const ZentuMethod*)
 {
     for (zentu::vm::ManagedArray* labels : {self->slotLabelsA, self->slotLabelsB})
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(
-            Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(ListPostLabelAt(labels, slot_))), 0.6f, 1.0f);
+        Game::TweenAlpha::Begin(ListPostLabelAt(labels, slot_)->gameObject(), 0.6f, 1.0f);
 }
 
 // --- The gallery ---
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestGallery(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunGallery_Game_PendingRequest(self, New_Game_PendingRequest_Int32(21)));
+    return AsObject(self->RunGallery(New_Game_PendingRequest_Int32(21)));
 }
 
 bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_PendingRequest_t* pending = self->pending;
+    Game::PendingRequest* pending = self->pending;
     switch (self->m_State)
     {
     case 0:
@@ -343,7 +333,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
             return zentu::gen::Yield(self, 1, nullptr);
         if (fetch == ListFetch::TimedOut)
             return zentu::gen::Finish(self);
-        ManagedString* error = pending->tooLarge ? nullptr : Call_VornaEngine_WWW_get_error(pending->request);
+        ManagedString* error = pending->tooLarge ? nullptr : pending->request->error();
         if (pending->tooLarge || error != nullptr)
         {
             if (error != nullptr)
@@ -352,7 +342,7 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
             SetShown(owner->busyPanel, false);
             return zentu::gen::Yield(self, 3, nullptr);
         }
-        ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+        ManagedString* reply = pending->request->text();
         Log(kGalleryReplyPrefix, reply);
         return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShowGalleryRoutine, AsObject(reply)));
     }
@@ -366,22 +356,22 @@ bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controller* self, ManagedString* reply_,
                                                                        const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunShowGallery_Game_ListProgress(self, ListProgressOf(reply_)));
+    return AsObject(self->RunShowGallery(ListProgressOf(reply_)));
 }
 
 bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_ListProgress_t* progress = self->progress;
+    Game::ListProgress* progress = self->progress;
     switch (self->m_State)
     {
     case 0:
     {
         Json* reply = zentu::gen::NotNull(progress->reply);
-        const bool hasList = Call_LitJson_JsonData_ContainsKey_String(reply, Text(kListMember));
+        const bool hasList = reply->ContainsKey(Text(kListMember));
         progress->list = hasList ? Member(reply, kListMember) : nullptr;
-        progress->count = hasList ? Call_LitJson_JsonData_get_Count(progress->list) : 0;
+        progress->count = hasList ? progress->list->Count() : 0;
         // A page per entry, up to what a gallery can show.
         if (progress->count > kGalleryPageLimit)
             progress->count = kGalleryPageLimit;
@@ -412,21 +402,21 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
         Json* entry = ListPostEntryAt(progress->list, i);
         auto* page = reinterpret_cast<GameObject*>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine_Object_t*>(zentu::gen::NotNull(owner->pageTemplate)),
-                Vector3{0.0f, 0.0f, 0.0f}, Call_VornaEngine_Quaternion_get_identity()));
+                reinterpret_cast<VornaEngine::Object*>(zentu::gen::NotNull(owner->pageTemplate)),
+                Vector3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity()));
         ElementsOf<GameObject*>(owner->pages)[i] = page;
         progress->page = page;
-        Game_UILabel_t* name = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageNameChild)));
-        Game_UILabel_t* score = zentu::gen::NotNull(Component<Game_UILabel_t>(ChildAt(page, kPageScoreChild)));
+        Game::UILabel* name = zentu::gen::NotNull(Component<Game::UILabel>(ChildAt(page, kPageNameChild)));
+        Game::UILabel* score = zentu::gen::NotNull(Component<Game::UILabel>(ChildAt(page, kPageScoreChild)));
         GameObject* pictureObject = ChildAt(page, kPagePictureChild);
-        Game_EntryTag_t* tag = zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(page, kPageTagChild)));
+        Game::EntryTag* tag = zentu::gen::NotNull(Component<Game::EntryTag>(ChildAt(page, kPageTagChild)));
         SetLabelText(name, MemberText(entry, kEntryNameMember));
         SetLabelText(score, MemberText(entry, kEntryScoreMember));
         tag->entryId = MemberText(entry, kEntryIdMember);
-        progress->picture = zentu::gen::NotNull(Component<Game_TextureWidget_t>(pictureObject));
+        progress->picture = zentu::gen::NotNull(Component<Game::TextureWidget>(pictureObject));
         ManagedString* address = MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember);
         // Only the server's own pictures are fetched; another address leaves the page without one.
-        if (!Call_Game_OnlineMenuController_IsServerLink_String(address))
+        if (!Game::OnlineMenuController::IsServerLink(address))
         {
             Log(Text(kRefusedLinkPrefix));
             progress->request = nullptr;
@@ -442,12 +432,12 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
         if (state == ReplyWait::Running)
             return zentu::gen::Yield(self, 2, nullptr);
         // The request is disposed whatever the texture read does.
-        VornaEngine_Texture2D_t* texture = nullptr;
+        VornaEngine::Texture2D* texture = nullptr;
         if (state == ReplyWait::Done)
         {
             try
             {
-                texture = Call_VornaEngine_WWW_get_texture(progress->request);
+                texture = progress->request->texture();
             }
             catch (...)
             {
@@ -472,15 +462,15 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(
     Controller* owner = self->m_This;
     if (self->m_State != 0)
         return zentu::gen::Finish(self);
-    Call_Game_OnlineMenuController_PlayClickSound(owner);
+    owner->PlayClickSound();
     // Without a capture there is no picture to post: nothing is sent, and the busy panel is not shown (it
     // would stay up with nothing to take it down); the typed texts stay in the form.
     if (owner->shareImageData == nullptr)
         return zentu::gen::Finish(self);
-    Game_UILabel_t* labelA = FormLabel(owner, 0);
-    Game_UILabel_t* labelB = FormLabel(owner, 1);
-    ManagedString* name = Call_Game_UILabel_get_text(labelA);
-    ManagedString* comment = Call_Game_UILabel_get_text(labelB);
+    Game::UILabel* labelA = FormLabel(owner, 0);
+    Game::UILabel* labelB = FormLabel(owner, 1);
+    ManagedString* name = labelA->text();
+    ManagedString* comment = labelB->text();
     const int32_t set = LanguageSet();
     ManagedString* serviceId = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[set - 1];
     ManagedString* kind = Text("");
@@ -490,21 +480,21 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(
         kind = Text(kKindTexts[owner->formTargetId == 1 ? 0 : 1]);
         listKind = Text(kListKindTexts[owner->formTargetId - 1]);
     }
-    if (owner->formTargetId == 3 && !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagC())
+    if (owner->formTargetId == 3 && !Game::GameState::FlagA() && !Game::GameState::FlagC())
     {
         ManagedString* grade = Text("");
         if (owner->postGrade >= 1 && owner->postGrade <= 3)
             grade = Text(kGradeTexts[owner->postGrade - 1]);
         comment = Concat({grade, RatingText(owner->postRating), comment != nullptr ? comment : Text("")});
     }
-    ManagedString* listKey = Call_Game_ListKeyTable_GetListKey_Int32_String(set, listKind);
-    ManagedString* url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kPostPath)),
-                                 Escape(serviceId), Text(kPostListParam), Escape(listKey)});
+    ManagedString* listKey = Game::ListKeyTable::GetListKey(set, listKind);
+    ManagedString* url =
+        Concat({owner->ServiceUrl(Text(kPostPath)), Escape(serviceId), Text(kPostListParam), Escape(listKey)});
     SetShown(owner->busyPanel, true);
     StringTable* fields = New_System_Collections_Generic_Dictionary_2_String_String();
     auto add = [fields](const char* field, ManagedString* value)
     { Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(fields, Text(field), value); };
-    ManagedString* owned = Call_Game_GameState_get_TextA();
+    ManagedString* owned = Game::GameState::TextA();
     ManagedString* escapedComment = Escape(zentu::gen::NotNull(comment));
     add(kOwnerField, owned);
     add(kEntryNameMember, name);
@@ -512,28 +502,24 @@ bool Game_OnlineMenuController_U3CPostEntryU3Ec_Iterator_MoveNext(
     add(kNoticePictureKey, owner->shareImageData);
     add(kKindField, kind);
     // Signed over every field with a nonce and the time, after the fields above.
-    ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
-    ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
+    ManagedString* nonce = Game::OnlineMenuController::MakeNonce();
+    ManagedString* stamp = Game::OnlineMenuController::MakeStamp();
     add(kNonceField, nonce);
     add(kStampField, stamp);
     add(kSignatureField, SignedFields(owner, {Text(kSignPost), serviceId, listKey, owned, name, escapedComment,
                                               owner->shareImageData, kind, nonce, stamp}));
-    Call_Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(
-        owner, url, fields);
+    owner->PostEntryForm(url, fields);
     owner->postGrade = 0;
     SetLabelText(labelA, Text(""));
     SetLabelText(labelB, Text(""));
     return zentu::gen::Yield(self, 1, nullptr);
 }
 
-VornaEngine_WWW_t* Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(
+VornaEngine::WWW* Game_OnlineMenuController_PostEntryForm_String_System_Collections_Generic_Dictionary_2_String_String(
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
-    VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
-            self, url_, fields_);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_OnlineMenuController_WaitPostReply_VornaEngine_WWW(self, request));
+    VornaEngine::WWW* request = self->StartPost(url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->WaitPostReply(request));
     return request;
 }
 
@@ -552,14 +538,14 @@ bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(
         const char* key = kPostDoneKey;
         if (state == ReplyWait::TooLarge)
             key = kPostFailedKey;
-        else if (ManagedString* error = Call_VornaEngine_WWW_get_error(self->request))
+        else if (ManagedString* error = self->request->error())
         {
             Log(kPostErrorPrefix, error);
             key = kPostFailedKey;
         }
         else
-            Log(kPostReplyPrefix, Call_VornaEngine_WWW_get_text(self->request));
-        Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(key));
+            Log(kPostReplyPrefix, self->request->text());
+        owner->ShowMessage(Localized(key));
         SetShown(owner->busyPanel, false);
         SetShown(owner->formPanel, false);
         return zentu::gen::Finish(self);
@@ -574,24 +560,23 @@ bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(
 zentu::vm::ManagedObject* Game_OnlineMenuController_RedeemRewardCode_String(Controller* self, ManagedString* code_,
                                                                             const ZentuMethod*)
 {
-    return AsObject(Call_Game_OnlineMenuController_RunRewardCode_Game_PendingRequest_String(
-        self, New_Game_PendingRequest_Int32(22), code_));
+    return AsObject(self->RunRewardCode(New_Game_PendingRequest_Int32(22), code_));
 }
 
 bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_PendingRequest_t* pending = self->pending;
+    Game::PendingRequest* pending = self->pending;
     switch (self->m_State)
     {
     case 0:
     {
-        Call_Game_OnlineMenuController_PlayClickSound(owner);
+        owner->PlayClickSound();
         SetShown(owner->busyPanel, true);
         ManagedString* code = zentu::gen::NotNull(self->code);
-        ManagedString* id = Escape(zentu::gen::NotNull(Call_Game_GameCenterLink_get_PlayerId()));
-        ManagedString* name = Escape(zentu::gen::NotNull(Call_Game_GameCenterLink_get_PlayerName()));
+        ManagedString* id = Escape(zentu::gen::NotNull(Game::GameCenterLink::PlayerId()));
+        ManagedString* name = Escape(zentu::gen::NotNull(Game::GameCenterLink::PlayerName()));
         if (SameText(id, Text(kLocalRedeemIds[0])) || SameText(id, Text(kLocalRedeemIds[1])))
         {
             ShowRedeemedRewardCode(owner, code);
@@ -606,16 +591,15 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(
         }
         // It grants: signed over the raw values with a nonce and the time, which follow the other parameters.
         ManagedString* service = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0];
-        pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
-        pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
-        pending->signature = SignedFields(
-            owner, {Text(kSignRewardCode), service, code, Call_Game_GameCenterLink_get_PlayerId(),
-                    Call_Game_GameCenterLink_get_PlayerName(), owner->platformName, pending->nonce, pending->stamp});
-        pending->url =
-            Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRewardCodePath)), Escape(service),
-                    Text(kCodeParam), Escape(code), Text(kPlayerParam), id, Text(kNameParam), name,
-                    Text(kPlatformParam), Escape(owner->platformName), Text(kNonceParam), pending->nonce,
-                    Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
+        pending->nonce = Game::OnlineMenuController::MakeNonce();
+        pending->stamp = Game::OnlineMenuController::MakeStamp();
+        pending->signature = SignedFields(owner, {Text(kSignRewardCode), service, code,
+                                                  Game::GameCenterLink::PlayerId(), Game::GameCenterLink::PlayerName(),
+                                                  owner->platformName, pending->nonce, pending->stamp});
+        pending->url = Concat({owner->ServiceUrl(Text(kRewardCodePath)), Escape(service), Text(kCodeParam),
+                               Escape(code), Text(kPlayerParam), id, Text(kNameParam), name, Text(kPlatformParam),
+                               Escape(owner->platformName), Text(kNonceParam), pending->nonce, Text(kSignatureParam),
+                               Escape(pending->signature), Text(kStampParam), pending->stamp});
         owner->pendingRewardCode = code;
         owner->pendingRewardNonce = pending->nonce;
         pending->request = New_VornaEngine_WWW_String(pending->url);
@@ -626,15 +610,15 @@ bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(
         const ReplyWait state = PollReply(pending->request, kReplyLimit);
         if (state == ReplyWait::Running)
             return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(pending->request) != nullptr)
+        if (state == ReplyWait::TooLarge || pending->request->error() != nullptr)
         {
             owner->pendingRewardCode = nullptr;
             owner->pendingRewardNonce = nullptr;
-            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kRewardCodeFailedText));
+            owner->ShowMessage(Text(kRewardCodeFailedText));
             SetShown(owner->busyPanel, false);
             return zentu::gen::Yield(self, 3, nullptr);
         }
-        ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+        ManagedString* reply = pending->request->text();
         Log(kRewardCodeReplyPrefix, reply);
         return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kRewardCodeReplyRoutine, AsObject(reply)));
     }
@@ -668,21 +652,21 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_MoveNext(
         return zentu::gen::Finish(self);
     }
     ManagedString* signature = ReplySignature(parsed);
-    ManagedString* payload = Call_LitJson_JsonData_GetString(Member(parsed, kPayloadMember));
+    ManagedString* payload = Member(parsed, kPayloadMember)->GetString();
     ManagedString* plain = Call_Game_TextCipher_DecryptBase64_String_String(payload, owner->signingKey);
     Log(kRewardCodePlainPrefix, plain);
     zentu::vm::ManagedArray* separators =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), 1);
     ElementsOf<uint16_t>(separators)[0] = static_cast<uint16_t>(kRecordSeparator);
     zentu::vm::ManagedArray* fields =
-        Call_System_String_Split_CharArray(reinterpret_cast<System_String_t*>(zentu::gen::NotNull(plain)), separators);
+        Call_System_String_Split_CharArray(reinterpret_cast<System::String*>(zentu::gen::NotNull(plain)), separators);
     ManagedString** field = ElementsOf<ManagedString*>(fields);
     ManagedString* status = field[0];
     if (SameText(status, Text(kSuccessText)))
     {
         if (fields->length < 5)
             zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
-        ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
+        ManagedString* player = Game::GameCenterLink::PlayerId();
         const bool answers =
             expected != nullptr && nonce != nullptr && signature != nullptr && fields->length == 5 &&
             SameText(field[1], expected) && SameText(field[2], player != nullptr ? player : Text("")) &&
@@ -692,21 +676,20 @@ bool Game_OnlineMenuController_U3COnRewardCodeReplyU3Ec_Iterator_MoveNext(
                                           field[0], field[1], field[2], field[3], field[4], nonce}));
         if (!answers)
             Log(Text(kUnverifiedReplyText));
-        if (!answers || !Call_Game_OnlineMenuController_RecordApplied_String(
+        if (!answers || !Game::OnlineMenuController::RecordApplied(
                             Concat({Text(kAppliedRewardCodePrefix), field[1], Text(":"), field[3]})))
         {
-            Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[0]));
+            owner->ShowMessage(Localized(kRefusalKeys[0]));
             return zentu::gen::Yield(self, 1, nullptr);
         }
         ShowRedeemedRewardCode(owner, field[4]);
         Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(MenuScreen()), Text(kRefreshMessage));
     }
     else if (SameText(status, Text(kRefusalTexts[0])))
-        Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[0]));
+        owner->ShowMessage(Localized(kRefusalKeys[0]));
     else if (SameText(status, Text(kRefusalTexts[1])))
-        Call_Game_OnlineMenuController_ShowMessage_String(owner, Localized(kRefusalKeys[1]));
+        owner->ShowMessage(Localized(kRefusalKeys[1]));
     else
-        Call_Game_OnlineMenuController_ShowMessage_String(
-            owner, Concat({status, Text(kStatusSeparator), Localized(kGenericFailureKey)}));
+        owner->ShowMessage(Concat({status, Text(kStatusSeparator), Localized(kGenericFailureKey)}));
     return zentu::gen::Yield(self, 1, nullptr);
 }

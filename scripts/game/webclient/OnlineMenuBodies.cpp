@@ -34,7 +34,7 @@ Game_OnlineMenuController_StaticFields* Settings() { return Statics_Game_OnlineM
 // (the operator's own service, a test's on a free port), else this machine's.
 ManagedString* DefaultServerAddress()
 {
-    ManagedString* configured = Call_System_Environment_GetEnvironmentVariable_String(Text(kServerSetting));
+    ManagedString* configured = System::Environment::GetEnvironmentVariable(Text(kServerSetting));
     const std::string address = configured != nullptr ? Utf8(configured) : std::string();
     if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
         return configured;
@@ -62,19 +62,19 @@ zentu::vm::ManagedArray* LabelArray(uint32_t count)
 }
 
 // The toolkit's label on the object (NullReferenceException when it has none).
-Game_UILabel_t* OnlineMenuLabelOn(VornaEngine_GameObject_t* holder)
+Game::UILabel* OnlineMenuLabelOn(VornaEngine::GameObject* holder)
 {
-    auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    auto* component =
+        reinterpret_cast<zentu::vm::ManagedObject*>(holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
     auto* label = component == nullptr ? nullptr
                                        : zentu::vm::ZentuObjectIsInstanceOf(
                                              component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
-    return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
+    return zentu::gen::NotNull(reinterpret_cast<Game::UILabel*>(label));
 }
 
 // The two share-result handlers of this component, as the bridge's events hold them (equal delegates
 // remove each other).
-Game_NativeResultHandler_t* ShareHandler(Controller* self, bool serviceA)
+Game::NativeResultHandler* ShareHandler(Controller* self, bool serviceA)
 {
     return New_Game_NativeResultHandler_Object_IntPtr(
         AsObject(self), reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(
@@ -84,8 +84,8 @@ Game_NativeResultHandler_t* ShareHandler(Controller* self, bool serviceA)
 
 void DetachShareResults(Controller* self)
 {
-    Call_Game_NativeSharing_remove_PostFinished_Game_NativeResultHandler(ShareHandler(self, true));
-    Call_Game_NativeSharing_remove_PostBFinished_Game_NativeResultHandler(ShareHandler(self, false));
+    Game::NativeSharing::remove_PostFinished(ShareHandler(self, true));
+    Game::NativeSharing::remove_PostBFinished(ShareHandler(self, false));
 }
 
 ManagedString* ServiceId(Controller* self)
@@ -95,32 +95,30 @@ ManagedString* ServiceId(Controller* self)
 
 // The URL of a signed GET of that kind (0 registration, 1 entry list); every value escaped, the request
 // time after the signature.
-ManagedString* SignedUrl(Controller* self, Game_PendingRequest_t* pending)
+ManagedString* SignedUrl(Controller* self, Game::PendingRequest* pending)
 {
     ManagedString* service = ServiceId(self);
     if (pending->kind == 0)
-        return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kRegisterPath)), Escape(service),
-                       Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName),
-                       Text(kClientParam), Escape(Call_Game_GameState_get_ClientText()), Text(kNonceParam),
-                       pending->nonce, Text(kSignatureParam), Escape(pending->signature), Text(kStampParam),
-                       pending->stamp});
-    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kEntriesPath)), Escape(service),
-                   Text(kCodeParam), Escape(Call_Game_GameState_get_OnlineCode()), Text(kNonceParam), pending->nonce,
-                   Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
+        return Concat({self->ServiceUrl(Text(kRegisterPath)), Escape(service), Text(kPlayerParam),
+                       Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName), Text(kClientParam),
+                       Escape(Game::GameState::ClientText()), Text(kNonceParam), pending->nonce, Text(kSignatureParam),
+                       Escape(pending->signature), Text(kStampParam), pending->stamp});
+    return Concat({self->ServiceUrl(Text(kEntriesPath)), Escape(service), Text(kCodeParam),
+                   Escape(Game::GameState::OnlineCode()), Text(kNonceParam), pending->nonce, Text(kSignatureParam),
+                   Escape(pending->signature), Text(kStampParam), pending->stamp});
 }
 
 // The URL of an unsigned GET of that kind (2 settings, 3 invite reward).
-ManagedString* UnsignedUrl(Controller* self, Game_PendingRequest_t* pending)
+ManagedString* UnsignedUrl(Controller* self, Game::PendingRequest* pending)
 {
     ManagedString* service = ServiceId(self);
     if (pending->kind == 2)
-        return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kConfigPath)), Escape(service),
-                       Text(kClientParam), Escape(Call_Game_GameState_get_ClientText()), Text(kPlatformParam),
-                       Escape(self->platformName), Text(kLanguageParam), Escape(self->currentLanguageCode)});
-    return Concat({Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kInvitePath)), Escape(service),
-                   Text(kPlayerParam), Escape(pending->playerId), Text(kPlatformParam), Escape(self->platformName),
-                   Text(kNonceParam), pending->nonce, Text(kSignatureParam), Escape(pending->signature),
-                   Text(kStampParam), pending->stamp});
+        return Concat({self->ServiceUrl(Text(kConfigPath)), Escape(service), Text(kClientParam),
+                       Escape(Game::GameState::ClientText()), Text(kPlatformParam), Escape(self->platformName),
+                       Text(kLanguageParam), Escape(self->currentLanguageCode)});
+    return Concat({self->ServiceUrl(Text(kInvitePath)), Escape(service), Text(kPlayerParam), Escape(pending->playerId),
+                   Text(kPlatformParam), Escape(self->platformName), Text(kNonceParam), pending->nonce,
+                   Text(kSignatureParam), Escape(pending->signature), Text(kStampParam), pending->stamp});
 }
 
 std::string LowerAscii(std::string text)
@@ -207,18 +205,18 @@ void Game_GameState_set_AdNetworkShare_Int32(int32_t value_, const ZentuMethod*)
 
 // --- Entries and request locals ---
 
-void Game_ServerListEntry_ctor_Int32(Game_ServerListEntry_t* self, int32_t, const ZentuMethod*)
+void Game_ServerListEntry_ctor_Int32(Game::ServerListEntry* self, int32_t, const ZentuMethod*)
 {
     self->entryId = Text("");
     self->title = Text("");
     self->rewardCode = Text("");
     self->quantity = 0;
     self->unused = Text("");
-    self->expiresAt = Call_System_DateTime_get_Now();
+    self->expiresAt = System::DateTime::Now();
     self->note = Text("");
 }
 
-void Game_PendingRequest_ctor_Int32(Game_PendingRequest_t* self, int32_t kind_, const ZentuMethod*)
+void Game_PendingRequest_ctor_Int32(Game::PendingRequest* self, int32_t kind_, const ZentuMethod*)
 {
     self->kind = kind_;
     self->timeout = kSignedTimeoutSeconds;
@@ -269,14 +267,14 @@ void Game_OnlineMenuController_ctor(Controller* self, const ZentuMethod*)
 
 void Game_OnlineMenuController_AttachPlatformHooks(Controller* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self));
+    VornaEngine::Object::DontDestroyOnLoad(reinterpret_cast<VornaEngine::Object*>(self));
 }
 
 void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMethod*)
 {
     self->signingKey = Settings()->ConfiguredKey;
-    self->messageBox = Call_VornaEngine_GameObject_Find_String(Text(kMessageBoxName));
-    self->panelRoot = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName));
+    self->messageBox = VornaEngine::GameObject::Find(Text(kMessageBoxName));
+    self->panelRoot = VornaEngine::GameObject::Find(Text(kPanelRootName));
     self->busyPanel = ChildAt(self->panelRoot, kBusyChild);
     self->listPanel = ChildAt(self->panelRoot, kListChild);
     self->listFrame = ChildAt(self->panelRoot, kListFrameChild);
@@ -288,13 +286,13 @@ void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMet
     for (int32_t slot = 1; slot <= 3; ++slot)
     {
         const std::string number = std::to_string(slot);
-        ElementsOf<Game_UILabel_t*>(self->slotLabelsA)[slot - 1] =
+        ElementsOf<Game::UILabel*>(self->slotLabelsA)[slot - 1] =
             OnlineMenuLabelOn(ChildAt(self->listPanel, (std::string(kSlotLabelPrefixes[0]) + number).c_str()));
-        ElementsOf<Game_UILabel_t*>(self->slotLabelsB)[slot - 1] =
+        ElementsOf<Game::UILabel*>(self->slotLabelsB)[slot - 1] =
             OnlineMenuLabelOn(ChildAt(self->listPanel, (std::string(kSlotLabelPrefixes[1]) + number).c_str()));
-        ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksA)[slot - 1] =
+        ElementsOf<VornaEngine::GameObject*>(self->slotMarksA)[slot - 1] =
             ChildAt(self->listPanel, (std::string(kMarkPrefixes[0]) + number).c_str());
-        ElementsOf<VornaEngine_GameObject_t*>(self->slotMarksB)[slot - 1] =
+        ElementsOf<VornaEngine::GameObject*>(self->slotMarksB)[slot - 1] =
             ChildAt(self->listPanel, (std::string(kMarkPrefixes[1]) + number).c_str());
     }
     self->optionPanelA = ChildAt(self->panelRoot, kOptionChildren[0]);
@@ -302,9 +300,9 @@ void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMet
     self->platformName = Text(kPlatformText);
     // Bound again, the handlers are attached once.
     DetachShareResults(self);
-    Call_Game_NativeSharing_add_PostFinished_Game_NativeResultHandler(ShareHandler(self, true));
-    Call_Game_NativeSharing_add_PostBFinished_Game_NativeResultHandler(ShareHandler(self, false));
-    Call_Game_OnlineMenuController_SelectLanguageSet(self);
+    Game::NativeSharing::add_PostFinished(ShareHandler(self, true));
+    Game::NativeSharing::add_PostBFinished(ShareHandler(self, false));
+    self->SelectLanguageSet();
 }
 
 // A destroyed menu leaves the bridge's events: their answers would otherwise reach its lost panels.
@@ -313,7 +311,7 @@ void Game_OnlineMenuController_OnDestroy(Controller* self, const ZentuMethod*) {
 // Set 1 and 2 for the first two languages, 3 for the third and fourth, 4 for every other.
 void Game_OnlineMenuController_SelectLanguageSet(Controller* self, const ZentuMethod*)
 {
-    ManagedString* language = Call_Game_GameState_get_Language();
+    ManagedString* language = Game::GameState::Language();
     int32_t set = 4;
     for (int32_t i = 0; i < 4 && set == 4; ++i)
         if (SameText(language, Text(kLanguageNames[i])))
@@ -326,7 +324,7 @@ void Game_OnlineMenuController_SelectLanguageSet(Controller* self, const ZentuMe
 
 ManagedString* Game_OnlineMenuController_GetLanguageCode(Controller*, const ZentuMethod*)
 {
-    ManagedString* language = Call_Game_GameState_get_Language();
+    ManagedString* language = Game::GameState::Language();
     for (int32_t i = 0; i < 5; ++i)
         if (SameText(language, Text(kLanguageNames[i])))
             return Text(kLanguageCodes[i]);
@@ -337,10 +335,10 @@ ManagedString* Game_OnlineMenuController_GetLanguageCode(Controller*, const Zent
 
 bool Game_OnlineMenuController_HasPlayerId(Controller*, const ZentuMethod*)
 {
-    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
-    if (SameText(id, Call_Game_GameCenterLink_get_PlaceholderId()))
+    ManagedString* id = Game::GameCenterLink::PlayerId();
+    if (SameText(id, Game::GameCenterLink::PlaceholderId()))
         return false;
-    return !IsNullOrEmpty(Call_Game_GameCenterLink_get_PlayerId());
+    return !IsNullOrEmpty(Game::GameCenterLink::PlayerId());
 }
 
 ManagedString* Game_OnlineMenuController_MakeNonce(const ZentuMethod*)
@@ -357,15 +355,15 @@ ManagedString* Game_OnlineMenuController_MakeNonce(const ZentuMethod*)
 
 ManagedString* Game_OnlineMenuController_MakeStamp(const ZentuMethod*)
 {
-    System_DateTime_t now = Call_System_DateTime_get_UtcNow();
-    return Text(std::to_string((Call_System_DateTime_get_Ticks(&now) - kUnixEpochTicks) / 10000000LL));
+    System::DateTime now = System::DateTime::UtcNow();
+    return Text(std::to_string((now.Ticks() - kUnixEpochTicks) / 10000000LL));
 }
 
 // Base64 of HMAC-SHA256 over the text's UTF-8 bytes under the key's UTF-8 bytes (every character keeps
 // its identity: none is replaced before hashing); the hash object is released however hashing ends.
 ManagedString* Game_OnlineMenuController_SignText_String(Controller* self, ManagedString* text_, const ZentuMethod*)
 {
-    return HmacBase64(Call_System_Text_Encoding_get_UTF8(), self->signingKey, text_);
+    return HmacBase64(System::Text::Encoding::UTF8(), self->signingKey, text_);
 }
 
 // Each field as its UTF-8 byte count in decimal, ":", then the field: where one field ends is part of
@@ -373,7 +371,7 @@ ManagedString* Game_OnlineMenuController_SignText_String(Controller* self, Manag
 ManagedString* Game_OnlineMenuController_SignFields_StringArray(Controller* self, zentu::vm::ManagedArray* fields_,
                                                                 const ZentuMethod*)
 {
-    System_Text_Encoding_t* utf8 = Call_System_Text_Encoding_get_UTF8();
+    System::Text::Encoding* utf8 = System::Text::Encoding::UTF8();
     const uint32_t count = zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(fields_));
     ManagedString* message = Text("");
     for (uint32_t i = 0; i < count; ++i)
@@ -385,7 +383,7 @@ ManagedString* Game_OnlineMenuController_SignFields_StringArray(Controller* self
             zentu::vm::ZentuArrayGetLength(CallVirtual_System_Text_Encoding_GetBytes_String(utf8, field));
         message = Concat({message, Text(std::to_string(bytes) + ":"), field});
     }
-    return Call_Game_OnlineMenuController_SignText_String(self, message);
+    return self->SignText(message);
 }
 
 // Only the configured server's own addresses, over http or https: no local file, no other host, no address
@@ -431,7 +429,7 @@ bool Game_OnlineMenuController_RecordApplied_String(ManagedString* key_, const Z
     std::string record;
     for (const std::string& line : lines)
         record += line + "\n";
-    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kAppliedRecordKey), Text(record));
+    VornaEngine::PlayerPrefs::SetString(Text(kAppliedRecordKey), Text(record));
     return true;
 }
 
@@ -457,29 +455,27 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_PendingRequest_t* pending = self->pending;
+    Game::PendingRequest* pending = self->pending;
     switch (self->m_State)
     {
     case 0:
     {
         const bool needsCode = pending->kind == 1;
-        if (!Call_Game_OnlineMenuController_HasPlayerId(owner) ||
-            (needsCode && IsNullOrEmpty(Call_Game_GameState_get_OnlineCode())))
+        if (!owner->HasPlayerId() || (needsCode && IsNullOrEmpty(Game::GameState::OnlineCode())))
         {
-            Call_Game_GameState_ShowSignInRequiredAlert();
+            Game::GameState::ShowSignInRequiredAlert();
             return zentu::gen::Finish(self);
         }
-        pending->playerId = Call_Game_GameCenterLink_get_PlayerId();
-        pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
-        pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
+        pending->playerId = Game::GameCenterLink::PlayerId();
+        pending->nonce = Game::OnlineMenuController::MakeNonce();
+        pending->stamp = Game::OnlineMenuController::MakeStamp();
         if (needsCode)
-            pending->signature =
-                SignedFields(owner, {Text(kSignEntries), ServiceId(owner), Call_Game_GameState_get_OnlineCode(),
-                                     pending->nonce, pending->stamp});
+            pending->signature = SignedFields(owner, {Text(kSignEntries), ServiceId(owner),
+                                                      Game::GameState::OnlineCode(), pending->nonce, pending->stamp});
         else
             pending->signature =
                 SignedFields(owner, {Text(kSignRegister), ServiceId(owner), pending->playerId, owner->platformName,
-                                     Call_Game_GameState_get_ClientText(), pending->nonce, pending->stamp});
+                                     Game::GameState::ClientText(), pending->nonce, pending->stamp});
         pending->url = SignedUrl(owner, pending);
         pending->request = New_VornaEngine_WWW_String(pending->url);
         pending->timeout = kSignedTimeoutSeconds;
@@ -497,20 +493,20 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(
             if (pending->elapsed > pending->timeout)
             {
                 pending->timedOut = true;
-                Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
+                owner->SetBusy(false);
                 Call_VornaEngine_WWW_Dispose(pending->request);
                 return zentu::gen::Finish(self);
             }
-            pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
+            pending->elapsed += VornaEngine::Time::deltaTime();
             return zentu::gen::Yield(self, 1, nullptr);
         }
-        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+        if (ManagedString* error = pending->request->error())
             Log(kErrorPrefix, error);
         else
         {
-            ManagedString* reply = Call_VornaEngine_WWW_get_text(pending->request);
+            ManagedString* reply = pending->request->text();
             Log(kReplyPrefix, reply);
-            Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(owner, pending, reply);
+            owner->HandleReply(pending, reply);
         }
         return zentu::gen::Yield(self, 2, nullptr);
     }
@@ -526,21 +522,21 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_PendingRequest_t* pending = self->pending;
+    Game::PendingRequest* pending = self->pending;
     switch (self->m_State)
     {
     case 0:
         if (pending->kind == 3)
         {
             // The invite reward checks only the reserved id; an empty id is sent as it is.
-            pending->playerId = Call_Game_GameCenterLink_get_PlayerId();
-            if (SameText(pending->playerId, Call_Game_GameCenterLink_get_PlaceholderId()))
+            pending->playerId = Game::GameCenterLink::PlayerId();
+            if (SameText(pending->playerId, Game::GameCenterLink::PlaceholderId()))
                 return zentu::gen::Finish(self);
             if (pending->playerId == nullptr)
                 pending->playerId = Text("");
             // It grants: signed with a nonce, whose reply must sign it back.
-            pending->nonce = Call_Game_OnlineMenuController_MakeNonce();
-            pending->stamp = Call_Game_OnlineMenuController_MakeStamp();
+            pending->nonce = Game::OnlineMenuController::MakeNonce();
+            pending->stamp = Game::OnlineMenuController::MakeStamp();
             pending->signature = SignedFields(owner, {Text(kSignInvite), ServiceId(owner), pending->playerId,
                                                       owner->platformName, pending->nonce, pending->stamp});
             owner->pendingInviteNonce = pending->nonce;
@@ -555,14 +551,13 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
             return zentu::gen::Finish(self);
         if (state == ReplyWait::Running)
             return zentu::gen::Yield(self, 1, nullptr);
-        if (ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request))
+        if (ManagedString* error = pending->request->error())
         {
             if (pending->kind == 3)
                 Log(kErrorPrefix, error);
             return zentu::gen::Finish(self);
         }
-        Call_Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(
-            owner, pending, Call_VornaEngine_WWW_get_text(pending->request));
+        owner->HandleReply(pending, pending->request->text());
         return zentu::gen::Finish(self);
     }
     default:
@@ -570,55 +565,51 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
     }
 }
 
-void Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(Controller* self, Game_PendingRequest_t* pending_,
+void Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(Controller* self, Game::PendingRequest* pending_,
                                                                       ManagedString* reply_, const ZentuMethod*)
 {
     switch (pending_->kind)
     {
     case 0:
-        Call_Game_OnlineMenuController_ParseRegistrationReply_String(self, reply_);
+        self->ParseRegistrationReply(reply_);
         break;
     case 1:
-        Call_Game_OnlineMenuController_ParseEntryList_String(self, reply_);
+        self->ParseEntryList(reply_);
         break;
     case 2:
-        Call_Game_OnlineMenuController_ParseServerConfig_String(self, reply_);
+        self->ParseServerConfig(reply_);
         break;
     default:
         Log(kReplyPrefix, reply_);
-        Call_Game_OnlineMenuController_SetBusy_Boolean(self, true);
-        Call_Game_OnlineMenuController_ApplyInviteReward_String(self, reply_);
+        self->SetBusy(true);
+        self->ApplyInviteReward(reply_);
         break;
     }
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestRegistration(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(0)));
+    return AsObject(self->RunSignedGet(New_Game_PendingRequest_Int32(0)));
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestEntryList(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunSignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(1)));
+    return AsObject(self->RunSignedGet(New_Game_PendingRequest_Int32(1)));
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestServerConfig(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(2)));
+    return AsObject(self->RunUnsignedGet(New_Game_PendingRequest_Int32(2)));
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestInviteReward(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunUnsignedGet_Game_PendingRequest(self, New_Game_PendingRequest_Int32(3)));
+    return AsObject(self->RunUnsignedGet(New_Game_PendingRequest_Int32(3)));
 }
 
 // --- Form POSTs: the fields in the table's order, then the waiter of the kind ---
 
-VornaEngine_WWW_t* Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
+VornaEngine::WWW* Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
     Controller*, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
     auto* form = New_VornaEngine_WWWForm();
@@ -644,37 +635,27 @@ VornaEngine_WWW_t* Game_OnlineMenuController_StartPost_String_System_Collections
     return New_VornaEngine_WWW_String_VornaEngine_WWWForm(url_, form);
 }
 
-VornaEngine_WWW_t* Game_OnlineMenuController_PostForm_String_System_Collections_Generic_Dictionary_2_String_String(
+VornaEngine::WWW* Game_OnlineMenuController_PostForm_String_System_Collections_Generic_Dictionary_2_String_String(
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
-    VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
-            self, url_, fields_);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_OnlineMenuController_WaitClaimReply_VornaEngine_WWW(self, request));
+    VornaEngine::WWW* request = self->StartPost(url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->WaitClaimReply(request));
     return request;
 }
 
-VornaEngine_WWW_t*
-Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
+VornaEngine::WWW* Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
-    VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
-            self, url_, fields_);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_OnlineMenuController_WaitCouponReply_VornaEngine_WWW(self, request));
+    VornaEngine::WWW* request = self->StartPost(url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->WaitCouponReply(request));
     return request;
 }
 
-VornaEngine_WWW_t*
+VornaEngine::WWW*
 Game_OnlineMenuController_PostFormNoReply_String_System_Collections_Generic_Dictionary_2_String_String(
     Controller* self, ManagedString* url_, StringTable* fields_, const ZentuMethod*)
 {
-    VornaEngine_WWW_t* request =
-        Call_Game_OnlineMenuController_StartPost_String_System_Collections_Generic_Dictionary_2_String_String(
-            self, url_, fields_);
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_OnlineMenuController_WaitAndIgnore_VornaEngine_WWW(self, request));
+    VornaEngine::WWW* request = self->StartPost(url_, fields_);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->WaitAndIgnore(request));
     return request;
 }

@@ -10,23 +10,23 @@ using zentu::vm::ZentuMethod;
 namespace online_menu_handlers
 {
 
-using GameObject = VornaEngine_GameObject_t;
+using GameObject = VornaEngine::GameObject;
 
 // The toolkit's label on the object (NullReferenceException when it has none).
-Game_UILabel_t* OnlineMenuHandlerLabelOf(GameObject* holder)
+Game::UILabel* OnlineMenuHandlerLabelOf(GameObject* holder)
 {
-    auto* component = reinterpret_cast<zentu::vm::ManagedObject*>(
-        Call_VornaEngine_GameObject_GetComponent_System_Type(holder, TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    auto* component =
+        reinterpret_cast<zentu::vm::ManagedObject*>(holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
     auto* label = component == nullptr ? nullptr
                                        : zentu::vm::ZentuObjectIsInstanceOf(
                                              component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
-    return zentu::gen::NotNull(reinterpret_cast<Game_UILabel_t*>(label));
+    return zentu::gen::NotNull(reinterpret_cast<Game::UILabel*>(label));
 }
 
 // The form's typed texts are the labels of its two input fields, found on first use.
-Game_UILabel_t* OnlineMenuHandlerFormLabel(Controller* self, int which)
+Game::UILabel* OnlineMenuHandlerFormLabel(Controller* self, int which)
 {
-    Game_UILabel_t*& label = which == 0 ? self->formLabelA : self->formLabelB;
+    Game::UILabel*& label = which == 0 ? self->formLabelA : self->formLabelB;
     if (!Alive(label))
         label = OnlineMenuHandlerLabelOf(ChildAt(ChildAt(self->formPanel, kFormInputs[which]), kFormInputLabel));
     return label;
@@ -42,44 +42,41 @@ bool IsPlatform(Controller* self, const char* text) { return SameText(self->plat
 
 void AndroidShare(ManagedString* title, ManagedString* text, ManagedString* picture, const char* targetApp)
 {
-    Call_Game_AndroidServices_Share_String_String_String_String(title, text, picture, Text(targetApp));
+    Game::AndroidServices::Share(title, text, picture, Text(targetApp));
 }
 
 // The capture as the iOS bridge takes a picture: the Base64 text of its PNG encoding.
 ManagedString* PngText(Controller* self)
 {
-    return Call_System_Convert_ToBase64String_ByteArray(
-        Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(self->shareImage)));
+    return Call_System_Convert_ToBase64String_ByteArray(self->shareImage->EncodeToPNG());
 }
 
 void ShareToService(Controller* self, int service)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
+    self->PlayClickSound();
     if (IsPlatform(self, kPlatformText))
     {
         SetShown(self->busyPanel, true);
-        Game_NativeSharing_t* sharing = zentu::gen::NotNull(Call_Game_NativeSharing_get_Shared());
+        Game::NativeSharing* sharing = zentu::gen::NotNull(Game::NativeSharing::Shared());
         if (service == 0)
-            Call_Game_NativeSharing_PostToServiceA_String_String_String(sharing, Text(""), Text(""), PngText(self));
+            sharing->PostToServiceA(Text(""), Text(""), PngText(self));
         else
-            Call_Game_NativeSharing_PostToServiceB_String_String_String(sharing, Text(""), Text(""), PngText(self));
+            sharing->PostToServiceB(Text(""), Text(""), PngText(self));
         return;
     }
     AndroidShare(Text(""), Text(""), self->shareImageData, service == 0 ? kTargetAppA : kTargetAppB);
 }
 
-void ShowShareResult(Controller* self, Game_NativeResult_t* result, int service)
+void ShowShareResult(Controller* self, Game::NativeResult* result, int service)
 {
     ManagedString* text = Localized(zentu::gen::NotNull(result)->success ? kShareSucceededKey : kShareFailedKey);
-    Call_Game_NativeSharing_ShowMessageBox_String_String(zentu::gen::NotNull(Call_Game_NativeSharing_get_Shared()),
-                                                         Text(kShareResultTitles[service]), text);
-    Call_Game_OnlineMenuController_HideBusyPanel(self);
+    zentu::gen::NotNull(Game::NativeSharing::Shared())->ShowMessageBox(Text(kShareResultTitles[service]), text);
+    self->HideBusyPanel();
 }
 
 void PlaceChild(GameObject* panel, const char* child, float x, float y)
 {
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(ChildAt(panel, child)), VornaEngine_Vector3_t{x, y, 0.0f});
+    ChildAt(panel, child)->transform()->set_localPosition(VornaEngine::Vector3{x, y, 0.0f});
 }
 
 } // namespace online_menu_handlers
@@ -90,46 +87,45 @@ void Game_OnlineMenuController_PlayClickSound(Controller*, const ZentuMethod*)
 {
     constexpr float kManagerDefault = 3.4028235e38f;
     Call_Game_SoundManager_PlaySoundEffect_String_Boolean_Single_Single_Single_VornaEngine_Vector3_Game_SoundFinishedCallback_Int32_Single_Single(
-        Text(kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine_Vector3_t{0.0f, 0.0f, 0.0f},
+        Text(kClickSound), false, 0.0f, kManagerDefault, kManagerDefault, VornaEngine::Vector3{0.0f, 0.0f, 0.0f},
         nullptr, 0, 0.0f, 1.0f);
 }
 
 ManagedString* Game_GameState_GetLinkText(const ZentuMethod*) { return Text(kFixedLinkText); }
-ManagedString* Game_GameState_GetLinkAddress(const ZentuMethod*) { return Call_Game_GameState_GetLinkText(); }
+ManagedString* Game_GameState_GetLinkAddress(const ZentuMethod*) { return Game::GameState::GetLinkText(); }
 
 void Game_OnlineMenuController_OpenFixedLink(Controller* self, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
-    Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkText());
+    self->PlayClickSound();
+    VornaEngine::Application::OpenURL(Game::GameState::GetLinkText());
 }
 
 void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_,
                                                                     const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
-    ManagedString* link = CallVirtual_System_Object_ToString(
-        reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(RowElement(row_, 2))));
+    self->PlayClickSound();
+    ManagedString* link = reinterpret_cast<System::Object*>(zentu::gen::NotNull(RowElement(row_, 2)))->ToString();
     // Only the server's own http and https addresses are opened.
-    if (!Call_Game_OnlineMenuController_IsServerLink_String(link))
+    if (!Game::OnlineMenuController::IsServerLink(link))
     {
         Log(Text(kRefusedLinkPrefix));
         return;
     }
-    if (Call_VornaEngine_Application_get_platform() == kIPhonePlatform)
+    if (VornaEngine::Application::platform() == kIPhonePlatform)
     {
         game::OpenInAppPage(kBrowserObjectName, link);
         return;
     }
-    Call_VornaEngine_Application_OpenURL_String(link);
+    VornaEngine::Application::OpenURL(link);
 }
 
 void Game_OnlineMenuController_OpenForm_System_Collections_IList(Controller* self, zentu::vm::ManagedObject* row_,
                                                                  const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
-    if (!Call_Game_OnlineMenuController_HasPlayerId(self))
+    self->PlayClickSound();
+    if (!self->HasPlayerId())
     {
-        Call_Game_GameState_ShowSignInRequiredAlert();
+        Game::GameState::ShowSignInRequiredAlert();
         return;
     }
     // A boxed 32-bit integer; any other value raises InvalidCastException.
@@ -157,55 +153,48 @@ bool Game_OnlineMenuController_IsFilled_String_String(ManagedString* text_, Mana
 {
     if (IsNullOrEmpty(text_))
         return false;
-    if (IsNullOrEmpty(Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(text_),
-                                                               Text(kFormFiller), Text(""))))
+    if (IsNullOrEmpty(reinterpret_cast<System::String*>(text_)->Replace(Text(kFormFiller), Text(""))))
         return false;
     return !SameText(text_, placeholder_);
 }
 
 void Game_OnlineMenuController_SubmitForm(Controller* self, const ZentuMethod*)
 {
-    ManagedString* texts[2] = {Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 0)),
-                               Call_Game_UILabel_get_text(OnlineMenuHandlerFormLabel(self, 1))};
+    ManagedString* texts[2] = {OnlineMenuHandlerFormLabel(self, 0)->text(),
+                               OnlineMenuHandlerFormLabel(self, 1)->text()};
     for (int which = 0; which < 2; ++which)
     {
         ManagedString* placeholder = Localized(kFormPlaceholderKeys[which]);
-        if (!Call_Game_OnlineMenuController_IsFilled_String_String(texts[which], placeholder))
+        if (!Game::OnlineMenuController::IsFilled(texts[which], placeholder))
         {
-            Call_Game_OnlineMenuController_ShowMessage_String(self, placeholder);
+            self->ShowMessage(placeholder);
             return;
         }
     }
     // The entry's picture is a capture of the screen: one made for it when there is none yet.
     if (self->shareImageData == nullptr)
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-            self, Call_Game_OnlineMenuController_CaptureAndPost(self));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->CaptureAndPost());
     else
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(kPostEntryRoutine));
-    Call_Game_OnlineMenuController_PlayClickSound(self);
+    self->PlayClickSound();
 }
 
 bool Game_OnlineMenuController_U3CCaptureAndPostU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CCaptureAndPostU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        // Hidden before this frame is drawn, so that the capture at its end shows the screen behind the form.
-        SetShown(owner->formPanel, false);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, BoxInt(kEntryCaptureType)));
-    case 1:
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kPostEntryRoutine, nullptr));
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    // Hidden before this frame is drawn, so that the capture at its end shows the screen behind the form.
+    SetShown(owner->formPanel, false);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kCaptureRoutine, BoxInt(kEntryCaptureType)));
+    ZENTU_YIELD(StartCoroutineNamed(owner, kPostEntryRoutine, nullptr));
+    ZENTU_ITERATOR_END();
 }
 
 void Game_OnlineMenuController_OpenOptionPanel(Controller* self, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
-    Call_Game_OnlineMenuController_ArrangeShareButtons(self);
+    self->PlayClickSound();
+    self->ArrangeShareButtons();
     SetShown(self->optionPanelB, true);
 }
 
@@ -235,7 +224,7 @@ void Game_OnlineMenuController_ArrangeShareButtons(Controller* self, const Zentu
 
 void Game_OnlineMenuController_ShareViaAndroid(Controller* self, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
+    self->PlayClickSound();
     if (IsPlatform(self, kAndroidPlatformText))
         AndroidShare(Text(""), Text(""), self->shareImageData, "");
 }
@@ -243,12 +232,12 @@ void Game_OnlineMenuController_ShareViaAndroid(Controller* self, const ZentuMeth
 void Game_OnlineMenuController_ShareToServiceA(Controller* self, const ZentuMethod*) { ShareToService(self, 0); }
 void Game_OnlineMenuController_ShareToServiceB(Controller* self, const ZentuMethod*) { ShareToService(self, 1); }
 
-void Game_OnlineMenuController_OnShareResultA_Game_NativeResult(Controller* self, Game_NativeResult_t* result_,
+void Game_OnlineMenuController_OnShareResultA_Game_NativeResult(Controller* self, Game::NativeResult* result_,
                                                                 const ZentuMethod*)
 {
     ShowShareResult(self, result_, 0);
 }
-void Game_OnlineMenuController_OnShareResultB_Game_NativeResult(Controller* self, Game_NativeResult_t* result_,
+void Game_OnlineMenuController_OnShareResultB_Game_NativeResult(Controller* self, Game::NativeResult* result_,
                                                                 const ZentuMethod*)
 {
     ShowShareResult(self, result_, 1);
@@ -256,7 +245,7 @@ void Game_OnlineMenuController_OnShareResultB_Game_NativeResult(Controller* self
 
 void Game_OnlineMenuController_OpenShareDialog(Controller* self, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
+    self->PlayClickSound();
     for (int i = 0; i < 4; ++i)
         SetLabelText(OnlineMenuHandlerLabelOf(ChildAt(self->shareDialog, kShareDialogLabels[i])),
                      Localized(kShareDialogKeys[i]));
@@ -265,14 +254,14 @@ void Game_OnlineMenuController_OpenShareDialog(Controller* self, const ZentuMeth
 
 void Game_OnlineMenuController_ConfirmShareWithText(Controller* self, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
+    self->PlayClickSound();
     AndroidShare(Text(kShareTitle), self->shareText, self->shareImageData, kTargetAppA);
     SetShown(self->shareConfirm, false);
 }
 
 void Game_OnlineMenuController_ConfirmShare(Controller* self, const ZentuMethod*)
 {
-    Call_Game_OnlineMenuController_PlayClickSound(self);
+    self->PlayClickSound();
     AndroidShare(Text(""), self->shareText, self->shareImageData, "");
     SetShown(self->shareConfirm, false);
 }

@@ -17,7 +17,7 @@ using zentu::vm::ZentuMethod;
 namespace online_menu_notice
 {
 
-using GameObject = VornaEngine_GameObject_t;
+using GameObject = VornaEngine::GameObject;
 
 constexpr const char* kNoticeDamagedText = "Notice reply unreadable: no notice shown";
 
@@ -30,12 +30,12 @@ ManagedObject* OnlineMenuNoticeBoxedInt(int32_t value)
     return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
 }
 
-Game_NativeSharing_t* SharingObject()
+Game::NativeSharing* SharingObject()
 {
-    if (Game_NativeSharing_t* shared = Call_Game_NativeSharing_get_Shared(); Alive(shared))
+    if (Game::NativeSharing* shared = Game::NativeSharing::Shared(); Alive(shared))
         return shared;
     GameObject* holder = New_VornaEngine_GameObject_String(Text(kSharingObjectName));
-    return AddComponent<Game_NativeSharing_t>(holder);
+    return AddComponent<Game::NativeSharing>(holder);
 }
 
 // The rank text of the own record's reply, or null when the reply is no record with one (not JSON, not an
@@ -48,11 +48,10 @@ ManagedString* RecordRank(ManagedString* reply)
     try
     {
         Json* record = Call_LitJson_JsonMapper_ToObject_String(reply);
-        if (record == nullptr || !Call_LitJson_JsonData_get_IsObject(record) ||
-            !Call_LitJson_JsonData_ContainsKey_String(record, Text(kRecordRankKey)))
+        if (record == nullptr || !record->IsObject() || !record->ContainsKey(Text(kRecordRankKey)))
             return nullptr;
         Json* rank = Call_LitJson_JsonData_get_Item_String(record, Text(kRecordRankKey));
-        return rank == nullptr ? nullptr : CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(rank));
+        return rank == nullptr ? nullptr : reinterpret_cast<System::Object*>(rank)->ToString();
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
@@ -64,7 +63,7 @@ ManagedString* RecordRank(ManagedString* reply)
 
 using namespace online_menu_notice;
 
-void Game_EntryTag_ctor(Game_EntryTag_t* self, const ZentuMethod*)
+void Game_EntryTag_ctor(Game::EntryTag* self, const ZentuMethod*)
 {
     self->entryId = Text("");
     Call_VornaEngine_MonoBehaviour_ctor(self);
@@ -74,27 +73,26 @@ void Game_EntryTag_ctor(Game_EntryTag_t* self, const ZentuMethod*)
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestNotice(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunNotice_Game_PendingRequest(self, New_Game_PendingRequest_Int32(10)));
+    return AsObject(self->RunNotice(New_Game_PendingRequest_Int32(10)));
 }
 
 bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_PendingRequest_t* pending = self->pending;
+    Game::PendingRequest* pending = self->pending;
     switch (self->m_State)
     {
     case 0:
     {
         SetShown(owner->busyPanel, true);
-        ManagedString* code = Call_Game_OnlineMenuController_GetLanguageCode(owner);
+        ManagedString* code = owner->GetLanguageCode();
         Log(kNoticeLanguagePrefix, code);
-        StartWait(pending,
-                  Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kNoticePath)),
-                          Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlatformParam),
-                          Escape(owner->platformName), Text(kLanguageParam), Escape(code)}),
-                  kNoticeTimeoutSeconds, kReplyLimit);
+        StartWait(
+            pending,
+            Concat({owner->ServiceUrl(Text(kNoticePath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
+                    Text(kPlatformParam), Escape(owner->platformName), Text(kLanguageParam), Escape(code)}),
+            kNoticeTimeoutSeconds, kReplyLimit);
         [[fallthrough]];
     }
     case 1:
@@ -109,8 +107,8 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
         }
         if (pending->tooLarge)
             return zentu::gen::Yield(self, 5, nullptr);
-        ManagedString* error = Call_VornaEngine_WWW_get_error(pending->request);
-        ManagedString* reply = error == nullptr ? Call_VornaEngine_WWW_get_text(pending->request) : Text("");
+        ManagedString* error = pending->request->error();
+        ManagedString* reply = error == nullptr ? pending->request->text() : Text("");
         Log(kNoticeReplyPrefix, reply);
         Dispose(pending->request);
         if (error != nullptr || IsNullOrEmpty(reply))
@@ -136,13 +134,13 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
         owner->noticeJson = notice;
         // Only the server's own addresses are followed: another link is not kept, another picture not
         // fetched (the notice shows without it).
-        const bool linkAllowed = Call_Game_OnlineMenuController_IsServerLink_String(link);
-        const bool pictureAllowed = Call_Game_OnlineMenuController_IsServerLink_String(picture);
+        const bool linkAllowed = Game::OnlineMenuController::IsServerLink(link);
+        const bool pictureAllowed = Game::OnlineMenuController::IsServerLink(picture);
         if (!linkAllowed || !pictureAllowed)
             Log(Text(kRefusedLinkPrefix));
         owner->noticeUrl = linkAllowed ? link : Text("");
         pending->playerId = pictureAllowed ? picture : nullptr; // the picture's address, kept for the next steps
-        Call_Game_GameCenterLink_CheckUrl_String(appLink);
+        Game::GameCenterLink::CheckUrl(appLink);
         return zentu::gen::Yield(self, 2, AsObject(New_VornaEngine_WaitForSeconds_Single(kAppCheckWait)));
     }
     case 2:
@@ -157,9 +155,9 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
     {
         if (pending->request != nullptr && StillWaiting(pending))
             return zentu::gen::Yield(self, 3, nullptr);
-        Game_TextureWidget_t* widget =
-            zentu::gen::NotNull(Component<Game_TextureWidget_t>(ChildAt(owner->noticePanel, kNoticePictureChild)));
-        GameObject* widgetObject = Call_VornaEngine_Component_get_gameObject(widget);
+        Game::TextureWidget* widget =
+            zentu::gen::NotNull(Component<Game::TextureWidget>(ChildAt(owner->noticePanel, kNoticePictureChild)));
+        GameObject* widgetObject = widget->gameObject();
         if (pending->request != nullptr && pending->timedOut)
         {
             SetShown(owner->busyPanel, false);
@@ -167,20 +165,19 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
             SetShown(widgetObject, false);
             return zentu::gen::Finish(self);
         }
-        VornaEngine_Texture2D_t* texture = nullptr;
+        VornaEngine::Texture2D* texture = nullptr;
         if (pending->request != nullptr && !pending->tooLarge)
         {
-            texture = Call_VornaEngine_WWW_get_texture(pending->request);
+            texture = pending->request->texture();
             Dispose(pending->request);
         }
         if (texture != nullptr)
-            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(
-                widget, reinterpret_cast<VornaEngine_Texture_t*>(texture));
+            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, texture);
         else
             SetShown(widgetObject, false);
-        Call_Game_Widget_set_depth_Int32(widget, 3);
-        Call_Game_Widget_set_width_Int32(widget, 890);
-        Call_Game_Widget_set_height_Int32(widget, 475);
+        widget->set_depth(3);
+        widget->set_width(890);
+        widget->set_height(475);
         SetShown(owner->noticePanel, true);
         SetShown(owner->busyPanel, false);
         return zentu::gen::Yield(self, 5, nullptr);
@@ -196,30 +193,29 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_RequestOwnRecord(Controller* self, const ZentuMethod*)
 {
-    return AsObject(
-        Call_Game_OnlineMenuController_RunOwnRecord_Game_PendingRequest(self, New_Game_PendingRequest_Int32(11)));
+    return AsObject(self->RunOwnRecord(New_Game_PendingRequest_Int32(11)));
 }
 
 bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    Game_PendingRequest_t* pending = self->pending;
+    Game::PendingRequest* pending = self->pending;
     switch (self->m_State)
     {
     case 0:
-        if (!Call_Game_OnlineMenuController_HasPlayerId(owner))
+        if (!owner->HasPlayerId())
         {
-            Call_Game_GameState_ShowSignInRequiredAlert();
+            Game::GameState::ShowSignInRequiredAlert();
             SetShown(owner->busyPanel, false);
             return zentu::gen::Finish(self);
         }
-        Call_Game_OnlineMenuController_PlayClickSound(owner);
+        owner->PlayClickSound();
         SetShown(owner->busyPanel, true);
-        pending->url = Concat({Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kRecordPath)),
-                               Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]), Text(kPlayerParam),
-                               Escape(Call_Game_GameCenterLink_get_PlayerId()), Text(kPlatformParam),
-                               Escape(owner->platformName)});
+        pending->url =
+            Concat({owner->ServiceUrl(Text(kRecordPath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
+                    Text(kPlayerParam), Escape(Game::GameCenterLink::PlayerId()), Text(kPlatformParam),
+                    Escape(owner->platformName)});
         pending->request = New_VornaEngine_WWW_String(pending->url);
         [[fallthrough]];
     case 1:
@@ -230,19 +226,19 @@ bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(
             return zentu::gen::Yield(self, 1, nullptr);
         if (state == ReplyWait::TooLarge)
         {
-            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kRecordFailedText));
+            owner->ShowMessage(Text(kRecordFailedText));
             SetShown(owner->busyPanel, false);
             return zentu::gen::Yield(self, 3, nullptr);
         }
-        if (ManagedString* error = Call_VornaEngine_WWW_get_error(request))
+        if (ManagedString* error = request->error())
         {
             Log(kRecordErrorPrefix, error);
             Dispose(request);
-            Call_Game_OnlineMenuController_ShowMessage_String(owner, Text(kRecordFailedText));
+            owner->ShowMessage(Text(kRecordFailedText));
             SetShown(owner->busyPanel, false);
             return zentu::gen::Yield(self, 3, nullptr);
         }
-        ManagedString* reply = Call_VornaEngine_WWW_get_text(request);
+        ManagedString* reply = request->text();
         Dispose(request);
         Log(kRecordReplyPrefix, reply);
         return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShareOwnRecordRoutine, AsObject(reply)));
@@ -258,46 +254,39 @@ bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         ManagedString* rank = RecordRank(self->reply);
         if (rank == nullptr)
         {
             SetShown(owner->busyPanel, false);
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         }
         // The share dialog's rank label only shows the rank: a menu without one still shares the record.
-        if (Game_UILabel_t* label = ComponentIfAny<Game_UILabel_t>(FindChild(owner->shareDialog, kShareRankChild)))
-            Call_Game_UILabel_set_text_String(label, rank);
+        if (Game::UILabel* label = ComponentIfAny<Game::UILabel>(FindChild(owner->shareDialog, kShareRankChild)))
+            label->set_text(rank);
         self->reply = rank; // kept for the share text
         SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
     }
-    case 1:
+    ZENTU_YIELD(StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(4)));
     {
-        Game_GameState_t* state = zentu::gen::NotNull(Call_Game_GameState_get_Instance());
+        Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
         owner->shareText = Concat({Localized(kShareRecordKey), Text(kShareRecordJoin), self->reply,
-                                   Text(kShareRecordJoin), Call_Game_GameState_GetLocalizedLink(state)});
+                                   Text(kShareRecordJoin), state->GetLocalizedLink()});
         // Null for a menu without the confirmation panel: the record is then shared without asking.
         owner->shareConfirm = FindChild(owner->panelRoot, kShareConfirmChild);
         if (IsIos(owner))
         {
-            ManagedString* picture = Call_System_Convert_ToBase64String_ByteArray(
-                Call_VornaEngine_Texture2D_EncodeToPNG(zentu::gen::NotNull(owner->shareImage)));
-            Call_Game_NativeSharing_ShareTextWithPicture_String_String(SharingObject(), owner->shareText, picture);
+            ManagedString* picture = Call_System_Convert_ToBase64String_ByteArray(owner->shareImage->EncodeToPNG());
+            SharingObject()->ShareTextWithPicture(owner->shareText, picture);
         }
         else if (owner->optionAvailable && owner->shareConfirm != nullptr)
             SetShown(owner->shareConfirm, true);
         else
-            Call_Game_AndroidServices_Share_String_String_String_String(Text(kShareTitle), owner->shareText, Text(""),
-                                                                        Text(""));
-        return zentu::gen::Yield(self, 2, nullptr);
+            Game::AndroidServices::Share(Text(kShareTitle), owner->shareText, Text(""), Text(""));
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The share preview ---
@@ -309,7 +298,7 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
     switch (self->m_State)
     {
     case 0:
-        Call_Game_OnlineMenuController_PlayClickSound(owner);
+        owner->PlayClickSound();
         return zentu::gen::Yield(self, 1,
                                  StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
     case 1:
@@ -318,19 +307,19 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
         GameObject* panel = self->kind == 3                        ? owner->optionPanelB
                             : (self->kind == 1 || self->kind == 2) ? owner->optionPanelA
                                                                    : nullptr;
-        Game_TextureWidget_t* widget = zentu::gen::NotNull(
-            Component<Game_TextureWidget_t>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild)));
-        zentu::gen::NotNull(Component<Game_EntryTag_t>(ChildAt(panel, kShareButtonChild)))->kind = self->kind;
+        Game::TextureWidget* widget = zentu::gen::NotNull(
+            Component<Game::TextureWidget>(ChildAt(zentu::gen::NotNull(panel), kPreviewPictureChild)));
+        zentu::gen::NotNull(Component<Game::EntryTag>(ChildAt(panel, kShareButtonChild)))->kind = self->kind;
         const int32_t width = self->kind == 3 ? 850 : 460;
         if (self->kind != 3)
         {
-            Call_Game_OnlineMenuController_ArrangeShareButtons(owner);
+            owner->ArrangeShareButtons();
             SetShown(owner->optionPanelA, true);
         }
-        Call_Game_Widget_set_height_Int32(widget, 460);
-        Call_Game_Widget_set_width_Int32(widget, width);
+        widget->set_height(460);
+        widget->set_width(width);
         Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(
-            widget, reinterpret_cast<VornaEngine_Texture_t*>(owner->shareImage));
+            widget, reinterpret_cast<VornaEngine::Texture*>(owner->shareImage));
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:

@@ -12,7 +12,7 @@ namespace online_menu_panel_bodies
 
 void Destroy(void* object)
 {
-    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(object));
 }
 
 int32_t OnlineMenuPanelLength(zentu::vm::ManagedArray* array)
@@ -23,7 +23,7 @@ int32_t OnlineMenuPanelLength(zentu::vm::ManagedArray* array)
 // Convert.ToInt32 of a single: nearest, halves to even, OverflowException beyond the range.
 int32_t Nearest(float value) { return Call_System_Convert_ToInt32_Single(value); }
 
-void OnlineMenuPanelClick(Controller* self) { Call_Game_OnlineMenuController_PlayClickSound(self); }
+void OnlineMenuPanelClick(Controller* self) { self->PlayClickSound(); }
 
 } // namespace online_menu_panel_bodies
 
@@ -39,8 +39,8 @@ void Game_OnlineMenuController_OpenNoticeLink(Controller* self, const ZentuMetho
 {
     OnlineMenuPanelClick(self);
     // The link was checked when the notice came; checked again, as the field may be set elsewhere.
-    if (Call_Game_OnlineMenuController_IsServerLink_String(self->noticeUrl))
-        Call_VornaEngine_Application_OpenURL_String(self->noticeUrl);
+    if (Game::OnlineMenuController::IsServerLink(self->noticeUrl))
+        VornaEngine::Application::OpenURL(self->noticeUrl);
     else
         Log(Text(kRefusedLinkPrefix));
     SetShown(self->noticePanel, false);
@@ -51,15 +51,14 @@ void Game_OnlineMenuController_CloseNotice(Controller* self, const ZentuMethod*)
     OnlineMenuPanelClick(self);
     SetShown(self->noticePanel, false);
     if (self->noticeJson != nullptr)
-        Call_LitJson_JsonData_Clear(self->noticeJson);
+        self->noticeJson->Clear();
 }
 
 void Game_OnlineMenuController_CloseList(Controller* self, const ZentuMethod*)
 {
     OnlineMenuPanelClick(self);
-    VornaEngine_Vector3_t origin{0.0f, 0.0f, 0.0f};
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->listFrame)), origin);
+    VornaEngine::Vector3 origin{0.0f, 0.0f, 0.0f};
+    self->listFrame->transform()->set_localPosition(origin);
     SetShown(self->listPanel, false);
 }
 
@@ -70,14 +69,14 @@ void Game_OnlineMenuController_ShowNextPage(Controller* self, const ZentuMethod*
     const int32_t count = OnlineMenuPanelLength(self->pages);
     for (int32_t i = 0; i < count; ++i)
     {
-        VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i];
-        if (!Alive(page) || !Call_VornaEngine_GameObject_get_activeInHierarchy(page))
+        VornaEngine::GameObject* page = ElementsOf<VornaEngine::GameObject*>(self->pages)[i];
+        if (!Alive(page) || !page->activeInHierarchy())
             continue;
         SetShown(page, false);
         if (i == count - 1)
-            Call_Game_OnlineMenuController_CloseAllPages(self);
+            self->CloseAllPages();
         else
-            SetShown(ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i + 1], true);
+            SetShown(ElementsOf<VornaEngine::GameObject*>(self->pages)[i + 1], true);
         return;
     }
 }
@@ -90,7 +89,7 @@ void Game_OnlineMenuController_CloseAllPages(Controller* self, const ZentuMethod
         if (i < OnlineMenuPanelLength(self->pageTextures))
             if (ManagedObject* texture = ElementsOf<ManagedObject*>(self->pageTextures)[i]; Alive(texture))
                 Destroy(texture);
-        if (VornaEngine_GameObject_t* page = ElementsOf<VornaEngine_GameObject_t*>(self->pages)[i]; Alive(page))
+        if (VornaEngine::GameObject* page = ElementsOf<VornaEngine::GameObject*>(self->pages)[i]; Alive(page))
             Destroy(page);
     }
     SetShown(self->listFrame, false);
@@ -123,7 +122,7 @@ void Game_OnlineMenuController_CloseShareDialog(Controller* self, const ZentuMet
 {
     OnlineMenuPanelClick(self);
     SetShown(self->shareDialog, false);
-    Call_Game_OnlineMenuController_ReleaseCapture(self);
+    self->ReleaseCapture();
 }
 
 void Game_OnlineMenuController_CloseShareConfirm(Controller* self, const ZentuMethod*)
@@ -139,22 +138,22 @@ bool Game_OnlineMenuController_CloseTopWindow(Controller* self, const ZentuMetho
     using Close = void (*)(Controller*);
     struct Window
     {
-        VornaEngine_GameObject_t* panel;
+        VornaEngine::GameObject* panel;
         Close close;
     };
     const Window windows[] = {
-        {self->resultPanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseResultPanel(c); }},
-        {self->formPanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseForm(c); }},
-        {self->shareConfirm, [](Controller* c) { Call_Game_OnlineMenuController_CloseShareConfirm(c); }},
-        {self->listFrame, [](Controller* c) { Call_Game_OnlineMenuController_CloseAllPages(c); }},
-        {self->listPanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseList(c); }},
-        {self->noticePanel, [](Controller* c) { Call_Game_OnlineMenuController_CloseNotice(c); }},
-        {self->shareDialog, [](Controller* c) { Call_Game_OnlineMenuController_CloseShareDialog(c); }},
-        {self->optionPanelA, [](Controller* c) { Call_Game_OnlineMenuController_CloseOptionPanels(c); }},
-        {self->optionPanelB, [](Controller* c) { Call_Game_OnlineMenuController_CloseOptionPanels(c); }},
+        {self->resultPanel, [](Controller* c) { c->CloseResultPanel(); }},
+        {self->formPanel, [](Controller* c) { c->CloseForm(); }},
+        {self->shareConfirm, [](Controller* c) { c->CloseShareConfirm(); }},
+        {self->listFrame, [](Controller* c) { c->CloseAllPages(); }},
+        {self->listPanel, [](Controller* c) { c->CloseList(); }},
+        {self->noticePanel, [](Controller* c) { c->CloseNotice(); }},
+        {self->shareDialog, [](Controller* c) { c->CloseShareDialog(); }},
+        {self->optionPanelA, [](Controller* c) { c->CloseOptionPanels(); }},
+        {self->optionPanelB, [](Controller* c) { c->CloseOptionPanels(); }},
     };
     for (const Window& window : windows)
-        if (Alive(window.panel) && Call_VornaEngine_GameObject_get_activeInHierarchy(window.panel))
+        if (Alive(window.panel) && window.panel->activeInHierarchy())
         {
             window.close(self);
             return true;
@@ -164,16 +163,16 @@ bool Game_OnlineMenuController_CloseTopWindow(Controller* self, const ZentuMetho
 
 bool Game_OnlineMenuController_HasOpenWindow(Controller* self, const ZentuMethod*)
 {
-    for (VornaEngine_GameObject_t* panel : {self->resultPanel, self->formPanel, self->shareConfirm, self->listFrame,
-                                            self->listPanel, self->noticePanel, self->shareDialog, self->optionPanelA,
-                                            self->optionPanelB})
-        if (Alive(panel) && Call_VornaEngine_GameObject_get_activeInHierarchy(panel))
+    for (VornaEngine::GameObject* panel :
+         {self->resultPanel, self->formPanel, self->shareConfirm, self->listFrame, self->listPanel, self->noticePanel,
+          self->shareDialog, self->optionPanelA, self->optionPanelB})
+        if (Alive(panel) && panel->activeInHierarchy())
             return true;
     return false;
 }
 
 ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(ManagedString* text_,
-                                                                                  System_Text_Encoding_t* encoding_,
+                                                                                  System::Text::Encoding* encoding_,
                                                                                   const ZentuMethod*)
 {
     return Call_System_Convert_ToBase64String_ByteArray(
@@ -182,8 +181,8 @@ ManagedString* Game_OnlineMenuController_EncodeBase64_String_System_Text_Encodin
 
 // --- Screen captures ---
 
-VornaEngine_Rect_t Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32_t type_, int32_t screenWidth_,
-                                                                           int32_t screenHeight_, const ZentuMethod*)
+VornaEngine::Rect Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32_t type_, int32_t screenWidth_,
+                                                                          int32_t screenHeight_, const ZentuMethod*)
 {
     const float W = static_cast<float>(screenWidth_);
     const float H = static_cast<float>(screenHeight_);
@@ -212,26 +211,23 @@ VornaEngine_Rect_t Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32
         x = (W - static_cast<float>(w)) * 0.5f;
         break;
     default:
-        return VornaEngine_Rect_t{0.0f, 0.0f, 0.0f, 0.0f};
+        return VornaEngine::Rect{0.0f, 0.0f, 0.0f, 0.0f};
     }
-    return VornaEngine_Rect_t{x, (H - static_cast<float>(h)) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
+    return VornaEngine::Rect{x, (H - static_cast<float>(h)) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
 }
 
 bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(AsObject(New_VornaEngine_WaitForEndOfFrame()));
     {
-    case 0:
-        return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForEndOfFrame()));
-    case 1:
-    {
-        Call_Game_OnlineMenuController_ReleaseCapture(owner);
+        owner->ReleaseCapture();
         if (self->type >= 1 && self->type <= 4)
         {
-            VornaEngine_Rect_t rect = Call_Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(
-                self->type, Call_VornaEngine_Screen_get_width(), Call_VornaEngine_Screen_get_height());
+            VornaEngine::Rect rect = Game::OnlineMenuController::CaptureRect(self->type, VornaEngine::Screen::width(),
+                                                                             VornaEngine::Screen::height());
             owner->captureWidth = static_cast<int32_t>(rect.m_Width);
             owner->captureHeight = static_cast<int32_t>(rect.m_Height);
             owner->shareImage = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(
@@ -243,11 +239,9 @@ bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(
         // With no capture there is nothing to encode: NullReferenceException, and no picture data.
         owner->shareImageData = Call_System_Convert_ToBase64String_ByteArray(
             Call_VornaEngine_Texture2D_EncodeToJPG_Int32(zentu::gen::NotNull(owner->shareImage), 75));
-        return zentu::gen::Yield(self, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_OnlineMenuController_ReleaseCapture(Controller* self, const ZentuMethod*)

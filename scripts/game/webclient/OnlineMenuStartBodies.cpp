@@ -16,23 +16,21 @@ constexpr const char* kStartNoticeMessage = "ShowToast";
 
 } // namespace online_menu_start
 
-void Game_OnlineMenuController_OnMenuStart(Game_OnlineMenuController_t* self, const ZentuMethod*)
+void Game_OnlineMenuController_OnMenuStart(Game::OnlineMenuController* self, const ZentuMethod*)
 {
-    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(
-            reinterpret_cast<VornaEngine_Object_t*>(self->panelRoot)))
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->panelRoot))
         return;
-    Call_Game_OnlineMenuController_BindSceneObjects(self);
+    self->BindSceneObjects();
 }
 
-void Game_OnlineMessageBox_ctor(Game_OnlineMessageBox_t* self, const ZentuMethod*)
+void Game_OnlineMessageBox_ctor(Game::OnlineMessageBox* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_OnlineMessageBox_ShowMessage_String(Game_OnlineMessageBox_t*, ManagedString* text_, const ZentuMethod*)
+void Game_OnlineMessageBox_ShowMessage_String(Game::OnlineMessageBox*, ManagedString* text_, const ZentuMethod*)
 {
-    VornaEngine_GameObject_t* flow =
-        Call_VornaEngine_GameObject_Find_String(Text(online_menu_start::kStartNoticeObject));
+    VornaEngine::GameObject* flow = VornaEngine::GameObject::Find(Text(online_menu_start::kStartNoticeObject));
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(flow),
                                                           Text(online_menu_start::kStartNoticeMessage),
                                                           reinterpret_cast<zentu::vm::ManagedObject*>(text_));

@@ -4,7 +4,7 @@
 using namespace game;
 using namespace game::webclient;
 using zentu::vm::ZentuMethod;
-using Log_t = Game_OnlineMessageLog_t;
+using Log_t = Game::OnlineMessageLog;
 
 namespace online_message_log_bodies
 {
@@ -12,7 +12,7 @@ namespace online_message_log_bodies
 void OnlineMessageLogKeep(const char* name, ManagedString* argument = nullptr)
 {
     ManagedString* entry = argument == nullptr ? Text(name) : Concat({Text(name), Text(":"), argument});
-    CallVirtual_System_Collections_ArrayList_Add_Object(Statics_Game_OnlineMessageLog()->entries, AsObject(entry));
+    Statics_Game_OnlineMessageLog()->entries->Add(AsObject(entry));
 }
 
 // A text as it is, a list as its elements' texts joined by ",", anything else as its text; null as "null".
@@ -23,14 +23,14 @@ ManagedString* ArgumentText(ManagedObject* argument)
     if (auto* list = IsInst_System_Collections_ArrayList(argument))
     {
         ManagedString* joined = Text("");
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(list); ++i)
+        for (int32_t i = 0; i < list->Count(); ++i)
         {
-            ManagedObject* element = CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i);
+            ManagedObject* element = list->get_Item(i);
             joined = Concat({joined, Text(i == 0 ? "" : ","), ArgumentText(element)});
         }
         return joined;
     }
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(argument));
+    return reinterpret_cast<System::Object*>(argument)->ToString();
 }
 
 } // namespace online_message_log_bodies

@@ -30,15 +30,11 @@ void AddField(StringTable* fields, const char* name, ManagedString* value)
 
 void SendToMenuScreen(const char* message)
 {
-    if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
+    if (VornaEngine::GameObject* screen = MenuScreen(); Alive(screen))
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message));
 }
 
-ManagedString* NoConnectionText()
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(),
-                                                        Text(kNoConnectionKey));
-}
+ManagedString* NoConnectionText() { return Game::LocalizationManager::Instance()->GetText(Text(kNoConnectionKey)); }
 
 bool RequestOperationFlag(ManagedString* text) { return Call_System_Convert_ToBoolean_String(text); }
 
@@ -49,9 +45,9 @@ bool RunGate(Iterator* self, ManagedString* (*noConnectionText)(), const char* r
     switch (self->m_State)
     {
     case 0:
-        if (Call_VornaEngine_Application_get_internetReachability() == 0)
+        if (VornaEngine::Application::internetReachability() == 0)
         {
-            Call_Game_OnlineMenuController_ShowMessage_String(self->m_This, noConnectionText());
+            self->m_This->ShowMessage(noConnectionText());
             return zentu::gen::Finish(self);
         }
         return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, routine));
@@ -78,28 +74,21 @@ void Game_OnlineMenuController_StartRefreshSequence(Controller* self, const Zent
 bool Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRefreshSequenceU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    self->m_This->SetBusy(true);
+    ZENTU_YIELD(StartCoroutineNamed(self->m_This, kRegistrationGateRoutine));
+    // Signed out, the entry list cannot be asked for: the registration step has already told the player
+    // (the sign-in alert, or the no-connection text), and asking would tell them a second time.
+    if (!self->m_This->HasPlayerId())
     {
-    case 0:
-        Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, true);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, kRegistrationGateRoutine));
-    case 1:
-        // Signed out, the entry list cannot be asked for: the registration step has already told the player
-        // (the sign-in alert, or the no-connection text), and asking would tell them a second time.
-        if (!Call_Game_OnlineMenuController_HasPlayerId(self->m_This))
-        {
-            SendToMenuScreen(kShowServerEntries);
-            Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, false);
-            return zentu::gen::Finish(self);
-        }
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(self->m_This, kEntryListGateRoutine));
-    case 2:
         SendToMenuScreen(kShowServerEntries);
-        Call_Game_OnlineMenuController_SetBusy_Boolean(self->m_This, false);
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+        self->m_This->SetBusy(false);
+        ZENTU_YIELD_BREAK();
     }
+    ZENTU_YIELD(StartCoroutineNamed(self->m_This, kEntryListGateRoutine));
+    SendToMenuScreen(kShowServerEntries);
+    self->m_This->SetBusy(false);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CRegistrationGateU3Ec_Iterator_MoveNext(
@@ -118,32 +107,30 @@ void Game_OnlineMenuController_ParseRegistrationReply_String(Controller* self, M
                                                              const ZentuMethod*)
 {
     Json* reply = ParseReply(reply_);
-    Call_Game_OnlineMenuController_StoreRegistration_String_String(self, MemberText(reply, kCodeKey),
-                                                                   MemberText(reply, kNumberKey));
+    self->StoreRegistration(MemberText(reply, kCodeKey), MemberText(reply, kNumberKey));
 }
 
 void Game_OnlineMenuController_StoreRegistration_String_String(Controller*, ManagedString* code_,
                                                                ManagedString* number_, const ZentuMethod*)
 {
-    Call_Game_GameState_set_OnlineCode_String(code_);
-    Call_Game_GameState_set_OnlineNumber_Int32(number_ == nullptr ? 0 : Call_System_Convert_ToInt32_String(number_));
+    Game::GameState::set_OnlineCode(code_);
+    Game::GameState::set_OnlineNumber(number_ == nullptr ? 0 : Call_System_Convert_ToInt32_String(number_));
 }
 
 void Game_OnlineMenuController_ParseEntryList_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
 {
-    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Clear(Call_Game_GameState_get_ServerEntries());
+    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Clear(Game::GameState::ServerEntries());
     Json* list = ParseReply(reply_);
-    const int32_t count = Call_LitJson_JsonData_get_Count(list);
+    const int32_t count = list->Count();
     for (int32_t i = 0; i < count; ++i)
     {
         Json* element = zentu::gen::NotNull(Call_LitJson_JsonData_get_Item_Int32(list, i));
         ManagedString* texts[6];
         for (int32_t k = 0; k < 6; ++k)
             texts[k] = MemberText(element, kEntryKeys[k]);
-        Call_Game_OnlineMenuController_AddServerEntry_String_String_String_String_String_String(
-            self, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
+        self->AddServerEntry(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
     }
-    if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
+    if (VornaEngine::GameObject* screen = MenuScreen(); Alive(screen))
         Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
 }
 
@@ -151,25 +138,25 @@ void Game_OnlineMenuController_AddServerEntry_String_String_String_String_String
     Controller*, ManagedString* entryId_, ManagedString* title_, ManagedString* rewardCode_, ManagedString* quantity_,
     ManagedString* lifetime_, ManagedString* note_, const ZentuMethod*)
 {
-    Game_ServerListEntry_t entry{};
+    Game::ServerListEntry entry{};
     Call_Game_ServerListEntry_ctor_Int32(&entry, 0);
     entry.entryId = entryId_;
     entry.title = title_;
     entry.rewardCode = rewardCode_;
     entry.quantity = Call_System_Convert_ToInt32_String(quantity_);
-    System_DateTime_t now = Call_System_DateTime_get_Now();
+    System::DateTime now = System::DateTime::Now();
     // The lifetime in the reply's number form (a decimal point), not the user's locale's; none is 0 seconds.
     const double lifetime =
-        lifetime_ == nullptr ? 0.0 : Call_System_Double_Parse_String_System_IFormatProvider(lifetime_, GameNumberCulture());
-    entry.expiresAt = Call_System_DateTime_AddSeconds_Double(&now, lifetime);
+        lifetime_ == nullptr ? 0.0
+                             : Call_System_Double_Parse_String_System_IFormatProvider(lifetime_, GameNumberCulture());
+    entry.expiresAt = now.AddSeconds(lifetime);
     entry.note = note_;
-    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Add_T(Call_Game_GameState_get_ServerEntries(),
-                                                                             entry);
+    CallVirtual_System_Collections_Generic_List_1_Game_ServerListEntry_Add_T(Game::GameState::ServerEntries(), entry);
 }
 
 // --- Claims ---
 
-void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self, Game_ServerListEntry_t entry_,
+void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self, Game::ServerListEntry entry_,
                                                                const ZentuMethod*)
 {
     // One claim at a time: a second one (a double tap) while one awaits its reply would replace its nonce
@@ -179,30 +166,27 @@ void Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(Controller* self,
         Log(Text(kClaimWaitingText));
         return;
     }
-    Call_Game_OnlineMenuController_SetBusy_Boolean(self, true);
+    self->SetBusy(true);
     self->selectedEntry = entry_;
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-        self, Call_Game_OnlineMenuController_SendClaim_Game_ServerListEntry(self, entry_));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->SendClaim(entry_));
 }
 
 bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
     {
-    case 0:
-    {
-        ManagedString* code = Call_Game_GameState_get_OnlineCode();
-        if (!Call_Game_OnlineMenuController_HasPlayerId(owner) || IsNullOrEmpty(code))
+        ManagedString* code = Game::GameState::OnlineCode();
+        if (!owner->HasPlayerId() || IsNullOrEmpty(code))
         {
-            Call_Game_GameState_ShowSignInRequiredAlert();
-            return zentu::gen::Finish(self);
+            Game::GameState::ShowSignInRequiredAlert();
+            ZENTU_YIELD_BREAK();
         }
-        ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
-        ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
+        ManagedString* nonce = Game::OnlineMenuController::MakeNonce();
+        ManagedString* stamp = Game::OnlineMenuController::MakeStamp();
         ManagedString* entryId = self->entry.entryId != nullptr ? self->entry.entryId : Text("");
-        ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
+        ManagedString* player = Game::GameCenterLink::PlayerId();
         ManagedString* signature = SignedFields(
             owner, {Text(kSignClaim), RequestOperationServiceId(owner), code, entryId, player, nonce, stamp});
         // The reply must answer this request: its signature covers this nonce, code and entry.
@@ -217,13 +201,10 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(
         AddField(fields, kNonceField, nonce);
         AddField(fields, kSignatureField, signature);
         AddField(fields, kStampField, stamp);
-        Call_Game_OnlineMenuController_PostForm_String_System_Collections_Generic_Dictionary_2_String_String(
-            owner, Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kClaimPath)), fields);
-        return zentu::gen::Yield(self, 1, nullptr);
+        owner->PostForm(owner->ServiceUrl(Text(kClaimPath)), fields);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(
@@ -238,15 +219,15 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(
         const ReplyWait state = PollReply(self->request, kReplyLimit);
         if (state == ReplyWait::Running)
             return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(self->request) != nullptr)
+        if (state == ReplyWait::TooLarge || self->request->error() != nullptr)
         {
             // No reply to wait on any more: the entry may be claimed again.
             owner->pendingClaimNonce = nullptr;
-            Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
-            Call_Game_OnlineMenuController_ShowMessage_String(owner, NoConnectionText());
+            owner->SetBusy(false);
+            owner->ShowMessage(NoConnectionText());
             return zentu::gen::Yield(self, 2, nullptr);
         }
-        Json* reply = ParseReply(Call_VornaEngine_WWW_get_text(self->request));
+        Json* reply = ParseReply(self->request->text());
         ManagedString* result = MemberText(reply, kResultKey);
         ManagedString* signature = ReplySignature(reply);
         // One reply per request: whatever it says, the next one for the same nonce grants nothing.
@@ -265,7 +246,7 @@ bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(
             Log(Text(kUnverifiedReplyText));
             return zentu::gen::Yield(self, 2, nullptr);
         }
-        if (Call_Game_OnlineMenuController_RecordApplied_String(
+        if (Game::OnlineMenuController::RecordApplied(
                 Concat({Text(kAppliedClaimPrefix), owner->pendingClaimCode, Text(":"), owner->pendingClaimEntry})))
             StartCoroutineNamed(owner, kFinishClaimRoutine);
         return zentu::gen::Yield(self, 2, nullptr);
@@ -279,29 +260,24 @@ bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         ManagedString* code = owner->selectedEntry.rewardCode;
         if (code == nullptr)
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         // The selection's reward is spent: a second success reply for it grants nothing.
         owner->selectedEntry.rewardCode = nullptr;
-        Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(owner, code, true);
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kEntryListGateRoutine));
+        owner->ApplyRewardCode(code, true);
+        owner->SetBusy(true);
     }
-    case 1:
-        if (VornaEngine_GameObject_t* screen = MenuScreen(); Alive(screen))
-        {
-            Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kRebuildServerEntries));
-            Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
-        }
-        return zentu::gen::Yield(self, 2, nullptr);
-    default:
-        return zentu::gen::Finish(self);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kEntryListGateRoutine));
+    if (VornaEngine::GameObject* screen = MenuScreen(); Alive(screen))
+    {
+        Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kRebuildServerEntries));
+        Call_VornaEngine_GameObject_SendMessage_String(screen, Text(kUpdateEntryNotice));
     }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The server's settings ---
@@ -340,8 +316,8 @@ void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, Manage
     const bool couponEnabled = RequestOperationFlag(couponFlag);
     ManagedString* couponCode = couponEnabled ? MemberText(coupon, kCouponKey) : nullptr;
     const bool show = RequestOperationFlag(showText);
-    Call_Game_GameState_set_ServerSwitch_Boolean(serverSwitch);
-    Call_Game_GameState_set_AdNetworkShare_Int32(share);
+    Game::GameState::set_ServerSwitch(serverSwitch);
+    Game::GameState::set_AdNetworkShare(share);
     self->rollEnabled = rollEnabled;
     self->rollPercent = rollPercent;
     self->autoCouponEnabled = couponEnabled;
@@ -351,13 +327,12 @@ void Game_OnlineMenuController_ParseServerConfig_String(Controller* self, Manage
         self->autoCouponCode = couponCode;
     }
     if (SameText(self->platformName, Text(kThirdPlatformText)))
-        Call_Game_GameState_set_ServerSwitch_Boolean(true);
+        Game::GameState::set_ServerSwitch(true);
     if (show)
-        if (VornaEngine_GameObject_t* root = Call_VornaEngine_GameObject_Find_String(Text(kPanelRootName)); Alive(root))
+        if (VornaEngine::GameObject* root = VornaEngine::GameObject::Find(Text(kPanelRootName)); Alive(root))
         {
-            VornaEngine_Transform_t* child = Call_VornaEngine_Transform_Find_String(
-                Call_VornaEngine_GameObject_get_transform(root), Text(kShowOnStartChild));
-            SetShown(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(child)), true);
+            VornaEngine::Transform* child = root->transform()->Find(Text(kShowOnStartChild));
+            SetShown(child->gameObject(), true);
         }
 }
 
@@ -367,25 +342,23 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
     {
-    case 0:
-    {
-        if (!Call_Game_OnlineMenuController_HasPlayerId(owner))
-            return zentu::gen::Finish(self);
+        if (!owner->HasPlayerId())
+            ZENTU_YIELD_BREAK();
         owner->lastCouponCode = Text("");
         ManagedString* code = self->code != nullptr ? self->code : Text("");
         StringTable* fields = NewFields();
         AddField(fields, kServiceField, RequestOperationServiceId(owner));
         AddField(fields, kCouponField, code);
-        AddField(fields, kPlayerField, Call_Game_GameCenterLink_get_PlayerId());
+        AddField(fields, kPlayerField, Game::GameCenterLink::PlayerId());
         AddField(fields, kPlatformField, owner->platformName);
-        ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
-        ManagedString* language = Call_Game_OnlineMenuController_GetLanguageCode(owner);
+        ManagedString* player = Game::GameCenterLink::PlayerId();
+        ManagedString* language = owner->GetLanguageCode();
         AddField(fields, kLanguageField, language);
         // It grants: signed with a nonce, which the reply's signature must cover.
-        ManagedString* nonce = Call_Game_OnlineMenuController_MakeNonce();
-        ManagedString* stamp = Call_Game_OnlineMenuController_MakeStamp();
+        ManagedString* nonce = Game::OnlineMenuController::MakeNonce();
+        ManagedString* stamp = Game::OnlineMenuController::MakeStamp();
         AddField(fields, kNonceField, nonce);
         AddField(fields, kStampField, stamp);
         AddField(fields, kSignatureField,
@@ -393,13 +366,10 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(
                                       owner->platformName, language, nonce, stamp}));
         owner->lastCouponCode = code;
         owner->lastCouponNonce = nonce;
-        Call_Game_OnlineMenuController_PostCouponForm_String_System_Collections_Generic_Dictionary_2_String_String(
-            owner, Call_Game_OnlineMenuController_ServiceUrl_String(owner, Text(kCouponPath)), fields);
-        return zentu::gen::Yield(self, 1, nullptr);
+        owner->PostCouponForm(owner->ServiceUrl(Text(kCouponPath)), fields);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(
@@ -413,10 +383,9 @@ bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(
         const ReplyWait state = PollReply(self->request, kReplyLimit);
         if (state == ReplyWait::Running)
             return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::TooLarge || Call_VornaEngine_WWW_get_error(self->request) != nullptr)
+        if (state == ReplyWait::TooLarge || self->request->error() != nullptr)
             return zentu::gen::Finish(self);
-        Call_Game_OnlineMenuController_CheckCouponReply_String(self->m_This,
-                                                               Call_VornaEngine_WWW_get_text(self->request));
+        self->m_This->CheckCouponReply(self->request->text());
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:
@@ -449,8 +418,8 @@ void Game_OnlineMenuController_CheckCouponReply_String(Controller* self, Managed
     }
     ManagedString* code = self->lastCouponCode;
     self->lastCouponCode = Text("");
-    if (Call_Game_OnlineMenuController_RecordApplied_String(Concat({Text(kAppliedCouponPrefix), code})))
-        Call_Game_OnlineMenuController_ApplyCouponReward_String(self, reward);
+    if (Game::OnlineMenuController::RecordApplied(Concat({Text(kAppliedCouponPrefix), code})))
+        self->ApplyCouponReward(reward);
 }
 
 void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMethod*)
@@ -460,8 +429,7 @@ void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMet
     ManagedString* device = Statics_Game_GameCenterLink()->DeviceText;
     AddField(fields, kDeviceField, device != nullptr ? device : Text(""));
     AddField(fields, kPlatformField, self->platformName);
-    Call_Game_OnlineMenuController_PostFormNoReply_String_System_Collections_Generic_Dictionary_2_String_String(
-        self, Call_Game_OnlineMenuController_ServiceUrl_String(self, Text(kDevicePath)), fields);
+    self->PostFormNoReply(self->ServiceUrl(Text(kDevicePath)), fields);
 }
 
 bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_MoveNext(
@@ -476,7 +444,7 @@ bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_MoveNext(
         if (state == ReplyWait::Running)
             return zentu::gen::Yield(self, 1, nullptr);
         if (state == ReplyWait::Done)
-            Call_VornaEngine_WWW_get_error(self->request);
+            self->request->error();
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:
@@ -494,12 +462,12 @@ bool Game_OnlineMenuController_U3CRunRefreshAllU3Ec_Iterator_MoveNext(
     const int32_t state = self->m_State;
     if (state >= 0 && state < 3)
     {
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        owner->SetBusy(true);
         return zentu::gen::Yield(self, state + 1, StartCoroutineNamed(owner, kSteps[state]));
     }
     if (state == 3)
     {
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
+        owner->SetBusy(false);
         return zentu::gen::Yield(self, 4, nullptr);
     }
     return zentu::gen::Finish(self);
@@ -512,30 +480,30 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_MoveNext(
     switch (self->m_State)
     {
     case 0:
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
-        Call_Game_OnlineMenuController_ReportDeviceText(owner);
+        owner->SetBusy(true);
+        owner->ReportDeviceText();
         return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kServerConfigRoutine));
     case 1:
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        owner->SetBusy(true);
         if (owner->autoCouponEnabled)
             return zentu::gen::Yield(self, 2,
                                      AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
                                          owner, Text(kCouponRoutine), AsObject(owner->autoCouponCode))));
         [[fallthrough]];
     case 2:
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        owner->SetBusy(true);
         return zentu::gen::Yield(self, 3, StartCoroutineNamed(owner, kSecondRoutine));
     case 3:
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, true);
+        owner->SetBusy(true);
         return zentu::gen::Yield(self, 4, StartCoroutineNamed(owner, kThirdRoutine));
     case 4:
         if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
             return zentu::gen::Yield(self, 5, StartCoroutineNamed(owner, kChanceRoutine));
         [[fallthrough]];
     case 5:
-        if (SameText(Call_VornaEngine_Application_get_loadedLevelName(), Text(kMenuSceneName)))
+        if (SameText(VornaEngine::Application::loadedLevelName(), Text(kMenuSceneName)))
             SendToMenuScreen(kStartupMenuMessage);
-        Call_Game_OnlineMenuController_SetBusy_Boolean(owner, false);
+        owner->SetBusy(false);
         return zentu::gen::Yield(self, 6, nullptr);
     default:
         return zentu::gen::Finish(self);

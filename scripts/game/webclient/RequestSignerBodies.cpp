@@ -50,12 +50,12 @@ TextTable* RequestSignerTable(int32_t kind)
 
 using namespace request_signer_bodies;
 
-void Game_RequestSigner_ctor(Game_RequestSigner_t*, const ZentuMethod*) {}
+void Game_RequestSigner_ctor(Game::RequestSigner*, const ZentuMethod*) {}
 
 // ASCII bytes of the key and the message (a character above 127 becomes the encoder's '?').
 ManagedString* Game_RequestSigner_Sign_String_String(ManagedString* message_, ManagedString* key_, const ZentuMethod*)
 {
-    return HmacBase64(Call_System_Text_Encoding_get_ASCII(), key_, message_);
+    return HmacBase64(System::Text::Encoding::ASCII(), key_, message_);
 }
 
 void Game_RequestTextTable_cctor(const ZentuMethod*)
@@ -72,7 +72,7 @@ void Game_RequestTextTable_cctor(const ZentuMethod*)
     statics->s_Current = New_System_Collections_Generic_Dictionary_2_String_String();
 }
 
-void Game_RequestTextTable_ctor(Game_RequestTextTable_t*, const ZentuMethod*) {}
+void Game_RequestTextTable_ctor(Game::RequestTextTable*, const ZentuMethod*) {}
 
 ManagedString* Game_RequestTextTable_Lookup_Int32_String(int32_t kind_, ManagedString* key_, const ZentuMethod*)
 {

@@ -31,7 +31,7 @@ RewardCode Split(ManagedString* code)
     if (code == nullptr)
         return reward;
     zentu::vm::ManagedArray* parts = Call_System_String_Split_CharArray(
-        reinterpret_cast<System_String_t*>(code),
+        reinterpret_cast<System::String*>(code),
         []
         {
             zentu::vm::ManagedArray* separators = zentu::vm::ZentuArrayNewFromElementClass(
@@ -54,18 +54,18 @@ RewardCode Split(ManagedString* code)
 
 ManagedString* AmountText(int32_t amount) { return Text(std::to_string(amount)); }
 
-void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message)
+void RewardCodeSend(VornaEngine::GameObject* screen, const char* message)
 {
     Call_VornaEngine_GameObject_SendMessage_String(screen, Text(message));
 }
-void RewardCodeSend(VornaEngine_GameObject_t* screen, const char* message, ManagedObject* argument)
+void RewardCodeSend(VornaEngine::GameObject* screen, const char* message, ManagedObject* argument)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(screen, Text(message), argument);
 }
 
 // Applies one reward of a kind that matched and gives its message; `coupon` chooses the coupon's texts.
 // Whether the busy panel is hidden is the caller's (it differs between claims and coupons).
-ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const RewardCode& reward, bool coupon)
+ManagedString* ApplyKind(VornaEngine::GameObject* screen, int32_t kind, const RewardCode& reward, bool coupon)
 {
     const int32_t amount = reward.amount;
     auto counted = [&](const char* key) {
@@ -74,29 +74,28 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
     switch (kind)
     {
     case 0:
-        Call_Game_GameState_set_Gems_Int32(CheckedAdd(Call_Game_GameState_get_Gems(), amount));
+        Game::GameState::set_Gems(CheckedAdd(Game::GameState::Gems(), amount));
         RewardCodeSend(screen, kGemsMessage);
         return Call_System_String_Format_String_Object(Localized(kOnlineGemsKey), AsObject(AmountText(amount)));
     case 1:
-        Call_Game_GameState_set_Gold_Int32(CheckedAdd(Call_Game_GameState_get_Gold(), amount));
+        Game::GameState::set_Gold(CheckedAdd(Game::GameState::Gold(), amount));
         RewardCodeSend(screen, kGoldMessage);
         return counted(kRewardKeys[1]);
     case 2:
-        Call_Game_GameState_set_Energy_Int32(CheckedAdd(Call_Game_GameState_get_Energy(), amount));
+        Game::GameState::set_Energy(CheckedAdd(Game::GameState::Energy(), amount));
         RewardCodeSend(screen, kEnergyMessage);
         return counted(kRewardKeys[2]);
     case 3:
-        Call_Game_ExpiryTimers_ExtendTimer2_Int32(amount);
+        Game::ExpiryTimers::ExtendTimer2(amount);
         return counted(kRewardKeys[3]);
     case 4:
-        Call_Game_GameState_set_RewardType10Count_Int32(
-            CheckedAdd(Call_Game_GameState_get_RewardType10Count(), amount));
+        Game::GameState::set_RewardType10Count(CheckedAdd(Game::GameState::RewardType10Count(), amount));
         return counted(kRewardKeys[4]);
     case 5:
-        Call_Game_ExpiryTimers_ExtendTimer3_Int32(amount);
+        Game::ExpiryTimers::ExtendTimer3(amount);
         return counted(kRewardKeys[5]);
     case 6:
-        Call_Game_ExpiryTimers_ExtendTimer1_Int32(amount);
+        Game::ExpiryTimers::ExtendTimer1(amount);
         return counted(kRewardKeys[6]);
     case 7:
     {
@@ -117,12 +116,12 @@ ManagedString* ApplyKind(VornaEngine_GameObject_t* screen, int32_t kind, const R
         if (reward.parts != 3)
             return Text("");
         auto* pair = New_System_Collections_ArrayList();
-        CallVirtual_System_Collections_ArrayList_Add_Object(pair, game::rules::BoxInt(reward.id));
-        CallVirtual_System_Collections_ArrayList_Add_Object(pair, game::rules::BoxInt(amount));
+        pair->Add(game::rules::BoxInt(reward.id));
+        pair->Add(game::rules::BoxInt(amount));
         RewardCodeSend(screen, kItemMessage, AsObject(pair));
         if (!coupon)
             return Text("");
-        ManagedString* name = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), reward.id).name;
+        ManagedString* name = Game::ItemTable::Instance()->GetRecord(reward.id).name;
         if (reward.id >= 101 && reward.id <= 109)
             name = Localized((std::string(kItemNamePrefix) + std::to_string(reward.id)).c_str());
         return Concat({name, Text(kItemTextSeparator), AmountText(amount)});
@@ -150,7 +149,7 @@ void Game_OnlineMenuController_ApplyRewardCode_String_Boolean(Controller* self, 
 {
     ManagedString* message = game::webclient::ApplyRewardCodeText(self, code_, scaled_);
     if (!IsNullOrEmpty(message))
-        Call_Game_OnlineMenuController_ShowMessage_String(self, message);
+        self->ShowMessage(message);
 }
 
 // A reward code redeemed by the player (the code entry): applied as a claim's is, and shown in the result
@@ -158,8 +157,7 @@ void Game_OnlineMenuController_ApplyRewardCode_String_Boolean(Controller* self, 
 void game::webclient::ShowRedeemedRewardCode(Controller* self, ManagedString* code)
 {
     ManagedString* message = ApplyRewardCodeText(self, code, false);
-    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, Localized(kRewardCodeTitleKey), message,
-                                                                   Localized(kResultFooterKey));
+    self->ShowResult(Localized(kRewardCodeTitleKey), message, Localized(kResultFooterKey));
 }
 
 ManagedString* game::webclient::ApplyRewardCodeText(Controller* self, ManagedString* code_, bool scaled_)
@@ -167,14 +165,14 @@ ManagedString* game::webclient::ApplyRewardCodeText(Controller* self, ManagedStr
     RewardCode reward = Split(code_);
     if (scaled_)
         reward.amount = CheckedMultiply(reward.amount, self->selectedEntry.quantity);
-    VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
+    VornaEngine::GameObject* screen = zentu::gen::NotNull(MenuScreen());
     RewardCodeSend(screen, kRewardPreMessage);
     ManagedString* message = Text("");
-    const int32_t kind = reward.kind != nullptr ? Call_Game_OnlineMenuController_RewardKind_String(reward.kind) : -1;
+    const int32_t kind = reward.kind != nullptr ? Game::OnlineMenuController::RewardKind(reward.kind) : -1;
     if (kind >= 0)
     {
         if (kind <= 6 || (kind == 11 && reward.parts != 3))
-            Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+            self->SetBusy(false);
         message = ApplyKind(screen, kind, reward, false);
     }
     return message;
@@ -183,19 +181,18 @@ ManagedString* game::webclient::ApplyRewardCodeText(Controller* self, ManagedStr
 void Game_OnlineMenuController_ApplyCouponReward_String(Controller* self, ManagedString* code_, const ZentuMethod*)
 {
     const RewardCode reward = Split(code_);
-    VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
+    VornaEngine::GameObject* screen = zentu::gen::NotNull(MenuScreen());
     RewardCodeSend(screen, kRewardPreMessage);
     ManagedString* message = Text("");
-    const int32_t kind = reward.kind != nullptr ? Call_Game_OnlineMenuController_RewardKind_String(reward.kind) : -1;
+    const int32_t kind = reward.kind != nullptr ? Game::OnlineMenuController::RewardKind(reward.kind) : -1;
     // The last kind is not redeemable by coupon.
     if (kind >= 0 && kind < 12)
     {
         if (kind == 3)
-            Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+            self->SetBusy(false);
         message = ApplyKind(screen, kind, reward, true);
     }
-    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, Text(kResultTitleText), message,
-                                                                   Localized(kResultFooterKey));
+    self->ShowResult(Text(kResultTitleText), message, Localized(kResultFooterKey));
 }
 
 void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, ManagedString* reply_, const ZentuMethod*)
@@ -204,10 +201,10 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
     Json* invites = Call_LitJson_JsonData_get_Item_String(reply, Text(kInviteListKey));
     if (invites == nullptr)
         return;
-    const int32_t n = Call_LitJson_JsonData_get_Count(invites);
+    const int32_t n = invites->Count();
     if (n <= 0)
     {
-        Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+        self->SetBusy(false);
         return;
     }
     // Granted only for the service's signature over the pending request's nonce, the player and the
@@ -215,26 +212,26 @@ void Game_OnlineMenuController_ApplyInviteReward_String(Controller* self, Manage
     ManagedString* nonce = self->pendingInviteNonce;
     self->pendingInviteNonce = nullptr;
     ManagedString* signature = ReplySignature(reply);
-    ManagedString* player = Call_Game_GameCenterLink_get_PlayerId();
+    ManagedString* player = Game::GameCenterLink::PlayerId();
     if (nonce == nullptr || signature == nullptr ||
         !SameText(signature, SignedFields(self, {Text(kSignInviteReply),
                                                  ElementsOf<ManagedString*>(zentu::gen::NotNull(self->serviceIds))[0],
                                                  player != nullptr ? player : Text(""), nonce, AmountText(n)})))
     {
         Log(Text(kUnverifiedReplyText));
-        Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+        self->SetBusy(false);
         return;
     }
     const int32_t gems = CheckedMultiply(n, kGemsPerInvite);
-    const int32_t total = CheckedAdd(Call_Game_GameState_get_Gems(), gems);
+    const int32_t total = CheckedAdd(Game::GameState::Gems(), gems);
     ManagedString* title = Call_System_String_Format_String_Object(Localized(kInviteTitleKey), AsObject(AmountText(n)));
     ManagedString* message =
         Call_System_String_Format_String_Object(Localized(kOnlineGemsKey), AsObject(AmountText(gems)));
-    Call_Game_GameState_set_Gems_Int32(total);
-    VornaEngine_GameObject_t* screen = zentu::gen::NotNull(MenuScreen());
+    Game::GameState::set_Gems(total);
+    VornaEngine::GameObject* screen = zentu::gen::NotNull(MenuScreen());
     RewardCodeSend(screen, kGemsMessage);
-    Call_Game_OnlineMenuController_ShowResult_String_String_String(self, title, message, Localized(kResultFooterKey));
-    Call_Game_OnlineMenuController_SetBusy_Boolean(self, false);
+    self->ShowResult(title, message, Localized(kResultFooterKey));
+    self->SetBusy(false);
 }
 
 // The result panel's three texts, kept on the component and written into the panel's labels (those it has),
@@ -248,7 +245,7 @@ void Game_OnlineMenuController_ShowResult_String_String_String(Controller* self,
     self->resultFooter = footer_;
     ManagedString* texts[3] = {title_, message_, footer_};
     for (int i = 0; i < 3; ++i)
-        if (Game_UILabel_t* label = ComponentIfAny<Game_UILabel_t>(FindChild(self->resultPanel, kResultLabels[i])))
+        if (Game::UILabel* label = ComponentIfAny<Game::UILabel>(FindChild(self->resultPanel, kResultLabels[i])))
             SetLabelText(label, texts[i] != nullptr ? texts[i] : Text(""));
     SetShown(self->resultPanel, true);
 }

@@ -10,9 +10,9 @@ namespace game::webclient
 {
 
 using zentu::vm::ManagedObject;
-using Controller = Game_OnlineMenuController_t;
+using Controller = Game::OnlineMenuController;
 using Json = LitJson_JsonData_t;
-using Request = VornaEngine_WWW_t;
+using Request = VornaEngine::WWW;
 using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
 
 using game::AsObject;
@@ -22,7 +22,7 @@ inline void Log(const char* prefix, ManagedString* text) { Log(Concat({Text(pref
 using game::SetShown;
 
 // The scene object of the menu screen, or null.
-inline VornaEngine_GameObject_t* MenuScreen() { return Call_VornaEngine_GameObject_Find_String(Text(kMenuScreenName)); }
+inline VornaEngine::GameObject* MenuScreen() { return VornaEngine::GameObject::Find(Text(kMenuScreenName)); }
 
 // A reply as JSON; an empty text or "null" raises NullReferenceException.
 inline Json* ParseReply(ManagedString* reply)
@@ -41,12 +41,12 @@ inline Json* Member(Json* object, const char* key)
 inline ManagedString* MemberText(Json* object, const char* key)
 {
     Json* member = Member(object, key);
-    if (Call_LitJson_JsonData_get_IsDouble(member))
+    if (member->IsDouble())
     {
-        System_Double_t boxed{Call_LitJson_JsonData_GetDouble(member)};
+        System::Double boxed{member->GetDouble()};
         return Call_System_Double_ToString_System_IFormatProvider(&boxed, GameNumberCulture());
     }
-    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(member));
+    return member->ToString();
 }
 
 inline int32_t CheckedAdd(int32_t a, int32_t b)
@@ -82,18 +82,18 @@ enum class ReplyWait
 
 inline ReplyWait PollReply(Request* request, int32_t limit)
 {
-    const int32_t received = Call_VornaEngine_WWW_get_bytesDownloaded(zentu::gen::NotNull(request));
+    const int32_t received = request->bytesDownloaded();
     if (received > limit)
     {
         Log(kTooLargePrefix, Text(std::to_string(received)));
         Call_VornaEngine_WWW_Dispose(request);
         return ReplyWait::TooLarge;
     }
-    return Call_VornaEngine_WWW_get_isDone(request) ? ReplyWait::Done : ReplyWait::Running;
+    return request->isDone() ? ReplyWait::Done : ReplyWait::Running;
 }
 
 // Starts a request of the URL with a time-out on the frame clock and a bound on its reply.
-inline void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float timeout, int32_t limit)
+inline void StartWait(Game::PendingRequest* pending, ManagedString* url, float timeout, int32_t limit)
 {
     pending->url = url;
     pending->request = New_VornaEngine_WWW_String(url);
@@ -107,7 +107,7 @@ inline void StartWait(Game_PendingRequest_t* pending, ManagedString* url, float 
 // One frame of a wait with a time-out on the frame clock: true while the request is still running and the
 // time is not up (the caller yields), false when it is done, timed out or given up for its size
 // (`timedOut` and `tooLarge` tell which; a request given up is disposed already).
-inline bool StillWaiting(Game_PendingRequest_t* pending)
+inline bool StillWaiting(Game::PendingRequest* pending)
 {
     const ReplyWait state = PollReply(pending->request, pending->limit);
     if (state == ReplyWait::TooLarge)
@@ -122,7 +122,7 @@ inline bool StillWaiting(Game_PendingRequest_t* pending)
         pending->timedOut = true;
         return false;
     }
-    pending->elapsed += Call_VornaEngine_Time_get_deltaTime();
+    pending->elapsed += VornaEngine::Time::deltaTime();
     return true;
 }
 
@@ -133,18 +133,16 @@ inline ManagedString* SignedFields(Controller* self, std::initializer_list<Manag
     uint32_t i = 0;
     for (ManagedString* field : fields)
         ElementsOf<ManagedString*>(array)[i++] = field != nullptr ? field : Text("");
-    return Call_Game_OnlineMenuController_SignFields_StringArray(self, array);
+    return self->SignFields(array);
 }
 
 // A reply's signature member, or null when it has none (or it is not text).
 inline ManagedString* ReplySignature(Json* reply)
 {
-    if (!Call_LitJson_JsonData_get_IsObject(zentu::gen::NotNull(reply)) ||
-        !Call_LitJson_JsonData_ContainsKey_String(reply, Text(kSignatureKey)))
+    if (!reply->IsObject() || !reply->ContainsKey(Text(kSignatureKey)))
         return nullptr;
     Json* member = Call_LitJson_JsonData_get_Item_String(reply, Text(kSignatureKey));
-    return member != nullptr && Call_LitJson_JsonData_get_IsString(member) ? Call_LitJson_JsonData_GetString(member)
-                                                                           : nullptr;
+    return member != nullptr && member->IsString() ? member->GetString() : nullptr;
 }
 
 // A reward code applied as ApplyRewardCode applies it (RewardCodeBodies.cpp), its message returned instead of

@@ -2,6 +2,8 @@
 // virtual and interface calls, the hidden method argument of shared generic code, New_, static fields
 // behind the class constructor, casts.
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,100 @@ TEST_F(GeneratedSurfaceTest, ALaterAssemblysFieldsOfClassLibraryInstancesWork)
     EXPECT_FALSE(Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(ledger->m_ById,
                                                                                                       41, &found));
     EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(ledger->m_ById), 1);
+}
+
+// The short members over the helpers: a virtual method's member dispatches to the override, a non-virtual
+// one (the property's accessors) runs its own body, an abstract one its slot; statics by the class's
+// managed name; overloads by their C++ types.
+TEST_F(GeneratedSurfaceTest, MembersCallWhatTheirHelpersCall)
+{
+    static_assert(std::is_same_v<Fixture::Dog, Fixture_Dog_t>, "the managed name is the struct");
+    Fixture::Dog* dog = New_Fixture_Dog();
+    Fixture::Animal* animal = dog; // the typed upcast: the struct derives from its base's
+    EXPECT_EQ(animal->Feed(3), 6); // Dog.Feed doubles; Animal.Feed (direct) would give 3 + 4
+    EXPECT_EQ(Call_Fixture_Animal_Feed_Int32(animal, 3), 7);
+    EXPECT_EQ(Text(animal->Speak()), "Hello, fixture");
+    animal->set_Legs(3);
+    EXPECT_EQ(dog->Legs(), 3);
+    EXPECT_EQ(dog->m_Legs, 3);
+    EXPECT_EQ(Fixture::Animal::Add(2, 5), 7);
+    EXPECT_EQ(Fixture::Animal::Add(int64_t{1} << 40, int64_t{1}), (int64_t{1} << 40) + 1);
+}
+
+TEST_F(GeneratedSurfaceTest, MembersOnANullObjectRaiseNullReferenceException)
+{
+    Fixture::Animal* none = nullptr;
+    struct Case
+    {
+        const char* what;
+        std::string raised;
+    } cases[] = {
+        {"virtual member", Raised([&] { none->Feed(1); })},
+        {"abstract member", Raised([&] { none->Speak(); })},
+        {"property getter", Raised([&] { none->Legs(); })},
+        {"property setter", Raised([&] { none->set_Legs(2); })},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.raised, "NullReferenceException") << c.what;
+}
+
+// An iterator body written as its steps: a yield per step in a loop, an early end, a last yield.
+bool WalkAsSteps(Fixture_Animal_U3CWalkU3Ec_Iterator_t* walk)
+{
+    ZENTU_ITERATOR(walk);
+    while (walk->steps > 0)
+    {
+        --walk->steps;
+        ZENTU_YIELD(walk->m_This);
+    }
+    if (walk->m_This->m_Legs == 0)
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(nullptr);
+    walk->m_This->m_Legs = -1; // ran to the end
+    ZENTU_ITERATOR_END();
+}
+
+TEST_F(GeneratedSurfaceTest, IteratorStepsResumeWhereTheyYielded)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t steps, legs;
+        std::vector<ManagedObject*> (*expected)(ManagedObject* dog);
+        int32_t legsAfter;
+    };
+    const Case cases[] = {
+        {"two steps and the last yield", 2, 4, [](ManagedObject* d) { return std::vector<ManagedObject*>{d, d, nullptr}; },
+         -1},
+        {"no steps", 0, 4, [](ManagedObject*) { return std::vector<ManagedObject*>{nullptr}; }, -1},
+        {"an early end", 3, 0, [](ManagedObject* d) { return std::vector<ManagedObject*>{d, d, d}; }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Fixture_Dog_t* dog = New_Fixture_Dog();
+        dog->m_Legs = c.legs;
+        Fixture_Animal_U3CWalkU3Ec_Iterator_t walk{};
+        walk.steps = c.steps;
+        walk.m_This = dog;
+        std::vector<ManagedObject*> yielded;
+        for (int guard = 0; guard < 10 && WalkAsSteps(&walk); ++guard)
+            yielded.push_back(walk.m_Current); // managed-reference-scan: allowed (the dog is held by the stack)
+        EXPECT_EQ(yielded, c.expected(dog)) << c.what;
+        EXPECT_EQ(dog->m_Legs, c.legsAfter) << c.what;
+        EXPECT_EQ(walk.m_State, -1) << c.what;
+        EXPECT_FALSE(WalkAsSteps(&walk)) << c.what << ": a finished walk stays finished";
+        EXPECT_EQ(walk.m_Current, nullptr) << c.what;
+    }
+    // Disposed half-way (m_State -1): the rest never runs.
+    Fixture_Dog_t* dog = New_Fixture_Dog();
+    Fixture_Animal_U3CWalkU3Ec_Iterator_t walk{};
+    walk.steps = 3;
+    walk.m_This = dog;
+    ASSERT_TRUE(WalkAsSteps(&walk));
+    walk.m_State = -1;
+    EXPECT_FALSE(WalkAsSteps(&walk));
+    EXPECT_EQ(walk.steps, 2);
+    EXPECT_EQ(dog->m_Legs, 4);
 }
 
 } // namespace vm_generated_surface_tests

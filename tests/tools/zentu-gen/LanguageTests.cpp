@@ -171,7 +171,8 @@ TEST(Language, PartialClassPartsJoinAcrossFiles)
     const std::string text = AssemblyHeaderText(out.files, "A.gen.h");
     const std::string* header = &text;
     ASSERT_FALSE(text.empty());
-    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"),
+    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n"
+                           "    int32_t Count();\n    static void Reset(P_Coin_t* c_);\n};"),
               std::string::npos);
     EXPECT_NE(header->find("int32_t N_Store_Count(N_Store_t* self, const zentu::vm::ZentuMethod* method);"),
               std::string::npos);

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""The rewrite to the short members (tools/zentu-gen/convert.py) on a small member table and body."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = sys.argv.pop(1) if len(sys.argv) > 1 else "tools/zentu-gen/convert.py"
+
+TABLE = """\
+type Game_Hero_t Game::Hero
+type VornaEngine_Object_t VornaEngine::Object
+type VornaEngine_Transform_t VornaEngine::Transform
+type VornaEngine_GameObject_t VornaEngine::GameObject
+Call_VornaEngine_Transform_get_position position instance VornaEngine_Transform_t VornaEngine::Transform
+Call_VornaEngine_Transform_set_position_VornaEngine_Vector3 set_position instance VornaEngine_Transform_t VornaEngine::Transform
+CallVirtual_Game_Hero_TakeHit_Int32 TakeHit instance Game_Hero_t Game::Hero
+Call_Game_Hero_Idle Idle instance Game_Hero_t Game::Hero
+Call_VornaEngine_GameObject_Find_String Find static VornaEngine_GameObject_t VornaEngine::GameObject
+Call_VornaEngine_Vector3_Normalize Normalize instance VornaEngine_Vector3_t
+Call_Game_Plain_Run Run static Game_Plain_t
+Call_VornaEngine_Object_get_name name instance VornaEngine_Object_t VornaEngine::Object
+"""
+
+TYPES = """\
+struct System_Object_t : zentu::vm::ManagedObject {
+};
+struct VornaEngine_Object_t : System_Object_t {
+    int32_t instanceId;
+};
+struct VornaEngine_GameObject_t : VornaEngine_Object_t {
+};
+struct Game_Hero_t : VornaEngine_Object_t {
+    VornaEngine_GameObject_t* body;
+};
+"""
+
+OLD = """\
+struct Game_Hero_t;
+void Game_Hero_Walk(Game_Hero_t* self, const ZentuMethod*)
+{
+    V3 p = Call_VornaEngine_Transform_get_position(TransformOf(self));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(self), p);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(
+        zentu::gen::NotNull(self->target), Call_VornaEngine_Transform_get_position(TransformOf(self)));
+    int left = CallVirtual_Game_Hero_TakeHit_Int32(zentu::gen::NotNull(self->rival), Damage(self));
+    Call_Game_Hero_Idle(zentu::gen::NotNull(self->rival));
+    Call_Game_Hero_Idle(flag ? self : other);
+    Call_VornaEngine_Vector3_Normalize(&self->offset);
+    GameObject* go = Call_VornaEngine_GameObject_Find_String(Text("Call_Game_Hero_Idle(x)"));
+    Call_Game_Plain_Run();
+    // Call_Game_Hero_Idle(self) in a comment stays.
+    Call_Game_Hero_Overloaded_Int32(self, 1);
+    auto* pointer = &Call_Game_Hero_Idle;
+    Destroy(reinterpret_cast<VornaEngine_Object_t*>(self->body), 2.0f);
+    Keep(reinterpret_cast<ManagedObject*>(self), reinterpret_cast<VornaEngine_Object_t*>(unknown));
+    auto* o = reinterpret_cast<VornaEngine_Object_t*>(self);
+    Destroy(reinterpret_cast<Game_Hero_t*>(o));
+    Log(reinterpret_cast<VornaEngine_Object_t*>(self->body)->name());
+    Log(reinterpret_cast<VornaEngine_Object_t*>(self->body)->Other());
+}
+"""
+
+NEW = """\
+struct Game_Hero_t;
+void Game_Hero_Walk(Game::Hero* self, const ZentuMethod*)
+{
+    V3 p = TransformOf(self)->position();
+    TransformOf(self)->set_position(p);
+    zentu::gen::NotNull(self->target)->set_position(TransformOf(self)->position());
+    int left = zentu::gen::NotNull(self->rival)->TakeHit(Damage(self));
+    self->rival->Idle();
+    (flag ? self : other)->Idle();
+    self->offset.Normalize();
+    GameObject* go = VornaEngine::GameObject::Find(Text("Call_Game_Hero_Idle(x)"));
+    Game_Plain_t::Run();
+    // Call_Game_Hero_Idle(self) in a comment stays.
+    Call_Game_Hero_Overloaded_Int32(self, 1);
+    auto* pointer = &Call_Game_Hero_Idle;
+    Destroy(self->body, 2.0f);
+    Keep(self, reinterpret_cast<VornaEngine::Object*>(unknown));
+    auto* o = reinterpret_cast<VornaEngine::Object*>(self);
+    Destroy(reinterpret_cast<Game::Hero*>(o));
+    Log(self->body->name());
+    Log(reinterpret_cast<VornaEngine::Object*>(self->body)->Other());
+}
+"""
+
+
+# Two sequential walks (one with a block whose local stays inside it, one ending early) and two that keep
+# their switch: a yield back to its own state, and a yield value that names the block's local.
+ITER_OLD = """\
+
+bool Game_A_U3CWU3Ec_Iterator_MoveNext(Game_A_U3CWU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        const int local = rig->x;
+        rig->y = local;
+        return zentu::gen::Yield(self, 1, Wait(self->seconds));
+    }
+    case 1:
+        if (rig->done)
+            return zentu::gen::Finish(self);
+        return zentu::gen::Yield(self, 2, nullptr);
+    case 2:
+        rig->y = 0;
+        return zentu::gen::Yield(self, 3, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_A_U3CLoopU3Ec_Iterator_MoveNext(Game_A_U3CLoopU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, nullptr);
+    case 1:
+        return zentu::gen::Yield(self, 1, nullptr);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_A_U3CLocalU3Ec_Iterator_MoveNext(Game_A_U3CLocalU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+    {
+        ManagedObject* wait = Wait(1.0f);
+        return zentu::gen::Yield(self, 1, wait);
+    }
+    case 1:
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+"""
+
+ITER_NEW = """\
+
+bool Game_A_U3CWU3Ec_Iterator_MoveNext(Game_A_U3CWU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    ZENTU_ITERATOR(self);
+    {
+        const int local = rig->x;
+        rig->y = local;
+    }
+    ZENTU_YIELD(Wait(self->seconds));
+    if (rig->done)
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(nullptr);
+    rig->y = 0;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
+}
+""" + ITER_OLD[ITER_OLD.index("\nbool Game_A_U3CLoopU3Ec"):]
+
+
+class ConvertTest(unittest.TestCase):
+    def run_tool(self, root, *args):
+        return subprocess.run([sys.executable, TOOL, "--table", os.path.join(root, "Members.gen.txt"), *args],
+                              capture_output=True, text=True)
+
+    def test_rewrites_listed_helpers_and_nothing_else(self):
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "Members.gen.txt"), "w") as f:
+                f.write(TABLE)
+            with open(os.path.join(root, "A.Types.gen.h"), "w") as f:
+                f.write(TYPES)
+            body = os.path.join(root, "game", "HeroBodies.cpp")
+            os.makedirs(os.path.dirname(body))
+            with open(body, "w") as f:
+                f.write(OLD)
+            self.assertEqual(self.run_tool(root, "--check", os.path.join(root, "game")).returncode, 1)
+            with open(body) as f:
+                self.assertEqual(f.read(), OLD, "--check changes nothing")
+            r = self.run_tool(root, os.path.join(root, "game"))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(body) as f:
+                self.assertEqual(f.read(), NEW)
+            # Again: nothing left to do.
+            r = self.run_tool(root, "--check", os.path.join(root, "game"))
+            self.assertEqual(r.returncode, 0, r.stdout)
+
+    def test_iterator_switches_of_sequential_steps_become_steps(self):
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "Members.gen.txt"), "w") as f:
+                f.write(TABLE)
+            body = os.path.join(root, "IterBodies.cpp")
+            with open(body, "w") as f:
+                f.write(ITER_OLD)
+            r = self.run_tool(root, "--iterators", body)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(body) as f:
+                self.assertEqual(f.read(), ITER_NEW)
+            with open(body, "w") as f:
+                f.write(ITER_OLD)
+            self.run_tool(root, body)
+            with open(body) as f:
+                self.assertEqual(f.read(), ITER_OLD, "without --iterators the switches stay")
+
+    def test_a_missing_table_is_an_error(self):
+        with tempfile.TemporaryDirectory() as root:
+            r = self.run_tool(root, root)
+            self.assertNotEqual(r.returncode, 0)
+            self.assertIn("no member table", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
