@@ -6,15 +6,15 @@
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
-using RectTransform = VornaEngine_RectTransform_t;
-using Vector2 = VornaEngine_Vector2_t;
-using Vector3 = VornaEngine_Vector3_t;
+using RectTransform = VornaEngine::RectTransform;
+using Vector2 = VornaEngine::Vector2;
+using Vector3 = VornaEngine::Vector3;
 
 namespace canvas_bodies
 {
 constexpr int32_t kMaxCanvasVertices = 65535;
 
-System_Delegate_t* AsDelegate(void* d) { return reinterpret_cast<System_Delegate_t*>(d); }
+System::Delegate* AsDelegate(void* d) { return reinterpret_cast<System::Delegate*>(d); }
 
 zentu::vm::ManagedObject* Text(const char* text)
 {
@@ -47,20 +47,19 @@ Vector3 MakeVector3(float x, float y, float z)
 
 bool Alive(void* object)
 {
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(object));
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(object));
 }
 
-VornaEngine_Transform_t* AsTransform(RectTransform* rect) { return reinterpret_cast<VornaEngine_Transform_t*>(rect); }
+VornaEngine::Transform* AsTransform(RectTransform* rect) { return reinterpret_cast<VornaEngine::Transform*>(rect); }
 
 // The child of `rect` at `index` when it is itself a rectangle transform and alive, else null.
 RectTransform* RectChild(RectTransform* rect, int32_t index)
 {
-    RectTransform* child =
-        IsInst_VornaEngine_RectTransform(Call_VornaEngine_Transform_GetChild_Int32(AsTransform(rect), index));
+    RectTransform* child = IsInst_VornaEngine_RectTransform(AsTransform(rect)->GetChild(index));
     return Alive(child) ? child : nullptr;
 }
 
-void WarnTooManyVertices(VornaEngine_CanvasRenderer_t* renderer)
+void WarnTooManyVertices(VornaEngine::CanvasRenderer* renderer)
 {
     uint16_t limit = kMaxCanvasVertices;
     zentu::vm::ManagedObject* boxed =
@@ -70,16 +69,16 @@ void WarnTooManyVertices(VornaEngine_CanvasRenderer_t* renderer)
             "A canvas renderer takes at most {0} vertices; the vertices given were dropped."),
         boxed);
     Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(reinterpret_cast<zentu::vm::ManagedObject*>(message),
-                                                                reinterpret_cast<VornaEngine_Object_t*>(renderer));
+                                                                renderer);
 }
 } // namespace canvas_bodies
 
 // ---- RectTransform ----
 
-VornaEngine_Rect_t VornaEngine_RectTransform_get_rect(RectTransform* self, const ZentuMethod*)
+VornaEngine::Rect VornaEngine_RectTransform_get_rect(RectTransform* self, const ZentuMethod*)
 {
-    VornaEngine_Rect_t value{};
-    Call_VornaEngine_RectTransform_INTERNAL_get_rect_VornaEngine_RectRef(self, &value);
+    VornaEngine::Rect value{};
+    self->INTERNAL_get_rect(&value);
     return value;
 }
 
@@ -112,7 +111,7 @@ void VornaEngine_RectTransform_GetLocalCorners_VornaEngine_Vector3Array(RectTran
             canvas_bodies::Text("GetLocalCorners needs an array of at least four elements."));
         return;
     }
-    const VornaEngine_Rect_t r = Call_VornaEngine_RectTransform_get_rect(self);
+    const VornaEngine::Rect r = self->rect();
     const float x0 = r.m_XMin, y0 = r.m_YMin, x1 = r.m_XMin + r.m_Width, y1 = r.m_YMin + r.m_Height;
     *canvas_bodies::Corner(corners_, 0) = canvas_bodies::MakeVector3(x0, y0, 0.0f);
     *canvas_bodies::Corner(corners_, 1) = canvas_bodies::MakeVector3(x0, y1, 0.0f);
@@ -129,9 +128,8 @@ void VornaEngine_RectTransform_GetWorldCorners_VornaEngine_Vector3Array(RectTran
             canvas_bodies::Text("GetWorldCorners needs an array of at least four elements."));
         return;
     }
-    Call_VornaEngine_RectTransform_GetLocalCorners_VornaEngine_Vector3Array(self, corners_);
-    VornaEngine_Transform_t* transform =
-        Call_VornaEngine_Component_get_transform(reinterpret_cast<VornaEngine_Component_t*>(self));
+    self->GetLocalCorners(corners_);
+    VornaEngine::Transform* transform = self->transform();
     for (uint32_t i = 0; i < 4; ++i)
     {
         Vector3* corner = canvas_bodies::Corner(corners_, i);
@@ -147,47 +145,42 @@ void VornaEngine_RectTransform_SetInsetAndSizeFromParentEdge_Int32_Single_Single
     const bool farSide = edge_ == 1 || edge_ == 2;
     const float end = farSide ? 1.0f : 0.0f;
 
-    Vector2 anchorMin = Call_VornaEngine_RectTransform_get_anchorMin(self);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&anchorMin, axis, end);
-    Call_VornaEngine_RectTransform_set_anchorMin_VornaEngine_Vector2(self, anchorMin);
-    Vector2 anchorMax = Call_VornaEngine_RectTransform_get_anchorMax(self);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&anchorMax, axis, end);
-    Call_VornaEngine_RectTransform_set_anchorMax_VornaEngine_Vector2(self, anchorMax);
+    Vector2 anchorMin = self->anchorMin();
+    anchorMin.set_Item(axis, end);
+    self->set_anchorMin(anchorMin);
+    Vector2 anchorMax = self->anchorMax();
+    anchorMax.set_Item(axis, end);
+    self->set_anchorMax(anchorMax);
 
-    Vector2 sizeDelta = Call_VornaEngine_RectTransform_get_sizeDelta(self);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&sizeDelta, axis, size_);
-    Call_VornaEngine_RectTransform_set_sizeDelta_VornaEngine_Vector2(self, sizeDelta);
+    Vector2 sizeDelta = self->sizeDelta();
+    sizeDelta.set_Item(axis, size_);
+    self->set_sizeDelta(sizeDelta);
 
-    Vector2 pivot = Call_VornaEngine_RectTransform_get_pivot(self);
-    const float p = Call_VornaEngine_Vector2_get_Item_Int32(&pivot, axis);
-    Vector2 position = Call_VornaEngine_RectTransform_get_anchoredPosition(self);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&position, axis,
-                                                   farSide ? -inset_ - (1.0f - p) * size_ : inset_ + size_ * p);
-    Call_VornaEngine_RectTransform_set_anchoredPosition_VornaEngine_Vector2(self, position);
+    Vector2 pivot = self->pivot();
+    const float p = pivot.get_Item(axis);
+    Vector2 position = self->anchoredPosition();
+    position.set_Item(axis, farSide ? -inset_ - (1.0f - p) * size_ : inset_ + size_ * p);
+    self->set_anchoredPosition(position);
 }
 
 void VornaEngine_RectTransform_SetSizeWithCurrentAnchors_Int32_Single(RectTransform* self, int32_t axis_, float size_,
                                                                       const ZentuMethod*)
 {
-    Vector2 parent = Call_VornaEngine_RectTransform_GetParentSize(self);
-    Vector2 sizeDelta = Call_VornaEngine_RectTransform_get_sizeDelta(self);
-    Vector2 anchorMax = Call_VornaEngine_RectTransform_get_anchorMax(self);
-    Vector2 anchorMin = Call_VornaEngine_RectTransform_get_anchorMin(self);
-    const float spread = Call_VornaEngine_Vector2_get_Item_Int32(&anchorMax, axis_) -
-                         Call_VornaEngine_Vector2_get_Item_Int32(&anchorMin, axis_);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&sizeDelta, axis_,
-                                                   size_ - Call_VornaEngine_Vector2_get_Item_Int32(&parent, axis_) *
-                                                               spread);
-    Call_VornaEngine_RectTransform_set_sizeDelta_VornaEngine_Vector2(self, sizeDelta);
+    Vector2 parent = self->GetParentSize();
+    Vector2 sizeDelta = self->sizeDelta();
+    Vector2 anchorMax = self->anchorMax();
+    Vector2 anchorMin = self->anchorMin();
+    const float spread = anchorMax.get_Item(axis_) - anchorMin.get_Item(axis_);
+    sizeDelta.set_Item(axis_, size_ - parent.get_Item(axis_) * spread);
+    self->set_sizeDelta(sizeDelta);
 }
 
 Vector2 VornaEngine_RectTransform_GetParentSize(RectTransform* self, const ZentuMethod*)
 {
-    RectTransform* parent =
-        IsInst_VornaEngine_RectTransform(Call_VornaEngine_Transform_get_parent(canvas_bodies::AsTransform(self)));
+    RectTransform* parent = IsInst_VornaEngine_RectTransform(canvas_bodies::AsTransform(self)->parent());
     if (!canvas_bodies::Alive(parent))
         return canvas_bodies::MakeVector2(0.0f, 0.0f);
-    const VornaEngine_Rect_t r = Call_VornaEngine_RectTransform_get_rect(parent);
+    const VornaEngine::Rect r = parent->rect();
     return canvas_bodies::MakeVector2(r.m_Width, r.m_Height);
 }
 
@@ -202,8 +195,8 @@ void VornaEngine_RectTransform_add_reapplyDrivenProperties_VornaEngine_RectTrans
     VornaEngine_RectTransform_ReapplyDrivenProperties_t* value_, const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_RectTransform();
-    statics->s_ReapplyDrivenProperties = Cast_VornaEngine_RectTransform_ReapplyDrivenProperties(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(
+    statics->s_ReapplyDrivenProperties =
+        Cast_VornaEngine_RectTransform_ReapplyDrivenProperties(System::Delegate::Combine(
             canvas_bodies::AsDelegate(statics->s_ReapplyDrivenProperties), canvas_bodies::AsDelegate(value_)));
 }
 
@@ -211,8 +204,8 @@ void VornaEngine_RectTransform_remove_reapplyDrivenProperties_VornaEngine_RectTr
     VornaEngine_RectTransform_ReapplyDrivenProperties_t* value_, const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_RectTransform();
-    statics->s_ReapplyDrivenProperties = Cast_VornaEngine_RectTransform_ReapplyDrivenProperties(
-        Call_System_Delegate_Remove_System_Delegate_System_Delegate(
+    statics->s_ReapplyDrivenProperties =
+        Cast_VornaEngine_RectTransform_ReapplyDrivenProperties(System::Delegate::Remove(
             canvas_bodies::AsDelegate(statics->s_ReapplyDrivenProperties), canvas_bodies::AsDelegate(value_)));
 }
 
@@ -222,8 +215,9 @@ void VornaEngine_RectTransform_ReapplyDrivenProperties_Invoke_VornaEngine_RectTr
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), driven_);
 }
-zentu::vm::ManagedObject* VornaEngine_RectTransform_ReapplyDrivenProperties_BeginInvoke_VornaEngine_RectTransform_System_AsyncCallback_Object(
-    VornaEngine_RectTransform_ReapplyDrivenProperties_t* self, RectTransform* driven_, System_AsyncCallback_t* callback_,
+zentu::vm::ManagedObject*
+VornaEngine_RectTransform_ReapplyDrivenProperties_BeginInvoke_VornaEngine_RectTransform_System_AsyncCallback_Object(
+    VornaEngine_RectTransform_ReapplyDrivenProperties_t* self, RectTransform* driven_, System::AsyncCallback* callback_,
     zentu::vm::ManagedObject* object_, const ZentuMethod*)
 {
     void* arguments[] = {driven_};
@@ -238,13 +232,13 @@ void VornaEngine_RectTransform_ReapplyDrivenProperties_EndInvoke_System_IAsyncRe
 // ---- RectDriveTracker: records nothing in this program ----
 
 // Which driver drives which rectangle matters only to an editor: the tracker keeps nothing.
-void VornaEngine_RectDriveTracker_Add_VornaEngine_Object_VornaEngine_RectTransform_Int32(VornaEngine_RectDriveTracker_t*,
-                                                                                         VornaEngine_Object_t*,
+void VornaEngine_RectDriveTracker_Add_VornaEngine_Object_VornaEngine_RectTransform_Int32(VornaEngine::RectDriveTracker*,
+                                                                                         VornaEngine::Object*,
                                                                                          RectTransform*, int32_t,
                                                                                          const ZentuMethod*)
 {
 }
-void VornaEngine_RectDriveTracker_Clear(VornaEngine_RectDriveTracker_t*, const ZentuMethod*) {}
+void VornaEngine_RectDriveTracker_Clear(VornaEngine::RectDriveTracker*, const ZentuMethod*) {}
 
 // ---- RectTransformUtility ----
 
@@ -255,28 +249,25 @@ void VornaEngine_RectTransformUtility_cctor(const ZentuMethod*)
 }
 
 bool VornaEngine_RectTransformUtility_RectangleContainsScreenPoint_VornaEngine_RectTransform_VornaEngine_Vector2_VornaEngine_Camera(
-    RectTransform* rect_, Vector2 screenPoint_, VornaEngine_Camera_t* cam_, const ZentuMethod*)
+    RectTransform* rect_, Vector2 screenPoint_, VornaEngine::Camera* cam_, const ZentuMethod*)
 {
-    return Call_VornaEngine_RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint_VornaEngine_RectTransform_VornaEngine_Vector2Ref_VornaEngine_Camera(
-        rect_, &screenPoint_, cam_);
+    return VornaEngine::RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(rect_, &screenPoint_, cam_);
 }
 
 Vector2 VornaEngine_RectTransformUtility_PixelAdjustPoint_VornaEngine_Vector2_VornaEngine_Transform_VornaEngine_Canvas(
-    Vector2 point_, VornaEngine_Transform_t* elementTransform_, VornaEngine_Canvas_t* canvas_, const ZentuMethod*)
+    Vector2 point_, VornaEngine::Transform* elementTransform_, VornaEngine::Canvas* canvas_, const ZentuMethod*)
 {
     Vector2 output = canvas_bodies::MakeVector2(0.0f, 0.0f);
-    Call_VornaEngine_RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint_VornaEngine_Vector2Ref_VornaEngine_Transform_VornaEngine_Canvas_VornaEngine_Vector2Ref(
-        &point_, elementTransform_, canvas_, &output);
+    VornaEngine::RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(&point_, elementTransform_, canvas_, &output);
     return output;
 }
 
-VornaEngine_Ray_t VornaEngine_RectTransformUtility_ScreenPointToRay_VornaEngine_Camera_VornaEngine_Vector2(
-    VornaEngine_Camera_t* cam_, Vector2 screenPos_, const ZentuMethod*)
+VornaEngine::Ray VornaEngine_RectTransformUtility_ScreenPointToRay_VornaEngine_Camera_VornaEngine_Vector2(
+    VornaEngine::Camera* cam_, Vector2 screenPos_, const ZentuMethod*)
 {
     if (canvas_bodies::Alive(cam_))
-        return Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(
-            cam_, canvas_bodies::MakeVector3(screenPos_.x, screenPos_.y, 0.0f));
-    VornaEngine_Ray_t ray{};
+        return cam_->ScreenPointToRay(canvas_bodies::MakeVector3(screenPos_.x, screenPos_.y, 0.0f));
+    VornaEngine::Ray ray{};
     Call_VornaEngine_Ray_ctor_VornaEngine_Vector3_VornaEngine_Vector3(
         &ray, canvas_bodies::MakeVector3(screenPos_.x, screenPos_.y, -100.0f),
         canvas_bodies::MakeVector3(0.0f, 0.0f, 1.0f));
@@ -284,35 +275,30 @@ VornaEngine_Ray_t VornaEngine_RectTransformUtility_ScreenPointToRay_VornaEngine_
 }
 
 bool VornaEngine_RectTransformUtility_ScreenPointToWorldPointInRectangle_VornaEngine_RectTransform_VornaEngine_Vector2_VornaEngine_Camera_VornaEngine_Vector3Ref(
-    RectTransform* rect_, Vector2 screenPoint_, VornaEngine_Camera_t* cam_, Vector3* worldPoint_, const ZentuMethod*)
+    RectTransform* rect_, Vector2 screenPoint_, VornaEngine::Camera* cam_, Vector3* worldPoint_, const ZentuMethod*)
 {
     *worldPoint_ = canvas_bodies::MakeVector3(0.0f, 0.0f, 0.0f);
-    VornaEngine_Ray_t ray =
-        Call_VornaEngine_RectTransformUtility_ScreenPointToRay_VornaEngine_Camera_VornaEngine_Vector2(cam_,
-                                                                                                      screenPoint_);
-    VornaEngine_Transform_t* transform = canvas_bodies::AsTransform(rect_);
+    VornaEngine::Ray ray = VornaEngine::RectTransformUtility::ScreenPointToRay(cam_, screenPoint_);
+    VornaEngine::Transform* transform = canvas_bodies::AsTransform(rect_);
     const Vector3 normal = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
-        Call_VornaEngine_Transform_get_rotation(transform), canvas_bodies::MakeVector3(0.0f, 0.0f, -1.0f));
-    VornaEngine_Plane_t plane{};
-    Call_VornaEngine_Plane_ctor_VornaEngine_Vector3_VornaEngine_Vector3(&plane, normal,
-                                                                        Call_VornaEngine_Transform_get_position(transform));
+        transform->rotation(), canvas_bodies::MakeVector3(0.0f, 0.0f, -1.0f));
+    VornaEngine::Plane plane{};
+    Call_VornaEngine_Plane_ctor_VornaEngine_Vector3_VornaEngine_Vector3(&plane, normal, transform->position());
     float distance = 0.0f;
-    if (!Call_VornaEngine_Plane_Raycast_VornaEngine_Ray_SingleRef(&plane, ray, &distance))
+    if (!plane.Raycast(ray, &distance))
         return false;
-    *worldPoint_ = Call_VornaEngine_Ray_GetPoint_Single(&ray, distance);
+    *worldPoint_ = ray.GetPoint(distance);
     return true;
 }
 
 bool VornaEngine_RectTransformUtility_ScreenPointToLocalPointInRectangle_VornaEngine_RectTransform_VornaEngine_Vector2_VornaEngine_Camera_VornaEngine_Vector2Ref(
-    RectTransform* rect_, Vector2 screenPoint_, VornaEngine_Camera_t* cam_, Vector2* localPoint_, const ZentuMethod*)
+    RectTransform* rect_, Vector2 screenPoint_, VornaEngine::Camera* cam_, Vector2* localPoint_, const ZentuMethod*)
 {
     *localPoint_ = canvas_bodies::MakeVector2(0.0f, 0.0f);
     Vector3 world{};
-    if (!Call_VornaEngine_RectTransformUtility_ScreenPointToWorldPointInRectangle_VornaEngine_RectTransform_VornaEngine_Vector2_VornaEngine_Camera_VornaEngine_Vector3Ref(
-            rect_, screenPoint_, cam_, &world))
+    if (!VornaEngine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect_, screenPoint_, cam_, &world))
         return false;
-    const Vector3 local =
-        Call_VornaEngine_Transform_InverseTransformPoint_VornaEngine_Vector3(canvas_bodies::AsTransform(rect_), world);
+    const Vector3 local = canvas_bodies::AsTransform(rect_)->InverseTransformPoint(world);
     *localPoint_ = canvas_bodies::MakeVector2(local.x, local.y);
     return true;
 }
@@ -324,32 +310,28 @@ void VornaEngine_RectTransformUtility_FlipLayoutOnAxis_VornaEngine_RectTransform
         return;
     if (recursive_)
     {
-        for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(canvas_bodies::AsTransform(rect_)); ++i)
+        for (int32_t i = 0; i < canvas_bodies::AsTransform(rect_)->childCount(); ++i)
             if (RectTransform* child = canvas_bodies::RectChild(rect_, i))
-                Call_VornaEngine_RectTransformUtility_FlipLayoutOnAxis_VornaEngine_RectTransform_Int32_Boolean_Boolean(
-                    child, axis_, false, true);
+                VornaEngine::RectTransformUtility::FlipLayoutOnAxis(child, axis_, false, true);
     }
 
-    Vector2 pivot = Call_VornaEngine_RectTransform_get_pivot(rect_);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&pivot, axis_,
-                                                   1.0f - Call_VornaEngine_Vector2_get_Item_Int32(&pivot, axis_));
-    Call_VornaEngine_RectTransform_set_pivot_VornaEngine_Vector2(rect_, pivot);
+    Vector2 pivot = rect_->pivot();
+    pivot.set_Item(axis_, 1.0f - pivot.get_Item(axis_));
+    rect_->set_pivot(pivot);
     if (keepPositioning_)
         return;
 
-    Vector2 position = Call_VornaEngine_RectTransform_get_anchoredPosition(rect_);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&position, axis_,
-                                                   -Call_VornaEngine_Vector2_get_Item_Int32(&position, axis_));
-    Call_VornaEngine_RectTransform_set_anchoredPosition_VornaEngine_Vector2(rect_, position);
+    Vector2 position = rect_->anchoredPosition();
+    position.set_Item(axis_, -position.get_Item(axis_));
+    rect_->set_anchoredPosition(position);
 
-    Vector2 anchorMin = Call_VornaEngine_RectTransform_get_anchorMin(rect_);
-    Vector2 anchorMax = Call_VornaEngine_RectTransform_get_anchorMax(rect_);
-    const float oldMin = Call_VornaEngine_Vector2_get_Item_Int32(&anchorMin, axis_);
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&anchorMin, axis_,
-                                                   1.0f - Call_VornaEngine_Vector2_get_Item_Int32(&anchorMax, axis_));
-    Call_VornaEngine_Vector2_set_Item_Int32_Single(&anchorMax, axis_, 1.0f - oldMin);
-    Call_VornaEngine_RectTransform_set_anchorMin_VornaEngine_Vector2(rect_, anchorMin);
-    Call_VornaEngine_RectTransform_set_anchorMax_VornaEngine_Vector2(rect_, anchorMax);
+    Vector2 anchorMin = rect_->anchorMin();
+    Vector2 anchorMax = rect_->anchorMax();
+    const float oldMin = anchorMin.get_Item(axis_);
+    anchorMin.set_Item(axis_, 1.0f - anchorMax.get_Item(axis_));
+    anchorMax.set_Item(axis_, 1.0f - oldMin);
+    rect_->set_anchorMin(anchorMin);
+    rect_->set_anchorMax(anchorMax);
 }
 
 void VornaEngine_RectTransformUtility_FlipLayoutAxes_VornaEngine_RectTransform_Boolean_Boolean(RectTransform* rect_,
@@ -361,29 +343,18 @@ void VornaEngine_RectTransformUtility_FlipLayoutAxes_VornaEngine_RectTransform_B
         return;
     if (recursive_)
     {
-        for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(canvas_bodies::AsTransform(rect_)); ++i)
+        for (int32_t i = 0; i < canvas_bodies::AsTransform(rect_)->childCount(); ++i)
             if (RectTransform* child = canvas_bodies::RectChild(rect_, i))
-                Call_VornaEngine_RectTransformUtility_FlipLayoutAxes_VornaEngine_RectTransform_Boolean_Boolean(
-                    child, false, true);
+                VornaEngine::RectTransformUtility::FlipLayoutAxes(child, false, true);
     }
 
-    Call_VornaEngine_RectTransform_set_pivot_VornaEngine_Vector2(
-        rect_, Call_VornaEngine_RectTransformUtility_GetTransposed_VornaEngine_Vector2(
-                   Call_VornaEngine_RectTransform_get_pivot(rect_)));
-    Call_VornaEngine_RectTransform_set_sizeDelta_VornaEngine_Vector2(
-        rect_, Call_VornaEngine_RectTransformUtility_GetTransposed_VornaEngine_Vector2(
-                   Call_VornaEngine_RectTransform_get_sizeDelta(rect_)));
+    rect_->set_pivot(VornaEngine::RectTransformUtility::GetTransposed(rect_->pivot()));
+    rect_->set_sizeDelta(VornaEngine::RectTransformUtility::GetTransposed(rect_->sizeDelta()));
     if (keepPositioning_)
         return;
-    Call_VornaEngine_RectTransform_set_anchoredPosition_VornaEngine_Vector2(
-        rect_, Call_VornaEngine_RectTransformUtility_GetTransposed_VornaEngine_Vector2(
-                   Call_VornaEngine_RectTransform_get_anchoredPosition(rect_)));
-    Call_VornaEngine_RectTransform_set_anchorMin_VornaEngine_Vector2(
-        rect_, Call_VornaEngine_RectTransformUtility_GetTransposed_VornaEngine_Vector2(
-                   Call_VornaEngine_RectTransform_get_anchorMin(rect_)));
-    Call_VornaEngine_RectTransform_set_anchorMax_VornaEngine_Vector2(
-        rect_, Call_VornaEngine_RectTransformUtility_GetTransposed_VornaEngine_Vector2(
-                   Call_VornaEngine_RectTransform_get_anchorMax(rect_)));
+    rect_->set_anchoredPosition(VornaEngine::RectTransformUtility::GetTransposed(rect_->anchoredPosition()));
+    rect_->set_anchorMin(VornaEngine::RectTransformUtility::GetTransposed(rect_->anchorMin()));
+    rect_->set_anchorMax(VornaEngine::RectTransformUtility::GetTransposed(rect_->anchorMax()));
 }
 
 Vector2 VornaEngine_RectTransformUtility_GetTransposed_VornaEngine_Vector2(Vector2 input_, const ZentuMethod*)
@@ -393,7 +364,7 @@ Vector2 VornaEngine_RectTransformUtility_GetTransposed_VornaEngine_Vector2(Vecto
 
 // ---- Canvas ----
 
-void VornaEngine_Canvas_ForceUpdateCanvases(const ZentuMethod*) { Call_VornaEngine_Canvas_SendWillRenderCanvases(); }
+void VornaEngine_Canvas_ForceUpdateCanvases(const ZentuMethod*) { VornaEngine::Canvas::SendWillRenderCanvases(); }
 
 void VornaEngine_Canvas_SendWillRenderCanvases(const ZentuMethod*)
 {
@@ -405,18 +376,16 @@ void VornaEngine_Canvas_add_willRenderCanvases_VornaEngine_Canvas_WillRenderCanv
     VornaEngine_Canvas_WillRenderCanvases_t* value_, const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_Canvas();
-    statics->s_WillRenderCanvases = Cast_VornaEngine_Canvas_WillRenderCanvases(
-        Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-            canvas_bodies::AsDelegate(statics->s_WillRenderCanvases), canvas_bodies::AsDelegate(value_)));
+    statics->s_WillRenderCanvases = Cast_VornaEngine_Canvas_WillRenderCanvases(System::Delegate::Combine(
+        canvas_bodies::AsDelegate(statics->s_WillRenderCanvases), canvas_bodies::AsDelegate(value_)));
 }
 
 void VornaEngine_Canvas_remove_willRenderCanvases_VornaEngine_Canvas_WillRenderCanvases(
     VornaEngine_Canvas_WillRenderCanvases_t* value_, const ZentuMethod*)
 {
     auto* statics = Statics_VornaEngine_Canvas();
-    statics->s_WillRenderCanvases = Cast_VornaEngine_Canvas_WillRenderCanvases(
-        Call_System_Delegate_Remove_System_Delegate_System_Delegate(
-            canvas_bodies::AsDelegate(statics->s_WillRenderCanvases), canvas_bodies::AsDelegate(value_)));
+    statics->s_WillRenderCanvases = Cast_VornaEngine_Canvas_WillRenderCanvases(System::Delegate::Remove(
+        canvas_bodies::AsDelegate(statics->s_WillRenderCanvases), canvas_bodies::AsDelegate(value_)));
 }
 
 ZENTU_DELEGATE_CTOR(VornaEngine_Canvas_WillRenderCanvases)
@@ -425,7 +394,7 @@ void VornaEngine_Canvas_WillRenderCanvases_Invoke(VornaEngine_Canvas_WillRenderC
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
 zentu::vm::ManagedObject* VornaEngine_Canvas_WillRenderCanvases_BeginInvoke_System_AsyncCallback_Object(
-    VornaEngine_Canvas_WillRenderCanvases_t* self, System_AsyncCallback_t* callback_, zentu::vm::ManagedObject* object_,
+    VornaEngine_Canvas_WillRenderCanvases_t* self, System::AsyncCallback* callback_, zentu::vm::ManagedObject* object_,
     const ZentuMethod*)
 {
     return corlib::delegates::BeginInvokeCall(self, nullptr, callback_, object_);
@@ -439,15 +408,14 @@ void VornaEngine_Canvas_WillRenderCanvases_EndInvoke_System_IAsyncResult(VornaEn
 
 // ---- CanvasRenderer ----
 
-void VornaEngine_CanvasRenderer_SetColor_VornaEngine_Color(VornaEngine_CanvasRenderer_t* self, VornaEngine_Color_t color_,
+void VornaEngine_CanvasRenderer_SetColor_VornaEngine_Color(VornaEngine::CanvasRenderer* self, VornaEngine::Color color_,
                                                            const ZentuMethod*)
 {
-    Call_VornaEngine_CanvasRenderer_INTERNAL_CALL_SetColor_VornaEngine_CanvasRenderer_VornaEngine_ColorRef(
-        zentu::gen::NotNull(self), &color_);
+    VornaEngine::CanvasRenderer::INTERNAL_CALL_SetColor(zentu::gen::NotNull(self), &color_);
 }
 
 void VornaEngine_CanvasRenderer_SetVertices_System_Collections_Generic_List_1_VornaEngine_UIVertex(
-    VornaEngine_CanvasRenderer_t* self, System_Collections_Generic_List_1_VornaEngine_UIVertex_t* vertices_,
+    VornaEngine::CanvasRenderer* self, System_Collections_Generic_List_1_VornaEngine_UIVertex_t* vertices_,
     const ZentuMethod*)
 {
     if (Call_System_Collections_Generic_List_1_VornaEngine_UIVertex_get_Count(vertices_) >
@@ -456,11 +424,10 @@ void VornaEngine_CanvasRenderer_SetVertices_System_Collections_Generic_List_1_Vo
         canvas_bodies::WarnTooManyVertices(self);
         Call_System_Collections_Generic_List_1_VornaEngine_UIVertex_Clear(vertices_);
     }
-    Call_VornaEngine_CanvasRenderer_SetVerticesInternal_Object(self,
-                                                               reinterpret_cast<zentu::vm::ManagedObject*>(vertices_));
+    self->SetVerticesInternal(vertices_);
 }
 
-void VornaEngine_CanvasRenderer_SetVertices_VornaEngine_UIVertexArray_Int32(VornaEngine_CanvasRenderer_t* self,
+void VornaEngine_CanvasRenderer_SetVertices_VornaEngine_UIVertexArray_Int32(VornaEngine::CanvasRenderer* self,
                                                                             ManagedArray* vertices_, int32_t size_,
                                                                             const ZentuMethod*)
 {
@@ -469,11 +436,13 @@ void VornaEngine_CanvasRenderer_SetVertices_VornaEngine_UIVertexArray_Int32(Vorn
         canvas_bodies::WarnTooManyVertices(self);
         size_ = 0;
     }
-    Call_VornaEngine_CanvasRenderer_SetVerticesInternalArray_VornaEngine_UIVertexArray_Int32(self, vertices_, size_);
+    self->SetVerticesInternalArray(vertices_, size_);
 }
 
-bool VornaEngine_CanvasGroup_AcceptsRaycastAt_VornaEngine_Vector2_VornaEngine_Camera(VornaEngine_CanvasGroup_t* self, VornaEngine_Vector2_t,
-                                                                                      VornaEngine_Camera_t*, const ZentuMethod*)
+bool VornaEngine_CanvasGroup_AcceptsRaycastAt_VornaEngine_Vector2_VornaEngine_Camera(VornaEngine::CanvasGroup* self,
+                                                                                     VornaEngine::Vector2,
+                                                                                     VornaEngine::Camera*,
+                                                                                     const ZentuMethod*)
 {
-    return Call_VornaEngine_CanvasGroup_get_blocksRaycasts(self);
+    return self->blocksRaycasts();
 }

@@ -11,28 +11,28 @@ using zentu::vm::ZentuMethod;
 
 namespace battle_screen
 {
-using Screen = Game_BattleScreenController_t;
+using Screen = Game::BattleScreenController;
 
 // A box's collider; a box without one is the runtime's null reference.
-static VornaEngine_Collider_t* BoxCollider(GameObject* box)
+static VornaEngine::Collider* BoxCollider(GameObject* box)
 {
-    return zentu::gen::NotNull(Component<VornaEngine_Collider_t>(box));
+    return zentu::gen::NotNull(Component<VornaEngine::Collider>(box));
 }
 // A box shown untappable fades in over the second it stays so (its back and labels from clear), so that it looks
 // ready when a tap is taken: shown whole at once, its "Tap here" was tapped at once, and that first tap was lost.
 static void FadeInBox(GameObject* box)
 {
-    VornaEngine_Transform_t* at = Call_VornaEngine_GameObject_get_transform(box);
-    for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(at); i < count; ++i)
+    VornaEngine::Transform* at = box->transform();
+    for (int32_t i = 0, count = at->childCount(); i < count; ++i)
     {
-        GameObject* part = Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(at, i));
+        GameObject* part = at->GetChild(i)->gameObject();
         SetPanelAlpha(part, 0.0f);
         Fade(part, kGuideUntappableSeconds, 1.0f);
     }
 }
 void SetBoxTappable(GameObject* box, bool tappable)
 {
-    Call_VornaEngine_Collider_set_enabled_Boolean(BoxCollider(box), tappable);
+    BoxCollider(box)->set_enabled(tappable);
     if (!tappable)
         FadeInBox(box);
 }
@@ -40,7 +40,7 @@ void SetBoxTappable(GameObject* box, bool tappable)
 // The label at the path under the box set to the localised text of the key; a missing label is a null reference.
 static void SetBoxLabel(GameObject* box, const char* path, ManagedString* text)
 {
-    Call_Game_UILabel_set_text_String(zentu::gen::NotNull(LabelAt(zentu::gen::NotNull(box), path)), text);
+    LabelAt(zentu::gen::NotNull(box), path)->set_text(text);
 }
 void PrepareGuideBox(GameObject* box, const char* key) { SetBoxLabel(box, roles::kGuideBoxTextChild, Localised(key)); }
 
@@ -104,15 +104,14 @@ bool RunGuideStep(Iterator* it, const GuideStep& step)
 // challenge's arena and the timed bouts.
 bool StageDialogueBattle()
 {
-    return !Call_Game_GameState_get_FlagA() && !Call_Game_GameState_get_FlagB() && !Call_Game_GameState_get_FlagC();
+    return !Game::GameState::FlagA() && !Game::GameState::FlagB() && !Game::GameState::FlagC();
 }
 
 // The stage key (stage x 10 + tier) and its dialogue record; no table is the runtime's null reference.
-static int32_t StageKey() { return Call_Game_GameState_get_CurrentStage() * 10 + Call_Game_GameState_get_StageTier(); }
-static Game_StageInfoRecord_t DialogueRecord()
+static int32_t StageKey() { return Game::GameState::CurrentStage() * 10 + Game::GameState::StageTier(); }
+static Game::StageInfoRecord DialogueRecord()
 {
-    return Call_Game_StageInfoTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageInfoTable_get_Instance()),
-                                                    StageKey());
+    return zentu::gen::NotNull(Game::StageInfoTable::Instance())->GetRecord(StageKey());
 }
 // The localised text of line n: the stage key, the separator, n.
 static ManagedString* DialogueLineText(int32_t line)
@@ -124,9 +123,9 @@ static GameObject* NoticeChild(Screen* self, const char* path)
 {
     return zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->noticePanel), path));
 }
-static Game_UILabel_t* NoticeLabel(Screen* self, const char* path)
+static Game::UILabel* NoticeLabel(Screen* self, const char* path)
 {
-    return zentu::gen::NotNull(ComponentIfAny<Game_UILabel_t>(NoticeChild(self, path)));
+    return zentu::gen::NotNull(ComponentIfAny<Game::UILabel>(NoticeChild(self, path)));
 }
 static void ResetHeroOffset(Screen* self)
 {
@@ -136,15 +135,15 @@ static void ResetHeroOffset(Screen* self)
 // The line label hidden, given the text and faded in over 0.6 s.
 static void FadeInLine(Screen* self, ManagedString* text)
 {
-    Game_UILabel_t* label = NoticeLabel(self, roles::kDialogueTextChild);
-    Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(label), 0.0f);
-    Call_Game_UILabel_set_text_String(label, text);
-    Fade(Call_VornaEngine_Component_get_gameObject(label), 0.6f, 1.0f);
+    Game::UILabel* label = NoticeLabel(self, roles::kDialogueTextChild);
+    label->set_alpha(0.0f);
+    label->set_text(text);
+    Fade(label->gameObject(), 0.6f, 1.0f);
 }
 static void SetPlayerCollider(Screen* self, bool enabled)
 {
-    auto* collider = zentu::gen::NotNull(Component<VornaEngine_Collider_t>(self->playerObject));
-    Call_VornaEngine_Collider_set_enabled_Boolean(collider, enabled);
+    auto* collider = zentu::gen::NotNull(Component<VornaEngine::Collider>(self->playerObject));
+    collider->set_enabled(enabled);
 }
 } // namespace battle_screen
 
@@ -155,15 +154,12 @@ bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        FindGuide(self);
-        HideGuideBox(self, roles::kGuideBoxAChild);
-        HideGuideBox(self, roles::kGuideBoxBChild);
-        return zentu::gen::Yield(it, 1, Wait(0.4f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    Click();
+    FindGuide(self);
+    HideGuideBox(self, roles::kGuideBoxAChild);
+    HideGuideBox(self, roles::kGuideBoxBChild);
+    ZENTU_YIELD(Wait(0.4f));
     {
         GameObject* c = GuideBox(self, roles::kGuideBoxCChild);
         PrepareGuideBox(c, roles::kGuideKey3);
@@ -173,17 +169,14 @@ bool Game_BattleScreenController_U3CShowGuideStep2U3Ec_Iterator_MoveNext(
         SetShown(c, true);
         GameObject* d = GuideBox(self, roles::kGuideBoxDChild);
         PrepareGuideBox(d, roles::kGuideKey6);
-        SetBoxLabel(d, roles::kGuideBoxDCountChild, Decimal(Call_Game_GameState_get_RewardType10Count()));
+        SetBoxLabel(d, roles::kGuideBoxDCountChild, Decimal(Game::GameState::RewardType10Count()));
         SetBoxTappable(d, false);
         SetShown(d, true);
-        return zentu::gen::Yield(it, 2, Wait(kGuideUntappableSeconds));
     }
-    case 2:
-        SetBoxTappable(GuideBox(self, roles::kGuideBoxDChild), true);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(kGuideUntappableSeconds));
+    SetBoxTappable(GuideBox(self, roles::kGuideBoxDChild), true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CShowGuideStep3U3Ec_Iterator_MoveNext(
@@ -208,29 +201,23 @@ bool Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseGuideU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        FindGuide(self);
-        HideGuideBox(self, roles::kGuideBoxGChild);
-        return zentu::gen::Yield(it, 1, Wait(0.3f));
-    case 1:
-        SetShown(zentu::gen::NotNull(self->guidePopup), false);
-        // A clear that came meanwhile has hidden the controls for good.
-        if (StageClearedDuringOpening(self))
-            return zentu::gen::Finish(it);
-        SetTouchControls(self, true);
-        self->clockPaused = false;
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kTutorialDoneKey), 1);
-        self->autoSuspended = false;
-        self->enemiesActive = true;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    FindGuide(self);
+    HideGuideBox(self, roles::kGuideBoxGChild);
+    ZENTU_YIELD(Wait(0.3f));
+    SetShown(zentu::gen::NotNull(self->guidePopup), false);
+    // A clear that came meanwhile has hidden the controls for good.
+    if (StageClearedDuringOpening(self))
+        ZENTU_YIELD_BREAK();
+    SetTouchControls(self, true);
+    self->clockPaused = false;
+    ZENTU_YIELD(Wait(0.5f));
+    VornaEngine::PlayerPrefs::SetInt(Text(roles::kTutorialDoneKey), 1);
+    self->autoSuspended = false;
+    self->enemiesActive = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The dialogue plays in a story battle at the player's frontier only: line 1 in, the next button after it,
@@ -243,33 +230,31 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
     {
     case 0:
     {
-        if (!StageDialogueBattle() || Call_Game_GameState_get_StageTier() < Call_Game_GameState_get_TierLimit() ||
-            Call_Game_GameState_get_CurrentStage() < Call_Game_GameState_get_UnlockedStage())
+        if (!StageDialogueBattle() || Game::GameState::StageTier() < Game::GameState::TierLimit() ||
+            Game::GameState::CurrentStage() < Game::GameState::UnlockedStage())
             return zentu::gen::Finish(it);
         self->dialogueLine = 1;
         self->clockPaused = true;
         self->autoSuspended = true;
         ShowIfAny(self->hudPanel, false);
         ResetHeroOffset(self);
-        Game_UILabel_t* text = NoticeLabel(self, roles::kDialogueTextChild);
-        Game_UILabel_t* speaker = NoticeLabel(self, roles::kSpeakerNameChild);
-        Game_AtlasSprite_t* portrait =
-            zentu::gen::NotNull(ComponentIfAny<Game_AtlasSprite_t>(NoticeChild(self, roles::kSpeakerPortraitChild)));
+        Game::UILabel* text = NoticeLabel(self, roles::kDialogueTextChild);
+        Game::UILabel* speaker = NoticeLabel(self, roles::kSpeakerNameChild);
+        Game::AtlasSprite* portrait =
+            zentu::gen::NotNull(ComponentIfAny<Game::AtlasSprite>(NoticeChild(self, roles::kSpeakerPortraitChild)));
         SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
-        const Game_StageInfoRecord_t record = DialogueRecord();
-        Call_Game_UILabel_set_text_String(text, DialogueLineText(self->dialogueLine));
-        Call_Game_UILabel_set_text_String(
-            speaker, Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(),
-                                                                  record.InfoTextKey));
-        Call_Game_AtlasSprite_set_spriteName_String(portrait, record.InfoTextKey);
-        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(text), 0.0f);
+        const Game::StageInfoRecord record = DialogueRecord();
+        text->set_text(DialogueLineText(self->dialogueLine));
+        speaker->set_text(Game::LocalizationManager::Instance()->GetText(record.InfoTextKey));
+        portrait->set_spriteName(record.InfoTextKey);
+        text->set_alpha(0.0f);
         SetShown(self->noticePanel, true);
         self->noticeAcknowledged = false;
         Fade(self->noticePanel, 0.6f, 1.0f);
         return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
     case 1:
-        Fade(Call_VornaEngine_Component_get_gameObject(NoticeLabel(self, roles::kDialogueTextChild)), 0.6f, 1.0f);
+        Fade(NoticeLabel(self, roles::kDialogueTextChild)->gameObject(), 0.6f, 1.0f);
         return zentu::gen::Yield(it, 2, Wait(0.5f));
     case 2:
         SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
@@ -303,39 +288,28 @@ bool Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowNextDialogueLineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    Click();
+    SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
+    self->dialogueLine += 1;
+    if (self->dialogueLine > DialogueRecord().TextCount)
     {
-    case 0:
-        Click();
-        SetShown(NoticeChild(self, roles::kDialogueNextChild), false);
-        self->dialogueLine += 1;
-        if (self->dialogueLine > DialogueRecord().TextCount)
-        {
-            self->noticeAcknowledged = true;
-            return zentu::gen::Finish(it);
-        }
-        FadeInLine(self, DialogueLineText(self->dialogueLine));
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        self->noticeAcknowledged = true;
+        ZENTU_YIELD_BREAK();
     }
+    FadeInLine(self, DialogueLineText(self->dialogueLine));
+    ZENTU_YIELD(Wait(0.5f));
+    SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPauseBrieflyU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.2f));
-    case 1:
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.2f));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The camera held and glided to the focus (the battle camera 3 units short of it at height 1, the second
@@ -344,9 +318,7 @@ bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         self->clockPaused = true;
         self->autoSuspended = true;
@@ -359,21 +331,16 @@ bool Game_BattleScreenController_U3CPanToFocusU3Ec_Iterator_MoveNext(
         MoveLocalTo(self->battleCamera, {{roles::kTweenXKey, focus.x - 3.0f}, {roles::kTweenYKey, 1.0f}}, 1.5f,
                     roles::kEaseB);
         MoveLocal(self->secondaryView, roles::kTweenXKey, focus.x, 1.5f, roles::kEaseB);
-        return zentu::gen::Yield(it, 1, Wait(3.0f));
     }
-    case 1:
-        self->cameraHold = false;
-        return zentu::gen::Yield(it, 2, Wait(0.8f));
-    case 2:
-        self->clockPaused = false;
-        ShowIfAny(self->hudPanel, true);
-        return zentu::gen::Yield(it, 3, Wait(0.5f));
-    case 3:
-        SetPlayerCollider(self, true);
-        self->autoSuspended = false;
-        self->enemiesActive = true;
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(3.0f));
+    self->cameraHold = false;
+    ZENTU_YIELD(Wait(0.8f));
+    self->clockPaused = false;
+    ShowIfAny(self->hudPanel, true);
+    ZENTU_YIELD(Wait(0.5f));
+    SetPlayerCollider(self, true);
+    self->autoSuspended = false;
+    self->enemiesActive = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

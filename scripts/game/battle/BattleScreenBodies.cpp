@@ -11,9 +11,9 @@ using zentu::vm::ZentuMethod;
 
 namespace battle_screen
 {
-using Screen = Game_BattleScreenController_t;
-using GameObject = VornaEngine_GameObject_t;
-using V3 = VornaEngine_Vector3_t;
+using Screen = Game::BattleScreenController;
+using GameObject = VornaEngine::GameObject;
+using V3 = VornaEngine::Vector3;
 
 // Game data: the clock's format (minutes and seconds), the warning prefix and the time-up text.
 constexpr const char* kClockWarningPrefix = "! ";
@@ -21,22 +21,19 @@ constexpr const char* kTimeUpText = "TIME UP";
 
 ManagedObject* ScreenComponent(GameObject* o, int32_t type)
 {
-    return o == nullptr ? nullptr
-                        : reinterpret_cast<ManagedObject*>(
-                              Call_VornaEngine_GameObject_GetComponent_System_Type(o, TypeObjectOf(type)));
+    return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(o->GetComponent(TypeObjectOf(type)));
 }
 void Place(GameObject* o, V3 at)
 {
     if (o != nullptr)
-        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(o),
-                                                                         at);
+        o->transform()->set_localPosition(at);
 }
 void ShowIfAny(GameObject* o, bool shown)
 {
     if (o != nullptr)
         SetShown(o, shown);
 }
-void SetLabelIfAny(Game_UILabel_t* label, ManagedString* text)
+void SetLabelIfAny(Game::UILabel* label, ManagedString* text)
 {
     if (Alive(label))
         SetLabelText(label, text);
@@ -44,13 +41,13 @@ void SetLabelIfAny(Game_UILabel_t* label, ManagedString* text)
 void Fade(GameObject* o, float seconds, float alpha)
 {
     if (o != nullptr && ScreenComponent(o, zentu::gen::kType_Game_RectBase) != nullptr)
-        Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(o, seconds, alpha);
+        Game::TweenAlpha::Begin(o, seconds, alpha);
 }
 void SetPanelAlpha(GameObject* o, float alpha)
 {
     ManagedObject* rect = ScreenComponent(o, zentu::gen::kType_Game_RectBase);
     if (rect != nullptr)
-        Call_Game_RectBase_set_alpha_Single(reinterpret_cast<Game_RectBase_t*>(rect), alpha);
+        reinterpret_cast<Game::RectBase*>(rect)->set_alpha(alpha);
 }
 // Outside the timed and versus modes the HUD's centre captions (the clock's group) follow the second of their
 // anchors, the story battles' (content/battle/scene.txt), in place of the first: on a screen narrower than
@@ -60,18 +57,17 @@ void UseStoryCaptionAnchor(Screen* self)
 {
     if (!Alive(self->clockLabel))
         return;
-    VornaEngine_Transform_t* group = Call_VornaEngine_Transform_get_parent(TransformOf(self->clockLabel));
+    VornaEngine::Transform* group = TransformOf(self->clockLabel)->parent();
     if (!Alive(group))
         return;
-    ManagedArray* anchors = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        Call_VornaEngine_Component_get_gameObject(group), TypeObjectOf(zentu::gen::kType_Game_Anchor), true, false,
-        true, false);
+    ManagedArray* anchors = group->gameObject()->GetComponentsInternal(TypeObjectOf(zentu::gen::kType_Game_Anchor),
+                                                                       true, false, true, false);
     if (anchors == nullptr || anchors->length < 2)
         return;
     auto anchorAt = [&](uint64_t i)
-    { return reinterpret_cast<VornaEngine_Behaviour_t*>(ElementsOf<VornaEngine_Component_t*>(anchors)[i]); };
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(anchorAt(0), false);
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(anchorAt(1), true);
+    { return reinterpret_cast<VornaEngine::Behaviour*>(ElementsOf<VornaEngine::Component*>(anchors)[i]); };
+    anchorAt(0)->set_enabled(false);
+    anchorAt(1)->set_enabled(true);
 }
 // The guide's place and size. The opening's layout offset drops it 156 units on a screen narrower than 1.34 : 1,
 // which put its boxes over the skill slots and the jump button that its own texts describe; and on any screen
@@ -84,18 +80,17 @@ constexpr float kGuideShiftAtThreeQuarters[2] = {-60.0f, 15.0f};
 void PlaceGuide(Screen* self, GameObject* guide)
 {
     float uiWidth = kGuideWidthUnits;
-    if (auto* root = ComponentIfAny<Game_Root_t>(self->uiRoot); root != nullptr && self->screenHeight > 0.0f)
-        uiWidth = static_cast<float>(Call_Game_Root_get_effectiveHeight(root)) * self->screenWidth / self->screenHeight;
+    if (auto* root = ComponentIfAny<Game::Root>(self->uiRoot); root != nullptr && self->screenHeight > 0.0f)
+        uiWidth = static_cast<float>(root->effectiveHeight()) * self->screenWidth / self->screenHeight;
     const float scale = std::min(1.0f, uiWidth / kGuideWidthUnits);
     const float narrowing = (1.0f - scale) * 4.0f; // 1 at three quarters
     Place(guide, V3{kGuideShiftAtThreeQuarters[0] * narrowing, kGuideShiftAtThreeQuarters[1] * narrowing, 0.0f});
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(Call_VornaEngine_GameObject_get_transform(guide),
-                                                                 V3{scale, scale, 1.0f});
+    guide->transform()->set_localScale(V3{scale, scale, 1.0f});
 }
 void SetTouchControls(Screen* self, bool enabled)
 {
     if (self->touchControls != nullptr)
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(self->touchControls, enabled);
+        self->touchControls->set_enabled(enabled);
 }
 void Click()
 {
@@ -127,7 +122,7 @@ void MoveLocalTo(GameObject* o, std::initializer_list<std::pair<const char*, flo
         At<ManagedObject*>(pairs, n++) = AsObject(Text(ease));
     }
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
-        o, Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs));
+        o, Game::TweenDriver::MakeTweenArgs(pairs));
 }
 void MoveLocal(GameObject* o, const char* axis, float value, float seconds, const char* ease)
 {
@@ -157,14 +152,11 @@ constexpr const char* kCancelKey = "battle.caption.cancel";
 constexpr const char* kHintMessageKey = "battle.hint.message";
 constexpr int32_t kHintStage = 110;
 
-Game_UILabel_t* LabelAt(GameObject* panel, const char* path)
+Game::UILabel* LabelAt(GameObject* panel, const char* path)
 {
-    return ComponentIfAny<Game_UILabel_t>(FindChild(panel, path));
+    return ComponentIfAny<Game::UILabel>(FindChild(panel, path));
 }
-ManagedString* Localised(const char* key)
-{
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), Text(key));
-}
+ManagedString* Localised(const char* key) { return Game::LocalizationManager::Instance()->GetText(Text(key)); }
 int32_t PrefInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(key), 0); }
 
 // "m:ss" of whole minutes and seconds.
@@ -184,14 +176,14 @@ GameObject* PlaceStageBackdrop(GameObject* holder, ManagedString* scenery)
     if (holder == nullptr)
         return nullptr;
     ManagedString* path = Concat({Text(roles::kStageBackdropPrefab), scenery == nullptr ? Text("") : scenery});
-    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(path);
+    VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(path);
     GameObject* backdrop = prefab == nullptr ? nullptr
                                              : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
                                                    Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
     if (backdrop == nullptr)
         return nullptr;
-    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(
-        Call_VornaEngine_GameObject_get_transform(backdrop), Call_VornaEngine_GameObject_get_transform(holder), false);
+    Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(backdrop->transform(), holder->transform(),
+                                                                       false);
     SetShown(backdrop, true);
     return backdrop;
 }
@@ -202,11 +194,11 @@ int32_t StageDialogueLines()
 {
     if (!StageDialogueBattle())
         return 0;
-    Game_StageInfoTable_t* table = Call_Game_StageInfoTable_get_Instance();
+    Game::StageInfoTable* table = Game::StageInfoTable::Instance();
     if (table == nullptr)
         return 0;
-    const int32_t key = Call_Game_GameState_get_CurrentStage() * 10 + Call_Game_GameState_get_StageTier();
-    return Call_Game_StageInfoTable_GetRecord_Int32(table, key).TextCount;
+    const int32_t key = Game::GameState::CurrentStage() * 10 + Game::GameState::StageTier();
+    return table->GetRecord(key).TextCount;
 }
 
 // The battle's position map starts once per battle, however many paths of the opening reach it.
@@ -215,9 +207,9 @@ void BeginPositionMap(Screen* self)
     if (self->positionMapBegun)
         return;
     self->positionMapBegun = true;
-    Game_BattleRadar_t* radar = ComponentIfAny<Game_BattleRadar_t>(GameObjectOf(self));
+    Game::BattleRadar* radar = ComponentIfAny<Game::BattleRadar>(GameObjectOf(self));
     if (radar != nullptr)
-        Call_Game_BattleRadar_Begin(radar);
+        radar->Begin();
 }
 // A clear that came while the opening still ran (its enemies struck down during the stage's dialogue) ends the
 // stage: the opening's later steps (the controls back, the position map, the count) must not follow it.
@@ -227,25 +219,24 @@ bool StageClearedDuringOpening(const Screen* self)
 }
 void CountBattleStarted()
 {
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(roles::kBattlesStartedKey),
-                                                     PrefInt(roles::kBattlesStartedKey) + 1);
+    VornaEngine::PlayerPrefs::SetInt(Text(roles::kBattlesStartedKey), PrefInt(roles::kBattlesStartedKey) + 1);
 }
 } // namespace battle_screen
 
 using namespace battle_screen;
 
-void Game_BattleScreenController_ctor(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_ctor(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->timedModeLimit = 60.0f;
     self->cameraHold = true;
 }
 
-void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_Awake(Game::BattleScreenController* self, const ZentuMethod*)
 {
     // The battle starts: the drops the last battle kept for its result are not this battle's (its result
     // would reveal and grant them again).
-    Call_Game_DropRoller_ClearHistory();
+    Game::DropRoller::ClearHistory();
     GameObject* own = GameObjectOf(self);
     // 1. The hero by its kind; a kind the game does not know falls back to the first kind, so the battle
     // always has its hero.
@@ -261,13 +252,13 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         self->heroKind = 0;
     }
     // 2. The hero's attack for this battle, from the equipped weapon and the character's values.
-    Call_Game_PlayerStats_RecalcAttack(Call_Game_PlayerStats_get_Instance());
+    Game::PlayerStats::Instance()->RecalcAttack();
     // 3.-8. The scene's objects and the screen's panels.
-    self->battleCamera = Call_VornaEngine_GameObject_Find_String(Text(roles::kMainCameraObject));
-    self->secondaryView = Call_VornaEngine_GameObject_Find_String(Text(roles::kFarCameraObject));
-    self->uiRoot = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleUiRoot));
-    self->messageReceiver = Call_VornaEngine_GameObject_Find_String(Text(roles::kSceneFlowObject));
-    self->autoBattle = ComponentIfAny<Game_PlayerAutoPilot_t>(own);
+    self->battleCamera = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
+    self->secondaryView = VornaEngine::GameObject::Find(Text(roles::kFarCameraObject));
+    self->uiRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
+    self->messageReceiver = VornaEngine::GameObject::Find(Text(roles::kSceneFlowObject));
+    self->autoBattle = ComponentIfAny<Game::PlayerAutoPilot>(own);
     self->hudPanel = FindChild(self->uiRoot, roles::kHudPanelChild);
     self->bannerPanel = FindChild(self->uiRoot, roles::kBannerPanelChild);
     self->resultPanel = FindChild(self->uiRoot, roles::kResultPanelChild);
@@ -277,18 +268,18 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     self->noticePanel = FindChild(self->uiRoot, roles::kNoticePanelChild);
     if (self->pausePanel == nullptr)
         self->pausePanel = FindChild(self->uiRoot, roles::kPausePanelChild);
-    self->clockLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kClockLabelChild));
-    self->goldLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->hudPanel, roles::kGoldLabelChild));
+    self->clockLabel = ComponentIfAny<Game::UILabel>(FindChild(self->hudPanel, roles::kClockLabelChild));
+    self->goldLabel = ComponentIfAny<Game::UILabel>(FindChild(self->hudPanel, roles::kGoldLabelChild));
     self->centreTitle = FindChild(self->uiRoot, roles::kCentreTitleChild);
     GameObject* controls = FindChild(self->uiRoot, roles::kTouchTrackerObject);
     self->touchControls =
         IsInst_VornaEngine_Behaviour(ScreenComponent(controls, zentu::gen::kType_Game_VCTouchTracker));
     self->backdropHolder = FindChild(self->uiRoot, roles::kBackdropHolderChild);
-    self->warningClockLabel = ComponentIfAny<Game_UILabel_t>(FindChild(self->uiRoot, roles::kWarningClockChild));
+    self->warningClockLabel = ComponentIfAny<Game::UILabel>(FindChild(self->uiRoot, roles::kWarningClockChild));
     // 9.-12. The player object and the start positions.
     if (self->playerObject == nullptr)
     {
-        VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kPlayerPrefab));
+        VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kPlayerPrefab));
         if (prefab != nullptr)
             self->playerObject = IsInst_VornaEngine_GameObject(
                 reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
@@ -302,22 +293,20 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     if (self->playerObject != nullptr)
         Call_VornaEngine_GameObject_AddComponent_System_Type(self->playerObject,
                                                              TypeObjectOf(zentu::gen::kType_Game_HeroHealth));
-    self->hero = ComponentIfAny<Game_HeroBase_t>(own);
-    self->stageDirector = ComponentIfAny<Game_StageDirector_t>(own);
+    self->hero = ComponentIfAny<Game::HeroBase>(own);
+    self->stageDirector = ComponentIfAny<Game::StageDirector>(own);
     ShowIfAny(self->resultPanel, false);
     ShowIfAny(self->pickBoxPanel, false);
     ShowIfAny(self->pickConfirmPanel, false);
     // 15.-16. The stage's title and the wave row's clock limits (event stages by their own id).
-    const int32_t stage = Call_Game_GameState_get_CurrentStage();
-    Game_StageRecord_t record =
-        Call_Game_StageTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_StageTable_get_Instance()), stage);
-    const int32_t key = Call_Game_GameState_get_FlagB() ? stage : Call_Game_GameState_GetStageKey_Int32(stage);
-    const Game_WaveRecord_t wave =
-        Call_Game_WaveTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_WaveTable_get_Instance()), key);
+    const int32_t stage = Game::GameState::CurrentStage();
+    Game::StageRecord record = Game::StageTable::Instance()->GetRecord(stage);
+    const int32_t key = Game::GameState::FlagB() ? stage : Game::GameState::GetStageKey(stage);
+    const Game::WaveRecord wave = Game::WaveTable::Instance()->GetRecord(key);
     self->targetTime = wave.TargetTime;
     self->remainingTime = wave.TimeLimit;
     ManagedString* titleKey = record.TitleKey;
-    if (Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagC())
     {
         // The arena's own backdrop; the bout score panel waits hidden for the first bout's end. The player
         // stays on the heroes' layer rather than going to the default one: the opponent's strikes (the
@@ -330,18 +319,17 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
         ShowIfAny(self->boutScorePanel, false);
         self->remainingTime = self->timedModeLimit;
     }
-    else if (Call_Game_GameState_get_FlagA())
-        titleKey = Call_Game_StageTable_GetRecord_Int32(Call_Game_StageTable_get_Instance(), 10000).TitleKey;
+    else if (Game::GameState::FlagA())
+        titleKey = Game::StageTable::Instance()->GetRecord(10000).TitleKey;
     else
     {
         // The stage's own music, the entry named after its scenery, kept through the battle; a stage without a
         // scenery's music (an event stage, or data without the entry) goes on with the battle scene's music
         // rather than asking for an entry that is not there.
-        if (!IsNullOrEmpty(record.SceneName) &&
-            Call_Game_SoundManager_GetMusicEntry_String(record.SceneName) != nullptr)
+        if (!IsNullOrEmpty(record.SceneName) && Game::SoundManager::GetMusicEntry(record.SceneName) != nullptr)
         {
-            Call_Game_SoundManager_SetKeepMusic_Boolean(true);
-            Call_Game_SoundManager_PlayMusic_String_Boolean_Int32(record.SceneName, false, 0);
+            Game::SoundManager::SetKeepMusic(true);
+            Game::SoundManager::PlayMusic(record.SceneName, false, 0);
         }
         self->activeBackdrop = PlaceStageBackdrop(self->backdropHolder, record.SceneName);
     }
@@ -350,56 +338,55 @@ void Game_BattleScreenController_Awake(Game_BattleScreenController_t* self, cons
     SetLabelIfAny(self->clockLabel, ClockText(static_cast<double>(self->remainingTime)));
     // 17. The mode's panels of the battle's end: the revive panel (not in challenge or timed mode), the
     // reward panel and the potions (not in timed mode).
-    if (!Call_Game_GameState_get_FlagC())
+    if (!Game::GameState::FlagC())
     {
-        if (!Call_Game_GameState_get_FlagA())
+        if (!Game::GameState::FlagA())
         {
             self->revivePanel = FindChild(self->bannerPanel, roles::kRevivePanelChild);
             ShowIfAny(self->revivePanel, false);
         }
         self->rewardPanel = FindChild(self->uiRoot, roles::kRewardPanelChild);
-        Call_Game_BattleScreenController_SetupPotions(self);
+        self->SetupPotions();
     }
     // 18. The stage's name in the centre title.
     if (self->centreTitle != nullptr)
     {
         if (!IsNullOrEmpty(titleKey))
-            SetLabelIfAny(
-                ComponentIfAny<Game_UILabel_t>(self->centreTitle),
-                Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), titleKey));
+            SetLabelIfAny(ComponentIfAny<Game::UILabel>(self->centreTitle),
+                          Game::LocalizationManager::Instance()->GetText(titleKey));
         SetShown(self->centreTitle, true);
     }
-    Call_Game_BattleScreenController_FindRewardPanels(self);
+    self->FindRewardPanels();
 }
 
-void Game_BattleScreenController_Start(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_Start(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    Call_Game_BattleScreenController_SubscribeButtons(self);
+    self->SubscribeButtons();
     MoveLocal(self->secondaryView, roles::kTweenYKey, -152.0f, 1.5f, roles::kFirstEase);
-    Call_Game_BattleScreenController_RefreshPlayerItemView(self);
+    self->RefreshPlayerItemView();
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kOpeningCoroutine));
-    self->goldAtStart = Call_Game_GameState_get_Gold();
-    self->experienceAtStart = Call_Game_GameState_get_Experience();
+    self->goldAtStart = Game::GameState::Gold();
+    self->experienceAtStart = Game::GameState::Experience();
     SetLabelIfAny(self->goldLabel, Decimal(self->goldAtStart));
     // The timed-mode hero, which the stage director has made in its set-up, by its tag.
-    if (Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagC())
     {
-        GameObject* rival = Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kTimedModeHeroTag));
-        self->timedModeHero = rival == nullptr ? nullptr : ComponentIfAny<Game_HeroTypeD_t>(rival);
+        GameObject* rival = VornaEngine::GameObject::FindWithTag(Text(roles::kTimedModeHeroTag));
+        self->timedModeHero = rival == nullptr ? nullptr : ComponentIfAny<Game::HeroTypeD>(rival);
     }
-    Call_Game_BattleExpGain_Reset();
-    Call_Game_BattleScreenController_RefreshOptionalOverlay(self);
-    Call_Game_BattleScreenController_LocaliseLabels(self);
+    Game::BattleExpGain::Reset();
+    self->RefreshOptionalOverlay();
+    self->LocaliseLabels();
 }
 
 // The player's figure in its equipped items, as the story screen dresses its character.
-void Game_BattleScreenController_RefreshPlayerItemView(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_RefreshPlayerItemView(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    Call_Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(self->playerObject);
+    Game::GameState::DressWithEquippedItems(self->playerObject);
 }
 
 // The fixed captions in the player's language, by their panels; a caption the screen lacks is passed by.
-void Game_BattleScreenController_LocaliseLabels(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_LocaliseLabels(Game::BattleScreenController* self, const ZentuMethod*)
 {
     const struct
     {
@@ -414,41 +401,41 @@ void Game_BattleScreenController_LocaliseLabels(Game_BattleScreenController_t* s
     };
     for (const auto& caption : captions)
         SetLabelIfAny(LabelAt(caption.panel, caption.path), Localised(caption.key));
-    Call_Game_BattleScreenController_FindRewardLabels(self);
+    self->FindRewardLabels();
 }
 
 // The overlay the menu's setting asks for: shown when the shared preference is exactly 1.
-void Game_BattleScreenController_RefreshOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_RefreshOptionalOverlay(Game::BattleScreenController* self, const ZentuMethod*)
 {
     if (PrefInt(roles::kOverlayKey) == 1)
-        Call_Game_BattleScreenController_ShowOptionalOverlay(self);
+        self->ShowOptionalOverlay();
     else
-        Call_Game_BattleScreenController_HideOptionalOverlay(self);
+        self->HideOptionalOverlay();
 }
 
-void Game_BattleScreenController_ShowOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_ShowOptionalOverlay(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kOverlayPrefab));
+    VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kOverlayPrefab));
     self->optionalOverlay = prefab == nullptr ? nullptr
                                               : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
                                                     Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
     Place(FindChild(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
 }
 
-void Game_BattleScreenController_HideOptionalOverlay(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_HideOptionalOverlay(Game::BattleScreenController* self, const ZentuMethod*)
 {
     ShowIfAny(self->optionalOverlay, false);
 }
 
-void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_Update(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    const float dt = Call_VornaEngine_Time_get_deltaTime();
+    const float dt = VornaEngine::Time::deltaTime();
     // A screen of another size while the tutorial guide shows (a window resized, turned to portrait): the guide
     // is placed again for it, as the opening placed it for the screen it had.
-    if (Alive(self->guidePopup) && Call_VornaEngine_GameObject_get_activeInHierarchy(self->guidePopup))
+    if (Alive(self->guidePopup) && self->guidePopup->activeInHierarchy())
     {
-        const float width = static_cast<float>(Call_VornaEngine_Screen_get_width());
-        const float height = static_cast<float>(Call_VornaEngine_Screen_get_height());
+        const float width = static_cast<float>(VornaEngine::Screen::width());
+        const float height = static_cast<float>(VornaEngine::Screen::height());
         if (width != self->screenWidth || height != self->screenHeight)
         {
             self->screenWidth = width;
@@ -474,33 +461,32 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
         if (self->clockRefreshTimer > 1.0f && !cleared && !self->unlimitedTime)
         {
             self->clockRefreshTimer = 0.0f;
-            self->remainingSpan = Call_System_TimeSpan_FromSeconds_Double(static_cast<double>(self->remainingTime));
+            self->remainingSpan = System::TimeSpan::FromSeconds(static_cast<double>(self->remainingTime));
             ManagedString* text = ClockText(static_cast<double>(self->remainingTime));
             if (self->remainingTime < 11.0f)
             {
                 SetLabelIfAny(self->clockLabel, Concat({Text(kClockWarningPrefix), text}));
-                if (!Call_Game_GameState_get_FlagC() && self->warningClockLabel != nullptr)
+                if (!Game::GameState::FlagC() && self->warningClockLabel != nullptr)
                 {
-                    SetShown(Call_VornaEngine_Component_get_gameObject(self->warningClockLabel), true);
+                    SetShown(self->warningClockLabel->gameObject(), true);
                     SetLabelIfAny(self->warningClockLabel, Concat({Text(kClockWarningPrefix), text}));
                 }
             }
             else
                 SetLabelIfAny(self->clockLabel, text);
             // The coins picked up so far, with the clock: nothing else writes the HUD's gold in a battle.
-            Call_Game_BattleScreenController_RefreshGoldLabel(self);
+            self->RefreshGoldLabel();
             if (self->remainingTime <= 0.0f)
             {
                 self->clockRunning = false;
                 self->timeUp = true;
-                if (Call_Game_GameState_get_FlagC())
-                    Call_Game_BattleScreenController_StartTimedModeEnd(self);
+                if (Game::GameState::FlagC())
+                    self->StartTimedModeEnd();
                 else
                 {
-                    SetLabelIfAny(
-                        ComponentIfAny<Game_UILabel_t>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
-                        Text(kTimeUpText));
-                    if (!Call_Game_GameState_get_FlagB())
+                    SetLabelIfAny(ComponentIfAny<Game::UILabel>(FindChild(self->bannerPanel, roles::kTimeUpLabelChild)),
+                                  Text(kTimeUpText));
+                    if (!Game::GameState::FlagB())
                         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self,
                                                                              Text(roles::kRevivalCountdownCoroutine));
                     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDefeatCoroutine));
@@ -511,7 +497,7 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
         {
             // No limit: the clock keeps its line, the gold is written as often.
             self->clockRefreshTimer = 0.0f;
-            Call_Game_BattleScreenController_RefreshGoldLabel(self);
+            self->RefreshGoldLabel();
         }
     }
     // 3. The item toast goes after 0.3 s.
@@ -527,21 +513,20 @@ void Game_BattleScreenController_Update(Game_BattleScreenController_t* self, con
     }
 }
 
-void Game_BattleScreenController_StartTimedModeEnd(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_StartTimedModeEnd(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBoutLostCoroutine));
 }
 
-void Game_BattleScreenController_RefreshGoldLabel(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_RefreshGoldLabel(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    SetLabelIfAny(self->goldLabel, Decimal(static_cast<int64_t>(Call_Game_GameState_get_Gold()) + self->goldEarned));
+    SetLabelIfAny(self->goldLabel, Decimal(static_cast<int64_t>(Game::GameState::Gold()) + self->goldEarned));
 }
 
-void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenController_t* self, bool release_,
+void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game::BattleScreenController* self, bool release_,
                                                           const ZentuMethod*)
 {
-    GameObject* overlay =
-        self->dimOverlaySprite == nullptr ? nullptr : Call_VornaEngine_Component_get_gameObject(self->dimOverlaySprite);
+    GameObject* overlay = self->dimOverlaySprite == nullptr ? nullptr : self->dimOverlaySprite->gameObject();
     if (!release_)
     {
         Fade(overlay, 0.2f, 0.6f);
@@ -551,7 +536,7 @@ void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenContr
     { return hero != nullptr && (hero->skill1Busy || hero->skill2Busy || hero->skill3Busy || hero->skill4Busy); };
     if (busy(self->hero))
         return;
-    if (Call_Game_GameState_get_FlagC() && self->timedModeHero != nullptr && busy(self->timedModeHero))
+    if (Game::GameState::FlagC() && self->timedModeHero != nullptr && busy(self->timedModeHero))
         return;
     Fade(overlay, 0.3f, 0.0f);
 }
@@ -559,42 +544,42 @@ void Game_BattleScreenController_FadeSkillOverlay_Boolean(Game_BattleScreenContr
 namespace
 {
 // Whether the tutorial guide is shown (outside the challenge and timed modes), which no pause interrupts.
-bool GuideShown(Game_BattleScreenController_t* self)
+bool GuideShown(Game::BattleScreenController* self)
 {
-    if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagC())
+    if (Game::GameState::FlagA() || Game::GameState::FlagC())
         return false;
     GameObject* guide = FindChild(self->uiRoot, roles::kGuidePopupChild);
-    return guide != nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(guide);
+    return guide != nullptr && guide->activeInHierarchy();
 }
 // The pause panel in, its entrance played again, the touch controls off and time stopped (not after the
 // battle's end).
 // The stage hint, a window of its own drawn over the pause panel, is put away as its cancel does: left open,
 // its OK button covered the panel's Resume and took its taps (the game's page opened and the battle stayed
 // paused). It is shown once only, and its flag is saved when it shows.
-void ShowPausePanel(Game_BattleScreenController_t* self)
+void ShowPausePanel(Game::BattleScreenController* self)
 {
     ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
     ShowIfAny(self->pausePanel, true);
     SetTouchControls(self, false);
     // The panel's entrance plays again from its beginning.
-    if (Game_Tweener_t* entrance = ComponentIfAny<Game_Tweener_t>(self->pausePanel))
+    if (Game::Tweener* entrance = ComponentIfAny<Game::Tweener>(self->pausePanel))
     {
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(entrance, true);
-        Call_Game_Tweener_ResetToStart(entrance);
+        entrance->set_enabled(true);
+        entrance->ResetToStart();
     }
     if (!self->battleEnded)
-        Call_VornaEngine_Time_set_timeScale_Single(0.0f);
+        VornaEngine::Time::set_timeScale(0.0f);
 }
 } // namespace
 
 // Pause: the pause panel in, the touch controls off and time stopped (not after the battle's end). Not while
 // the tutorial guide is shown.
-void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_Pause(Game::BattleScreenController* self, const ZentuMethod*)
 {
     if (GuideShown(self))
         return;
     Click();
-    if (Call_VornaEngine_Time_get_timeScale() == 0.0f)
+    if (VornaEngine::Time::timeScale() == 0.0f)
         return;
     ShowPausePanel(self);
 }
@@ -602,10 +587,10 @@ void Game_BattleScreenController_Pause(Game_BattleScreenController_t* self, cons
 // The application leaving for the background mid-battle pauses it as the pause button does (without the
 // button's click), so that the player comes back to the pause panel and resumes with its button, instead of
 // into a fight that went on; its return changes nothing. Not after the battle's end, nor under the guide.
-void Game_BattleScreenController_OnApplicationPause_Boolean(Game_BattleScreenController_t* self, bool paused_,
+void Game_BattleScreenController_OnApplicationPause_Boolean(Game::BattleScreenController* self, bool paused_,
                                                             const ZentuMethod*)
 {
-    if (!paused_ || self->battleEnded || GuideShown(self) || Call_VornaEngine_Time_get_timeScale() == 0.0f)
+    if (!paused_ || self->battleEnded || GuideShown(self) || VornaEngine::Time::timeScale() == 0.0f)
         return;
     ShowPausePanel(self);
 }
@@ -614,60 +599,54 @@ bool Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CResumeFromPauseU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-        SetTouchControls(self, true);
-        MoveLocal(self->pausePanel, roles::kTweenYKey, 480.0f, 0.5f, nullptr);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        ShowIfAny(self->pausePanel, false);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    VornaEngine::Time::set_timeScale(1.0f);
+    SetTouchControls(self, true);
+    MoveLocal(self->pausePanel, roles::kTweenYKey, 480.0f, 0.5f, nullptr);
+    ZENTU_YIELD(Wait(0.5f));
+    ShowIfAny(self->pausePanel, false);
+    ZENTU_ITERATOR_END();
 }
 
 // Leaving for the menu: time at full speed, the menu scene's own music, and the battle's progress reported.
-void Game_BattleScreenController_QuitToMenu(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_QuitToMenu(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Click();
-    Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-    Call_Game_SoundManager_SetKeepMusic_Boolean(false);
+    VornaEngine::Time::set_timeScale(1.0f);
+    Game::SoundManager::SetKeepMusic(false);
     Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
     if (self->stageDirector != nullptr)
-        Call_Game_GameCenterLink_ReportValueProgress_Int32(self->stageDirector->progressValue);
+        Game::GameCenterLink::ReportValueProgress(self->stageDirector->progressValue);
 }
 
 // The one-time hint on its stage, shown at the first press there (the flag is saved when it shows), then the
 // hint's sequence, which starts behind the panel in every case.
-void Game_BattleScreenController_BeginWithStageHint(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_BeginWithStageHint(Game::BattleScreenController* self, const ZentuMethod*)
 {
-    if (Call_Game_GameState_get_StageHintShown() == 0 && Call_Game_GameState_get_CurrentStage() == kHintStage)
+    if (Game::GameState::StageHintShown() == 0 && Game::GameState::CurrentStage() == kHintStage)
     {
         GameObject* hint = zentu::gen::NotNull(FindChild(self->uiRoot, roles::kHintPanelChild));
         SetLabelIfAny(LabelAt(hint, roles::kHintMessageChild), Localised(kHintMessageKey));
         SetLabelIfAny(LabelAt(hint, roles::kHintConfirmChild), Localised(kConfirmKey));
         SetLabelIfAny(LabelAt(hint, roles::kHintCancelChild), Localised(kCancelKey));
         SetShown(hint, true);
-        Call_Game_GameState_set_StageHintShown_Int32(1);
+        Game::GameState::set_StageHintShown(1);
     }
     Click();
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kHintSequence));
 }
 
-void Game_BattleScreenController_CloseStageHint(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_CloseStageHint(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Click();
     ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
 }
 
-void Game_BattleScreenController_OpenStageHintLink(Game_BattleScreenController_t* self, const ZentuMethod*)
+void Game_BattleScreenController_OpenStageHintLink(Game::BattleScreenController* self, const ZentuMethod*)
 {
     Click();
-    Call_VornaEngine_Application_OpenURL_String(Call_Game_GameState_GetLinkAddress());
+    VornaEngine::Application::OpenURL(Game::GameState::GetLinkAddress());
     ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
 }
 
@@ -675,18 +654,12 @@ void Game_BattleScreenController_OpenStageHintLink(Game_BattleScreenController_t
 bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        for (const char* name : {roles::kSlideInObjectA, roles::kSlideInObjectB})
-            MoveLocal(Call_VornaEngine_GameObject_Find_String(Text(name)), roles::kTweenXKey, 0.0f, 1.5f,
-                      roles::kFirstEase);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(2.0f));
+    for (const char* name : {roles::kSlideInObjectA, roles::kSlideInObjectB})
+        MoveLocal(VornaEngine::GameObject::Find(Text(name)), roles::kTweenXKey, 0.0f, 1.5f, roles::kFirstEase);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
@@ -719,8 +692,8 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    const bool timed = Call_Game_GameState_get_FlagC();
-    const bool challenge = Call_Game_GameState_get_FlagA();
+    const bool timed = Game::GameState::FlagC();
+    const bool challenge = Game::GameState::FlagA();
     // Every step after the hand-over's start waits on something a clear may overtake.
     if (it->m_State >= 3 && StageClearedDuringOpening(self))
         return zentu::gen::Finish(it);
@@ -738,8 +711,8 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
     {
         ShowIfAny(self->centreTitle, false);
         // The position map starts once, at the hand-over (step 13 or the guide's end), not here as well.
-        self->screenWidth = static_cast<float>(Call_VornaEngine_Screen_get_width());
-        self->screenHeight = static_cast<float>(Call_VornaEngine_Screen_get_height());
+        self->screenWidth = static_cast<float>(VornaEngine::Screen::width());
+        self->screenHeight = static_cast<float>(VornaEngine::Screen::height());
         self->layoutOffsetY =
             self->screenHeight > 0.0f && self->screenWidth / self->screenHeight < 1.34f ? -156.0f : 0.0f;
         SetTouchControls(self, false);
@@ -752,8 +725,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
         if (!challenge)
             self->clockRunning = true;
         if (timed && self->timedModeHero != nullptr)
-            Call_Game_HeroTypeD_Speak_String_Single(self->timedModeHero, Call_Game_GameState_get_TimedHeroIntroLine(),
-                                                    2.0f);
+            self->timedModeHero->Speak(Game::GameState::TimedHeroIntroLine(), 2.0f);
         return zentu::gen::Yield(
             it, 3,
             reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
@@ -764,22 +736,22 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
     case 4:
         // The saved auto-battle settings (a battle scene without the auto-battle has nothing to restore).
         if (!timed && self->autoBattle != nullptr)
-            Call_Game_PlayerAutoPilot_ApplySavedSettings(self->autoBattle);
+            self->autoBattle->ApplySavedSettings();
         if (timed)
         {
             if (self->hero != nullptr)
-                Call_Game_HeroBase_ShowSpeech_String_Single(self->hero, Call_Game_GameState_get_HeroIntroLine(), 2.0f);
+                self->hero->ShowSpeech(Game::GameState::HeroIntroLine(), 2.0f);
             Place(self->hudPanel, V3{-427.0f, 0.0f, 0.0f});
             if (self->clockLabel != nullptr)
-                Place(Call_VornaEngine_Component_get_gameObject(self->clockLabel), V3{421.0f, 336.0f, 0.0f});
+                Place(self->clockLabel->gameObject(), V3{421.0f, 336.0f, 0.0f});
             self->clockRunning = true;
         }
         else if (challenge)
             return zentu::gen::Yield(it, 20, Wait(2.0f));
         else
         {
-            const bool newPlayer = PrefInt(roles::kTutorialDoneKey) == 0 && Call_Game_GameState_get_Experience() == 0 &&
-                                   Call_Game_GameState_get_ModeSlot() == 0;
+            const bool newPlayer = PrefInt(roles::kTutorialDoneKey) == 0 && Game::GameState::Experience() == 0 &&
+                                   Game::GameState::ModeSlot() == 0;
             GameObject* guide = newPlayer ? FindChild(self->uiRoot, roles::kGuidePopupChild) : nullptr;
             if (guide != nullptr)
             {
@@ -802,18 +774,18 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
     {
         // The guide's first page: box A, and box B, which a tap may move on from a second later.
         GameObject* a = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxAChild));
-        self->guideBoxA = Call_VornaEngine_GameObject_get_transform(a);
+        self->guideBoxA = a->transform();
         PrepareGuideBox(a, roles::kGuideKey1);
         SetShown(a, true);
         GameObject* b = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxBChild));
-        self->guideBoxB = Call_VornaEngine_GameObject_get_transform(b);
+        self->guideBoxB = b->transform();
         PrepareGuideBox(b, roles::kGuideKey2);
         SetBoxTappable(b, false);
         SetShown(b, true);
         return zentu::gen::Yield(it, 31, Wait(kGuideUntappableSeconds));
     }
     case 31:
-        SetBoxTappable(Call_VornaEngine_Component_get_gameObject(self->guideBoxB), true);
+        SetBoxTappable(self->guideBoxB->gameObject(), true);
         BeginPositionMap(self);
         CountBattleStarted();
         return zentu::gen::Finish(it);

@@ -161,7 +161,7 @@ void ClearSharedPools(Director* self)
 void StopBattleClock(Director* self)
 {
     if (self->battleScreen != nullptr)
-        Call_Game_BattleScreenController_StopClock(self->battleScreen);
+        self->battleScreen->StopClock();
 }
 // The stage is won: every enemy-side leftover goes and the clear sequence starts.
 void BeginStageClear(Director* self)

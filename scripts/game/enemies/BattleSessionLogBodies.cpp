@@ -179,8 +179,7 @@ std::string Fixed2Text(float value) { return game::Utf8(Fixed2(value)); }
 template <typename Enemy>
 void TraceEnemy(std::string& out, GameObject* object, Enemy* enemy, bool boss)
 {
-    const VornaEngine_Vector3_t at =
-        Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(object));
+    const VornaEngine::Vector3 at = object->transform()->position();
     std::string flags;
     if (boss)
         flags += 'B';
@@ -205,15 +204,15 @@ void TraceEnemy(std::string& out, GameObject* object, Enemy* enemy, bool boss)
 // The live enemies of a tag, of either family.
 int32_t TraceTagged(std::string& out, const char* tag, bool boss)
 {
-    zentu::vm::ManagedArray* found = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(tag));
+    zentu::vm::ManagedArray* found = VornaEngine::GameObject::FindGameObjectsWithTag(Text(tag));
     const int32_t count = found == nullptr ? 0 : static_cast<int32_t>(found->length);
     int32_t traced = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         GameObject* object = At<GameObject*>(found, i);
-        if (auto* a = Component<Game_EnemyBase_t>(object))
+        if (auto* a = Component<Game::EnemyBase>(object))
             TraceEnemy(out, object, a, boss), ++traced;
-        else if (auto* b = Component<Game_MinorEnemyBase_t>(object))
+        else if (auto* b = Component<Game::MinorEnemyBase>(object))
             TraceEnemy(out, object, b, boss), ++traced;
     }
     return traced;
@@ -223,13 +222,12 @@ int32_t TraceTagged(std::string& out, const char* tag, bool boss)
 // health and what it is doing: a strike, a jump, a dash, the hurt window, a skill), the name its strike box
 // carries (S the strike's, F the air follow-up's, D the default, O another), the stage's bounds, the clock,
 // the battle's flags (R enemies active, C cleared, O over, T time up, F finished) and the live enemies.
-void TraceFrame(Game_BattleScreenController_t* screen, Game_StageDirector_t* director, Game_HeroHealth_t* health)
+void TraceFrame(Game::BattleScreenController* screen, Game::StageDirector* director, Game::HeroHealth* health)
 {
-    Game_HeroBase_t* hero = screen->hero;
+    Game::HeroBase* hero = screen->hero;
     if (hero == nullptr || hero->body == nullptr)
         return;
-    const VornaEngine_Vector3_t at =
-        Call_VornaEngine_Transform_get_position(Call_VornaEngine_GameObject_get_transform(hero->body));
+    const VornaEngine::Vector3 at = hero->body->transform()->position();
     const bool left = hero->bodySprite != nullptr && hero->bodySprite->Flip;
     std::string flags;
     if (hero->followUpQueued || hero->attackStep1Running || hero->attackStep2Queued || hero->attackStep3Queued)
@@ -246,10 +244,10 @@ void TraceFrame(Game_BattleScreenController_t* screen, Game_StageDirector_t* dir
     if (hero->hitbox != nullptr)
     {
         ManagedString* name = NameOf(hero->hitbox);
-        hit = SameText(name, Text(roles::kStrikeHit))      ? 'S'
+        hit = SameText(name, Text(roles::kStrikeHit))        ? 'S'
               : SameText(name, Text(roles::kAirFollowUpHit)) ? 'F'
-              : SameText(name, Text(roles::kDefaultHit))   ? 'D'
-                                                           : 'O';
+              : SameText(name, Text(roles::kDefaultHit))     ? 'D'
+                                                             : 'O';
     }
     std::string battle;
     if (screen->enemiesActive)
@@ -265,13 +263,12 @@ void TraceFrame(Game_BattleScreenController_t* screen, Game_StageDirector_t* dir
     std::string enemies;
     int32_t count = TraceTagged(enemies, roles::kRegularEnemyTag, false);
     count += TraceTagged(enemies, roles::kBossTag, true);
-    const std::string line = "frame " + std::to_string(Call_VornaEngine_Time_get_frameCount()) + " hero " +
-                             Fixed2Text(at.x) + " " + Fixed2Text(at.y) + " " + (left ? "L" : "R") + " " +
-                             std::to_string(health->hp) + " " + std::to_string(health->maxHp) + " " +
-                             (flags.empty() ? "-" : flags) + " hit " + hit + " bounds " +
-                             Fixed2Text(director->leftBound) + " " + Fixed2Text(director->rightBound) + " clock " +
-                             Fixed2Text(screen->remainingTime) + " battle " + (battle.empty() ? "-" : battle) +
-                             " enemies " + std::to_string(count) + enemies;
+    const std::string line = "frame " + std::to_string(VornaEngine::Time::frameCount()) + " hero " + Fixed2Text(at.x) +
+                             " " + Fixed2Text(at.y) + " " + (left ? "L" : "R") + " " + std::to_string(health->hp) +
+                             " " + std::to_string(health->maxHp) + " " + (flags.empty() ? "-" : flags) + " hit " + hit +
+                             " bounds " + Fixed2Text(director->leftBound) + " " + Fixed2Text(director->rightBound) +
+                             " clock " + Fixed2Text(screen->remainingTime) + " battle " +
+                             (battle.empty() ? "-" : battle) + " enemies " + std::to_string(count) + enemies;
     Line({Text(line)});
 }
 

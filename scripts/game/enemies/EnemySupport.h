@@ -13,8 +13,8 @@
 
 namespace enemy_support
 {
-using GameObject = VornaEngine_GameObject_t;
-using V3 = VornaEngine_Vector3_t;
+using GameObject = VornaEngine::GameObject;
+using V3 = VornaEngine::Vector3;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
@@ -27,15 +27,15 @@ constexpr int32_t kEnemyCriticalStyle = 24;
 constexpr float kEnemySoundDefault = 3.4028235e38f;
 
 // The level row of the battle's enemy level, and the row of an enemy id (zeroed when missing).
-inline Game_EnemyLevelRecord_t EnemyLevelRowNow()
+inline Game::EnemyLevelRecord EnemyLevelRowNow()
 {
-    Game_EnemyLevelTable_t* levels = zentu::gen::NotNull(Call_Game_EnemyLevelTable_get_Instance());
-    return Call_Game_EnemyLevelTable_GetRecord_Int32(levels, Statics_Game_EnemyLevelState()->currentEnemyLevel);
+    Game::EnemyLevelTable* levels = zentu::gen::NotNull(Game::EnemyLevelTable::Instance());
+    return levels->GetRecord(Statics_Game_EnemyLevelState()->currentEnemyLevel);
 }
-inline Game_EnemyRecord_t EnemyRowOf(int32_t enemyId)
+inline Game::EnemyRecord EnemyRowOf(int32_t enemyId)
 {
-    Game_EnemyTable_t* enemies = zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance());
-    return Call_Game_EnemyTable_GetRecord_Int32(enemies, enemyId);
+    Game::EnemyTable* enemies = zentu::gen::NotNull(Game::EnemyTable::Instance());
+    return enemies->GetRecord(enemyId);
 }
 
 // The coins of one kill: the level's coin base times the enemy's coin factor.
@@ -50,8 +50,8 @@ inline int64_t EnemyScaled(int64_t amount, float factor)
 template <typename T>
 T* EnemyComponentOf(GameObject* holder, int32_t typeIndex)
 {
-    ManagedObject* found = reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-        zentu::gen::NotNull(holder), game::TypeObjectOf(typeIndex)));
+    ManagedObject* found =
+        reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(holder)->GetComponent(game::TypeObjectOf(typeIndex)));
     return zentu::gen::CastTo<T>(found, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
 // A child the set-up needs: a missing one is the null-reference error of its step.
@@ -61,24 +61,24 @@ inline GameObject* EnemyRequiredChild(GameObject* parent, const char* path)
 }
 
 // The hero component the set-up stored in the untyped `hero` field.
-inline Game_HeroBase_t* EnemyHeroOf(ManagedObject* hero) { return Cast<Game_HeroBase_t>(hero); }
+inline Game::HeroBase* EnemyHeroOf(ManagedObject* hero) { return Cast<Game::HeroBase>(hero); }
 // The sprite-mirror component the set-up stored in the untyped `mirror` field (its Flip mirrors the body).
-inline Game_SpriteRigController_t* EnemyMirrorOf(ManagedObject* mirror)
+inline Game::SpriteRigController* EnemyMirrorOf(ManagedObject* mirror)
 {
-    return Cast<Game_SpriteRigController_t>(mirror);
+    return Cast<Game::SpriteRigController>(mirror);
 }
 
 // The battle screen's flags as the enemies read them: the battle runs from the end of its opening; it is
 // halted, and hits are ignored, once it is over.
-inline bool EnemyBattleRunning(Game_BattleScreenController_t* screen)
+inline bool EnemyBattleRunning(Game::BattleScreenController* screen)
 {
     return zentu::gen::NotNull(screen)->enemiesActive;
 }
-inline bool EnemyBattleHalted(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
-inline bool EnemyHitsIgnored(Game_BattleScreenController_t* screen) { return zentu::gen::NotNull(screen)->battleOver; }
+inline bool EnemyBattleHalted(Game::BattleScreenController* screen) { return zentu::gen::NotNull(screen)->battleOver; }
+inline bool EnemyHitsIgnored(Game::BattleScreenController* screen) { return zentu::gen::NotNull(screen)->battleOver; }
 // The stage is cleared: the enemies still standing fall to the clear message and earn nothing, so the
 // results count only what was won before the clear (once they gave coins and experience after it).
-inline bool EnemyStageCleared(const Game_StageDirector_t* director)
+inline bool EnemyStageCleared(const Game::StageDirector* director)
 {
     return director != nullptr && director->stageCleared;
 }
@@ -89,8 +89,7 @@ inline bool EnemyNameIs(ManagedString* name, const char* text)
 }
 inline bool EnemyNameHas(ManagedString* name, const char* fragment)
 {
-    return name != nullptr &&
-           Call_System_String_Contains_String(reinterpret_cast<System_String_t*>(name), game::Text(fragment));
+    return name != nullptr && reinterpret_cast<System::String*>(name)->Contains(game::Text(fragment));
 }
 inline ManagedString* EnemyPrefixed(const char* prefix, int64_t amount)
 {
@@ -159,8 +158,8 @@ void EnemyApplyDamageRules(Enemy* self, ManagedString* hitterName, int32_t kind,
             self->damageText = EnemyPrefixed(roles::kBonusDamagePrefix, self->pendingDamage);
     }
 
-    Game_HeroBase_t* hero = EnemyHeroOf(self->hero);
-    Game_HeroGuardState_t* guard = hero != nullptr ? hero->guardState : nullptr;
+    Game::HeroBase* hero = EnemyHeroOf(self->hero);
+    Game::HeroGuardState* guard = hero != nullptr ? hero->guardState : nullptr;
     if (guard != nullptr && guard->guardOn)
     {
         self->pendingDamage = EnemyScaled(self->pendingDamage, guard->strongGuard ? 0.5f : 0.7f);
@@ -200,10 +199,7 @@ void EnemyApplyDamageRules(Enemy* self, ManagedString* hitterName, int32_t kind,
     }
 }
 
-inline void EnemySetFill(Game_AtlasSprite_t* fill, float amount)
-{
-    Call_Game_AtlasSprite_set_fillAmount_Single(zentu::gen::NotNull(fill), amount);
-}
+inline void EnemySetFill(Game::AtlasSprite* fill, float amount) { fill->set_fillAmount(amount); }
 
 // Takes the pending damage off the hit points and sets the bar to hp / maxHp, divided in exact decimal and
 // then made a float (the sprite clamps it to [0, 1]). Both families refuse an enemy without maximum health
@@ -212,35 +208,33 @@ template <typename Enemy>
 void EnemyTakeDamage(Enemy* self)
 {
     self->hp -= self->pendingDamage;
-    const System_Decimal_t fill = Call_System_Decimal_op_Division_System_Decimal_System_Decimal(
+    const System::Decimal fill = Call_System_Decimal_op_Division_System_Decimal_System_Decimal(
         Call_System_Decimal_op_Implicit_Int64(self->hp), Call_System_Decimal_op_Implicit_Int64(self->maxHp));
-    EnemySetFill(self->hpBarFill, static_cast<float>(Call_System_Decimal_ToDouble_System_Decimal(fill)));
+    EnemySetFill(self->hpBarFill, static_cast<float>(System::Decimal::ToDouble(fill)));
 }
 
-inline void EnemyPaintRenderers(ManagedArray* renderers, VornaEngine_Color_t colour)
+inline void EnemyPaintRenderers(ManagedArray* renderers, VornaEngine::Color colour)
 {
     for (uint64_t i = 0; renderers != nullptr && i < renderers->length; ++i)
-        Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(
-            zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i]), colour);
+        game::ElementsOf<VornaEngine::SpriteRenderer*>(renderers)[i]->set_color(colour);
 }
 inline void EnemyShowRenderers(ManagedArray* renderers, bool shown)
 {
     for (uint64_t i = 0; renderers != nullptr && i < renderers->length; ++i)
-        Call_VornaEngine_Renderer_set_enabled_Boolean(
-            reinterpret_cast<VornaEngine_Renderer_t*>(
-                zentu::gen::NotNull(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(renderers)[i])),
-            shown);
+        reinterpret_cast<VornaEngine::Renderer*>(
+            zentu::gen::NotNull(game::ElementsOf<VornaEngine::SpriteRenderer*>(renderers)[i]))
+            ->set_enabled(shown);
 }
 // The outline: the body's sprites that are black at set-up (counted first, then copied in order), which the
 // hit flash turns white.
 inline ManagedArray* EnemyCollectOutline(ManagedArray* body)
 {
     const uint64_t count = body != nullptr ? body->length : 0;
-    const VornaEngine_Color_t black = Call_VornaEngine_Color_get_black();
+    const VornaEngine::Color black = VornaEngine::Color::black();
     auto isBlack = [&](uint64_t i)
     {
         return Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(
-            Call_VornaEngine_SpriteRenderer_get_color(game::ElementsOf<VornaEngine_SpriteRenderer_t*>(body)[i]), black);
+            game::ElementsOf<VornaEngine::SpriteRenderer*>(body)[i]->color(), black);
     };
     int32_t outlined = 0;
     for (uint64_t i = 0; i < count; ++i)
@@ -248,8 +242,8 @@ inline ManagedArray* EnemyCollectOutline(ManagedArray* body)
     ManagedArray* outline = game::NewArray(zentu::gen::kType_VornaEngine_SpriteRenderer, outlined);
     for (uint64_t i = 0, next = 0; i < count; ++i)
         if (isBlack(i))
-            game::At<VornaEngine_SpriteRenderer_t*>(outline, static_cast<int32_t>(next++)) =
-                game::ElementsOf<VornaEngine_SpriteRenderer_t*>(body)[i];
+            game::At<VornaEngine::SpriteRenderer*>(outline, static_cast<int32_t>(next++)) =
+                game::ElementsOf<VornaEngine::SpriteRenderer*>(body)[i];
     return outline;
 }
 
@@ -257,14 +251,13 @@ inline ManagedArray* EnemyCollectOutline(ManagedArray* body)
 inline void EnemyStartPopup(GameObject* selfObject, const char* coroutine, ManagedObject* where, ManagedString* text,
                             int32_t style)
 {
-    Game_DamagePopupSpawner_t* spawner = zentu::gen::NotNull(Call_Game_DamagePopupSpawner_get_Instance());
-    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
-    Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(TransformOf(selfObject)));
+    Game::DamagePopupSpawner* spawner = zentu::gen::NotNull(Game::DamagePopupSpawner::Instance());
+    System::Collections::ArrayList* list = New_System_Collections_ArrayList();
+    Call_System_Collections_ArrayList_Add_Object(list, TransformOf(selfObject));
     Call_System_Collections_ArrayList_Add_Object(list, where);
     Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(text));
     Call_System_Collections_ArrayList_Add_Object(list, game::BoxInt(style));
-    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(spawner, game::Text(coroutine),
-                                                                reinterpret_cast<ManagedObject*>(list));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(spawner, game::Text(coroutine), list);
 }
 template <typename Enemy>
 void EnemyShowDamageAtAnchor(Enemy* self, ManagedObject* anchor)
@@ -290,8 +283,8 @@ void EnemyRestoreHealth(Enemy* self, float fraction)
     self->damageText = EnemyPrefixed(game::roles::kHealPrefix, self->pendingDamage);
     EnemySetFill(self->hpBarFill, static_cast<float>(self->hp) / static_cast<float>(self->maxHp));
     self->damageTextStyle = kEnemyHealStyle;
-    EnemyStartPopup(self->selfObject, game::roles::kPlainPopupCoroutine,
-                    reinterpret_cast<ManagedObject*>(TransformOf(self->selfObject)), self->damageText, kEnemyHealStyle);
+    EnemyStartPopup(self->selfObject, game::roles::kPlainPopupCoroutine, TransformOf(self->selfObject),
+                    self->damageText, kEnemyHealStyle);
 }
 
 // The stun effect, made once per enemy (the reference stays after its destruction, so a later stun makes
@@ -301,18 +294,18 @@ void EnemyEnsureStunEffect(Enemy* self)
 {
     if (self->stunEffect != nullptr)
         return;
-    VornaEngine_Object_t* prefab = Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kStunEffectPrefab));
+    VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kStunEffectPrefab));
     self->stunEffect = Cast<GameObject>(reinterpret_cast<ManagedObject*>(
         Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
     if (self->stunAnchor != nullptr && self->stunEffect != nullptr)
-        if (auto* follow = Component<Game_FollowTargetXY_t>(self->stunEffect))
-            follow->target = Call_VornaEngine_Component_get_transform(self->stunAnchor);
+        if (auto* follow = Component<Game::FollowTargetXY>(self->stunEffect))
+            follow->target = self->stunAnchor->transform();
 }
 
-inline void EnemyWakeBody(VornaEngine_Component_t* self)
+inline void EnemyWakeBody(VornaEngine::Component* self)
 {
-    if (VornaEngine_Rigidbody_t* body = Call_VornaEngine_Component_get_rigidbody(self))
-        Call_VornaEngine_Rigidbody_WakeUp(body);
+    if (VornaEngine::Rigidbody* body = self->rigidbody())
+        body->WakeUp();
 }
 
 // The stun coroutine's steps: the effect, the hit stun over after the hit recovery, the stun over after 5 s
@@ -334,7 +327,7 @@ bool EnemyStunMoveNext(It* it, bool endFrame)
     case 2:
         if (Alive(self->stunEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-                reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
+                reinterpret_cast<VornaEngine::Object*>(self->stunEffect));
         self->isStunned = false;
         if (endFrame)
             return zentu::gen::Yield(it, 3, nullptr);
@@ -356,12 +349,12 @@ inline void EnemyPlayDeathSound() { EnemyPlaySound(game::roles::kDeathSound, 0.0
 // A coin drop's copy: put on the enemy at (0, 0, 0) with scale (0.5, 0.5, 1), set free of it, shown.
 inline void EnemyPlaceCoinDrop(GameObject* coins, GameObject* selfObject)
 {
-    VornaEngine_Transform_t* at = TransformOf(coins);
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, TransformOf(selfObject));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(at, V3{0.0f, 0.0f, 0.0f});
-    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(at, V3{0.5f, 0.5f, 1.0f});
-    Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(at, nullptr);
-    Call_VornaEngine_GameObject_SetActive_Boolean(coins, true);
+    VornaEngine::Transform* at = TransformOf(coins);
+    at->set_parent(TransformOf(selfObject));
+    at->set_localPosition(V3{0.0f, 0.0f, 0.0f});
+    at->set_localScale(V3{0.5f, 0.5f, 1.0f});
+    at->set_parent(nullptr);
+    coins->SetActive(true);
 }
 // An item drop of the roll (2 and up) at world (x, 0, 0).
 inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
@@ -369,21 +362,20 @@ inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
     auto* item =
         Cast<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
             zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))));
-    if (auto* drop = Component<Game_ItemDropPickup_t>(item))
+    if (auto* drop = Component<Game::ItemDropPickup>(item))
         drop->itemId = roll;
-    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(item), V3{x, 0.0f, 0.0f});
+    TransformOf(item)->set_position(V3{x, 0.0f, 0.0f});
     return item;
 }
 
 // Hands the enemy's object to the stage director's removal after the family's delay.
-inline void EnemyReportRemoval(GameObject* selfObject, Game_StageDirector_t* director, float delay)
+inline void EnemyReportRemoval(GameObject* selfObject, Game::StageDirector* director, float delay)
 {
-    System_Collections_ArrayList_t* report = New_System_Collections_ArrayList();
-    Call_System_Collections_ArrayList_Add_Object(report, reinterpret_cast<ManagedObject*>(selfObject));
+    System::Collections::ArrayList* report = New_System_Collections_ArrayList();
+    Call_System_Collections_ArrayList_Add_Object(report, selfObject);
     Call_System_Collections_ArrayList_Add_Object(report, game::BoxFloat(delay));
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(zentu::gen::NotNull(director),
-                                                                game::Text(game::roles::kEnemyKilledCoroutine),
-                                                                reinterpret_cast<ManagedObject*>(report));
+                                                                game::Text(game::roles::kEnemyKilledCoroutine), report);
 }
 
 // An enemy whose rows are missing has no maximum health, and its first hit would divide by zero: it takes no
@@ -398,13 +390,13 @@ void EnemyRefuse(Enemy* self, const char* className)
                        Decimal(Statics_Game_EnemyLevelState()->currentEnemyLevel),
                        Text(" has no maximum health (its enemy or level row is missing); it is refused")}));
     self->isDead = true;
-    Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
-    GameObject* battle = Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject));
-    Game_StageDirector_t* director = battle != nullptr ? Component<Game_StageDirector_t>(battle) : nullptr;
+    zentu::gen::NotNull(self->selfObject)->set_tag(Text(roles::kDeadTag));
+    GameObject* battle = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
+    Game::StageDirector* director = battle != nullptr ? Component<Game::StageDirector>(battle) : nullptr;
     if (director != nullptr)
         EnemyReportRemoval(self->selfObject, director, 0.1f);
     else
-        Call_VornaEngine_GameObject_SetActive_Boolean(self->selfObject, false);
+        self->selfObject->SetActive(false);
 }
 
 // A tween of the enemy's own object (or a shot), with its arguments in the enemies' order: the x key, (the y
@@ -426,7 +418,7 @@ inline void EnemyTween(GameObject* target, bool by, float x, const float* y, con
     put(AsObject(Text(roles::kTweenLocalKey)), BoxBool(true));
     put(AsObject(Text(roles::kTweenEaseKey)), AsObject(Text(ease)));
     put(AsObject(Text(roles::kTweenTimeKey)), BoxFloat(seconds));
-    System_Collections_Hashtable_t* args = Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(pairs);
+    System::Collections::Hashtable* args = Game::TweenDriver::MakeTweenArgs(pairs);
     if (by)
         Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(zentu::gen::NotNull(target),
                                                                                          args);

@@ -17,29 +17,25 @@ using zentu::vm::ZentuMethod;
 namespace minor_enemy_base
 {
 using namespace enemy_support;
-using Minor = Game_MinorEnemyBase_t;
+using Minor = Game::MinorEnemyBase;
 
 // The removal of a dead family-B enemy waits for its death to play out.
 constexpr float kMinorRemovalDelay = 3.0f;
 // The hit-box layer of the enemies' body parts.
 constexpr int32_t kMinorBodyPartLayer = 9;
 
-VornaEngine_Animator_t* MinorAnimator(Minor* self) { return zentu::gen::NotNull(self->animator); }
-void MinorSetBool(Minor* self, ManagedString* name, bool value)
-{
-    Call_VornaEngine_Animator_SetBool_String_Boolean(MinorAnimator(self), name, value);
-}
+VornaEngine::Animator* MinorAnimator(Minor* self) { return zentu::gen::NotNull(self->animator); }
+void MinorSetBool(Minor* self, ManagedString* name, bool value) { MinorAnimator(self)->SetBool(name, value); }
 bool MinorInKindState(Minor* self)
 {
-    VornaEngine_AnimatorStateInfo_t state =
-        Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(MinorAnimator(self), 0);
-    return Call_VornaEngine_AnimatorStateInfo_IsName_String(&state, self->kindName);
+    VornaEngine::AnimatorStateInfo state = MinorAnimator(self)->GetCurrentAnimatorStateInfo(0);
+    return state.IsName(self->kindName);
 }
 void MinorPlayState(Minor* self, const char* state)
 {
     Call_VornaEngine_Animator_Play_String_Int32_Single(MinorAnimator(self), Text(state), 0, 0.0f);
 }
-void MinorPlay(Minor* self, const char* name) { Call_Game_MinorEnemyBase_PlayAnim_String(self, Text(name)); }
+void MinorPlay(Minor* self, const char* name) { self->PlayAnim(Text(name)); }
 using minor_enemy_attack::MinorSetFlip;
 void MinorStopTweens(Minor* self)
 {
@@ -52,7 +48,7 @@ void MinorKnockBack(Minor* self, float amount, float seconds)
 // A reaction that makes the enemy flinch or fall ends its attack.
 void MinorBreakAttack(Minor* self)
 {
-    CallVirtual_Game_MinorEnemyBase_StopAttack(self);
+    self->StopAttack();
     self->isAttacking = false;
 }
 // The flinch of a hit: the attack ends, the hit state plays from its start, the enemy is pushed back.
@@ -72,8 +68,8 @@ using namespace minor_enemy_base;
 
 void Game_MinorEnemyBase_Start(Minor* self, const ZentuMethod*)
 {
-    self->selfObject = Call_VornaEngine_Component_get_gameObject(self);
-    Call_Game_MinorEnemyBase_Setup(self);
+    self->selfObject = self->gameObject();
+    self->Setup();
     EnemyWakeBody(self);
 }
 
@@ -82,41 +78,40 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     GameObject* own = zentu::gen::NotNull(self->selfObject);
     // Refused before any look-up: without maximum health the first hit's bar fill divides by zero. A refused
     // enemy is switched off, so its frame never reads the references it did not take.
-    self->maxHp = Call_Game_EnemyBase_GetMaxHp_Int32(self->enemyId);
+    self->maxHp = Game::EnemyBase::GetMaxHp(self->enemyId);
     if (self->maxHp <= 0)
     {
         EnemyRefuse(self, "MinorEnemyBase");
-        Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+        self->set_enabled(false);
         return;
     }
 
     GameObject* body = EnemyRequiredChild(own, roles::kBodySpriteChild);
-    self->animator = zentu::gen::NotNull(Component<VornaEngine_Animator_t>(body));
-    self->mirror = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game_SpriteRigController_t>(body)));
+    self->animator = zentu::gen::NotNull(Component<VornaEngine::Animator>(body));
+    self->mirror = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game::SpriteRigController>(body)));
 
-    GameObject* battle =
-        zentu::gen::NotNull(Call_VornaEngine_GameObject_Find_String(Text(roles::kBattleManagerObject)));
-    self->battleScreen = zentu::gen::NotNull(Component<Game_BattleScreenController_t>(battle));
-    self->stageDirector = zentu::gen::NotNull(Component<Game_StageDirector_t>(battle));
+    GameObject* battle = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
+    self->battleScreen = zentu::gen::NotNull(Component<Game::BattleScreenController>(battle));
+    self->stageDirector = zentu::gen::NotNull(Component<Game::StageDirector>(battle));
     self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(self->battleScreen->hero));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
-    self->hpBarFill = zentu::gen::NotNull(Component<Game_AtlasSprite_t>(EnemyRequiredChild(own, roles::kHpFillChild)));
+    self->hpBarFill = zentu::gen::NotNull(Component<Game::AtlasSprite>(EnemyRequiredChild(own, roles::kHpFillChild)));
     self->deathEffectObject = EnemyRequiredChild(own, roles::kDeathEffectChild);
 
     self->baseDamage = Statics_Game_PlayerStats()->battleAttack;
     self->critChance = Statics_Game_PlayerStats()->battleCritPermille;
-    self->critMultiplier = Call_Game_PlayerStats_RecalcMultiplier();
+    self->critMultiplier = Game::PlayerStats::RecalcMultiplier();
 
     self->coinReward = EnemyCoinReward(self->enemyId);
-    self->walkAnimSpeed = Call_Game_EnemyBase_GetLevelSpeedFactor();
-    self->moveSpeed = Call_Game_EnemyBase_GetMoveSpeed_Int32(self->enemyId);
-    self->attackRecoverTime = Call_Game_EnemyBase_GetAttackRecoverTime_Int32(self->enemyId);
+    self->walkAnimSpeed = Game::EnemyBase::GetLevelSpeedFactor();
+    self->moveSpeed = Game::EnemyBase::GetMoveSpeed(self->enemyId);
+    self->attackRecoverTime = Game::EnemyBase::GetAttackRecoverTime(self->enemyId);
     self->hitRecoverTime = Statics_Game_GameState()->EnemyRatioA;
     self->heavyRecoverTime = Statics_Game_GameState()->EnemyRatioB;
 
-    const Game_EnemyRecord_t record = EnemyRowOf(self->enemyId);
+    const Game::EnemyRecord record = EnemyRowOf(self->enemyId);
     self->sightRange = record.value14;
     self->attackRange = record.value13;
     self->knockbackDistance = record.value15;
@@ -126,21 +121,20 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     self->attackTagA = record.text18;
     self->attackTagB = record.text19;
 
-    self->bodyRenderers = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-        Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(self->mirror)),
-        TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true, true, true, false);
+    self->bodyRenderers = reinterpret_cast<VornaEngine::Component*>(self->mirror)
+                              ->gameObject()
+                              ->GetComponentsInternal(TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true,
+                                                      true, true, false);
     self->outlineRenderers = EnemyCollectOutline(self->bodyRenderers);
 
     self->hp = self->maxHp;
-    Call_VornaEngine_GameObject_set_tag_String(own, Text(roles::kRegularEnemyTag));
+    own->set_tag(Text(roles::kRegularEnemyTag));
     EnemySetFill(self->hpBarFill, 1.0f);
-    Call_VornaEngine_GameObject_SetActive_Boolean(self->deathEffectObject, false);
-    Call_VornaEngine_GameObject_SetActive_Boolean(self->hpBarObject, true);
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->hpBarObject),
-                                                                     V3{0.0f, -31.55f, 0.0f});
+    self->deathEffectObject->SetActive(false);
+    self->hpBarObject->SetActive(true);
+    TransformOf(self->hpBarObject)->set_localPosition(V3{0.0f, -31.55f, 0.0f});
 
-    self->taggedHero =
-        TransformOf(zentu::gen::NotNull(Call_VornaEngine_GameObject_FindWithTag_String(Text(roles::kHeroTag))));
+    self->taggedHero = TransformOf(zentu::gen::NotNull(VornaEngine::GameObject::FindWithTag(Text(roles::kHeroTag))));
     self->isPaused = false;
     self->isChasing = false;
     self->isHitStunned = false;
@@ -151,12 +145,12 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
     {
         GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
-        Call_VornaEngine_Object_set_name_String(reinterpret_cast<VornaEngine_Object_t*>(part),
-                                                Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
-        Call_VornaEngine_GameObject_set_tag_String(part, Text(roles::kAttackTag));
-        Call_VornaEngine_GameObject_set_layer_Int32(part, kMinorBodyPartLayer);
+        reinterpret_cast<VornaEngine::Object*>(part)->set_name(
+            Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
+        part->set_tag(Text(roles::kAttackTag));
+        part->set_layer(kMinorBodyPartLayer);
     }
-    if (Call_Game_GameState_get_FlagA())
+    if (Game::GameState::FlagA())
         self->sightRange = 30.0f;
 }
 
@@ -182,12 +176,12 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
         StartCoroutineNamed(self, roles::kStandDownCoroutine);
         return;
     }
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), true);
+    self->hpBarObject->SetActive(true);
     if (self->isStunned)
         return;
 
-    Call_Game_MinorEnemyBase_UpdateBlocked(self);
-    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    self->UpdateBlocked();
+    Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
     self->leftLimit = director->leftBound - 4.0f;
     self->rightLimit = director->rightBound + 4.0f;
     const float d = self->heroDistance;
@@ -208,9 +202,8 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
     }
     if (self->isChasing && !self->isAttacking)
     {
-        const V3 way =
-            self->selfX <= self->heroX ? Call_VornaEngine_Vector3_get_right() : Call_VornaEngine_Vector3_get_left();
-        const float step = Call_VornaEngine_Time_get_deltaTime() * self->moveSpeed;
+        const V3 way = self->selfX <= self->heroX ? VornaEngine::Vector3::right() : VornaEngine::Vector3::left();
+        const float step = VornaEngine::Time::deltaTime() * self->moveSpeed;
         Call_VornaEngine_Transform_Translate_VornaEngine_Vector3(TransformOf(self->selfObject),
                                                                  V3{way.x * step, way.y * step, way.z * step});
     }
@@ -220,7 +213,7 @@ void Game_MinorEnemyBase_Update(Minor* self, const ZentuMethod*)
 
 void Game_MinorEnemyBase_UpdateBlocked(Minor* self, const ZentuMethod*)
 {
-    ManagedArray* enemies = Call_VornaEngine_GameObject_FindGameObjectsWithTag_String(Text(roles::kRegularEnemyTag));
+    ManagedArray* enemies = VornaEngine::GameObject::FindGameObjectsWithTag(Text(roles::kRegularEnemyTag));
     if (enemies == nullptr || enemies->length < 2)
     {
         self->isBlocked = false;
@@ -238,12 +231,11 @@ void Game_MinorEnemyBase_UpdateBlocked(Minor* self, const ZentuMethod*)
 
 void Game_MinorEnemyBase_PlayAnim_String(Minor* self, ManagedString* name, const ZentuMethod*)
 {
-    VornaEngine_Animator_t* animator = MinorAnimator(self);
+    VornaEngine::Animator* animator = MinorAnimator(self);
     const bool none = SameText(name, Text(roles::kNoParameter));
-    if (!none && Call_VornaEngine_Animator_GetBool_String(animator, name))
+    if (!none && animator->GetBool(name))
         return;
-    Call_VornaEngine_Animator_set_speed_Single(
-        animator, SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
+    animator->set_speed(SameText(name, Text(roles::kWalkParameter)) ? self->walkAnimSpeed : 1.0f);
     MinorSetBool(self, Text(roles::kGetUpParameter), false);
     MinorSetBool(self, Text(roles::kDeathParameter), false);
     MinorSetBool(self, Text(roles::kIdleParameter), false);
@@ -266,23 +258,22 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(
     {
         if (self->isHitStunned || self->isDead || EnemyHitsIgnored(self->battleScreen))
             return zentu::gen::Finish(it);
-        VornaEngine_Collider_t* other = zentu::gen::NotNull(it->other);
-        GameObject* hitter = Call_VornaEngine_Component_get_gameObject(other);
-        ManagedString* name = Call_VornaEngine_Object_get_name(reinterpret_cast<VornaEngine_Object_t*>(hitter));
+        VornaEngine::Collider* other = zentu::gen::NotNull(it->other);
+        GameObject* hitter = other->gameObject();
+        ManagedString* name = reinterpret_cast<VornaEngine::Object*>(hitter)->name();
         if (EnemyNameIs(name, roles::kStunHit) && self->isStunned)
             return zentu::gen::Finish(it);
-        Call_Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(self, other);
-        if (!Call_Game_MinorEnemyBase_TakeHit_String(self, name))
+        self->RecordHitPoint(other);
+        if (!self->TakeHit(name))
             return zentu::gen::Finish(it);
         // A plain projectile is spent on the enemy.
         if (EnemyNameIs(name, roles::kCompanionShotHit))
-            if (VornaEngine_Transform_t* parent =
-                    Call_VornaEngine_Transform_get_parent(Call_VornaEngine_Component_get_transform(other)))
-                Call_VornaEngine_GameObject_SetActive_Boolean(Call_VornaEngine_Component_get_gameObject(parent), false);
+            if (VornaEngine::Transform* parent = other->transform()->parent())
+                parent->gameObject()->SetActive(false);
 
         if (self->hp <= 0)
         {
-            CallVirtual_Game_MinorEnemyBase_StopAttack(self);
+            self->StopAttack();
             self->isDead = true;
             self->isAttacking = false;
             MinorStopTweens(self);
@@ -332,7 +323,7 @@ bool Game_MinorEnemyBase_TakeHit_String(Minor* self, ManagedString* hitterName, 
     const int32_t kind = EnemyHitKind(hitterName);
     if (kind < 0)
         return false;
-    Call_Game_MinorEnemyBase_ApplyHit_String_Int32(self, hitterName, kind);
+    self->ApplyHit(hitterName, kind);
     return true;
 }
 
@@ -343,9 +334,9 @@ void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitte
                                                   Text(roles::kHitLandedMessage));
     self->isHitStunned = true;
 
-    const float taggedX = Call_VornaEngine_Transform_get_localPosition(zentu::gen::NotNull(self->taggedHero)).x;
+    const float taggedX = self->taggedHero->localPosition().x;
     self->closeKnockBonus = std::fabs(taggedX - self->selfX) < 2.0f ? 1.8f : 0.0f;
-    Game_StageDirector_t* director = zentu::gen::NotNull(self->stageDirector);
+    Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
     if (self->selfX > director->rightBound + 2.0f || self->selfX < director->leftBound - 2.0f)
         self->knockback = 0.0f;
     else if (self->selfX >= self->heroX)
@@ -361,31 +352,30 @@ void Game_MinorEnemyBase_ApplyHit_String_Int32(Minor* self, ManagedString* hitte
 
     const bool kindStateDoubling = self->isArmored && MinorInKindState(self);
     EnemyApplyDamageRules(
-        self, hitterName, kind, Call_Game_PlayerStats_GetStrongHitFactor(),
-        [] { return Call_Game_MinorEnemyBase_RollPermille(); }, kindStateDoubling);
+        self, hitterName, kind, Game::PlayerStats::GetStrongHitFactor(),
+        [] { return Game::MinorEnemyBase::RollPermille(); }, kindStateDoubling);
     EnemyTakeDamage(self);
     if (kind == 0)
-        Call_Game_MinorEnemyBase_ShowDamageAtAnchor(self);
+        self->ShowDamageAtAnchor();
     else
-        Call_Game_MinorEnemyBase_ShowDamageAtHitPoint(self);
+        self->ShowDamageAtHitPoint();
 }
 
 void Game_MinorEnemyBase_ShowDamageAtAnchor(Minor* self, const ZentuMethod*)
 {
-    EnemyShowDamageAtAnchor(self, reinterpret_cast<ManagedObject*>(TransformOf(self->selfObject)));
+    EnemyShowDamageAtAnchor(self, TransformOf(self->selfObject));
 }
 void Game_MinorEnemyBase_ShowDamageAtHitPoint(Minor* self, const ZentuMethod*) { EnemyShowDamageAtHitPoint(self); }
 
-void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaEngine_Collider_t* other,
+void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaEngine::Collider* other,
                                                              const ZentuMethod*)
 {
-    ManagedString* name = Call_VornaEngine_Object_get_name(
-        reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(zentu::gen::NotNull(other))));
+    ManagedString* name = reinterpret_cast<VornaEngine::Object*>(other->gameObject())->name();
     if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) &&
         !EnemyNameHas(name, roles::kSecondSkillFragment))
         return;
-    const float ownX = Call_VornaEngine_Transform_get_position(TransformOf(self->selfObject)).x;
-    const float otherY = Call_VornaEngine_Transform_get_position(Call_VornaEngine_Component_get_transform(other)).y;
+    const float ownX = TransformOf(self->selfObject)->position().x;
+    const float otherY = other->transform()->position().y;
     self->hitPoint = V3{ownX, otherY, 0.0f};
 }
 
@@ -407,7 +397,7 @@ void Game_MinorEnemyBase_Die(Minor* self, const ZentuMethod*)
     if (self->isDead)
         return;
     self->isDead = true;
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
+    self->hpBarObject->SetActive(false);
     StopCoroutineNamed(self, roles::kKnockDownCoroutine);
     MinorPlay(self, roles::kDeathParameter);
     StartCoroutineNamed(self, roles::kDeathCoroutine);
@@ -443,8 +433,8 @@ bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_
         return zentu::gen::Yield(it, 1, Wait(0.5f));
     case 1:
         MinorPlay(self, roles::kIdleParameter);
-        CallVirtual_Game_MinorEnemyBase_StopExtraAttacks(self);
-        Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
+        self->StopExtraAttacks();
+        self->hpBarObject->SetActive(false);
         return zentu::gen::Yield(it, 2, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -460,10 +450,10 @@ bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U
     case 0:
         return zentu::gen::Yield(it, 1, Wait(0.1f));
     case 1:
-        EnemyPaintRenderers(self->outlineRenderers, Call_VornaEngine_Color_get_white());
+        EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::white());
         return zentu::gen::Yield(it, 2, Wait(0.12f));
     case 2:
-        EnemyPaintRenderers(self->outlineRenderers, Call_VornaEngine_Color_get_black());
+        EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::black());
         return zentu::gen::Yield(it, 3, nullptr);
     default:
         return zentu::gen::Finish(it);
@@ -509,26 +499,26 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     if (it->m_State != 0)
         return zentu::gen::Finish(it);
     if (Alive(self->stunEffect))
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(self->stunEffect));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->stunEffect);
     EnemyPlayDeathSound();
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->deathEffectObject), true);
-    Call_VornaEngine_GameObject_set_tag_String(zentu::gen::NotNull(self->selfObject), Text(roles::kDeadTag));
-    Call_VornaEngine_GameObject_SetActive_Boolean(zentu::gen::NotNull(self->hpBarObject), false);
+    self->deathEffectObject->SetActive(true);
+    zentu::gen::NotNull(self->selfObject)->set_tag(Text(roles::kDeadTag));
+    self->hpBarObject->SetActive(false);
     EnemyReportRemoval(self->selfObject, self->stageDirector, kMinorRemovalDelay);
     StartCoroutineNamed(self, roles::kBlinkRemoveCoroutine);
     if (EnemyStageCleared(self->stageDirector))
         return zentu::gen::Yield(it, 1, nullptr);
-    Call_Game_BattleExpGain_AddKill_Int32(EnemyRowOf(self->enemyId).value8);
-    if (Call_Game_GameState_get_FlagA())
+    Game::BattleExpGain::AddKill(EnemyRowOf(self->enemyId).value8);
+    if (Game::GameState::FlagA())
         return zentu::gen::Yield(it, 1, nullptr);
 
-    const int32_t roll = Call_Game_DropRoller_RollDrop_Int32(self->enemyId);
+    const int32_t roll = Game::DropRoller::RollDrop(self->enemyId);
     if (roll == 1)
     {
         zentu::gen::NotNull(self->battleScreen)->goldEarned += self->coinReward;
         GameObject* coins = EnemyRequiredChild(self->selfObject, roles::kCoinDropChild);
         self->dropObject = Cast<GameObject>(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(coins))));
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(coins))));
         EnemyPlaceCoinDrop(zentu::gen::NotNull(self->dropObject), self->selfObject);
     }
     else if (roll >= 2)

@@ -4,18 +4,18 @@
 using namespace game;
 using zentu::vm::ZentuMethod;
 
-void Game_ApplicationQuitReceiver_ctor(Game_ApplicationQuitReceiver_t* self, const ZentuMethod*)
+void Game_ApplicationQuitReceiver_ctor(Game::ApplicationQuitReceiver* self, const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
 // The managers object lives from the title to the end of the run, so that the hub's quit finds it.
-void Game_ApplicationQuitReceiver_Awake(Game_ApplicationQuitReceiver_t* self, const ZentuMethod*)
+void Game_ApplicationQuitReceiver_Awake(Game::ApplicationQuitReceiver* self, const ZentuMethod*)
 {
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(self));
+    VornaEngine::Object::DontDestroyOnLoad(self->gameObject());
 }
 
-void Game_ApplicationQuitReceiver_QuitApplication(Game_ApplicationQuitReceiver_t*, const ZentuMethod*)
+void Game_ApplicationQuitReceiver_QuitApplication(Game::ApplicationQuitReceiver*, const ZentuMethod*)
 {
-    Call_VornaEngine_Application_Quit();
+    VornaEngine::Application::Quit();
 }

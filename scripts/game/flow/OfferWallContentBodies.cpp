@@ -5,7 +5,7 @@
 using namespace game;
 using namespace game::flow;
 using zentu::vm::ZentuMethod;
-using ContentPanel = Game_OfferWallContentPanel_t;
+using ContentPanel = Game::OfferWallContentPanel;
 
 namespace
 {
@@ -23,7 +23,7 @@ constexpr const char* kVideoTextKey = "offerwall.page.video_text";
 
 intptr_t ContentMethod(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
 
-Game_OfferWallPlacementHandler_t* ContentHandler(ContentPanel* self, uint32_t token)
+Game::OfferWallPlacementHandler* ContentHandler(ContentPanel* self, uint32_t token)
 {
     return New_Game_OfferWallPlacementHandler_Object_IntPtr(AsObject(self), ContentMethod(token));
 }
@@ -32,22 +32,26 @@ void ListenToKit(ContentPanel* self, bool listen)
 {
     using namespace zentu::gen;
     auto* shown = ContentHandler(self, kToken_Game_OfferWallContentPanel_OnContentShown_Game_OfferWallPlacement);
-    auto* dismissed = ContentHandler(self, kToken_Game_OfferWallContentPanel_OnContentDismissed_Game_OfferWallPlacement);
+    auto* dismissed =
+        ContentHandler(self, kToken_Game_OfferWallContentPanel_OnContentDismissed_Game_OfferWallPlacement);
     if (listen)
     {
-        Call_Game_OfferWallSdk_add_ContentShown_Game_OfferWallPlacementHandler(shown);
-        Call_Game_OfferWallSdk_add_ContentDismissed_Game_OfferWallPlacementHandler(dismissed);
+        Game::OfferWallSdk::add_ContentShown(shown);
+        Game::OfferWallSdk::add_ContentDismissed(dismissed);
     }
     else
     {
-        Call_Game_OfferWallSdk_remove_ContentShown_Game_OfferWallPlacementHandler(shown);
-        Call_Game_OfferWallSdk_remove_ContentDismissed_Game_OfferWallPlacementHandler(dismissed);
+        Game::OfferWallSdk::remove_ContentShown(shown);
+        Game::OfferWallSdk::remove_ContentDismissed(dismissed);
     }
 }
 
 } // namespace
 
-void Game_OfferWallContentPanel_ctor(ContentPanel* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_OfferWallContentPanel_ctor(ContentPanel* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
 
 void Game_OfferWallContentPanel_Start(ContentPanel* self, const ZentuMethod*)
 {
@@ -58,12 +62,11 @@ void Game_OfferWallContentPanel_Start(ContentPanel* self, const ZentuMethod*)
 void Game_OfferWallContentPanel_OnDestroy(ContentPanel* self, const ZentuMethod*) { ListenToKit(self, false); }
 
 void Game_OfferWallContentPanel_OnContentShown_Game_OfferWallPlacement(ContentPanel* self,
-                                                                       Game_OfferWallPlacement_t* placement_,
+                                                                       Game::OfferWallPlacement* placement_,
                                                                        const ZentuMethod*)
 {
-    const bool video =
-        placement_ != nullptr && SameText(Call_Game_OfferWallPlacement_GetName(placement_), Text(kVideoPlacementName));
-    VornaEngine_GameObject_t* page = zentu::gen::NotNull(self->page);
+    const bool video = placement_ != nullptr && SameText(placement_->GetName(), Text(kVideoPlacementName));
+    VornaEngine::GameObject* page = zentu::gen::NotNull(self->page);
     SetLabelText(LabelOn(zentu::gen::NotNull(ChildAt(page, kContentTitlePath))),
                  Localized(video ? kVideoTitleKey : kOffersTitleKey));
     SetLabelText(LabelOn(zentu::gen::NotNull(ChildAt(page, kContentTextPath))),
@@ -71,7 +74,8 @@ void Game_OfferWallContentPanel_OnContentShown_Game_OfferWallPlacement(ContentPa
     SetShown(page, true);
 }
 
-void Game_OfferWallContentPanel_OnContentDismissed_Game_OfferWallPlacement(ContentPanel* self, Game_OfferWallPlacement_t*,
+void Game_OfferWallContentPanel_OnContentDismissed_Game_OfferWallPlacement(ContentPanel* self,
+                                                                           Game::OfferWallPlacement*,
                                                                            const ZentuMethod*)
 {
     SetShown(zentu::gen::NotNull(self->page), false);
@@ -80,5 +84,5 @@ void Game_OfferWallContentPanel_OnContentDismissed_Game_OfferWallPlacement(Conte
 void Game_OfferWallContentPanel_CloseOfferWallContent(ContentPanel*, const ZentuMethod*)
 {
     PlayClick();
-    Call_Game_OfferWallSdk_CloseContent();
+    Game::OfferWallSdk::CloseContent();
 }

@@ -186,24 +186,23 @@ bool Inside(GameObject* object, GameObject* outer)
 // is pressed as a tap on it does; a box not yet tappable (its first second) takes the key as it takes a tap:
 // not at all. True when the guide is shown, the key then being its. (The battle's pause, which the key opens
 // elsewhere in a battle, never opens under the guide: the key did nothing there.)
-bool PressGuideBox(Game_BattleScreenController_t* battle)
+bool PressGuideBox(Game::BattleScreenController* battle)
 {
-    if (Call_Game_GameState_get_FlagA() || Call_Game_GameState_get_FlagC() || !Alive(battle->uiRoot))
+    if (Game::GameState::FlagA() || Game::GameState::FlagC() || !Alive(battle->uiRoot))
         return false;
-    VornaEngine_Transform_t* guide = Call_VornaEngine_Transform_Find_String(
-        Call_VornaEngine_GameObject_get_transform(battle->uiRoot), Text(game::roles::kGuidePopupChild));
-    if (guide == nullptr || !ActiveInHierarchy(Call_VornaEngine_Component_get_gameObject(guide)))
+    VornaEngine::Transform* guide = battle->uiRoot->transform()->Find(Text(game::roles::kGuidePopupChild));
+    if (guide == nullptr || !ActiveInHierarchy(guide->gameObject()))
         return false;
-    for (int32_t i = 0, count = Call_VornaEngine_Transform_get_childCount(guide); i < count; ++i)
+    for (int32_t i = 0, count = guide->childCount(); i < count; ++i)
     {
-        GameObject* box = Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(guide, i));
+        GameObject* box = guide->GetChild(i)->gameObject();
         if (!ActiveInHierarchy(box))
             continue;
-        auto* collider = Component<VornaEngine_Collider_t>(box);
-        auto* button = Component<Game_ButtonMessage_t>(box);
-        if (collider != nullptr && button != nullptr && Call_VornaEngine_Collider_get_enabled(collider))
+        auto* collider = Component<VornaEngine::Collider>(box);
+        auto* button = Component<Game::ButtonMessage>(box);
+        if (collider != nullptr && button != nullptr && collider->enabled())
         {
-            Call_Game_ButtonMessage_OnClick(button);
+            button->OnClick();
             break;
         }
     }

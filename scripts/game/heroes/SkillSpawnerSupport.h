@@ -11,7 +11,7 @@
 
 namespace skill_spawner
 {
-using Spawner = Game_AttackEffectSpawner_t;
+using Spawner = Game::AttackEffectSpawner;
 using hero::GameObject;
 using hero::Hero;
 using hero::V3;
@@ -33,7 +33,7 @@ void SkillMoveBodyBy(GameObject* body, float dx, float seconds, const char* ease
 // load or the clone is not a game object, so a sequence goes on without that effect.
 GameObject* SkillSpawn(const char* prefabPath);
 // Sends the colour message with the colour to a spawned effect (nothing for a missing one).
-void SkillTint(GameObject* effect, VornaEngine_Color_t colour);
+void SkillTint(GameObject* effect, VornaEngine::Color colour);
 // Destroys a spawned effect at once (nothing for a missing one).
 void SkillDestroy(GameObject* effect);
 // Parents a spawned effect under the transform at the local position (nothing for a missing one).
@@ -42,21 +42,15 @@ void SkillMount(GameObject* effect, hero::Transform* parent, V3 at);
 hero::Transform* SkillBuffMount(Hero* hero);
 
 // The caption (the localised skill name and suffix) in the hero's speech bubble for the seconds.
-inline void SkillShowCaption(Spawner* self, float seconds)
-{
-    Call_Game_HeroBase_Say_String_Single(SkillHero(self), self->skillCaption, seconds);
-}
+inline void SkillShowCaption(Spawner* self, float seconds) { SkillHero(self)->Say(self->skillCaption, seconds); }
 // Dims (false) or undims (true) the battle screen through the hero.
-inline void SkillDim(Spawner* self, bool undim) { Call_Game_HeroBase_DimScreen_Boolean(SkillHero(self), undim); }
+inline void SkillDim(Spawner* self, bool undim) { SkillHero(self)->DimScreen(undim); }
 // The camera-effect message for the seconds to the hero's camera controller, when it has one.
 void SkillCameraEffect(Hero* hero, float seconds);
 // Disables the box collider of the skill button so that it cannot be pressed.
 void SkillDisableButton(GameObject* button);
 // The equipped weapon's item id.
-inline int32_t SkillWeaponId()
-{
-    return Call_Game_GameState_FindIntInTableKind4_String(game::Text(hero::kWeaponSlotKey));
-}
+inline int32_t SkillWeaponId() { return Game::GameState::FindIntInTableKind4(game::Text(hero::kWeaponSlotKey)); }
 
 // Runs one step of a sequence on its generated iterator: `step` gets the state and the object to yield
 // (a wait, or none for one frame) and answers whether the sequence goes on.
@@ -76,19 +70,16 @@ bool SkillRun(Iterator* it, StepFn step)
 // the equipped weapon on the weapon rain, the skill-invincible flag, and the buff's button switched off.
 struct PlayerSkills
 {
-    using Spawner = Game_AttackEffectSpawner_t;
-    using Hero = Game_HeroBase_t;
+    using Spawner = Game::AttackEffectSpawner;
+    using Hero = Game::HeroBase;
     static Hero* HeroOf(Spawner* self) { return SkillHero(self); }
-    static void Lock(Spawner* self, bool restartOnly)
-    {
-        Call_Game_AttackEffectSpawner_LockSkillSlot_Boolean(self, restartOnly);
-    }
-    static void Release(Spawner* self) { Call_Game_AttackEffectSpawner_ReleaseSkillSlot(self); }
-    static void Cancel(Spawner* self) { Call_Game_AttackEffectSpawner_CancelHeroActions(self); }
+    static void Lock(Spawner* self, bool restartOnly) { self->LockSkillSlot(restartOnly); }
+    static void Release(Spawner* self) { self->ReleaseSkillSlot(); }
+    static void Cancel(Spawner* self) { self->CancelHeroActions(); }
     static void Caption(Spawner* self, float seconds) { SkillShowCaption(self, seconds); }
     static void Dim(Spawner* self, bool undim) { SkillDim(self, undim); }
     static void CameraEffect(Hero* hero, float seconds) { SkillCameraEffect(hero, seconds); }
-    static VornaEngine_Color_t Colour() { return hero::EffectColour(); }
+    static VornaEngine::Color Colour() { return hero::EffectColour(); }
     static int32_t RainItemId() { return SkillWeaponId(); }
     static bool& Invincible(Hero* hero) { return hero->skillInvincible; }
     static void InvincibilityButtonOff(Hero* hero) { SkillDisableButton(hero->skillButton3); }
@@ -98,24 +89,18 @@ struct PlayerSkills
 // item on the item clone, and the AI hero's invincible flag.
 struct RivalSkills
 {
-    using Spawner = Game_AttackEffectSpawnerB_t;
-    using Hero = Game_HeroTypeD_t;
+    using Spawner = Game::AttackEffectSpawnerB;
+    using Hero = Game::HeroTypeD;
     static Hero* HeroOf(Spawner* self) { return zentu::gen::NotNull(self->hero); }
-    static void Lock(Spawner* self, bool restartOnly)
-    {
-        Call_Game_AttackEffectSpawnerB_LockSkillSlot_Boolean(self, restartOnly);
-    }
-    static void Release(Spawner* self) { Call_Game_AttackEffectSpawnerB_ReleaseSkillSlot(self); }
-    static void Cancel(Spawner* self) { Call_Game_AttackEffectSpawnerB_CancelHeroActions(self); }
-    static void Caption(Spawner* self, float seconds)
-    {
-        Call_Game_HeroTypeD_Say_String_Single(HeroOf(self), self->skillCaption, seconds);
-    }
-    static void Dim(Spawner* self, bool undim) { Call_Game_HeroTypeD_DimScreen_Boolean(HeroOf(self), undim); }
+    static void Lock(Spawner* self, bool restartOnly) { self->LockSkillSlot(restartOnly); }
+    static void Release(Spawner* self) { self->ReleaseSkillSlot(); }
+    static void Cancel(Spawner* self) { self->CancelHeroActions(); }
+    static void Caption(Spawner* self, float seconds) { HeroOf(self)->Say(self->skillCaption, seconds); }
+    static void Dim(Spawner* self, bool undim) { HeroOf(self)->DimScreen(undim); }
     // This hero's sequences send no camera effect, and its invincibility buff turns no skill button off.
     static void CameraEffect(Hero*, float) {}
-    static VornaEngine_Color_t Colour() { return Call_Game_GameState_GetVersusSkillColor(); }
-    static int32_t RainItemId() { return Call_Game_GameState_get_IntD(); }
+    static VornaEngine::Color Colour() { return Game::GameState::GetVersusSkillColor(); }
+    static int32_t RainItemId() { return Game::GameState::IntD(); }
     static bool& Invincible(Hero* hero) { return hero->invincible; }
     static void InvincibilityButtonOff(Hero*) {}
 };
@@ -138,7 +123,7 @@ bool JumpStrikeStep(JumpStrikeKind kind, typename Side::Spawner* self, int32_t& 
                     GameObject*& effect, ManagedObject*& wait);
 template <typename Side>
 bool LongJumpStrikeStep(typename Side::Spawner* self, int32_t& state, float& startX, float& startY, GameObject*& effect,
-                        Game_WeaponStrikeEffect_t*& effectProp, ManagedObject*& wait);
+                        Game::WeaponStrikeEffect*& effectProp, ManagedObject*& wait);
 template <typename Side>
 bool TripleDashStep(typename Side::Spawner* self, int32_t& state, float& dashDistance, float& toBound,
                     ManagedObject*& wait);
@@ -154,10 +139,9 @@ void CancelStrikes(typename Side::Spawner* self);
 // The skill's record into the spawner: the caption ("skill.name.<id>" localised and the suffix), the
 // power and the slot; answers the record.
 template <typename SpawnerT>
-Game_SkillRecord_t StoreSkillRecord(SpawnerT* self, int32_t skillId)
+Game::SkillRecord StoreSkillRecord(SpawnerT* self, int32_t skillId)
 {
-    const Game_SkillRecord_t record =
-        Call_Game_SkillTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_SkillTable_get_Instance()), skillId);
+    const Game::SkillRecord record = Game::SkillTable::Instance()->GetRecord(skillId);
     self->skillCaption = game::Concat(
         {game::Localized((std::string(game::roles::kSkillNameKeyPrefix) + std::to_string(skillId)).c_str()),
          game::Text(game::roles::kSkillCaptionSuffix)});

@@ -41,16 +41,10 @@ constexpr const char* kSellEquippedKey = "menu.sell.equipped";
 constexpr const char* kSellLockedKey = "menu.sell.locked";
 
 // The owned row is the one the hero wears (its saved equipped flag is set).
-bool SellIsWorn(int32_t row, int32_t id)
-{
-    return IsFlagSet(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id));
-}
+bool SellIsWorn(int32_t row, int32_t id) { return IsFlagSet(Game::TableQuery::GetOwnedItemText(row, id)); }
 
 // The owned row is locked (its saved lock flag is set): kept out of every sale, as out of the marks.
-bool SellIsLocked(int32_t row, int32_t id)
-{
-    return IsFlagSet(Call_Game_TableQuery_GetOwnedItemTextB_Int32_Int32(row, id));
-}
+bool SellIsLocked(int32_t row, int32_t id) { return IsFlagSet(Game::TableQuery::GetOwnedItemTextB(row, id)); }
 
 void SellAsk(Controller* self, ManagedString* question)
 {
@@ -73,7 +67,7 @@ int32_t SellShowFrames(Controller* self, bool markAll)
     for (uint32_t i = 0; i < entries->length; ++i)
     {
         GameObject* entry = At<GameObject*>(entries, static_cast<int32_t>(i));
-        if (!Alive(reinterpret_cast<VornaEngine_Object_t*>(entry)) || !SellCanPick(entry))
+        if (!Alive(reinterpret_cast<VornaEngine::Object*>(entry)) || !SellCanPick(entry))
             continue;
         SetShown(ChildAt(entry, kSellFramePath), true);
         if (markAll)
@@ -81,13 +75,12 @@ int32_t SellShowFrames(Controller* self, bool markAll)
             GameObject* check = ChildAt(entry, kEntryCheckPath);
             if (!ActiveInHierarchy(check))
             {
-                Game_ListEntryData_t* data = zentu::gen::NotNull(EntryDataOf(entry));
+                Game::ListEntryData* data = zentu::gen::NotNull(EntryDataOf(entry));
                 zentu::vm::ManagedArray* mark = NewArray(zentu::gen::kType_System_Int32, 3);
                 At<int32_t>(mark, 0) = data->rowKey;
                 At<int32_t>(mark, 1) = data->itemValue;
                 At<int32_t>(mark, 2) = data->level;
-                CallVirtual_System_Collections_ArrayList_Add_Object(zentu::gen::NotNull(self->itemListColumns),
-                                                                    AsObject(mark));
+                zentu::gen::NotNull(self->itemListColumns)->Add(AsObject(mark));
                 SetShown(check, true);
             }
         }
@@ -107,7 +100,7 @@ void SellEnterMode(Controller* self)
 // The row is owned, not worn and not locked.
 bool SellCanSell(int32_t row, int32_t id)
 {
-    ManagedString* state = Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, id);
+    ManagedString* state = Game::TableQuery::GetOwnedItemText(row, id);
     return !IsNullOrEmpty(state) && !IsFlagSet(state) && !SellIsLocked(row, id);
 }
 
@@ -117,8 +110,8 @@ int32_t SellRow(int32_t row, int32_t id, int32_t level)
 {
     if (!SellCanSell(row, id))
         return 0;
-    const int32_t value = Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), id, level);
-    Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(row, id);
+    const int32_t value = Stats()->ComputeItemValue(id, level);
+    Game::TableQuery::RemoveOwnedItemRow(row, id);
     return value;
 }
 
@@ -130,7 +123,7 @@ void Game_MenuScreenControllerB_ExitSellSelection(Controller* self, const ZentuM
     self->sellSelectionMode = false;
     game::SetLabelText(self->inventoryLabelB, Localized(kSellNormalCaptionKey));
     SetShown(self->inventoryGroupA, false);
-    CallVirtual_System_Collections_ArrayList_Clear(zentu::gen::NotNull(self->itemListColumns));
+    self->itemListColumns->Clear();
 }
 
 void Game_MenuScreenControllerB_EnterSellSelection(Controller* self, const ZentuMethod*)
@@ -138,9 +131,9 @@ void Game_MenuScreenControllerB_EnterSellSelection(Controller* self, const Zentu
     game::flow::PlayClick();
     if (self->sellSelectionMode)
     {
-        Call_Game_MenuScreenControllerB_ClearItemList(self);
-        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, true);
-        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+        self->ClearItemList();
+        self->RefreshItemList(true);
+        self->ExitSellSelection();
         return;
     }
     if (SellShowFrames(self, false) == 0)
@@ -170,8 +163,7 @@ void Game_MenuScreenControllerB_OpenSellConfirm(Controller* self, const ZentuMet
         ShowMessage(self, kSellLockedKey);
         return;
     }
-    const int32_t value =
-        Call_Game_PlayerStats_ComputeItemValue_Int32_Int32(Stats(), self->selectedItemId, self->selectedItemLevel);
+    const int32_t value = Stats()->ComputeItemValue(self->selectedItemId, self->selectedItemLevel);
     SellAsk(self, Call_System_String_Format_String_Object(Localized(kSellOneQuestionKey), BoxInt(value)));
 }
 
@@ -184,7 +176,7 @@ void Game_MenuScreenControllerB_CloseSellConfirm(Controller* self, const ZentuMe
 void Game_MenuScreenControllerB_OpenSellConfirmForSelection(Controller* self, const ZentuMethod*)
 {
     game::flow::PlayClick();
-    if (CallVirtual_System_Collections_ArrayList_get_Count(zentu::gen::NotNull(self->itemListColumns)) > 0)
+    if (self->itemListColumns->Count() > 0)
         SellAsk(self, Localized(kSellMarkedQuestionKey));
 }
 
@@ -193,18 +185,18 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
     game::flow::PlayClick();
     int32_t total = 0;
     bool resetScroll = false;
-    const bool detailShown = Call_VornaEngine_GameObject_get_activeSelf(zentu::gen::NotNull(self->itemDetailPanel));
+    const bool detailShown = self->itemDetailPanel->activeSelf();
     if (self->sellSelectionMode && !detailShown)
     {
-        System_Collections_ArrayList_t* marks = zentu::gen::NotNull(self->itemListColumns);
-        const int32_t count = CallVirtual_System_Collections_ArrayList_get_Count(marks);
+        System::Collections::ArrayList* marks = zentu::gen::NotNull(self->itemListColumns);
+        const int32_t count = marks->Count();
         Log(Concat({Text(kSellLogPrefix), Decimal(count)}));
         for (int32_t i = 0; i < count; ++i)
         {
-            zentu::vm::ManagedArray* mark = SaleMark(CallVirtual_System_Collections_ArrayList_get_Item_Int32(marks, i));
+            zentu::vm::ManagedArray* mark = SaleMark(marks->get_Item(i));
             total += SellRow(At<int32_t>(mark, 0), At<int32_t>(mark, 1), At<int32_t>(mark, 2));
         }
-        Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+        self->ExitSellSelection();
         resetScroll = true;
     }
     else
@@ -214,14 +206,14 @@ void Game_MenuScreenControllerB_SellSelectedItems(Controller* self, const ZentuM
         SetShown(self->itemDetailPanel, false);
         // Sold from the detail while selling: the marks end with the mode, as the list is built again without them.
         if (sold && self->sellSelectionMode)
-            Call_Game_MenuScreenControllerB_ExitSellSelection(self);
+            self->ExitSellSelection();
     }
-    Call_Game_MenuScreenControllerB_ClearItemList(self);
-    Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(self, resetScroll);
-    Call_Game_GameState_set_Gold_Int32(total + Call_Game_GameState_get_Gold());
-    Call_Game_MenuScreenControllerB_RefreshGoldLabel(self);
+    self->ClearItemList();
+    self->RefreshItemList(resetScroll);
+    Game::GameState::set_Gold(total + Game::GameState::Gold());
+    self->RefreshGoldLabel();
     SetShown(self->popupE, false);
-    ShowMessageText(self, Concat({Localized(kSellSoldKey), Text(kSellSoldMiddle),
-                                  NumberText(kSellNumberFormat, BoxInt(total)), Text(kSellSoldMiddle),
-                                  Localized(kSellSoldGoldKey)}));
+    ShowMessageText(
+        self, Concat({Localized(kSellSoldKey), Text(kSellSoldMiddle), NumberText(kSellNumberFormat, BoxInt(total)),
+                      Text(kSellSoldMiddle), Localized(kSellSoldGoldKey)}));
 }

@@ -16,7 +16,7 @@ using zentu::vm::ZentuMethod;
 namespace title_screen
 {
 
-using Title = Game_TitleScreen_t;
+using Title = Game::TitleScreen;
 
 // Game data: object names and paths of the title scene.
 constexpr const char* kTitleRootName = game::roles::kTitleRootObject;
@@ -83,7 +83,7 @@ constexpr float kGalleryModelY = -96.92f;
 
 ManagedString* TitleScreenDecimal(int32_t value)
 {
-    System_Int32_t number{value};
+    System::Int32 number{value};
     return Call_System_Int32_ToString(&number);
 }
 
@@ -93,11 +93,11 @@ void ChooseLanguage(Title* self, const char* language)
 {
     SetShown(self->languagePanel, false);
     Click();
-    Call_Game_GameState_set_Language_String(Text(language));
-    Call_Game_LocalizationManager_LoadLanguageTable(zentu::gen::NotNull(Call_Game_LocalizationManager_get_Instance()));
+    Game::GameState::set_Language(Text(language));
+    Game::LocalizationManager::Instance()->LoadLanguageTable();
     // The item table keeps its names in the language it was read in: read again, as the options' language
     // choice does, its names are the new language's (German players once saw the drops' English names).
-    Call_Game_ItemTable_Load(zentu::gen::NotNull(Call_Game_ItemTable_get_Instance()));
+    Game::ItemTable::Instance()->Load();
     SendTo(kPopupObjectName, kLevelTextRefreshMessage);
     SendTo(kPopupObjectName, kTextRefreshMessage);
     StartCoroutineNamed(self, kShowTitleRoutine);
@@ -120,16 +120,16 @@ ManagedString* StepPrefix(Title* self, int32_t enemyId)
 // (neither an id nor a name) the line is hidden rather than written from empty names.
 void ShowAccountLine(Title* self)
 {
-    ManagedString* id = Call_Game_GameCenterLink_get_PlayerId();
-    ManagedString* name = Call_Game_GameCenterLink_get_PlayerName();
+    ManagedString* id = Game::GameCenterLink::PlayerId();
+    ManagedString* name = Game::GameCenterLink::PlayerName();
     const bool hasId = !IsNullOrEmpty(id);
     const bool hasName = !IsNullOrEmpty(name);
-    Game_UILabel_t* line = zentu::gen::NotNull(LabelAt(self->infoPanel, kLabelPath));
-    SetShown(Call_VornaEngine_Component_get_gameObject(line), hasId || hasName);
+    Game::UILabel* line = zentu::gen::NotNull(LabelAt(self->infoPanel, kLabelPath));
+    SetShown(line->gameObject(), hasId || hasName);
     if (!hasId && !hasName)
         return;
-    SetLabelText(line, Concat({Text(kAccountPrefix), hasId ? id : Text(""), Text(hasId && hasName ? kAccountSeparator : ""),
-                               hasName ? name : Text("")}));
+    SetLabelText(line, Concat({Text(kAccountPrefix), hasId ? id : Text(""),
+                               Text(hasId && hasName ? kAccountSeparator : ""), hasName ? name : Text("")}));
 }
 
 } // namespace title_screen
@@ -161,19 +161,19 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
     SetShown(self->startPrompt, false);
     SetShown(self->infoPanel, false);
     SetShown(self->fadeCover, true);
-    if (Call_Game_GameState_get_PrefsIntB() == 1)
-        Call_Game_SoundManager_SetSfxOff_Boolean(true);
-    if (Call_Game_GameState_get_PrefsIntA() == 1)
+    if (Game::GameState::PrefsIntB() == 1)
+        Game::SoundManager::SetSfxOff(true);
+    if (Game::GameState::PrefsIntA() == 1)
     {
-        Call_Game_SoundManager_SetMusicOff_Boolean(true);
-        Call_Game_SoundManager_SetMusicVolume_Single(0.0f);
+        Game::SoundManager::SetMusicOff(true);
+        Game::SoundManager::SetMusicVolume(0.0f);
     }
     SetShown(self->languagePanel, true);
     SetShown(self->noticePanel, true);
-    const System_DateTime_t start = Call_Game_GameState_get_ModeSlot() == 1 ? Call_Game_RegenTimer_get_StartMode1()
-                                                                            : Call_Game_RegenTimer_get_StartMode0();
-    Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(
-        Concat({Text(kRegenLogPrefix), Call_Game_GameState_DateToText_System_DateTime(start)})));
+    const System::DateTime start =
+        Game::GameState::ModeSlot() == 1 ? Game::RegenTimer::StartMode1() : Game::RegenTimer::StartMode0();
+    VornaEngine::Debug::Log(
+        reinterpret_cast<ManagedObject*>(Concat({Text(kRegenLogPrefix), Game::GameState::DateToText(start)})));
 }
 
 // States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
@@ -185,8 +185,8 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
     {
     case 0:
     {
-        const int32_t progressStep = Call_Game_GameState_get_IntA();
-        ManagedString* language = Call_Game_GameState_get_Language();
+        const int32_t progressStep = Game::GameState::IntA();
+        ManagedString* language = Game::GameState::Language();
         if (SameText(language, Text(kKeptOpenLanguage)))
         {
             SetShown(self->noticePanel, false);
@@ -211,7 +211,7 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
         return zentu::gen::Yield(it, 2, Wait(kStartupWait));
     case 2:
     {
-        if (Call_Game_GameState_get_DeveloperFlag())
+        if (Game::GameState::DeveloperFlag())
         {
             SetShown(self->developerPanel, true);
             SendNotice(Text(kDeveloperNotice));
@@ -222,10 +222,10 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
             SetShown(self->developerPanel, false);
         }
         GameObject* flowObject = FindObject(kSceneFlowObjectName);
-        auto* flow = Component<Game_SceneFlowController_t>(zentu::gen::NotNull(flowObject));
-        Call_Game_SceneFlowController_Setup(zentu::gen::NotNull(flow));
-        Call_Game_SceneFlowController_CacheLabels(flow);
-        Call_Game_SceneFlowController_RefreshAll_Int32(flow, 0);
+        auto* flow = Component<Game::SceneFlowController>(zentu::gen::NotNull(flowObject));
+        flow->Setup();
+        flow->CacheLabels();
+        flow->RefreshAll(0);
         return zentu::gen::Yield(it, 3, nullptr);
     }
     default:
@@ -250,7 +250,6 @@ bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHi
     }
 }
 
-
 namespace
 {
 // The information lines keep to the screen's bottom edge: on a screen narrower than the root's fitted width
@@ -258,12 +257,11 @@ namespace
 // title's 3D figure at the lower left (on a 16:9 screen the band is empty and they stay where they are).
 void PlaceInfoPanel(Title* self)
 {
-    auto* root = self->uiRoot == nullptr ? nullptr : Component<Game_Root_t>(self->uiRoot);
+    auto* root = self->uiRoot == nullptr ? nullptr : Component<Game::Root>(self->uiRoot);
     if (root == nullptr || self->infoPanel == nullptr)
         return;
-    const float band = float(root->fixedHeight - Call_Game_Root_get_effectiveHeight(root)) * 0.5f;
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(self->infoPanel),
-                                                                     VornaEngine_Vector3_t{0, std::min(band, 0.0f), 0});
+    const float band = float(root->fixedHeight - root->effectiveHeight()) * 0.5f;
+    TransformOf(self->infoPanel)->set_localPosition(VornaEngine::Vector3{0, std::min(band, 0.0f), 0});
 }
 } // namespace
 
@@ -274,10 +272,9 @@ namespace
 {
 void StartOfferWall()
 {
-    auto* offerWall = Call_VornaEngine_GameObject_GetComponent_System_Type(
-        zentu::gen::NotNull(FindObject(kTitleOfferWallObject)), TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
-    Call_VornaEngine_Behaviour_set_enabled_Boolean(
-        zentu::gen::NotNull(reinterpret_cast<VornaEngine_Behaviour_t*>(offerWall)), true);
+    auto* offerWall = zentu::gen::NotNull(FindObject(kTitleOfferWallObject))
+                          ->GetComponent(TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
+    reinterpret_cast<VornaEngine::Behaviour*>(offerWall)->set_enabled(true);
 }
 } // namespace
 
@@ -291,22 +288,21 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
         SetShown(self->infoPanel, true);
         PlaceInfoPanel(self);
         SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
-        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath),
-                     Concat({Text(kInfoPrefix), Call_Game_GameState_get_InfoText()}));
+        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Game::GameState::InfoText()}));
         ShowAccountLine(self);
         SetShown(self->titleGroup, true);
         return zentu::gen::Yield(it, 1, Wait(kTitleHold));
     case 1:
         StartOfferWall();
-        if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
+        if (IsNullOrEmpty(Game::GameState::TextA()))
         {
             SetShown(self->namePanel, true);
             SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
             SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
             // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
             if (auto* input =
-                    Component<Game_UIInput_t>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
-                Call_Game_UIInput_set_isSelected_Boolean(input, true);
+                    Component<Game::UIInput>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
+                input->set_isSelected(true);
         }
         else
         {
@@ -330,7 +326,7 @@ void Game_TitleScreen_ConfirmName(Title* self, const ZentuMethod*)
         SendNotice(Localized(kNameTitleKey));
         return;
     }
-    Call_Game_GameState_set_TextA_String(name);
+    Game::GameState::set_TextA(name);
     SetShown(self->namePanel, false);
     SetShown(self->startPrompt, true);
 }
@@ -341,12 +337,12 @@ void Game_TitleScreen_StartGame(Title* self, const ZentuMethod*)
         return;
     // No start without a player name: before the name panel shows (the start button is on the title from
     // its first frame) and while it asks, START does nothing; the name panel's OK stores the name first.
-    if (IsNullOrEmpty(Call_Game_GameState_get_TextA()))
+    if (IsNullOrEmpty(Game::GameState::TextA()))
         return;
     Click();
     StartOfferWall();
     FadeTo(self->fadeCover, kCoverFade, 1.0f);
-    if (Call_Game_GameState_get_IntA() == 0)
+    if (Game::GameState::IntA() == 0)
     {
         LoadScene(kQuietScene);
         return;
@@ -356,32 +352,32 @@ void Game_TitleScreen_StartGame(Title* self, const ZentuMethod*)
     SendTo(kWebClientObjectName, kGameStartRequest);
 }
 
-void Game_TitleScreen_Quit(Title*, const ZentuMethod*) { Call_VornaEngine_Application_Quit(); }
+void Game_TitleScreen_Quit(Title*, const ZentuMethod*) { VornaEngine::Application::Quit(); }
 
 // ---- the developer panel ----
 
 void Game_TitleScreen_DebugResetAll(Title*, const ZentuMethod*)
 {
     // Every saved progress value back to its start; the reset ends with the scene flow's timers.
-    Call_Game_GameState_ResetAllProgress();
+    Game::GameState::ResetAllProgress();
 }
-void Game_TitleScreen_DebugResetTimers(Title*, const ZentuMethod*) { Call_Game_GameState_ResetFlowPrefs(); }
-void Game_TitleScreen_DebugPreset1(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset1(); }
-void Game_TitleScreen_DebugPreset2(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset2(); }
-void Game_TitleScreen_DebugPreset3(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset3(); }
-void Game_TitleScreen_DebugPreset4(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset4(); }
-void Game_TitleScreen_DebugPreset5(Title*, const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset5(); }
+void Game_TitleScreen_DebugResetTimers(Title*, const ZentuMethod*) { Game::GameState::ResetFlowPrefs(); }
+void Game_TitleScreen_DebugPreset1(Title*, const ZentuMethod*) { Game::GameState::ApplyStagePreset1(); }
+void Game_TitleScreen_DebugPreset2(Title*, const ZentuMethod*) { Game::GameState::ApplyStagePreset2(); }
+void Game_TitleScreen_DebugPreset3(Title*, const ZentuMethod*) { Game::GameState::ApplyStagePreset3(); }
+void Game_TitleScreen_DebugPreset4(Title*, const ZentuMethod*) { Game::GameState::ApplyStagePreset4(); }
+void Game_TitleScreen_DebugPreset5(Title*, const ZentuMethod*) { Game::GameState::ApplyStagePreset5(); }
 
 void Game_TitleScreen_DebugResetHints(Title*, const ZentuMethod*)
 {
-    Call_Game_GameState_set_MenuHintFlagA_Boolean(false);
-    Call_Game_GameState_set_MenuHintFlagB_Boolean(false);
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintStepKey), 0);
+    Game::GameState::set_MenuHintFlagA(false);
+    Game::GameState::set_MenuHintFlagB(false);
+    VornaEngine::PlayerPrefs::SetInt(Text(kHintStepKey), 0);
 }
 
 void Game_TitleScreen_DebugSetSavedText(Title*, const ZentuMethod*)
 {
-    Call_Game_CheckedPrefs_SetString_String_String(Text(kSavedTextKey), Text(kSavedTextValue));
+    Game::CheckedPrefs::SetString(Text(kSavedTextKey), Text(kSavedTextValue));
 }
 
 // ---- the enemy gallery ----
@@ -389,11 +385,10 @@ void Game_TitleScreen_DebugSetSavedText(Title*, const ZentuMethod*)
 void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId_, ManagedString* labelPrefix_,
                                                     const ZentuMethod*)
 {
-    Game_EnemyRecord_t record =
-        Call_Game_EnemyTable_GetRecord_Int32(zentu::gen::NotNull(Call_Game_EnemyTable_get_Instance()), enemyId_);
-    VornaEngine_Object_t* loaded = Call_VornaEngine_Resources_Load_String(record.text3);
+    Game::EnemyRecord record = Game::EnemyTable::Instance()->GetRecord(enemyId_);
+    VornaEngine::Object* loaded = Call_VornaEngine_Resources_Load_String(record.text3);
     // A path that does not load leaves no model (instantiating nothing is refused by the engine).
-    VornaEngine_Object_t* clone =
+    VornaEngine::Object* clone =
         Alive(loaded) ? Call_VornaEngine_Object_Instantiate_VornaEngine_Object(loaded) : nullptr;
     self->galleryModel = As<GameObject>(clone);
     // A model of the gallery is shown, not fought: its enemy behaviours, which look for the battle when they
@@ -402,23 +397,19 @@ void Game_TitleScreen_ShowGalleryEnemy_Int32_String(Title* self, int32_t enemyId
         for (const int32_t type : {zentu::gen::kType_Game_EnemyBase, zentu::gen::kType_Game_MinorEnemyBase})
         {
             zentu::vm::ManagedArray* behaviours = reinterpret_cast<zentu::vm::ManagedArray*>(
-                Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
-                    self->galleryModel, TypeObjectOf(type), false, true, true, false));
+                self->galleryModel->GetComponentsInternal(TypeObjectOf(type), false, true, true, false));
             for (int32_t i = 0; behaviours != nullptr && i < static_cast<int32_t>(behaviours->length); ++i)
-                Call_VornaEngine_Behaviour_set_enabled_Boolean(At<VornaEngine_Behaviour_t*>(behaviours, i), false);
+                At<VornaEngine::Behaviour*>(behaviours, i)->set_enabled(false);
         }
     SetLabelText(LabelAt(self->developerPanel, kGalleryLabelPath), Concat({labelPrefix_, record.text1}));
-    Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(
-        Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(self->galleryModel)),
-        VornaEngine_Vector3_t{0.0f, kGalleryModelY, 0.0f});
+    self->galleryModel->transform()->set_localPosition(VornaEngine::Vector3{0.0f, kGalleryModelY, 0.0f});
 }
 
 void Game_TitleScreen_OpenGallery(Title* self, const ZentuMethod*)
 {
     SetShown(ChildAt(self->developerPanel, kGalleryPanelPath), true);
     const int32_t first = At<int32_t>(self->galleryEnemyIds, 0);
-    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(
-        self, first, Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)}));
+    self->ShowGalleryEnemy(first, Concat({TitleScreenDecimal(self->galleryIndex), Text(kGallerySeparator)}));
 }
 
 void Game_TitleScreen_CloseGallery(Title* self, const ZentuMethod*)
@@ -437,7 +428,7 @@ void Game_TitleScreen_GalleryNext(Title* self, const ZentuMethod*)
         i = 0;
     self->galleryIndex = i + 1;
     const int32_t id = At<int32_t>(self->galleryEnemyIds, i);
-    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, id, StepPrefix(self, id));
+    self->ShowGalleryEnemy(id, StepPrefix(self, id));
 }
 
 void Game_TitleScreen_GalleryPrevious(Title* self, const ZentuMethod*)
@@ -449,14 +440,14 @@ void Game_TitleScreen_GalleryPrevious(Title* self, const ZentuMethod*)
         self->galleryIndex = static_cast<int32_t>(zentu::gen::NotNull(self->galleryEnemyIds)->length);
     const int32_t i = self->galleryIndex - 1;
     const int32_t id = At<int32_t>(self->galleryEnemyIds, i);
-    Call_Game_TitleScreen_ShowGalleryEnemy_Int32_String(self, id, StepPrefix(self, id));
+    self->ShowGalleryEnemy(id, StepPrefix(self, id));
 }
 
 // ---- the game state's developer setting, information text and hint flags ----
 
 bool Game_GameState_get_DeveloperFlag(const ZentuMethod*)
 {
-    return SameText(Call_System_Environment_GetEnvironmentVariable_String(Text(kDeveloperSetting)), Text("1"));
+    return SameText(System::Environment::GetEnvironmentVariable(Text(kDeveloperSetting)), Text("1"));
 }
 
 ManagedString* Game_GameState_get_InfoText(const ZentuMethod*) { return Text(kGameVersion); }
@@ -467,7 +458,7 @@ bool Game_GameState_get_MenuHintFlagA(const ZentuMethod*)
 }
 void Game_GameState_set_MenuHintFlagA_Boolean(bool value_, const ZentuMethod*)
 {
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintFlagAKey), value_ ? 1 : 0);
+    VornaEngine::PlayerPrefs::SetInt(Text(kHintFlagAKey), value_ ? 1 : 0);
 }
 bool Game_GameState_get_MenuHintFlagB(const ZentuMethod*)
 {
@@ -475,5 +466,5 @@ bool Game_GameState_get_MenuHintFlagB(const ZentuMethod*)
 }
 void Game_GameState_set_MenuHintFlagB_Boolean(bool value_, const ZentuMethod*)
 {
-    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(kHintFlagBKey), value_ ? 1 : 0);
+    VornaEngine::PlayerPrefs::SetInt(Text(kHintFlagBKey), value_ ? 1 : 0);
 }

@@ -207,9 +207,9 @@ float& FloatSlot(int32_t n)
 float R2(float value) { return static_cast<float>(Round2(static_cast<double>(value))); }
 
 // Option code c of an owned row (text column c + 6).
-ManagedString* OptionText(Game_TableRecord_t* row, int32_t code) { return ColumnsOf(row).c[code + 5]; }
-int32_t IntOption(Game_TableRecord_t* row, int32_t code) { return ParseInt(OptionText(row, code)); }
-float FloatOption(Game_TableRecord_t* row, int32_t code) { return ParseFloat(OptionText(row, code)); }
+ManagedString* OptionText(Game::TableRecord* row, int32_t code) { return ColumnsOf(row).c[code + 5]; }
+int32_t IntOption(Game::TableRecord* row, int32_t code) { return ParseInt(OptionText(row, code)); }
+float FloatOption(Game::TableRecord* row, int32_t code) { return ParseFloat(OptionText(row, code)); }
 
 int32_t CharacterDataAdd(int32_t a, int32_t b)
 {
@@ -218,22 +218,19 @@ int32_t CharacterDataAdd(int32_t a, int32_t b)
 
 } // namespace
 
-void Game_CharacterData_ctor(Game_CharacterData_t*, const ZentuMethod*) {}
+void Game_CharacterData_ctor(Game::CharacterData*, const ZentuMethod*) {}
 // The state is the static block; an instance holds nothing and its one operation does nothing.
-void Game_CharacterData_Touch(Game_CharacterData_t*, const ZentuMethod*) {}
+void Game_CharacterData_Touch(Game::CharacterData*, const ZentuMethod*) {}
 
 void Game_CharacterData_Refresh(const ZentuMethod*)
 {
-    System_Collections_Generic_List_1_Int32_t* base0 = Call_Game_DataHelper_LoadTableA();
-    System_Collections_Generic_List_1_Int32_t* base1 = Call_Game_DataHelper_LoadTableB();
-    const bool second = Call_Game_GameState_get_ModeSlot() != 0;
+    System_Collections_Generic_List_1_Int32_t* base0 = Game::DataHelper::LoadTableA();
+    System_Collections_Generic_List_1_Int32_t* base1 = Game::DataHelper::LoadTableB();
+    const bool second = Game::GameState::ModeSlot() != 0;
     System_Collections_Generic_List_1_Int32_t* base = second ? base1 : base0;
-    System_Collections_Hashtable_t* table1 =
-        second ? Call_Game_GameState_get_TableCache11() : Call_Game_GameState_get_TableCache1();
-    System_Collections_Hashtable_t* table2 =
-        second ? Call_Game_GameState_get_TableCache12() : Call_Game_GameState_get_TableCache2();
-    System_Collections_Hashtable_t* table3 =
-        second ? Call_Game_GameState_get_TableCache13() : Call_Game_GameState_get_TableCache3();
+    System::Collections::Hashtable* table1 = second ? Game::GameState::TableCache11() : Game::GameState::TableCache1();
+    System::Collections::Hashtable* table2 = second ? Game::GameState::TableCache12() : Game::GameState::TableCache2();
+    System::Collections::Hashtable* table3 = second ? Game::GameState::TableCache13() : Game::GameState::TableCache3();
 
     int32_t total[8] = {};
     for (int32_t i = 0; i < 8; ++i)
@@ -247,7 +244,7 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
 
     for (int32_t i = 0; i < RowCount(table1); ++i)
     {
-        Game_TableRecord_t* row = RowAt(table1, i);
+        Game::TableRecord* row = RowAt(table1, i);
         if (!IsEquipped(row->Column2))
             continue;
         IntSlot(78) = ParseInt(row->Column5);
@@ -268,7 +265,7 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
 
     for (int32_t i = 0; i < RowCount(table2); ++i)
     {
-        Game_TableRecord_t* row = RowAt(table2, i);
+        Game::TableRecord* row = RowAt(table2, i);
         if (!IsEquipped(row->Column2))
             continue;
         for (int32_t k = 0; k < 4; ++k)
@@ -308,7 +305,7 @@ void Game_CharacterData_Refresh(const ZentuMethod*)
     }
     for (int32_t i = 0; i < RowCount(table3); ++i)
     {
-        Game_TableRecord_t* row = RowAt(table3, i);
+        Game::TableRecord* row = RowAt(table3, i);
         if (!IsEquipped(row->Column2))
             continue;
         for (int32_t k = 0; k < 4; ++k)

@@ -30,35 +30,35 @@ constexpr float kQuitDelay = 0.5f;
 
 ManagedString* NotificationSchedulerLocalized(ManagedString* key)
 {
-    return Call_Game_LocalizationManager_GetText_String(Call_Game_LocalizationManager_get_Instance(), key);
+    return Game::LocalizationManager::Instance()->GetText(key);
 }
 
-Game_NativeNotifications_t* Notes() { return Call_Game_NativeNotifications_get_Shared(); }
+Game::NativeNotifications* Notes() { return Game::NativeNotifications::Shared(); }
 
-System_DateTime_t SecondsFromNow(double seconds)
+System::DateTime SecondsFromNow(double seconds)
 {
-    System_DateTime_t now = Call_System_DateTime_get_Now();
-    return Call_System_DateTime_AddSeconds_Double(&now, seconds);
+    System::DateTime now = System::DateTime::Now();
+    return now.AddSeconds(seconds);
 }
 
-Game_NativeResultHandler_t* ScheduleResultHandler(Game_NotificationScheduler_t* self)
+Game::NativeResultHandler* ScheduleResultHandler(Game::NotificationScheduler* self)
 {
     return New_Game_NativeResultHandler_Object_IntPtr(
         AsObject(self),
         MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnScheduleResult_Game_NativeResult));
 }
-Game_NativeDeviceTokenHandler_t* TokenHandler(Game_NotificationScheduler_t* self)
+Game::NativeDeviceTokenHandler* TokenHandler(Game::NotificationScheduler* self)
 {
     return New_Game_NativeDeviceTokenHandler_Object_IntPtr(
         AsObject(self),
         MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnDeviceToken_Game_NativeDeviceToken));
 }
-Game_NativeTextHandler_t* RegistrationHandler(Game_NotificationScheduler_t* self)
+Game::NativeTextHandler* RegistrationHandler(Game::NotificationScheduler* self)
 {
     return New_Game_NativeTextHandler_Object_IntPtr(
         AsObject(self), MethodOfToken(zentu::gen::kToken_Game_NotificationScheduler_OnAndroidRegistration_String));
 }
-Game_AndroidResultHandler_t* AndroidHandler(Game_NotificationScheduler_t* self, uint32_t token)
+Game::AndroidResultHandler* AndroidHandler(Game::NotificationScheduler* self, uint32_t token)
 {
     return New_Game_AndroidResultHandler_Object_IntPtr(AsObject(self), MethodOfToken(token));
 }
@@ -67,7 +67,7 @@ Game_AndroidResultHandler_t* AndroidHandler(Game_NotificationScheduler_t* self, 
 
 using namespace notification_scheduler_bodies;
 
-void Game_NotificationScheduler_ctor(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_ctor(Game::NotificationScheduler* self, const ZentuMethod*)
 {
     self->delayScratch =
         zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), 8);
@@ -75,193 +75,182 @@ void Game_NotificationScheduler_ctor(Game_NotificationScheduler_t* self, const Z
     Call_VornaEngine_MonoBehaviour_ctor(self);
 }
 
-void Game_NotificationScheduler_Start(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_Start(Game::NotificationScheduler* self, const ZentuMethod*)
 {
-    Game_NativeNotifications_t* notes = Notes();
-    Call_Game_NativeNotifications_RequestPermission(notes);
-    Call_Game_NativeNotifications_add_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
-        New_Game_NativeLocalNotificationHandler_Object_IntPtr(
-            AsObject(self),
-            MethodOfToken(
-                zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
-    Call_Game_NativeNotifications_CancelAllLocalNotifications(notes);
-    Call_Game_NativeNotifications_SetBadgeNumber_Int32(notes, 0);
+    Game::NativeNotifications* notes = Notes();
+    notes->RequestPermission();
+    Game::NativeNotifications::add_LocalNotificationReceived(New_Game_NativeLocalNotificationHandler_Object_IntPtr(
+        AsObject(self),
+        MethodOfToken(
+            zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
+    notes->CancelAllLocalNotifications();
+    notes->SetBadgeNumber(0);
 }
 
-void Game_NotificationScheduler_OnDestroy(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_OnDestroy(Game::NotificationScheduler* self, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_remove_LocalNotificationReceived_Game_NativeLocalNotificationHandler(
-        New_Game_NativeLocalNotificationHandler_Object_IntPtr(
-            AsObject(self),
-            MethodOfToken(
-                zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
-    Call_Game_NativeNotifications_remove_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
-        New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
-            AsObject(self),
-            MethodOfToken(
-                zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
-    Call_Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(TokenHandler(self));
+    Game::NativeNotifications::remove_LocalNotificationReceived(New_Game_NativeLocalNotificationHandler_Object_IntPtr(
+        AsObject(self),
+        MethodOfToken(
+            zentu::gen::kToken_Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification)));
+    Game::NativeNotifications::remove_RemoteNotificationReceived(New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
+        AsObject(self),
+        MethodOfToken(
+            zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
+    Game::NativeNotifications::remove_DeviceTokenReceived(TokenHandler(self));
     // One schedule-result listener per scheduling still unanswered.
     auto* statics = Statics_Game_NativeNotifications();
-    for (Game_NativeResultHandler_t* before = nullptr;
+    for (Game::NativeResultHandler* before = nullptr;
          statics->s_Scheduled != nullptr && statics->s_Scheduled != before;)
     {
         before = statics->s_Scheduled;
-        Call_Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(
-            ScheduleResultHandler(self));
+        Game::NativeNotifications::remove_NotificationScheduled(ScheduleResultHandler(self));
     }
 }
 
-void Game_NotificationScheduler_OnApplicationPause_Boolean(Game_NotificationScheduler_t* self, bool paused_,
+void Game_NotificationScheduler_OnApplicationPause_Boolean(Game::NotificationScheduler* self, bool paused_,
                                                            const ZentuMethod*)
 {
-    if (Call_Game_AndroidServices_get_IsActive())
-        Call_Game_NotificationScheduler_HandleActivityAndroid_Boolean(self, !paused_);
+    if (Game::AndroidServices::IsActive())
+        self->HandleActivityAndroid(!paused_);
     else
-        Call_Game_NotificationScheduler_HandleActivityIos_Boolean(self, !paused_);
+        self->HandleActivityIos(!paused_);
 }
 
-void Game_NotificationScheduler_HandleActivityIos_Boolean(Game_NotificationScheduler_t* self, bool active_,
+void Game_NotificationScheduler_HandleActivityIos_Boolean(Game::NotificationScheduler* self, bool active_,
                                                           const ZentuMethod*)
 {
     if (active_)
     {
-        Call_Game_NativeNotifications_CancelAllLocalNotifications(Notes());
+        Notes()->CancelAllLocalNotifications();
         return;
     }
-    Call_Game_NotificationScheduler_ScheduleAll(self);
+    self->ScheduleAll();
 }
 
-void Game_NotificationScheduler_HandleActivityAndroid_Boolean(Game_NotificationScheduler_t* self, bool active_,
+void Game_NotificationScheduler_HandleActivityAndroid_Boolean(Game::NotificationScheduler* self, bool active_,
                                                               const ZentuMethod*)
 {
     if (active_)
     {
-        Call_Game_AndroidServices_CancelAllLocalNotifications();
+        Game::AndroidServices::CancelAllLocalNotifications();
         return;
     }
-    Call_Game_NotificationScheduler_ScheduleAll(self);
+    self->ScheduleAll();
 }
 
 // Each refill reminder is scheduled once: scheduling the pair twice gave the player two identical
 // notifications at the same moment.
-void Game_NotificationScheduler_ScheduleAll(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_ScheduleAll(Game::NotificationScheduler* self, const ZentuMethod*)
 {
-    Call_Game_NotificationScheduler_ScheduleRefillReminders(self);
-    Call_Game_NotificationScheduler_ScheduleReturnReminder_Int32(self, 1);
-    Call_Game_NotificationScheduler_ScheduleReturnReminder_Int32(self, 3);
-    Call_Game_NotificationScheduler_ScheduleReturnReminder_Int32(self, 7);
-    Call_Game_NotificationScheduler_ScheduleDailyReminder(self);
+    self->ScheduleRefillReminders();
+    self->ScheduleReturnReminder(1);
+    self->ScheduleReturnReminder(3);
+    self->ScheduleReturnReminder(7);
+    self->ScheduleDailyReminder();
 }
 
-void Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(Game_NotificationScheduler_t* self,
-                                                                               System_DateTime_t fireDate_,
+void Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(Game::NotificationScheduler* self,
+                                                                               System::DateTime fireDate_,
                                                                                ManagedString* message_, bool sound_,
                                                                                ManagedString* data_, const ZentuMethod*)
 {
-    Game_NativeNotifications_t* notes = Notes();
-    Call_Game_NativeNotifications_add_NotificationScheduled_Game_NativeResultHandler(ScheduleResultHandler(self));
-    int32_t id = Call_Game_NativeNotifications_NextNotificationId();
-    Call_Game_NativeNotifications_ScheduleLocalNotification_String_System_DateTime_String_Boolean_Int32_String_String(
-        notes, DecimalText(id), fireDate_, message_, sound_, 0, data_ != nullptr ? data_ : Text(""), Text(""));
+    Game::NativeNotifications* notes = Notes();
+    Game::NativeNotifications::add_NotificationScheduled(ScheduleResultHandler(self));
+    int32_t id = Game::NativeNotifications::NextNotificationId();
+    notes->ScheduleLocalNotification(DecimalText(id), fireDate_, message_, sound_, 0,
+                                     data_ != nullptr ? data_ : Text(""), Text(""));
 }
 
 int32_t Game_NotificationScheduler_RefillDelaySeconds_Int32_Int32_Int32_System_TimeSpan(int32_t minutesPerUnit_,
                                                                                         int32_t cap_, int32_t count_,
-                                                                                        System_TimeSpan_t elapsed_,
+                                                                                        System::TimeSpan elapsed_,
                                                                                         const ZentuMethod*)
 {
-    const int32_t minutes = Call_System_TimeSpan_get_Minutes(&elapsed_);
-    const int32_t seconds = Call_System_TimeSpan_get_Seconds(&elapsed_);
+    const int32_t minutes = elapsed_.Minutes();
+    const int32_t seconds = elapsed_.Seconds();
     return (minutesPerUnit_ * (cap_ - count_) - minutes - 1) * 60 - seconds + 59;
 }
 
 // Resource A is the first mode set's energy, resource B the second's, both under the one cap.
-void Game_NotificationScheduler_ScheduleRefillReminders(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_ScheduleRefillReminders(Game::NotificationScheduler* self, const ZentuMethod*)
 {
     ManagedString* text = NotificationSchedulerLocalized(Text(kRefillKey));
     const int32_t cap = Statics_Game_GameState()->EnergyCap;
     auto* regen = Statics_Game_RegenTimer();
-    const int32_t countA = Call_Game_GameState_get_EnergyMode0();
+    const int32_t countA = Game::GameState::EnergyMode0();
     if (countA < cap)
     {
-        const int32_t delay = Call_Game_NotificationScheduler_RefillDelaySeconds_Int32_Int32_Int32_System_TimeSpan(
-            regen->s_PeriodMode0, cap, countA, regen->s_ElapsedMode0);
-        Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(self, SecondsFromNow(delay),
-                                                                                       text, true, Text(kRefillTag));
+        const int32_t delay =
+            Game::NotificationScheduler::RefillDelaySeconds(regen->s_PeriodMode0, cap, countA, regen->s_ElapsedMode0);
+        self->Schedule(SecondsFromNow(delay), text, true, Text(kRefillTag));
     }
-    const int32_t countB = Call_Game_GameState_get_EnergyMode1();
+    const int32_t countB = Game::GameState::EnergyMode1();
     if (countB >= cap)
         return;
-    const int32_t delay = Call_Game_NotificationScheduler_RefillDelaySeconds_Int32_Int32_Int32_System_TimeSpan(
-        regen->s_PeriodMode1, cap, countB, regen->s_ElapsedMode1);
-    Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(
-        self, SecondsFromNow(delay), Concat({Text(kRefillBPrefix), text}), true, Text(kRefillTag));
+    const int32_t delay =
+        Game::NotificationScheduler::RefillDelaySeconds(regen->s_PeriodMode1, cap, countB, regen->s_ElapsedMode1);
+    self->Schedule(SecondsFromNow(delay), Concat({Text(kRefillBPrefix), text}), true, Text(kRefillTag));
 }
 
-void Game_NotificationScheduler_ScheduleReturnReminder_Int32(Game_NotificationScheduler_t* self, int32_t days_,
+void Game_NotificationScheduler_ScheduleReturnReminder_Int32(Game::NotificationScheduler* self, int32_t days_,
                                                              const ZentuMethod*)
 {
     ManagedString* text = NotificationSchedulerLocalized(Concat({Text(kReturnKeyPrefix), DecimalText(days_)}));
     if (SameText(text, Text(kMissingText)))
         text = NotificationSchedulerLocalized(Text(kReturnDefaultKey));
-    System_DateTime_t now = Call_System_DateTime_get_Now();
-    Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(
-        self, Call_System_DateTime_AddDays_Double(&now, days_), text, true, Text(kReturnTag));
+    System::DateTime now = System::DateTime::Now();
+    self->Schedule(now.AddDays(days_), text, true, Text(kReturnTag));
 }
 
-int32_t Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(int32_t hour_, System_DateTime_t t_,
+int32_t Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(int32_t hour_, System::DateTime t_,
                                                                           const ZentuMethod*)
 {
-    return (hour_ - Call_System_DateTime_get_Hour(&t_)) * 3600 - Call_System_DateTime_get_Minute(&t_) * 60 -
-           Call_System_DateTime_get_Second(&t_) + 60;
+    return (hour_ - t_.Hour()) * 3600 - t_.Minute() * 60 - t_.Second() + 60;
 }
 
-void Game_NotificationScheduler_ScheduleDailyReminder(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_ScheduleDailyReminder(Game::NotificationScheduler* self, const ZentuMethod*)
 {
     self->dailyText = NotificationSchedulerLocalized(Text(kDailyKey));
-    System_DateTime_t t = Call_Game_ClockService_get_Now(Call_Game_ClockService_get_Instance());
-    const int32_t hour = Call_System_DateTime_get_Hour(&t);
+    System::DateTime t = Game::ClockService::Instance()->Now();
+    const int32_t hour = t.Hour();
     int32_t delay = 0;
     int32_t suffix = 0;
     if (hour < 7)
-        delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(7, t), suffix = 1;
+        delay = Game::NotificationScheduler::SecondsUntilHour(7, t), suffix = 1;
     else if (hour < 12)
-        delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(12, t), suffix = 2;
+        delay = Game::NotificationScheduler::SecondsUntilHour(12, t), suffix = 2;
     else if (hour < 18)
-        delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(18, t), suffix = 3;
+        delay = Game::NotificationScheduler::SecondsUntilHour(18, t), suffix = 3;
     else if (hour < 22)
-        delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(22, t), suffix = 4;
+        delay = Game::NotificationScheduler::SecondsUntilHour(22, t), suffix = 4;
     else
-        delay = Call_Game_NotificationScheduler_SecondsUntilHour_Int32_System_DateTime(24, t) + kNextMorningSeconds,
-        suffix = 1;
+        delay = Game::NotificationScheduler::SecondsUntilHour(24, t) + kNextMorningSeconds, suffix = 1;
     ElementsOf<int32_t>(zentu::gen::NotNull(self->delayScratch))[0] = delay;
     self->dailyText = Concat({self->dailyText, Text(kHourSuffixes[suffix - 1])});
-    Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(
-        self, SecondsFromNow(ElementsOf<int32_t>(self->delayScratch)[0]), self->dailyText, false, nullptr);
+    self->Schedule(SecondsFromNow(ElementsOf<int32_t>(self->delayScratch)[0]), self->dailyText, false, nullptr);
 }
 
-void Game_NotificationScheduler_ScheduleTestNotification(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_ScheduleTestNotification(Game::NotificationScheduler* self, const ZentuMethod*)
 {
-    Call_Game_NotificationScheduler_Schedule_System_DateTime_String_Boolean_String(
-        self, SecondsFromNow(kTestDelaySeconds), NotificationSchedulerLocalized(Text(kTestKey)), true, Text(kTestTag));
+    self->Schedule(SecondsFromNow(kTestDelaySeconds), NotificationSchedulerLocalized(Text(kTestKey)), true,
+                   Text(kTestTag));
 }
 
-void Game_NotificationScheduler_EnableRemoteNotifications(Game_NotificationScheduler_t* self, const ZentuMethod*)
+void Game_NotificationScheduler_EnableRemoteNotifications(Game::NotificationScheduler* self, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_add_RemoteNotificationReceived_Game_NativeRemoteNotificationHandler(
-        New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
-            AsObject(self),
-            MethodOfToken(
-                zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
-    Call_Game_NativeNotifications_RegisterForRemoteNotifications_Int32(Notes(), kRemoteTypes);
-    Call_Game_NativeNotifications_add_DeviceTokenReceived_Game_NativeDeviceTokenHandler(TokenHandler(self));
-    if (!Call_Game_AndroidServices_get_IsActive())
+    Game::NativeNotifications::add_RemoteNotificationReceived(New_Game_NativeRemoteNotificationHandler_Object_IntPtr(
+        AsObject(self),
+        MethodOfToken(
+            zentu::gen::kToken_Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification)));
+    Notes()->RegisterForRemoteNotifications(kRemoteTypes);
+    Game::NativeNotifications::add_DeviceTokenReceived(TokenHandler(self));
+    if (!Game::AndroidServices::IsActive())
         return;
-    Call_Game_AndroidServices_add_RegistrationReceived_Game_NativeTextHandler(RegistrationHandler(self));
-    Call_Game_AndroidServices_add_Initialized_Game_AndroidResultHandler(AndroidHandler(
+    Game::AndroidServices::add_RegistrationReceived(RegistrationHandler(self));
+    Game::AndroidServices::add_Initialized(AndroidHandler(
         self, zentu::gen::kToken_Game_NotificationScheduler_OnAndroidRegistrationDone_Game_AndroidResult));
-    Call_Game_AndroidServices_add_RegistrationResult_Game_AndroidResultHandler(
+    Game::AndroidServices::add_RegistrationResult(
         AndroidHandler(self, zentu::gen::kToken_Game_NotificationScheduler_OnAndroidResult_Game_AndroidResult));
 }
 
@@ -269,64 +258,57 @@ void Game_NotificationScheduler_EnableRemoteNotifications(Game_NotificationSched
 bool Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator_MoveNext(
     Game_NotificationScheduler_U3CQuitAfterSchedulingU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        Call_Game_NotificationScheduler_HandleActivityAndroid_Boolean(self->m_This, false);
-        return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForSeconds_Single(kQuitDelay)));
-    case 1:
-        Call_VornaEngine_Application_Quit();
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    self->m_This->HandleActivityAndroid(false);
+    ZENTU_YIELD(AsObject(New_VornaEngine_WaitForSeconds_Single(kQuitDelay)));
+    VornaEngine::Application::Quit();
+    ZENTU_ITERATOR_END();
 }
 
 // The handler Start subscribes for a received local notification: the game does nothing with one.
-void Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification(Game_NotificationScheduler_t*,
-                                                                                  VornaEngine_LocalNotification_t*,
+void Game_NotificationScheduler_OnLocalNotification_VornaEngine_LocalNotification(Game::NotificationScheduler*,
+                                                                                  VornaEngine::LocalNotification*,
                                                                                   const ZentuMethod*)
 {
 }
 
-void Game_NotificationScheduler_OnScheduleResult_Game_NativeResult(Game_NotificationScheduler_t* self,
-                                                                   Game_NativeResult_t*, const ZentuMethod*)
+void Game_NotificationScheduler_OnScheduleResult_Game_NativeResult(Game::NotificationScheduler* self,
+                                                                   Game::NativeResult*, const ZentuMethod*)
 {
-    Call_Game_NativeNotifications_remove_NotificationScheduled_Game_NativeResultHandler(ScheduleResultHandler(self));
+    Game::NativeNotifications::remove_NotificationScheduled(ScheduleResultHandler(self));
 }
 
-void Game_NotificationScheduler_OnDeviceToken_Game_NativeDeviceToken(Game_NotificationScheduler_t* self,
-                                                                     Game_NativeDeviceToken_t* token_,
+void Game_NotificationScheduler_OnDeviceToken_Game_NativeDeviceToken(Game::NotificationScheduler* self,
+                                                                     Game::NativeDeviceToken* token_,
                                                                      const ZentuMethod*)
 {
     Statics_Game_LocaleInfo()->pushToken = zentu::gen::NotNull(token_)->text;
-    Call_Game_NativeNotifications_remove_DeviceTokenReceived_Game_NativeDeviceTokenHandler(TokenHandler(self));
+    Game::NativeNotifications::remove_DeviceTokenReceived(TokenHandler(self));
 }
 
 void Game_NotificationScheduler_OnRemoteNotification_VornaEngine_RemoteNotification(
-    Game_NotificationScheduler_t*, VornaEngine_RemoteNotification_t* notification_, const ZentuMethod*)
+    Game::NotificationScheduler*, VornaEngine::RemoteNotification* notification_, const ZentuMethod*)
 {
-    Call_VornaEngine_Debug_Log_Object(
-        AsObject(Call_VornaEngine_RemoteNotification_get_alertBody(zentu::gen::NotNull(notification_))));
+    VornaEngine::Debug::Log(AsObject(notification_->alertBody()));
 }
 
-void Game_NotificationScheduler_OnAndroidRegistration_String(Game_NotificationScheduler_t* self, ManagedString* text_,
+void Game_NotificationScheduler_OnAndroidRegistration_String(Game::NotificationScheduler* self, ManagedString* text_,
                                                              const ZentuMethod*)
 {
-    Call_Game_AndroidServices_remove_RegistrationReceived_Game_NativeTextHandler(RegistrationHandler(self));
-    Call_Game_AndroidServices_PassRegistration_String_Boolean(text_, true);
-    Call_VornaEngine_Debug_Log_Object(AsObject(Concat({Text(kAndroidRegistrationLog), text_})));
+    Game::AndroidServices::remove_RegistrationReceived(RegistrationHandler(self));
+    Game::AndroidServices::PassRegistration(text_, true);
+    VornaEngine::Debug::Log(AsObject(Concat({Text(kAndroidRegistrationLog), text_})));
 }
 
-void Game_NotificationScheduler_OnAndroidRegistrationDone_Game_AndroidResult(Game_NotificationScheduler_t* self,
-                                                                             Game_AndroidResult_t*, const ZentuMethod*)
+void Game_NotificationScheduler_OnAndroidRegistrationDone_Game_AndroidResult(Game::NotificationScheduler* self,
+                                                                             Game::AndroidResult*, const ZentuMethod*)
 {
-    Call_Game_AndroidServices_remove_Initialized_Game_AndroidResultHandler(AndroidHandler(
+    Game::AndroidServices::remove_Initialized(AndroidHandler(
         self, zentu::gen::kToken_Game_NotificationScheduler_OnAndroidRegistrationDone_Game_AndroidResult));
 }
 
-void Game_NotificationScheduler_OnAndroidResult_Game_AndroidResult(Game_NotificationScheduler_t*,
-                                                                   Game_AndroidResult_t* result_, const ZentuMethod*)
+void Game_NotificationScheduler_OnAndroidResult_Game_AndroidResult(Game::NotificationScheduler*,
+                                                                   Game::AndroidResult* result_, const ZentuMethod*)
 {
     if (zentu::gen::NotNull(result_)->success)
         Statics_Game_LocaleInfo()->pushToken = Statics_Game_AndroidServices()->RegistrationId;

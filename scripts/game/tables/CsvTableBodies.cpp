@@ -35,8 +35,8 @@ int64_t LongColumn(ManagedArray* columns, int32_t index)
 // device's ("2.25" under a German culture would otherwise be 225).
 float FloatColumn(ManagedArray* columns, int32_t index)
 {
-    const double value = Call_System_Globalization_CultureFormat_ParseDouble_String_System_Globalization_CultureInfo(
-        Column(columns, index), Call_System_Globalization_CultureInfo_get_InvariantCulture());
+    const double value = System::Globalization::CultureFormat::ParseDouble(
+        Column(columns, index), System::Globalization::CultureInfo::InvariantCulture());
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
         zentu::vm::ZentuRaiseException(
             zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a Single."));
@@ -73,24 +73,21 @@ ManagedArray* SplitColumns(const char16_t* line, int32_t length)
 
 } // namespace
 
-void Game_CsvTable_ctor(Game_CsvTable_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_CsvTable_ctor(Game::CsvTable* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
 
 // Every table overrides it with its own row parser.
-void Game_CsvTable_AddRow_StringArray(Game_CsvTable_t*, ManagedArray*, const ZentuMethod*) {}
+void Game_CsvTable_AddRow_StringArray(Game::CsvTable*, ManagedArray*, const ZentuMethod*) {}
 
-void Game_CsvTable_Awake(Game_CsvTable_t* self, const ZentuMethod*)
-{
-    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
-}
+void Game_CsvTable_Awake(Game::CsvTable* self, const ZentuMethod*) { VornaEngine::Object::DontDestroyOnLoad(self); }
 
 // Lines end at LF, CR or CR LF (one break); the text after the last break is a last line when not empty,
 // and a break at the very end gives no further line. Errors of a row end the load; rows before it stay.
-void Game_CsvTable_LoadCsvTable_String(Game_CsvTable_t* self, ManagedString* path_, const ZentuMethod*)
+void Game_CsvTable_LoadCsvTable_String(Game::CsvTable* self, ManagedString* path_, const ZentuMethod*)
 {
     using namespace game::tables;
-    VornaEngine_Object_t* loaded =
+    VornaEngine::Object* loaded =
         Call_VornaEngine_Resources_Load_String_System_Type(path_, TypeObject(zentu::gen::kType_VornaEngine_TextAsset));
-    ManagedString* text = Call_VornaEngine_TextAsset_get_text(Cast_VornaEngine_TextAsset(loaded));
+    ManagedString* text = Cast_VornaEngine_TextAsset(loaded)->text();
     const int32_t length = zentu::gen::NotNull(text)->length;
     int32_t lineNumber = 0;
     int32_t start = 0;
@@ -100,7 +97,7 @@ void Game_CsvTable_LoadCsvTable_String(Game_CsvTable_t* self, ManagedString* pat
         while (end < length && text->chars[end] != u'\n' && text->chars[end] != u'\r')
             ++end;
         if (lineNumber++ > 0)
-            CallVirtual_Game_CsvTable_AddRow_StringArray(self, SplitColumns(text->chars + start, end - start));
+            self->AddRow(SplitColumns(text->chars + start, end - start));
         if (end < length && text->chars[end] == u'\r' && end + 1 < length && text->chars[end + 1] == u'\n')
             ++end;
         start = end + 1;

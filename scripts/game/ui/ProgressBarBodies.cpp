@@ -34,15 +34,13 @@ Collider* ColliderOf(GameObject* g) { return Component<Collider>(g); }
 // The listener's press and drag delegates with the slider's handlers joined to them.
 void Listen(GameObject* g, Slider* self, uint32_t pressToken, uint32_t dragToken)
 {
-    Game_EventListener_t* l = Call_Game_EventListener_Get_VornaEngine_GameObject(g);
+    Game::EventListener* l = Game::EventListener::Get(g);
     auto* press = New_Game_EventListener_BoolHandler_Object_IntPtr(Obj(self), MethodOf(pressToken));
     auto* drag = New_Game_EventListener_VectorHandler_Object_IntPtr(Obj(self), MethodOf(dragToken));
-    l->onPress = Cast_Game_EventListener_BoolHandler(
-        reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-            reinterpret_cast<System_Delegate_t*>(l->onPress), reinterpret_cast<System_Delegate_t*>(press))));
-    l->onDrag = Cast_Game_EventListener_VectorHandler(
-        reinterpret_cast<zentu::vm::ManagedObject*>(Call_System_Delegate_Combine_System_Delegate_System_Delegate(
-            reinterpret_cast<System_Delegate_t*>(l->onDrag), reinterpret_cast<System_Delegate_t*>(drag))));
+    l->onPress = Cast_Game_EventListener_BoolHandler(reinterpret_cast<zentu::vm::ManagedObject*>(
+        System::Delegate::Combine(l->onPress, reinterpret_cast<System::Delegate*>(press))));
+    l->onDrag = Cast_Game_EventListener_VectorHandler(reinterpret_cast<zentu::vm::ManagedObject*>(
+        System::Delegate::Combine(l->onDrag, reinterpret_cast<System::Delegate*>(drag))));
 }
 } // namespace progress_bar_bodies
 
@@ -70,7 +68,7 @@ void Game_ProgressBar_set_value_Single(ProgressBar* self, float value, const Zen
     self->storedValue = v;
     if (Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onChange))
         RunChangeList(self);
-    CallVirtual_Game_ProgressBar_Redraw(self);
+    self->Redraw();
 }
 Widget* Game_ProgressBar_get_fillWidget(ProgressBar* self, const ZentuMethod*) { return self->fillWidgetField; }
 void Game_ProgressBar_set_fillWidget_Game_Widget(ProgressBar* self, Widget* value, const ZentuMethod*)
@@ -97,7 +95,7 @@ void Game_ProgressBar_set_fillDirection_Game_ProgressBar_FillDirection(ProgressB
     if (self->fillDirectionField != value)
     {
         self->fillDirectionField = value;
-        CallVirtual_Game_ProgressBar_Redraw(self);
+        self->Redraw();
     }
 }
 float Game_ProgressBar_get_alpha(ProgressBar* self, const ZentuMethod*)
@@ -129,65 +127,62 @@ bool Game_ProgressBar_get_runsReversed(ProgressBar* self, const ZentuMethod*)
 {
     return self->fillDirectionField == kRightToLeft || self->fillDirectionField == kTopToBottom;
 }
-VornaEngine_Transform_t* Game_ProgressBar_get_cachedTransform(ProgressBar* self, const ZentuMethod*)
+VornaEngine::Transform* Game_ProgressBar_get_cachedTransform(ProgressBar* self, const ZentuMethod*)
 {
     if (!Alive(self->cachedTransformField))
         self->cachedTransformField = TransformOf(self);
     return self->cachedTransformField;
 }
-VornaEngine_Camera_t* Game_ProgressBar_get_cachedCamera(ProgressBar* self, const ZentuMethod*)
+VornaEngine::Camera* Game_ProgressBar_get_cachedCamera(ProgressBar* self, const ZentuMethod*)
 {
     if (!Alive(self->renderCamera))
-        self->renderCamera = Call_Game_MivuTools_CameraForLayer_Int32(LayerOf(GameObjectOf(self)));
+        self->renderCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
     return self->renderCamera;
 }
 
-float Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(ProgressBar* self, VornaEngine_Vector2_t screenPos,
+float Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(ProgressBar* self, VornaEngine::Vector2 screenPos,
                                                          const ZentuMethod*)
 {
-    Transform* t = Call_Game_ProgressBar_get_cachedTransform(self);
-    Plane plane = FacingPlane(Call_VornaEngine_Transform_get_rotation(t), WorldPosition(t));
+    Transform* t = self->cachedTransform();
+    Plane plane = FacingPlane(t->rotation(), WorldPosition(t));
     V3 hit{};
-    if (!Meet(plane, ScreenRay(Call_Game_ProgressBar_get_cachedCamera(self), screenPos), &hit))
-        return Call_Game_ProgressBar_get_value(self);
+    if (!Meet(plane, ScreenRay(self->cachedCamera(), screenPos), &hit))
+        return self->value();
     const V3 local = InverseTransformPoint(t, hit);
-    return CallVirtual_Game_ProgressBar_ValueAtLocal_VornaEngine_Vector2(self, V2{local.x, local.y});
+    return self->ValueAtLocal(V2{local.x, local.y});
 }
-float Game_ProgressBar_ValueAtLocal_VornaEngine_Vector2(ProgressBar* self, VornaEngine_Vector2_t local,
+float Game_ProgressBar_ValueAtLocal_VornaEngine_Vector2(ProgressBar* self, VornaEngine::Vector2 local,
                                                         const ZentuMethod*)
 {
     Widget* w = self->fillWidgetField;
     if (!Alive(w))
-        return Call_Game_ProgressBar_get_value(self);
+        return self->value();
     ManagedArray* c = CallVirtual_Game_RectBase_get_localQuad(w);
     const V3 c0 = At<V3>(c, 0), c2 = At<V3>(c, 2);
-    const float t = Call_Game_ProgressBar_get_runsHorizontally(self) ? (local.x - c0.x) / (c2.x - c0.x)
-                                                                     : (local.y - c0.y) / (c2.y - c0.y);
-    return Call_Game_ProgressBar_get_runsReversed(self) ? 1.0f - t : t;
+    const float t = self->runsHorizontally() ? (local.x - c0.x) / (c2.x - c0.x) : (local.y - c0.y) / (c2.y - c0.y);
+    return self->runsReversed() ? 1.0f - t : t;
 }
 
 void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
 {
     self->dirty = false;
-    const bool horizontal = Call_Game_ProgressBar_get_runsHorizontally(self);
-    const bool reversed = Call_Game_ProgressBar_get_runsReversed(self);
-    const float value = Call_Game_ProgressBar_get_value(self);
+    const bool horizontal = self->runsHorizontally();
+    const bool reversed = self->runsReversed();
+    const float value = self->value();
     Widget* fill = self->fillWidgetField;
     if (Alive(fill))
     {
-        auto* sprite = As<Game_AtlasSprite_t>(fill);
-        if (sprite != nullptr && CallVirtual_Game_AtlasSprite_get_kind(sprite) == kFilledSprite)
+        auto* sprite = As<Game::AtlasSprite>(fill);
+        if (sprite != nullptr && sprite->kind() == kFilledSprite)
         {
-            Call_Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(sprite, horizontal ? 0 : 1);
-            Call_Game_AtlasSprite_set_invert_Boolean(sprite, reversed);
-            Call_Game_AtlasSprite_set_fillAmount_Single(sprite, value);
+            sprite->set_fillDirection(horizontal ? 0 : 1);
+            sprite->set_invert(reversed);
+            sprite->set_fillAmount(value);
         }
         else if (horizontal)
-            Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{1.0f - value, 0, 1, 1}
-                                                                             : V4{0, 0, value, 1});
+            fill->set_drawArea(reversed ? V4{1.0f - value, 0, 1, 1} : V4{0, 0, value, 1});
         else
-            Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill, reversed ? V4{0, 1.0f - value, 1, 1}
-                                                                             : V4{0, 0, 1, value});
+            fill->set_drawArea(reversed ? V4{0, 1.0f - value, 1, 1} : V4{0, 0, 1, value});
     }
     Widget* w = Alive(fill) ? fill : self->trackWidgetField;
     if (!Alive(self->thumb) || !Alive(w))
@@ -196,7 +191,7 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
     V3 c[4];
     for (int32_t i = 0; i < 4; ++i)
         c[i] = At<V3>(quad, i);
-    const V4 inset = CallVirtual_Game_Widget_get_borderInsets(w);
+    const V4 inset = w->borderInsets();
     c[0].x += inset.x;
     c[1].x += inset.x;
     c[2].x -= inset.z;
@@ -210,10 +205,10 @@ void Game_ProgressBar_Redraw(ProgressBar* self, const ZentuMethod*)
         p = TransformPoint(wt, p);
     const V3 from = horizontal ? Mid(c[0], c[1]) : Mid(c[0], c[3]);
     const V3 to = horizontal ? Mid(c[2], c[3]) : Mid(c[1], c[2]);
-    Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(self, LerpV3(from, to, reversed ? 1.0f - value : value));
+    self->PlaceThumb(LerpV3(from, to, reversed ? 1.0f - value : value));
 }
 
-void Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(ProgressBar* self, VornaEngine_Vector3_t world, const ZentuMethod*)
+void Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(ProgressBar* self, VornaEngine::Vector3 world, const ZentuMethod*)
 {
     Transform* thumb = self->thumb;
     Transform* parent = ParentOf(thumb);
@@ -234,41 +229,41 @@ void Game_ProgressBar_BindInput(ProgressBar*, const ZentuMethod*) {}
 
 void Game_ProgressBar_Start(ProgressBar* self, const ZentuMethod*)
 {
-    CallVirtual_Game_ProgressBar_ConvertLegacy(self);
+    self->ConvertLegacy();
     if (Playing())
     {
         if (!Alive(self->fillWidgetField))
         {
             Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(ProgressBar_NoFillWidget)),
-                                                                        reinterpret_cast<VornaEngine_Object_t*>(self));
+                                                                        reinterpret_cast<VornaEngine::Object*>(self));
             SetEnabled(self, false);
             return;
         }
         if (Alive(self->trackWidgetField))
             self->trackWidgetField->fitBoxCollider = true;
-        CallVirtual_Game_ProgressBar_BindInput(self);
+        self->BindInput();
         if (self->onChange != nullptr)
             RunChangeList(self);
     }
-    CallVirtual_Game_ProgressBar_Redraw(self);
+    self->Redraw();
 }
 void Game_ProgressBar_Update(ProgressBar* self, const ZentuMethod*)
 {
     if (self->dirty)
-        CallVirtual_Game_ProgressBar_Redraw(self);
+        self->Redraw();
 }
 void Game_ProgressBar_OnValidate(ProgressBar* self, const ZentuMethod*)
 {
     const bool active = ActiveBehaviour(self);
     if (active)
     {
-        CallVirtual_Game_ProgressBar_ConvertLegacy(self);
+        self->ConvertLegacy();
         self->dirty = true;
     }
     self->storedValue = Clamp01f(self->storedValue);
     self->stepCount = self->stepCount < 0 ? 0 : (self->stepCount > 20 ? 20 : self->stepCount);
     if (active)
-        CallVirtual_Game_ProgressBar_Redraw(self);
+        self->Redraw();
 }
 
 // Slider.
@@ -278,12 +273,9 @@ void Game_Slider_ctor(Slider* self, const ZentuMethod*)
     self->legacyRawValue = 1.0f;
     self->legacyDirection = kConverted;
 }
-float Game_Slider_get_oldSliderValue(Slider* self, const ZentuMethod*) { return Call_Game_ProgressBar_get_value(self); }
-void Game_Slider_set_oldSliderValue_Single(Slider* self, float value, const ZentuMethod*)
-{
-    Call_Game_ProgressBar_set_value_Single(self, value);
-}
-bool Game_Slider_get_inverted(Slider* self, const ZentuMethod*) { return Call_Game_ProgressBar_get_runsReversed(self); }
+float Game_Slider_get_oldSliderValue(Slider* self, const ZentuMethod*) { return self->value(); }
+void Game_Slider_set_oldSliderValue_Single(Slider* self, float value, const ZentuMethod*) { self->set_value(value); }
+bool Game_Slider_get_inverted(Slider* self, const ZentuMethod*) { return self->runsReversed(); }
 // Obsolete (the fill direction replaced it): reads the reversed flag, setting it changes nothing.
 void Game_Slider_set_inverted_Boolean(Slider*, bool, const ZentuMethod*) {}
 
@@ -319,19 +311,17 @@ void Game_Slider_OnTrackPress_VornaEngine_GameObject_Boolean(Slider* self, GameO
     if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
-    Call_Game_ProgressBar_set_value_Single(self,
-                                           Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
+    self->set_value(self->ValueAtScreen(Pointer()));
     if (!isPressed)
         DragEnded(self);
 }
-void Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*,
-                                                                        VornaEngine_Vector2_t, const ZentuMethod*)
+void Game_Slider_OnTrackDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*, VornaEngine::Vector2,
+                                                                        const ZentuMethod*)
 {
     if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
-    Call_Game_ProgressBar_set_value_Single(self,
-                                           Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
+    self->set_value(self->ValueAtScreen(Pointer()));
 }
 void Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean(Slider* self, GameObject*, bool isPressed,
                                                               const ZentuMethod*)
@@ -339,33 +329,29 @@ void Game_Slider_OnHandlePress_VornaEngine_GameObject_Boolean(Slider* self, Game
     if (ProgressBarControllerScheme())
         return;
     if (isPressed)
-        self->dragOffset = Alive(self->fillWidgetField)
-                               ? Call_Game_ProgressBar_get_value(self) -
-                                     Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer())
-                               : 0.0f;
+        self->dragOffset = Alive(self->fillWidgetField) ? self->value() - self->ValueAtScreen(Pointer()) : 0.0f;
     else
         DragEnded(self);
 }
 void Game_Slider_OnHandleDrag_VornaEngine_GameObject_VornaEngine_Vector2(Slider* self, GameObject*,
-                                                                         VornaEngine_Vector2_t, const ZentuMethod*)
+                                                                         VornaEngine::Vector2, const ZentuMethod*)
 {
     if (ProgressBarControllerScheme())
         return;
     self->renderCamera = Statics_Game_UICamera()->currentCamera;
-    Call_Game_ProgressBar_set_value_Single(
-        self, self->dragOffset + Call_Game_ProgressBar_ValueAtScreen_VornaEngine_Vector2(self, Pointer()));
+    self->set_value(self->dragOffset + self->ValueAtScreen(Pointer()));
 }
 void Game_Slider_OnKey_VornaEngine_KeyCode(Slider* self, int32_t key, const ZentuMethod*)
 {
     if (!Enabled(self))
         return;
     const float step = self->stepCount > 1 ? 1.0f / float(self->stepCount - 1) : 0.125f;
-    const bool horizontal = Call_Game_ProgressBar_get_runsHorizontally(self);
+    const bool horizontal = self->runsHorizontally();
     const int32_t up = horizontal ? kKeyRight : kKeyUp, down = horizontal ? kKeyLeft : kKeyDown;
     if (key == up)
-        Call_Game_ProgressBar_set_value_Single(self, self->storedValue + step);
+        self->set_value(self->storedValue + step);
     else if (key == down)
-        Call_Game_ProgressBar_set_value_Single(self, self->storedValue - step);
+        self->set_value(self->storedValue - step);
 }
 
 // ScrollBar.
@@ -375,14 +361,8 @@ void Game_ScrollBar_ctor(ScrollBar* self, const ZentuMethod*)
     self->handleSizeField = 1.0f;
     self->legacyScrollDirection = kConverted;
 }
-float Game_ScrollBar_get_oldBarValue(ScrollBar* self, const ZentuMethod*)
-{
-    return Call_Game_ProgressBar_get_value(self);
-}
-void Game_ScrollBar_set_oldBarValue_Single(ScrollBar* self, float value, const ZentuMethod*)
-{
-    Call_Game_ProgressBar_set_value_Single(self, value);
-}
+float Game_ScrollBar_get_oldBarValue(ScrollBar* self, const ZentuMethod*) { return self->value(); }
+void Game_ScrollBar_set_oldBarValue_Single(ScrollBar* self, float value, const ZentuMethod*) { self->set_value(value); }
 float Game_ScrollBar_get_handleSize(ScrollBar* self, const ZentuMethod*) { return self->handleSizeField; }
 void Game_ScrollBar_set_handleSize_Single(ScrollBar* self, float value, const ZentuMethod*)
 {
@@ -394,7 +374,7 @@ void Game_ScrollBar_set_handleSize_Single(ScrollBar* self, float value, const Ze
     if (self->onChange != nullptr)
         RunChangeList(self);
     if (!Playing())
-        CallVirtual_Game_ProgressBar_Redraw(self);
+        self->Redraw();
 }
 void Game_ScrollBar_ConvertLegacy(ScrollBar* self, const ZentuMethod*)
 {
@@ -418,7 +398,7 @@ void Game_ScrollBar_BindInput(ScrollBar* self, const ZentuMethod*)
         fill->fitBoxCollider = true;
     }
 }
-float Game_ScrollBar_ValueAtLocal_VornaEngine_Vector2(ScrollBar* self, VornaEngine_Vector2_t local, const ZentuMethod*)
+float Game_ScrollBar_ValueAtLocal_VornaEngine_Vector2(ScrollBar* self, VornaEngine::Vector2 local, const ZentuMethod*)
 {
     Widget* fill = self->fillWidgetField;
     if (!Alive(fill))
@@ -427,7 +407,7 @@ float Game_ScrollBar_ValueAtLocal_VornaEngine_Vector2(ScrollBar* self, VornaEngi
     ManagedArray* quad = CallVirtual_Game_RectBase_get_localQuad(fill);
     const V3 c0 = At<V3>(quad, 0), c1 = At<V3>(quad, 1), c2 = At<V3>(quad, 2), c3 = At<V3>(quad, 3);
     float a, b, p;
-    if (Call_Game_ProgressBar_get_runsHorizontally(self))
+    if (self->runsHorizontally())
     {
         a = Lerp(c0.x, c2.x, h);
         b = Lerp(c0.x, c2.x, 1.0f - h);
@@ -440,8 +420,8 @@ float Game_ScrollBar_ValueAtLocal_VornaEngine_Vector2(ScrollBar* self, VornaEngi
         p = local.y;
     }
     if (b - a == 0.0f)
-        return Call_Game_ProgressBar_get_value(self);
-    return Call_Game_ProgressBar_get_runsReversed(self) ? (b - p) / (b - a) : (p - a) / (b - a);
+        return self->value();
+    return self->runsReversed() ? (b - p) / (b - a) : (p - a) / (b - a);
 }
 void Game_ScrollBar_Redraw(ScrollBar* self, const ZentuMethod*)
 {
@@ -453,19 +433,16 @@ void Game_ScrollBar_Redraw(ScrollBar* self, const ZentuMethod*)
     }
     self->dirty = false;
     const float h = Clamp01f(self->handleSizeField) * 0.5f;
-    const float centre = Lerp(h, 1.0f - h, Call_Game_ProgressBar_get_value(self));
+    const float centre = Lerp(h, 1.0f - h, self->value());
     const float a = centre - h, b = centre + h;
-    const bool reversed = Call_Game_ProgressBar_get_runsReversed(self);
-    if (Call_Game_ProgressBar_get_runsHorizontally(self))
-        Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill,
-                                                          reversed ? V4{1.0f - b, 0, 1.0f - a, 1} : V4{a, 0, b, 1});
+    const bool reversed = self->runsReversed();
+    if (self->runsHorizontally())
+        fill->set_drawArea(reversed ? V4{1.0f - b, 0, 1.0f - a, 1} : V4{a, 0, b, 1});
     else
-        Call_Game_Widget_set_drawArea_VornaEngine_Vector4(fill,
-                                                          reversed ? V4{0, 1.0f - b, 1, 1.0f - a} : V4{0, a, 1, b});
+        fill->set_drawArea(reversed ? V4{0, 1.0f - b, 1, 1.0f - a} : V4{0, a, 1, b});
     if (Alive(self->thumb))
     {
-        const V4 r = CallVirtual_Game_Widget_get_drawRect(fill);
-        Call_Game_ProgressBar_PlaceThumb_VornaEngine_Vector3(
-            self, TransformPoint(TransformOf(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
+        const V4 r = fill->drawRect();
+        self->PlaceThumb(TransformPoint(TransformOf(fill), V3{(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f, 0}));
     }
 }

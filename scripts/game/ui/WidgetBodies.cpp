@@ -16,9 +16,9 @@ namespace
 Transform* WidgetOwn(Widget* w)
 {
     Transform* cached = w->transformCache;
-    if (cached != nullptr && reinterpret_cast<const VornaEngine_Object_t*>(cached)->cachedNativeObject != 0)
+    if (cached != nullptr && reinterpret_cast<const VornaEngine::Object*>(cached)->cachedNativeObject != 0)
         return cached;
-    return Call_Game_RectBase_get_ownTransform(w);
+    return w->ownTransform();
 }
 V2 PivotOffset(Widget* w) { return PivotFractionOf(w->pivotField); } // Widget.pivotOffset, not overridable
 // The rectangle's corners in local space: x0, y0, x1, y1.
@@ -52,12 +52,11 @@ inline bool ApplyVisibility(Widget* w, bool byAlpha, bool inPanel)
 void FitIfAsked(Widget* w)
 {
     if (w->fitBoxCollider)
-        Call_Game_Widget_FitCollider(w);
+        w->FitCollider();
 }
 [[noreturn]] void RaiseNotSupported(Widget* w)
 {
-    ManagedString* type =
-        Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(w)));
+    ManagedString* type = Call_System_Object_GetType(reinterpret_cast<System::Object*>(w))->FullName();
     ManagedString* message = Join(type, UI_TEXT(Widget_NotSupported));
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(
         zentu::utils::ZentuUtf16ToUtf8(message->chars, message->length).c_str()));
@@ -70,7 +69,8 @@ bool HasLiveShader(Widget* w)
     if (gWidgetWalks > 0 && SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_shader, s_Shader).code ==
                                 reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_get_shader))
     {
-        const zentu::vm::ZentuCallTarget material = SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_material, s_Material);
+        const zentu::vm::ZentuCallTarget material =
+            SiteTarget(w, zentu::gen::kSlot_Game_Widget_get_material, s_Material);
         Material* m = zentu::gen::CallTarget<Material*>(material);
         // Another class's getter has run: what the walk noted before it (a quad's colours) may no longer hold.
         if (!ToolkitMaterialGetter(material.code))
@@ -78,7 +78,7 @@ bool HasLiveShader(Widget* w)
         ShaderAnswer& kept = gShaderAnswer;
         if (kept.held && kept.material == m && kept.codeRuns == gWidgetCodeRuns)
             return kept.live;
-        const bool live = Alive(m) && Alive(Call_VornaEngine_Material_get_shader(m));
+        const bool live = Alive(m) && Alive(m->shader());
         kept = ShaderAnswer{m, gWidgetCodeRuns, live, true};
         return live;
     }
@@ -90,7 +90,7 @@ bool HasLiveShader(Widget* w)
     return live;
 }
 // Widget.RecolourGeometry, FlatQuad's own called in place where the class keeps it.
-bool Recolour(Widget* w, Game_ItemListColor32_t* colors)
+bool Recolour(Widget* w, Game::ItemListColor32* colors)
 {
     static VirtualSite s_Site;
     const zentu::vm::ZentuCallTarget target =
@@ -98,7 +98,7 @@ bool Recolour(Widget* w, Game_ItemListColor32_t* colors)
     if (target.code ==
         reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
     {
-        if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(reinterpret_cast<Game_FlatQuad_t*>(w), colors,
+        if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(reinterpret_cast<Game::FlatQuad*>(w), colors,
                                                                  target.method))
             return false;
         gQuadRecolour = QuadRecolour{w, gWidgetCodeRuns, game::ElementsOf<Colour32>(colors->buffer)[0]};
@@ -106,11 +106,11 @@ bool Recolour(Widget* w, Game_ItemListColor32_t* colors)
     }
     // Another class's own code.
     ++gWidgetCodeRuns;
-    return zentu::gen::CallTarget<bool, Game_ItemListColor32_t*>(target, colors);
+    return zentu::gen::CallTarget<bool, Game::ItemListColor32*>(target, colors);
 }
 void RecomputeToPanel(Widget* w, int32_t frame)
 {
-    w->toPanel = Multiply(w->panel->worldToLocal, Call_VornaEngine_Transform_get_localToWorldMatrix(WidgetOwn(w)));
+    w->toPanel = Multiply(w->panel->worldToLocal, WidgetOwn(w)->localToWorldMatrix());
     w->matrixFrame = frame;
 }
 } // namespace
@@ -140,7 +140,7 @@ int32_t Game_Widget_get_width(Widget* self, const ZentuMethod*) { return self->w
 int32_t Game_Widget_get_height(Widget* self, const ZentuMethod*) { return self->heightField; }
 void Game_Widget_set_width_Int32(Widget* self, int32_t value, const ZentuMethod*)
 {
-    const int32_t least = CallVirtual_Game_Widget_get_minimumWidth(self);
+    const int32_t least = self->minimumWidth();
     if (value < least)
         value = least;
     if (value == self->widthField || self->aspectMode == 2)
@@ -152,11 +152,11 @@ void Game_Widget_set_width_Int32(Widget* self, int32_t value, const ZentuMethod*
         self->heightField = RoundToInt(float(self->widthField) / self->aspect);
     self->moved = true;
     FitIfAsked(self);
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 void Game_Widget_set_height_Int32(Widget* self, int32_t value, const ZentuMethod*)
 {
-    const int32_t least = CallVirtual_Game_Widget_get_minimumHeight(self);
+    const int32_t least = self->minimumHeight();
     if (value < least)
         value = least;
     if (value == self->heightField || self->aspectMode == 1)
@@ -168,10 +168,10 @@ void Game_Widget_set_height_Int32(Widget* self, int32_t value, const ZentuMethod
         self->widthField = RoundToInt(float(self->heightField) * self->aspect);
     self->moved = true;
     FitIfAsked(self);
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
-VornaEngine_Color_t Game_Widget_get_color(Widget* self, const ZentuMethod*) { return self->colorField; }
-void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t value, const ZentuMethod*)
+VornaEngine::Color Game_Widget_get_color(Widget* self, const ZentuMethod*) { return self->colorField; }
+void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine::Color value, const ZentuMethod*)
 {
     if (ColourEquals(self->colorField, value))
         return;
@@ -180,7 +180,8 @@ void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t v
     self->colorField = value;
     // Widget.MarkStale itself where the class keeps it, called in place.
     static VirtualSite s_Site;
-    const zentu::vm::ZentuCallTarget stale = SiteTarget(self, zentu::gen::kSlot_Game_RectBase_MarkStale_Boolean, s_Site);
+    const zentu::vm::ZentuCallTarget stale =
+        SiteTarget(self, zentu::gen::kSlot_Game_RectBase_MarkStale_Boolean, s_Site);
     if (stale.code == reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_Widget_MarkStale_Boolean))
         Game_Widget_MarkStale_Boolean(self, alphaChanged, stale.method);
     else
@@ -195,7 +196,7 @@ void Game_Widget_set_alpha_Single(Widget* self, float value, const ZentuMethod*)
     if (self->colorField.a == value)
         return;
     self->colorField.a = value;
-    CallVirtual_Game_RectBase_MarkStale_Boolean(self, true);
+    self->MarkStale(true);
 }
 int32_t Game_Widget_get_depth(Widget* self, const ZentuMethod*) { return self->depthField; }
 void Game_Widget_set_depth_Int32(Widget* self, int32_t value, const ZentuMethod*)
@@ -203,14 +204,14 @@ void Game_Widget_set_depth_Int32(Widget* self, int32_t value, const ZentuMethod*
     if (value == self->depthField)
         return;
     if (Alive(self->panel))
-        Call_Game_Panel_Unregister_Game_Widget(self->panel, self);
+        self->panel->Unregister(self);
     self->depthField = value;
     if (Alive(self->panel))
     {
-        Call_Game_Panel_Register_Game_Widget(self->panel, self);
+        self->panel->Register(self);
         if (!self->playing)
         {
-            Call_Game_Panel_SortWidgetList(self->panel);
+            self->panel->SortWidgetList();
             self->panel->needsRebuild = true;
         }
     }
@@ -222,7 +223,7 @@ void Game_Widget_set_pivotRaw_Game_Widget_Pivot(Widget* self, int32_t value, con
         return;
     self->pivotField = value;
     FitIfAsked(self);
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 int32_t Game_Widget_get_pivot(Widget* self, const ZentuMethod*) { return self->pivotField; }
 // A new pivot keeps the rectangle where it is on screen: the transform moves by the corner's shift.
@@ -240,62 +241,62 @@ void Game_Widget_set_pivot_Game_Widget_Pivot(Widget* self, int32_t value, const 
     const V3 p = LocalPosition(t);
     SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), z});
 }
-VornaEngine_Vector2_t Game_Widget_get_pivotOffset(Widget* self, const ZentuMethod*) { return PivotOffset(self); }
-VornaEngine_Vector4_t Game_Widget_get_drawArea(Widget* self, const ZentuMethod*) { return self->drawAreaField; }
-void Game_Widget_set_drawArea_VornaEngine_Vector4(Widget* self, VornaEngine_Vector4_t value, const ZentuMethod*)
+VornaEngine::Vector2 Game_Widget_get_pivotOffset(Widget* self, const ZentuMethod*) { return PivotOffset(self); }
+VornaEngine::Vector4 Game_Widget_get_drawArea(Widget* self, const ZentuMethod*) { return self->drawAreaField; }
+void Game_Widget_set_drawArea_VornaEngine_Vector4(Widget* self, VornaEngine::Vector4 value, const ZentuMethod*)
 {
     const V4 o = self->drawAreaField;
     if (o.x == value.x && o.y == value.y && o.z == value.z && o.w == value.w)
         return;
     self->drawAreaField = value;
     FitIfAsked(self);
-    CallVirtual_Game_Widget_FlagChanged(self);
+    self->FlagChanged();
 }
 bool Game_Widget_get_isVisible(Widget* self, const ZentuMethod*) { return WidgetVisible(self); }
 bool Game_Widget_get_hasGeometry(Widget* self, const ZentuMethod*) { return WidgetHasGeometry(self); }
 int32_t Game_Widget_get_hitDepth(Widget* self, const ZentuMethod*)
 {
     if (!Alive(self->panel))
-        Call_Game_Widget_FindOrCreatePanel(self);
+        self->FindOrCreatePanel();
     return Alive(self->panel) ? self->depthField + self->panel->depthField * 1000 : self->depthField;
 }
-VornaEngine_Vector2_t Game_Widget_get_relativeScale(Widget*, const ZentuMethod*) { return V2{1, 1}; }
+VornaEngine::Vector2 Game_Widget_get_relativeScale(Widget*, const ZentuMethod*) { return V2{1, 1}; }
 
-VornaEngine_Vector2_t Game_Widget_get_localExtent(Widget* self, const ZentuMethod*)
+VornaEngine::Vector2 Game_Widget_get_localExtent(Widget* self, const ZentuMethod*)
 {
     ManagedArray* q = CallVirtual_Game_RectBase_get_localQuad(self);
     return V2{At<V3>(q, 2).x - At<V3>(q, 0).x, At<V3>(q, 2).y - At<V3>(q, 0).y};
 }
-VornaEngine_Vector4_t Game_Widget_get_drawRect(Widget* self, const ZentuMethod*) { return DrawRectOf(self); }
-VornaEngine_Material_t* Game_Widget_get_material(Widget*, const ZentuMethod*) { return nullptr; }
+VornaEngine::Vector4 Game_Widget_get_drawRect(Widget* self, const ZentuMethod*) { return DrawRectOf(self); }
+VornaEngine::Material* Game_Widget_get_material(Widget*, const ZentuMethod*) { return nullptr; }
 void Game_Widget_set_material_VornaEngine_Material(Widget* self, Material*, const ZentuMethod*)
 {
     RaiseNotSupported(self);
 }
-VornaEngine_Texture_t* Game_Widget_get_mainTexture(Widget* self, const ZentuMethod*)
+VornaEngine::Texture* Game_Widget_get_mainTexture(Widget* self, const ZentuMethod*)
 {
-    Material* m = CallVirtual_Game_Widget_get_material(self);
-    return Alive(m) ? Call_VornaEngine_Material_get_mainTexture(m) : nullptr;
+    Material* m = self->material();
+    return Alive(m) ? m->mainTexture() : nullptr;
 }
 void Game_Widget_set_mainTexture_VornaEngine_Texture(Widget* self, Texture*, const ZentuMethod*)
 {
     RaiseNotSupported(self);
 }
-VornaEngine_Shader_t* Game_Widget_get_shader(Widget* self, const ZentuMethod*)
+VornaEngine::Shader* Game_Widget_get_shader(Widget* self, const ZentuMethod*)
 {
-    Material* m = CallVirtual_Game_Widget_get_material(self);
-    return Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
+    Material* m = self->material();
+    return Alive(m) ? m->shader() : nullptr;
 }
 void Game_Widget_set_shader_VornaEngine_Shader(Widget* self, Shader*, const ZentuMethod*) { RaiseNotSupported(self); }
 int32_t Game_Widget_get_minimumWidth(Widget*, const ZentuMethod*) { return 2; }
 int32_t Game_Widget_get_minimumHeight(Widget*, const ZentuMethod*) { return 2; }
-VornaEngine_Vector4_t Game_Widget_get_borderInsets(Widget*, const ZentuMethod*) { return V4{0, 0, 0, 0}; }
+VornaEngine::Vector4 Game_Widget_get_borderInsets(Widget*, const ZentuMethod*) { return V4{0, 0, 0, 0}; }
 // A plain widget draws nothing; a drawable widget fills its own quads (and a flat quad recolours its own in place).
 void Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    Widget*, Game_ItemListVector3_t*, Game_ItemListVector2_t*, Game_ItemListColor32_t*, const ZentuMethod*)
+    Widget*, Game::ItemListVector3*, Game::ItemListVector2*, Game::ItemListColor32*, const ZentuMethod*)
 {
 }
-bool Game_Widget_RecolourGeometry_Game_ItemListColor32(Widget*, Game_ItemListColor32_t*, const ZentuMethod*)
+bool Game_Widget_RecolourGeometry_Game_ItemListColor32(Widget*, Game::ItemListColor32*, const ZentuMethod*)
 {
     return false;
 }
@@ -307,11 +308,10 @@ void Game_Widget_FlagChanged(Widget* self, const ZentuMethod*)
         return;
     self->changed = true;
     self->colourOnly = false;
-    if (!self->playing && Alive(self->panel) && Enabled(self) &&
-        Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self)))
+    if (!self->playing && Alive(self->panel) && Enabled(self) && GameObjectOf(self)->activeInHierarchy())
     {
-        Call_Game_Widget_MarkDrawCallDirty(self);
-        Call_Game_Widget_MatchPanelLayer(self);
+        self->MarkDrawCallDirty();
+        self->MatchPanelLayer();
     }
 }
 void Game_Widget_MarkDrawCallDirty(Widget* self, const ZentuMethod*)
@@ -321,22 +321,21 @@ void Game_Widget_MarkDrawCallDirty(Widget* self, const ZentuMethod*)
         self->drawCall->dirty = true;
         self->drawCall->recolourOnly = false;
     }
-    else if (Call_Game_Widget_get_isVisible(self) && Call_Game_Widget_get_hasGeometry(self))
-        Call_Game_Widget_FindOrCreatePanel(self);
+    else if (self->isVisible() && self->hasGeometry())
+        self->FindOrCreatePanel();
 }
-Game_Panel_t* Game_Widget_FindOrCreatePanel(Widget* self, const ZentuMethod*)
+Game::Panel* Game_Widget_FindOrCreatePanel(Widget* self, const ZentuMethod*)
 {
-    if (!self->started || Alive(self->panel) || !Enabled(self) ||
-        !Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self)))
+    if (!self->started || Alive(self->panel) || !Enabled(self) || !GameObjectOf(self)->activeInHierarchy())
         return self->panel;
     self->panel =
         Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(WidgetOwn(self), true, LayerOf(GameObjectOf(self)));
     if (Alive(self->panel))
     {
         self->parentResolved = false;
-        Call_Game_Panel_Register_Game_Widget(self->panel, self);
-        Call_Game_Widget_MatchPanelLayer(self);
-        CallVirtual_Game_RectBase_MarkStale_Boolean(self, true);
+        self->panel->Register(self);
+        self->MatchPanelLayer();
+        self->MarkStale(true);
     }
     return self->panel;
 }
@@ -345,7 +344,7 @@ void Game_Widget_DetachFromPanel(Widget* self, const ZentuMethod*)
     if (self->panel != nullptr)
     {
         if (Alive(self->panel))
-            Call_Game_Panel_Unregister_Game_Widget(self->panel, self);
+            self->panel->Unregister(self);
         self->panel = nullptr;
     }
 }
@@ -355,8 +354,8 @@ void Game_Widget_MatchPanelLayer(Widget* self, const ZentuMethod*)
     if (layer != LayerOf(GameObjectOf(self)))
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(Widget_LayerMoved)),
-                                                                    reinterpret_cast<VornaEngine_Object_t*>(self));
-        Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(self), layer);
+                                                                    reinterpret_cast<VornaEngine::Object*>(self));
+        GameObjectOf(self)->set_layer(layer);
     }
 }
 bool Game_Widget_SetVisibility_Boolean_Boolean(Widget* self, bool byAlpha, bool inPanel, const ZentuMethod*)
@@ -370,7 +369,7 @@ float Game_Widget_ComputeFinalAlpha_Int32(Widget* self, int32_t frame, const Zen
     if (self->alphaFrame != frame)
     {
         self->alphaFrame = frame;
-        Call_Game_Widget_UpdateFinalAlpha_Int32(self, frame);
+        self->UpdateFinalAlpha(frame);
     }
     return self->effectiveAlpha;
 }
@@ -429,7 +428,7 @@ ManagedArray* Game_Widget_EdgeMidpoints_VornaEngine_Transform(Widget* self, Tran
     Extent(self, x0, y0, x1, y1);
     return SideMidpoints(WidgetOwn(self), x0, y0, x1, y1, relativeTo, self->cornerScratch);
 }
-VornaEngine_Bounds_t Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
+VornaEngine::Bounds Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
 {
     ManagedArray* q = Call_Game_Widget_get_localQuad(self);
     V3 lo = At<V3>(q, 0), hi = lo;
@@ -449,7 +448,7 @@ bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const Zentu
     Transform* t = WidgetOwn(self);
     if (!self->moved && !self->panel->staticWidgets && TransformChanged(t))
     {
-        Call_VornaEngine_Transform_set_hasChanged_Boolean(t, false);
+        t->set_hasChanged(false);
         RecomputeToPanel(self, frame);
         float x0, y0, x1, y1;
         Extent(self, x0, y0, x1, y1);
@@ -485,7 +484,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
     if (byAlpha && self->lastAlpha != final)
         self->changed = true;
     self->lastAlpha = final;
-    Game_WidgetGeometry_t* g = self->geometry;
+    Game::WidgetGeometry* g = self->geometry;
     const bool colourOnly = self->colourOnly;
     self->colourOnly = false;
     self->recoloured = false;
@@ -507,15 +506,14 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
             if (self->buildGeometry)
             {
                 ++gWidgetCodeRuns;
-                Call_Game_WidgetGeometry_Reset(g);
-                CallVirtual_Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-                    self, g->positions, g->texCoords, g->colors);
+                g->Reset();
+                self->FillGeometry(g->positions, g->texCoords, g->colors);
             }
             if (g->positions->size > 0)
             {
                 if (self->matrixFrame != frame)
                     RecomputeToPanel(self, frame);
-                Call_Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(g, self->toPanel);
+                g->TransformToPanel(self->toPanel);
                 self->moved = false;
                 return true;
             }
@@ -524,7 +522,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
         if (g->positions->size > 0)
         {
             if (self->buildGeometry)
-                Call_Game_WidgetGeometry_Reset(g);
+                g->Reset();
             self->moved = false;
             return true;
         }
@@ -535,7 +533,7 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
     {
         if (self->matrixFrame != frame)
             RecomputeToPanel(self, frame);
-        Call_Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(g, self->toPanel);
+        g->TransformToPanel(self->toPanel);
         self->moved = false;
         return true;
     }
@@ -543,11 +541,10 @@ bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuM
     return false;
 }
 void Game_Widget_AppendGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
-    Widget* self, Game_ItemListVector3_t* p, Game_ItemListVector2_t* t, Game_ItemListColor32_t* c,
-    Game_ItemListVector3_t* n, Game_ItemListVector4_t* tangents, const ZentuMethod*)
+    Widget* self, Game::ItemListVector3* p, Game::ItemListVector2* t, Game::ItemListColor32* c,
+    Game::ItemListVector3* n, Game::ItemListVector4* tangents, const ZentuMethod*)
 {
-    Call_Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
-        self->geometry, p, t, c, n, tangents);
+    self->geometry->AppendTo(p, t, c, n, tangents);
 }
 
 // Ordering.
@@ -557,21 +554,21 @@ int32_t Game_Widget_CompareForBatching_Game_Widget_Game_Widget(Widget* a, Widget
         return -1;
     if (a->depthField > b->depthField)
         return 1;
-    Material* ma = CallVirtual_Game_Widget_get_material(a);
-    Material* mb = CallVirtual_Game_Widget_get_material(b);
+    Material* ma = a->material();
+    Material* mb = b->material();
     if (Same(ma, mb))
         return 0;
     if (!Alive(mb))
         return -1;
     if (!Alive(ma))
         return 1;
-    const int32_t ia = Call_VornaEngine_Object_GetInstanceID(ma), ib = Call_VornaEngine_Object_GetInstanceID(mb);
+    const int32_t ia = ma->GetInstanceID(), ib = mb->GetInstanceID();
     return ia < ib ? -1 : 1;
 }
 int32_t Game_Widget_CompareByPanelThenDepth_Game_Widget_Game_Widget(Widget* a, Widget* b, const ZentuMethod*)
 {
-    const int32_t byPanel = Call_Game_Panel_CompareDepth_Game_Panel_Game_Panel(a->panel, b->panel);
-    return byPanel != 0 ? byPanel : Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(a, b);
+    const int32_t byPanel = Game::Panel::CompareDepth(a->panel, b->panel);
+    return byPanel != 0 ? byPanel : Game::Widget::CompareForBatching(a, b);
 }
 
 // Placement.
@@ -588,7 +585,7 @@ void Game_Widget_ConvertLegacyScale(Widget* self, const ZentuMethod*)
     const V3 s = LocalScale(WidgetOwn(self));
     self->widthField = std::abs(RoundToInt(s.x));
     self->heightField = std::abs(RoundToInt(s.y));
-    if (Call_Game_Widget_get_hasBoxCollider(self))
+    if (self->hasBoxCollider())
         Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject_Boolean(GameObjectOf(self), true);
 }
 void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
@@ -606,7 +603,7 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
     if (Same(L->targetTransform, R->targetTransform) && Same(L->targetTransform, B->targetTransform) &&
         Same(L->targetTransform, T->targetTransform))
     {
-        ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(L, parent);
+        ManagedArray* sides = L->TargetEdgeMidpoints(parent);
         if (sides != nullptr)
         {
             self->inFront = true;
@@ -619,8 +616,7 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
         }
         else
         {
-            const V3 p =
-                Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, L, parent);
+            const V3 p = self->TargetLocalPosition(L, parent);
             left = p.x + float(L->offset);
             right = p.x + float(R->offset);
             bottom = p.y + float(B->offset);
@@ -635,25 +631,19 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
         {
             if (!Alive(e->targetTransform))
                 return fallback;
-            ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
+            ManagedArray* sides = e->TargetEdgeMidpoints(parent);
             if (sides != nullptr)
                 return Lerp(At<V3>(sides, 0).x, At<V3>(sides, 2).x, e->fraction) + float(e->offset);
-            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e,
-                                                                                                         parent)
-                       .x +
-                   float(e->offset);
+            return self->TargetLocalPosition(e, parent).x + float(e->offset);
         };
         auto edgeY = [&](Edge* e, float fallback)
         {
             if (!Alive(e->targetTransform))
                 return fallback;
-            ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
+            ManagedArray* sides = e->TargetEdgeMidpoints(parent);
             if (sides != nullptr)
                 return Lerp(At<V3>(sides, 3).y, At<V3>(sides, 1).y, e->fraction) + float(e->offset);
-            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e,
-                                                                                                         parent)
-                       .y +
-                   float(e->offset);
+            return self->TargetLocalPosition(e, parent).y + float(e->offset);
         };
         left = edgeX(L, pos.x - pv.x * w);
         right = edgeX(R, pos.x - pv.x * w + w);
@@ -669,8 +659,7 @@ void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
         else
             nh = RoundToInt(float(nw) / self->aspect);
     }
-    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self),
-                  minH = CallVirtual_Game_Widget_get_minimumHeight(self);
+    const int32_t minW = self->minimumWidth(), minH = self->minimumHeight();
     if (nw < minW)
         nw = minW;
     if (nh < minH)
@@ -701,91 +690,90 @@ void Game_Widget_PlaceRect_Single_Single_Single_Single(Widget* self, float x, fl
         fh &= ~1;
     Transform* own = WidgetOwn(self);
     SetLocalPosition(own, V3{std::floor(fx + 0.5f), std::floor(fy + 0.5f), LocalPosition(own).z});
-    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self),
-                  minH = CallVirtual_Game_Widget_get_minimumHeight(self);
+    const int32_t minW = self->minimumWidth(), minH = self->minimumHeight();
     if (fw < minW)
         fw = minW;
     if (fh < minH)
         fh = minH;
-    if (!Call_Game_RectBase_get_hasAnchors(self))
+    if (!self->hasAnchors())
         return;
     Transform* parent = ParentOf(own);
     if (Alive(self->leftEdge->targetTransform))
-        Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(self->leftEdge, parent, x);
+        self->leftEdge->PinX(parent, x);
     if (Alive(self->rightEdge->targetTransform))
-        Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(self->rightEdge, parent, x + float(fw));
+        self->rightEdge->PinX(parent, x + float(fw));
     if (Alive(self->bottomEdge->targetTransform))
-        Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(self->bottomEdge, parent, y);
+        self->bottomEdge->PinY(parent, y);
     if (Alive(self->topEdge->targetTransform))
-        Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(self->topEdge, parent, y + float(fh));
+        self->topEdge->PinY(parent, y + float(fh));
 }
 
 // Life cycle.
 void Game_Widget_Awake(Widget* self, const ZentuMethod*)
 {
-    Call_Game_RectBase_get_ownGameObject(self);
+    self->ownGameObject();
     self->playing = Playing();
 }
 void Game_Widget_Initialize(Widget* self, const ZentuMethod*)
 {
     Call_Game_RectBase_Initialize(self);
-    Call_Game_Widget_DetachFromPanel(self);
+    self->DetachFromPanel();
     self->moved = true;
     Transform* t = WidgetOwn(self);
     const V3 s = LocalScale(t);
     if (self->widthField == 100 && self->heightField == 100 && std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z) > 8.0f)
     {
-        CallVirtual_Game_Widget_ConvertLegacyScale(self);
+        self->ConvertLegacyScale();
         SetLocalScale(t, V3{1, 1, 1});
     }
-    Call_Game_RectBase_RunUpdate(self);
+    self->RunUpdate();
 }
-void Game_Widget_Setup(Widget* self, const ZentuMethod*) { Call_Game_Widget_FindOrCreatePanel(self); }
+void Game_Widget_Setup(Widget* self, const ZentuMethod*) { self->FindOrCreatePanel(); }
 void Game_Widget_Tick(Widget* self, const ZentuMethod*)
 {
     if (!Alive(self->panel))
-        Call_Game_Widget_FindOrCreatePanel(self);
+        self->FindOrCreatePanel();
 }
 void Game_Widget_RefreshParent(Widget* self, const ZentuMethod*)
 {
     Call_Game_RectBase_RefreshParent(self);
     if (Alive(self->panel) && Call_Game_Panel_FindFor_VornaEngine_Transform(WidgetOwn(self)) != self->panel)
     {
-        Call_Game_Widget_DetachFromPanel(self);
-        Call_Game_Widget_FindOrCreatePanel(self);
+        self->DetachFromPanel();
+        self->FindOrCreatePanel();
     }
 }
 void Game_Widget_OnDisable(Widget* self, const ZentuMethod*)
 {
-    Call_Game_Widget_DetachFromPanel(self);
+    self->DetachFromPanel();
     Call_Game_RectBase_OnDisable(self);
 }
-void Game_Widget_OnDestroy(Widget* self, const ZentuMethod*) { Call_Game_Widget_DetachFromPanel(self); }
+void Game_Widget_OnDestroy(Widget* self, const ZentuMethod*) { self->DetachFromPanel(); }
 void Game_Widget_OnApplicationPause_Boolean(Widget* self, bool paused, const ZentuMethod*)
 {
     if (!paused)
-        CallVirtual_Game_Widget_FlagChanged(self);
+        self->FlagChanged();
 }
 
 // FlatQuad: one quad over the draw rectangle in the widget's colour, on the material it is given.
-void Game_FlatQuad_ctor(Game_FlatQuad_t* self, const ZentuMethod*) { Call_Game_Widget_ctor(self); }
-VornaEngine_Material_t* Game_FlatQuad_get_material(Game_FlatQuad_t* self, const ZentuMethod*)
+void Game_FlatQuad_ctor(Game::FlatQuad* self, const ZentuMethod*) { Call_Game_Widget_ctor(self); }
+VornaEngine::Material* Game_FlatQuad_get_material(Game::FlatQuad* self, const ZentuMethod*)
 {
     return self->materialField;
 }
-void Game_FlatQuad_set_material_VornaEngine_Material(Game_FlatQuad_t* self, Material* value, const ZentuMethod*)
+void Game_FlatQuad_set_material_VornaEngine_Material(Game::FlatQuad* self, Material* value, const ZentuMethod*)
 {
     if (Same(self->materialField, value))
         return;
-    Call_Game_Widget_DetachFromPanel(self);
+    self->DetachFromPanel();
     self->materialField = value;
-    CallVirtual_Game_RectBase_MarkStale_Boolean(self, false);
+    self->MarkStale(false);
     if (self->started)
-        Call_Game_Widget_FindOrCreatePanel(self);
+        self->FindOrCreatePanel();
 }
 void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
-    Game_FlatQuad_t* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords,
-    Game_ItemListColor32_t* colors, const ZentuMethod*)
+    Game::FlatQuad* self, Game::ItemListVector3* positions, Game::ItemListVector2* texCoords,
+    Game::ItemListColor32* colors, const ZentuMethod*)
 {
     const V4 r = DrawRectOf(self);
     self->filledRect = r;
@@ -793,12 +781,12 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
     c.a = self->effectiveAlpha;
     const Colour32 c32 = Colour32Of(c);
     // The four corners appended at once to each list, as four adds would leave them.
-    V3* p = ExtendValueList<Game_ItemListVector3_t, V3>(zentu::gen::NotNull(positions), 4,
-                                                        zentu::gen::kType_VornaEngine_Vector3);
-    V2* t = ExtendValueList<Game_ItemListVector2_t, V2>(zentu::gen::NotNull(texCoords), 4,
-                                                        zentu::gen::kType_VornaEngine_Vector2);
-    Colour32* k = ExtendValueList<Game_ItemListColor32_t, Colour32>(zentu::gen::NotNull(colors), 4,
-                                                                    zentu::gen::kType_VornaEngine_Color32);
+    V3* p = ExtendValueList<Game::ItemListVector3, V3>(zentu::gen::NotNull(positions), 4,
+                                                       zentu::gen::kType_VornaEngine_Vector3);
+    V2* t = ExtendValueList<Game::ItemListVector2, V2>(zentu::gen::NotNull(texCoords), 4,
+                                                       zentu::gen::kType_VornaEngine_Vector2);
+    Colour32* k = ExtendValueList<Game::ItemListColor32, Colour32>(zentu::gen::NotNull(colors), 4,
+                                                                   zentu::gen::kType_VornaEngine_Color32);
     p[0] = V3{r.x, r.y, 0};
     p[1] = V3{r.x, r.w, 0};
     p[2] = V3{r.z, r.w, 0};
@@ -813,10 +801,10 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
 
 // The quad FillGeometry would build is the one the geometry holds (four vertices, the same draw rectangle as
 // the fill that made them): its four colours alone are set, as FillGeometry sets them.
-bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game_FlatQuad_t* self, Game_ItemListColor32_t* colors,
+bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game::FlatQuad* self, Game::ItemListColor32* colors,
                                                          const ZentuMethod*)
 {
-    Game_WidgetGeometry_t* g = self->geometry;
+    Game::WidgetGeometry* g = self->geometry;
     if (g->positions->size != 4 || g->texCoords->size != 4 || zentu::gen::NotNull(colors)->size != 4)
         return false;
     const V4 r = DrawRectOf(self);
@@ -835,12 +823,12 @@ bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game_FlatQuad_t* self, 
 // Box colliders.
 bool Game_Widget_get_hasBoxCollider(Widget* self, const ZentuMethod*)
 {
-    auto* c = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
-    return Alive(c) && IsInstance<VornaEngine_BoxCollider_t>(c);
+    auto* c = reinterpret_cast<VornaEngine::Component*>(self)->collider();
+    return Alive(c) && IsInstance<VornaEngine::BoxCollider>(c);
 }
 void Game_Widget_FitCollider(Widget* self, const ZentuMethod*)
 {
-    if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(self)) &&
-        Call_Game_Widget_get_hasBoxCollider(self))
+    if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(self)) &&
+        self->hasBoxCollider())
         Call_Game_MivuTools_FitBoxCollider_VornaEngine_GameObject(GameObjectOf(self));
 }
