@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Text/FontLookup.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace ui_content
@@ -495,6 +496,155 @@ SceneValueResult SetUIPictureValue(Texture2D& texture, const std::string& key, c
     return kSceneValueSet;
 }
 
+namespace ui_content
+{
+// A GUI style as "guiStyle <name> [key=value ...]", the keys (every one optional, each given once):
+// normal hover active focused onNormal onHover onActive onFocused = "<texture local id or none>,r,g,b,a";
+// border margin padding overflow = "left,right,top,bottom"; font = a font's local id or none; fontSize,
+// fontStyle, alignment, clipping, imagePosition = whole numbers; wordWrap, richText, stretchWidth,
+// stretchHeight = 0 or 1; contentOffset = "x,y"; fixedWidth, fixedHeight = numbers. Written as the style
+// stores itself: its name, eight states, four offsets, font, size, font style, alignment, the two text flags
+// (one byte each, then one align), clipping, image position, content offset, fixed size, the two stretch
+// flags (likewise).
+bool SplitNumbers(const std::string& text, size_t count, std::vector<std::string>& parts)
+{
+    parts.clear();
+    size_t at = 0;
+    while (at <= text.size())
+    {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        parts.push_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return parts.size() == count;
+}
+
+bool ParseOneFloat(const std::string& text, float& value)
+{
+    char* end = nullptr;
+    const double parsed = CLocaleStrtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(parsed) || std::fabs(parsed) > 1e6)
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+bool ParseOneInt(const std::string& text, long long low, long long high, long long& value)
+{
+    std::vector<long long> n;
+    if (!ParseInts(text, 1, n) || n[0] < low || n[0] > high)
+        return false;
+    value = n[0];
+    return true;
+}
+
+bool AppendGUIStyle(const std::string& value, const FindDeclaredObject& find, std::vector<DeclaredScriptField>& fields)
+{
+    std::istringstream words(value);
+    std::string name;
+    if (!(words >> name))
+        return false;
+    std::map<std::string, std::string> keys;
+    std::string word;
+    while (words >> word)
+    {
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0 || !keys.emplace(word.substr(0, equals), word.substr(equals + 1)).second)
+            return false;
+    }
+    const auto take = [&](const char* key, const char* fallback)
+    {
+        const auto found = keys.find(key);
+        std::string text = found == keys.end() ? fallback : found->second;
+        if (found != keys.end())
+            keys.erase(found);
+        return text;
+    };
+    const auto reference = [&](const std::string& text, int32_t classID, DeclaredScriptField& field)
+    {
+        field.kind = DeclaredScriptField::kObjectReference;
+        if (text == "none")
+            return true;
+        Object* target = find(text);
+        if (target == nullptr || !target->IsDerivedFrom(classID))
+            return false;
+        field.instanceID = target->GetInstanceID();
+        return true;
+    };
+    const auto number = [&](const char* key, long long low, long long high, long long& out)
+    { return ParseOneInt(take(key, "0"), low, high, out); };
+    fields.push_back(StringField(name));
+    std::vector<std::string> parts;
+    for (const char* state : {"normal", "hover", "active", "focused", "onNormal", "onHover", "onActive", "onFocused"})
+    {
+        if (!SplitNumbers(take(state, "none,0,0,0,1"), 5, parts))
+            return false;
+        DeclaredScriptField background;
+        if (!reference(parts[0], Texture2D::kClassID, background))
+            return false;
+        fields.push_back(background);
+        DeclaredScriptField colour;
+        colour.kind = DeclaredScriptField::kFloats;
+        colour.floats.resize(4);
+        for (int i = 0; i < 4; ++i)
+            if (!ParseOneFloat(parts[1 + i], colour.floats[i]) || colour.floats[i] < 0.0f || colour.floats[i] > 1.0f)
+                return false;
+        fields.push_back(colour);
+    }
+    for (const char* offset : {"border", "margin", "padding", "overflow"})
+    {
+        if (!SplitNumbers(take(offset, "0,0,0,0"), 4, parts))
+            return false;
+        for (const std::string& part : parts)
+        {
+            long long n = 0;
+            if (!ParseOneInt(part, -4096, 4096, n))
+                return false;
+            fields.push_back(IntField(n));
+        }
+    }
+    DeclaredScriptField font;
+    if (!reference(take("font", "none"), Font::kClassID, font))
+        return false;
+    fields.push_back(font);
+    long long fontSize = 0, fontStyle = 0, alignment = 0, wordWrap = 0, richText = 0, clipping = 0, imagePosition = 0,
+              stretchWidth = 0, stretchHeight = 0;
+    if (!number("fontSize", 0, 500, fontSize) || !number("fontStyle", 0, 3, fontStyle) ||
+        !number("alignment", 0, 8, alignment) || !number("wordWrap", 0, 1, wordWrap) ||
+        !number("richText", 0, 1, richText) || !number("clipping", 0, 1, clipping) ||
+        !number("imagePosition", 0, 3, imagePosition) || !number("stretchWidth", 0, 1, stretchWidth) ||
+        !number("stretchHeight", 0, 1, stretchHeight))
+        return false;
+    fields.push_back(IntField(fontSize));
+    fields.push_back(IntField(fontStyle));
+    fields.push_back(IntField(alignment));
+    // Two one-byte flags and the align after them fill one little-endian 32-bit word.
+    fields.push_back(IntField(wordWrap | (richText << 8)));
+    fields.push_back(IntField(clipping));
+    fields.push_back(IntField(imagePosition));
+    DeclaredScriptField contentOffset;
+    contentOffset.kind = DeclaredScriptField::kFloats;
+    contentOffset.floats.resize(2);
+    if (!SplitNumbers(take("contentOffset", "0,0"), 2, parts) || !ParseOneFloat(parts[0], contentOffset.floats[0]) ||
+        !ParseOneFloat(parts[1], contentOffset.floats[1]))
+        return false;
+    fields.push_back(contentOffset);
+    for (const char* size : {"fixedWidth", "fixedHeight"})
+    {
+        DeclaredScriptField field;
+        field.kind = DeclaredScriptField::kFloat;
+        float fixed = 0.0f;
+        if (!ParseOneFloat(take(size, "0"), fixed) || fixed < 0.0f)
+            return false;
+        field.real = fixed;
+        fields.push_back(field);
+    }
+    fields.push_back(IntField(stretchWidth | (stretchHeight << 8)));
+    // A key the style does not have is refused rather than dropped.
+    return keys.empty();
+}
+} // namespace ui_content
+
 SceneValueResult ExpandUIScriptField(const std::string& kind, const std::string& value, const FindDeclaredObject& find,
                                      std::vector<DeclaredScriptField>& fields)
 {
@@ -507,6 +657,8 @@ SceneValueResult ExpandUIScriptField(const std::string& kind, const std::string&
         fields.push_back(IntField(n[0]));
         return kSceneValueSet;
     }
+    if (kind == "guiStyle")
+        return AppendGUIStyle(value, find, fields) ? kSceneValueSet : kSceneValueRefused;
     if (kind != "spriteRecords" && kind != "glyphData")
         return kSceneValueNotHandled;
     Object* target = find(value);

@@ -25,7 +25,8 @@ SceneValueResult SetUIPictureValue(Texture2D& texture, const std::string& key, c
 // "spriteRecords <atlas texture> [file]" (the atlas's pictures as sprite records: the list's count, then per
 // picture its name, rectangle in atlas pixels from the top, borders and the transparent margins trimmed
 // as paddings) and "glyphData <glyph page texture> [file]" (a bitmap font's metrics, texture size, sprite
-// name and glyph list with kerning pairs). kSceneValueNotHandled for other kinds.
+// name and glyph list with kerning pairs), "guiStyle <name> [key=value ...]" (a GUI style as it stores
+// itself: backgrounds, text colours, offsets, font and text settings). kSceneValueNotHandled for other kinds.
 SceneValueResult ExpandUIScriptField(const std::string& kind, const std::string& value, const FindDeclaredObject& find,
                                      std::vector<DeclaredScriptField>& fields);
 

@@ -1,9 +1,10 @@
 // The builder's UI art and UI script fields: shape pictures checked texel by texel against the shapes'
 // geometry, slice borders and list counts in a script component's stored fields, an atlas's sprite records
-// and a bitmap font's glyph data read back from the written file.
+// a bitmap font's glyph data and GUI styles read back from the written file.
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -258,4 +259,64 @@ TEST_F(UIContentTest, RefusesStructuredFieldsItCannotMake)
         EXPECT_EQ(error, message) << text;
     }
 }
+// A GUI style field as the engine's style reads itself: name, eight states (background reference and text
+// colour), four offsets, font reference, size, font style, alignment, the two text flags in one padded word,
+// clipping, image position, content offset, fixed size and the two stretch flags in one padded word.
+TEST_F(UIContentTest, WritesAGUIStyleInItsStoredOrder)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 Texture2D Back\n  shape roundrect 4 4 0 0 1 1 1 1 1 1 1 1\n"
+                      " object 2 Font F\n  fontSize 16\n"
+                      " object 3 MonoBehaviour\n"
+                      "  field guiStyle b normal=1,1,0.5,0,1 onActive=1,0,0,1,0.25 padding=6,7,3,4 font=2 fontSize=12"
+                      " alignment=4 wordWrap=1 richText=1 contentOffset=0,-18 fixedHeight=12 stretchWidth=1\n",
+                      error))
+        << error;
+    const auto bits = [](float value)
+    {
+        int32_t word = 0;
+        std::memcpy(&word, &value, 4);
+        return word;
+    };
+    int32_t name = 0;
+    std::memcpy(&name, "b\0\0\0", 4);
+    std::vector<int32_t> expected = {1, name};
+    for (int state = 0; state < 8; ++state)
+    {
+        const bool normal = state == 0, onActive = state == 6;
+        const std::vector<int32_t> reference = normal || onActive ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{0, 0};
+        expected.insert(expected.end(), reference.begin(), reference.end());
+        const float colour[4] = {normal ? 1.0f : 0.0f, normal ? 0.5f : 0.0f, onActive ? 1.0f : 0.0f,
+                                 onActive ? 0.25f : 1.0f};
+        for (float c : colour)
+            expected.push_back(bits(c));
+    }
+    const int32_t offsets[] = {0, 0, 0, 0, 0, 0, 0, 0, 6, 7, 3, 4, 0, 0, 0, 0};
+    expected.insert(expected.end(), std::begin(offsets), std::end(offsets));
+    const int32_t rest[] = {0, 2, 12, 0, 4, 1 | (1 << 8), 0, 0, bits(0.0f), bits(-18.0f), bits(0.0f), bits(12.0f), 1};
+    expected.insert(expected.end(), std::begin(rest), std::end(rest));
+    EXPECT_EQ(FieldWords(3, kOwnBytes), expected);
+}
+
+// Style lines the builder cannot write: unknown or repeated keys, references to the wrong class or to
+// nothing, colours out of range, malformed numbers and flags other than 0 and 1.
+TEST_F(UIContentTest, RefusesGUIStylesItCannotWrite)
+{
+    const char* const kStyles[] = {
+        "", "b colour=1", "b normal=1,1,1,1,1 normal=1,1,1,1,1", "b normal=9,1,1,1,1", "b normal=2,1,1,1,1",
+        "b font=1", "b normal=none,2,0,0,1", "b normal=none,1,1,1", "b padding=1,2,3", "b padding=1,x,3,4",
+        "b wordWrap=2", "b alignment=9", "b fixedWidth=-1", "b fixedHeight=nan", "b contentOffset=1", "b =1", "b fontSize",
+    };
+    for (const char* style : kStyles)
+    {
+        const std::string text = std::string("file a\nobject 1 Texture2D T\nshape roundrect 4 4 0 0 1 1 1 1 1 1 1 1\n"
+                                             "object 2 Font F\nfontSize 16\nobject 3 MonoBehaviour\nfield guiStyle ") +
+                                 style + "\n";
+        std::string error;
+        EXPECT_FALSE(Build(text, error)) << style;
+        const std::string value = *style == '\0' ? "guiStyle" : std::string("guiStyle ") + style;
+        EXPECT_EQ(error, "line 6: cannot set field to '" + value + "' on MonoBehaviour") << style;
+    }
+}
+
 } // namespace
