@@ -131,6 +131,29 @@ bool ReadBytes(GLuint buffer, uintptr_t pointer, size_t length, std::vector<uint
 
 bool FillReportEnabledGLES() { return ReportEvery() != 0; }
 
+double CoveredPixelsGLES(const float* window, uint32_t vertexCount, const uint16_t* indices, uint32_t count,
+                         bool strip, const double rectangle[4], double bounds[4])
+{
+    double area = 0, box[4] = {1e30, 1e30, -1e30, -1e30};
+    auto at = [&](uint32_t i) {
+        const uint32_t v = indices != nullptr ? indices[i] : i;
+        return v < vertexCount ? Point{window[2 * v], window[2 * v + 1]} : Point{0, 0};
+    };
+    for (uint32_t i = 0; i + 2 < count; i += strip ? 1 : 3)
+    {
+        const Point a = at(i), b = at(i + 1), c = at(i + 2);
+        area += ClippedArea(a, b, c, rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
+        for (const Point& p : {a, b, c})
+        {
+            box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
+            box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
+        }
+    }
+    if (bounds != nullptr)
+        std::copy(box, box + 4, bounds);
+    return area;
+}
+
 void RecordFillDrawGLES(const GLESVertexSource& source, uint32_t topology, GLuint indexBuffer, const void* indices,
                         uint32_t indexCount, uint32_t vertexCount)
 {
@@ -209,7 +232,7 @@ void RecordFillDrawGLES(const GLESVertexSource& source, uint32_t topology, GLuin
     };
     multiply(view, world, viewWorld);
     multiply(projection, viewWorld, mvp);
-    std::vector<Point> window(count);
+    std::vector<float> window(size_t(count) * 2);
     for (uint32_t v = 0; v < count; ++v)
     {
         float p[4] = {0, 0, 0, 1};
@@ -218,20 +241,15 @@ void RecordFillDrawGLES(const GLESVertexSource& source, uint32_t topology, GLuin
         for (int r = 0; r < 4; ++r)
             clip[r] = mvp[r] * p[0] + mvp[4 + r] * p[1] + mvp[8 + r] * p[2] + mvp[12 + r] * p[3];
         const double w = clip[3] != 0 ? clip[3] : 1;
-        window[v] = {viewport[0] + (clip[0] / w + 1) * 0.5 * viewport[2],
-                     viewport[1] + (clip[1] / w + 1) * 0.5 * viewport[3]};
+        window[2 * v] = float(viewport[0] + (clip[0] / w + 1) * 0.5 * viewport[2]);
+        window[2 * v + 1] = float(viewport[1] + (clip[1] / w + 1) * 0.5 * viewport[3]);
     }
-    const uint32_t n = indexCount != 0 ? indexCount : vertexCount;
-    auto at = [&](uint32_t i) { return window[indexCount != 0 ? order[i] : i]; };
-    double area = 0, bx0 = 1e9, by0 = 1e9, bx1 = -1e9, by1 = -1e9;
-    const bool strip = topology == kPrimitiveTriangleStrip;
-    for (uint32_t i = 0; i + 2 < n; i += strip ? 1 : 3)
-    {
-        const Point a = at(i), b = at(i + 1), c = at(i + 2);
-        area += ClippedArea(a, b, c, x0, y0, x1, y1);
-        for (const Point& p : {a, b, c})
-            bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
-    }
+    const double rectangle[4] = {x0, y0, x1, y1};
+    double box[4];
+    const double area = CoveredPixelsGLES(window.data(), count, indexCount != 0 ? order.data() : nullptr,
+                                          indexCount != 0 ? indexCount : vertexCount,
+                                          topology == kPrimitiveTriangleStrip, rectangle, box);
+    const double bx0 = box[0], by0 = box[1], bx1 = box[2], by1 = box[3];
     if (writes)
     {
         gFrame.pixels += area;

@@ -29,3 +29,10 @@ void RecordFillClearGLES(GLbitfield bits);
 
 // Ends the frame's account: prints it and starts the next.
 void EndFillFrameGLES();
+
+// The pixels a draw's triangles cover: `window` holds each vertex's window position (x, y pairs), `indices`
+// (or, when null, the vertices in order) `count` corners of a triangle list or, with `strip`, a strip; each
+// triangle is clipped to the rectangle {x0, y0, x1, y1} and its area summed. `bounds` (optional) gets the
+// corners' bounding rectangle, unclipped.
+double CoveredPixelsGLES(const float* window, uint32_t vertexCount, const uint16_t* indices, uint32_t count,
+                         bool strip, const double rectangle[4], double bounds[4] = nullptr);
