@@ -32,6 +32,7 @@
 #include "Runtime/GfxDevice/GpuMemory.h"
 #include "Runtime/GLES/CapsGLES.h"
 #include "Runtime/GLES/DynamicGLES2VBO.h"
+#include "Runtime/GLES/FillReportGLES.h"
 #include "Runtime/GLES/GLES2VBO.h"
 #include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/GlslGpuProgramGLES.h"
@@ -616,7 +617,11 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float dep
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     if (bits != 0)
+    {
         glClear(bits);
+        if (FillReportEnabledGLES())
+            RecordFillClearGLES(bits);
+    }
 }
 
 void GfxDeviceGLES20::SetUserBackfaceMode(bool invert)
@@ -1598,6 +1603,8 @@ void GfxDeviceGLES20::EndFrame()
         DiscardContentsGLES20(GetBackBufferDepthSurfaceGLES20());
     m_ReuploadGuardFired = false;
     SetInsideFrame(false);
+    if (FillReportEnabledGLES())
+        EndFillFrameGLES();
 }
 
 void GfxDeviceGLES20::PresentFrame()

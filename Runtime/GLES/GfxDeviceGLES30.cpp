@@ -7,6 +7,7 @@
 // bound at each frame's start as the back buffer's. Destroying a 2D render texture forgets its GL name in the
 // texture units. Screenshot and grab read the back buffer when the current framebuffer is the back buffer's record;
 // a grab while a framebuffer without colour attachment is bound does nothing.
+#include "Runtime/GLES/FillReportGLES.h"
 #include "Runtime/GLES/GfxDeviceGLES30.h"
 
 #include <GLES3/gl3.h>
@@ -781,6 +782,8 @@ void GfxDeviceGLES30::EndFrame()
     }
     GetBufferManagerGLES30().OnBufferManagerFrame();
     SetInsideFrame(false);
+    if (FillReportEnabledGLES())
+        EndFillFrameGLES();
 }
 
 void GfxDeviceGLES30::ReloadDeviceResources()

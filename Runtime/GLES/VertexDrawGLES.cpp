@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
+#include "Runtime/GLES/FillReportGLES.h"
 #include "Runtime/Log/Log.h"
 
 namespace
@@ -236,6 +237,8 @@ void DrawIndexedGLES(GLESApi api, const VertexChannelBindings& bindings, const G
     SetupVertexAttribsGLES(api, bindings, source);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glDrawElements(GetGLESTopologyMode(topology), GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
+    if (FillReportEnabledGLES())
+        RecordFillDrawGLES(source, topology, indexBuffer, indices, indexCount, 0);
     GfxDeviceStats& stats = GetRealGfxDevice().GetFrameStats();
     // Quads reach here converted to triangle indices.
     const int32_t primitives =
@@ -249,6 +252,8 @@ void DrawArraysGLES(GLESApi api, const VertexChannelBindings& bindings, const GL
     PrepareDraw(bindings, topology);
     SetupVertexAttribsGLES(api, bindings, source);
     glDrawArrays(GetGLESTopologyMode(topology), 0, GLsizei(vertexCount));
+    if (FillReportEnabledGLES())
+        RecordFillDrawGLES(source, topology, 0, nullptr, 0, vertexCount);
     GfxDeviceStats& stats = GetRealGfxDevice().GetFrameStats();
     stats.AddDrawCall(GetGLESPrimitiveCount(vertexCount, topology), int32_t(vertexCount));
 }

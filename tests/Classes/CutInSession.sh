@@ -161,7 +161,7 @@ expect(sky("102") != sky("111"), "the meadow's and the forest's skies are alike"
 # backdrop camera's clear: the two must be one colour in the frame's bytes, or the sky below the edge turns.
 clear = re.search(r"object 1582 Camera\n(?:    .*\n)*?    backgroundColor ([0-9. ]+)\n", open(content + "/battle/scene.txt").read())
 expect(clear is not None, "no backdrop camera's clear colour in the data")
-edged = re.findall(r'^use StageBackdrop \d+ (\w+) "[0-9. ]+" "([0-9. ]+)" 32005$', open(content + "/battle/backdrops.txt").read(), re.M)
+edged = re.findall(r'^use StageBackdrop \d+ (\w+) "[0-9. ]+" "([0-9. ]+)" 32005 [0-9 ]+$', open(content + "/battle/backdrops.txt").read(), re.M)
 expect("BackdropMeadow" in [n for n, _ in edged], "the meadow's backdrop does not draw the Horizon's edge alone")
 bytes_of = lambda text: tuple(round(float(c) * 255) for c in text.split()[:3])
 for name, lower in edged:
