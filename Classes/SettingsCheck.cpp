@@ -71,6 +71,8 @@ const SettingRule kRules[] = {
      SettingAction::kIgnore, nullptr},
     {"VORNA_PLAYER_TIMED_FROM", IsFrameNumber, "a frame number, 0 or more", SettingAction::kIgnore, nullptr},
     {"VORNA_SDL_FRAMES", IsPositiveCount, "a number of screen refreshes, 1 or more", SettingAction::kIgnore, nullptr},
+    {"VORNA_FILL_REPORT", IsPositiveCount, "N: every N-th frame's draws listed, 1 or more", SettingAction::kIgnore,
+     nullptr},
     {"VORNA_HEADLESS_FRAMES", IsPositiveCount, "a number of display ticks, 1 or more", SettingAction::kStop, nullptr},
     {"VORNA_GAME_CENTER_PLAYER", IsPlayerSetting, "id:alias, such as P1:Ada", SettingAction::kIgnore, nullptr},
     {"VORNA_GAME_SERVER", SettingIsHttpUrl, "an http or https address, such as http://127.0.0.1:8640",

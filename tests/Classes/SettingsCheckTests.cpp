@@ -109,6 +109,7 @@ TEST(SettingsCheck, EachSettingOfTheWrongFormIsNamed)
         {"VORNA_DEFERRED_READBACK", "off", "0", SettingAction::kIgnore},
         {"VORNA_PLAYER_TIMED_FROM", "-3", "120", SettingAction::kIgnore},
         {"VORNA_SDL_FRAMES", "many", "30", SettingAction::kIgnore},
+        {"VORNA_FILL_REPORT", "abc", "60", SettingAction::kIgnore},
         {"VORNA_HEADLESS_FRAMES", "0", "120", SettingAction::kStop},
         {"VORNA_HEADLESS_FRAMES", "-1", "1", SettingAction::kStop},
         {"VORNA_HEADLESS_FRAMES", "abc", "2", SettingAction::kStop},
