@@ -84,8 +84,6 @@ INERT = [
     ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
     ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
      "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
-    ("", r"^StageUI/StageMap/PreviousWorld$",
-     "a fault found by the crawl: the first world's map shows an enabled previous-world button that does nothing"),
 ]
 
 # Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while
