@@ -103,9 +103,6 @@ KNOWN = [
      r"BattleUI/PausePanel/\w+ at .* under (VersusHero\(Clone\)|Player)/SpeechBubble\(Clone\)/Frame",
      "a fault found by the crawl: the versus and timed bouts paused, a hero's speech bubble stays over the pause "
      "panel's buttons (met when a bubble shows as the pause comes: not on every crawl)", None, 99),
-    (("hub",), r"SidePanelB/\w+ .* and MenuPopup/PopupRoot/ShopWindow/",
-     "the shop opened over the open inventory: the character panel's side panel (panel depth 13) draws over the popup "
-     "root's windows (10); raising the root's depth changes the touches' order under the hub's popups", None, 2),
 ]
 
 # Screens whose way back to the hub is on, not back, with the reason: (the part's name, the screen's name, why).

@@ -41,6 +41,9 @@
 #             (0.20, 0.30, 0.55) where their backing stood; nothing in the save changes.
 #   back-key  the back key (keyboard:escape) with the inventory open: the inventory closes (its first tab gone)
 #             and no quit question shows; back-key-twice: a second back key on the bare hub asks to quit.
+#   shop-over the top bar's Shop ((388, 35)) with the inventory open: the inventory closes (the clear colour
+#             beside and below the window where its panel stood) and the shop's window stands whole over the hub (the inventory's panel (depth 15) and the side panels (13) drew over the
+#             popup root's windows (10)).
 #   crowded   thirty weapons (more than the list area holds): the entries in four columns under the four
 #             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
 #             fourth row cut at the list area's bottom (535) above the detail and sell buttons, nothing of
@@ -132,6 +135,7 @@ case "$case" in
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
   crowded) script="$open ticks:10" ;;
   back-key) script="$open keyboard:escape ticks:60" ;;
+  shop-over) script="$open $(tap 5 388 35) ticks:60" ;;
   back-key-twice) script="$open keyboard:escape ticks:60 keyboard:escape ticks:60" ;;
   details) script="$open $(tap 5 668 570) ticks:60 $(tap 6 668 570) ticks:60"
            export VORNA_SCREENSHOT="424:$work/open.png" ;;
@@ -411,6 +415,21 @@ if case == "details":
         for y in range(0, 4):
             expect(shown, "the band above the top bar", x, y, clear)
     print("HubItemSession: DETAILS shows the character's stats in full and hides them again")
+if case == "shop-over":
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    # The shop's window (its backdrop (0.10, 0.12, 0.25), 900 x 456 at UI (0, -32)) stands over the hub whole:
+    # nothing of the inventory (its list and tabs right of the centre) or of the character panel's side panels
+    # (left of it) draws over it.
+    for x, y in ((638, 140), (160, 200), (251, 330), (818, 250), (1000, 300), (251, 540)):
+        got = tuple(pixels[y][channels * x:channels * x + 3])
+        if any(abs(a - round(v * 255)) > 4 for a, v in zip(got, (0.10, 0.12, 0.25))):
+            fail("the shop's window at (%d, %d) is %s: a panel of the hub draws over it" % (x, y, got))
+    # Beside and below the window, where the inventory's panel stood, the camera's clear colour: it closed.
+    for x, y in ((1035, 138), (1060, 600), (450, 600)):
+        got = tuple(pixels[y][channels * x:channels * x + 3])
+        if any(abs(a - round(v * 255)) > 4 for a, v in zip(got, (0.06, 0.10, 0.12))):
+            fail("at (%d, %d) beside the shop's window %s shows: the inventory stayed open under the shop" % (x, y, got))
+    print("HubItemSession (shop-over): the shop opened over the inventory stands over the hub whole")
 if case in ("back-key", "back-key-twice"):
     width, height, channels, pixels = decode_png(sys.argv[7])
     def near(x, y, colour):
