@@ -79,13 +79,9 @@ INERT = [
     ("hub", r"^BattleUI/PauseButton$", "the first battle of a save before the battle's tutorial is the tutorial's, "
      "which holds the pause until its steps are done"),
     ("first-start", r"^BattleUI/PauseButton$", "the first visit's battle is the tutorial's, which holds the pause"),
-    ("timed+pause", r"^BattleUI/PausePanel/Resume$", "the menus' TIMED x3 fault: the stage screen's TIMED opens a versus "
-     "bout, whose pause panel's Resume lies under a hero's speech bubble"),
     ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
     ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
      "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
-    ("", r"^StageUI/StageMap/PreviousWorld$",
-     "a fault found by the crawl: the first world's map shows an enabled previous-world button that does nothing"),
 ]
 
 # Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while
@@ -101,13 +97,6 @@ KNOWN = [
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
      "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
      "(the menus' SHARE fault)", None, 2),
-    (("first-start", "hub", "stages", "battle", "results", "revive"),
-     r"BattleUI/PausePanel/\w+ at .* under (VersusHero\(Clone\)|Player)/SpeechBubble\(Clone\)/Frame",
-     "a fault found by the crawl: the versus and timed bouts paused, a hero's speech bubble stays over the pause "
-     "panel's buttons (met when a bubble shows as the pause comes: not on every crawl)", None, 99),
-    (("hub",), r"SidePanelB/\w+ .* and MenuPopup/PopupRoot/ShopWindow/",
-     "the shop opened over the open inventory: the character panel's side panel (panel depth 13) draws over the popup "
-     "root's windows (10); raising the root's depth changes the touches' order under the hub's popups", None, 2),
 ]
 
 # Screens whose way back to the hub is on, not back, with the reason: (the part's name, the screen's name, why).
@@ -115,7 +104,6 @@ NO_WAY_BACK = [
     ("first-start", "battle", "the first visit's battle is the tutorial's: it holds the pause and the back key until "
      "its steps are done, and its way to the hub is its clear"),
     ("hub", "battle", "the hub save's first battle is the tutorial's (as the first visit's)"),
-    ("stages", "timed", "the menus' TIMED x3 fault: the timed bout's pause panel lies under a hero's speech bubble"),
 ]
 
 # Presses that end the game: the player stops before its script's end, its save written.
@@ -203,6 +191,9 @@ class Outcome:
         self.status, self.log, self.save, self.errors = status, log, save, errors
         self.ticks, self.save_written = ticks, save_written
         self.screens = ScreenCheck.parse(log)
+        # The frames at which the probe found the screen moving without settling (a battle going on after a
+        # pause's Resume): a press that sets a screen going changes what it shows, though no look is logged.
+        self.moves = [line for line in log.splitlines() if line.startswith("ScreenProbe\tMOVING\t")]
         self.screen = self.screens[-1] if self.screens else None
         # The log's lines but those that differ between two runs of one script: the probe's, the back end's
         # counts, times of the machine's clock and addresses.
@@ -444,6 +435,7 @@ class Crawl:
         # Both runs are the same until the press and as long: whatever the press showed (a notice gone by the
         # end too), saved or logged differs.
         changed = ([seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
+                   or child.moves != parent.moves
                    or child.save != parent.save or child.lines != parent.lines or child.errors != parent.errors)
         declared = [why for name, path, why in INERT
                     if re.search(path, press.path) and name in ("", part.name, screen_name(parent.screen, presses[:-1]))]

@@ -39,6 +39,11 @@
 #             and stat labels on it, nothing of the sub-panel above the top bar (the clear colour
 #             (0.06, 0.10, 0.12) over its rows 0-3); the button again: the stats gone, the character panel's frame
 #             (0.20, 0.30, 0.55) where their backing stood; nothing in the save changes.
+#   back-key  the back key (keyboard:escape) with the inventory open: the inventory closes (its first tab gone)
+#             and no quit question shows; back-key-twice: a second back key on the bare hub asks to quit.
+#   shop-over the top bar's Shop ((388, 35)) with the inventory open: the inventory closes (the clear colour
+#             beside and below the window where its panel stood) and the shop's window stands whole over the hub (the inventory's panel (depth 15) and the side panels (13) drew over the
+#             popup root's windows (10)).
 #   crowded   thirty weapons (more than the list area holds): the entries in four columns under the four
 #             tabs (centres 638, 758, 878, 998 on the screen, 110 wide) and rows at 220, 340, 460; the
 #             fourth row cut at the list area's bottom (535) above the detail and sell buttons, nothing of
@@ -129,6 +134,9 @@ case "$case" in
   reroll) script="$open $(tap 5 642 240) ticks:30 $(tap 6 568 540) ticks:30 $(double 7 8 438 420) ticks:400 $(tap 9 302 550) ticks:30" ;;
   equip) script="$open $(tap 5 762 240) ticks:30 $(double 6 7 847 470) ticks:60" ;;
   crowded) script="$open ticks:10" ;;
+  back-key) script="$open keyboard:escape ticks:60" ;;
+  shop-over) script="$open $(tap 5 388 35) ticks:60" ;;
+  back-key-twice) script="$open keyboard:escape ticks:60 keyboard:escape ticks:60" ;;
   details) script="$open $(tap 5 668 570) ticks:60 $(tap 6 668 570) ticks:60"
            export VORNA_SCREENSHOT="424:$work/open.png" ;;
   dragged) script="$open ticks:10 $(drag 9 638 500 50) ticks:30 $(drag 10 698 500 50) ticks:120" ;;
@@ -407,5 +415,34 @@ if case == "details":
         for y in range(0, 4):
             expect(shown, "the band above the top bar", x, y, clear)
     print("HubItemSession: DETAILS shows the character's stats in full and hides them again")
+if case == "shop-over":
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    # The shop's window (its backdrop (0.10, 0.12, 0.25), 900 x 456 at UI (0, -32)) stands over the hub whole:
+    # nothing of the inventory (its list and tabs right of the centre) or of the character panel's side panels
+    # (left of it) draws over it.
+    for x, y in ((638, 140), (160, 200), (251, 330), (818, 250), (1000, 300), (251, 540)):
+        got = tuple(pixels[y][channels * x:channels * x + 3])
+        if any(abs(a - round(v * 255)) > 4 for a, v in zip(got, (0.10, 0.12, 0.25))):
+            fail("the shop's window at (%d, %d) is %s: a panel of the hub draws over it" % (x, y, got))
+    # Beside and below the window, where the inventory's panel stood, the camera's clear colour: it closed.
+    for x, y in ((1035, 138), (1060, 600), (450, 600)):
+        got = tuple(pixels[y][channels * x:channels * x + 3])
+        if any(abs(a - round(v * 255)) > 4 for a, v in zip(got, (0.06, 0.10, 0.12))):
+            fail("at (%d, %d) beside the shop's window %s shows: the inventory stayed open under the shop" % (x, y, got))
+    print("HubItemSession (shop-over): the shop opened over the inventory stands over the hub whole")
+if case in ("back-key", "back-key-twice"):
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    def near(x, y, colour):
+        return all(abs(a - round(v * 255)) <= 4 for a, v in zip(pixels[y][channels * x:channels * x + 3], colour))
+    # The inventory's first tab (UI (70, 182)) and the quit question's Quit button (UI (0, -60), 320 x 64: a point
+    # of its face beside its caption, UI (-68, -75)).
+    if near(638, 138, (0.22, 0.42, 0.78)):
+        fail("the inventory's first tab still shows after the back key")
+    asked = near(500, 395, (0.55, 0.20, 0.20))
+    if case == "back-key" and asked:
+        fail("the back key over the open inventory asked to quit (the inventory should close first)")
+    if case == "back-key-twice" and not asked:
+        fail("the second back key, on the hub with nothing open, did not ask to quit")
+    print("HubItemSession (%s): the back key closes the inventory first, then asks to quit" % case)
 print("HubItemSession (%s): the save holds exactly the change" % case)
 PYTHON

@@ -41,7 +41,12 @@ void Game_MenuScreenControllerB_CloseSubPanelB(Game::MenuScreenControllerB* self
 }
 void Game_MenuScreenControllerB_CloseSubPanelC(Game::MenuScreenControllerB* self, const ZentuMethod*)
 {
-    HideIfSet(self->subPanelC);
+    // The hub's third sub-panel is its inventory: it closes as its own close button does (the character panel
+    // back in place, the shop panel shown again), not by hiding the panel alone.
+    if (self->inventoryOpen && self->subPanelC == self->inventoryPanel)
+        Call_Game_MenuScreenControllerB_CloseInventory(self);
+    else
+        HideIfSet(self->subPanelC);
     Note(self->received, "CloseSubPanelC");
 }
 // The gem-change and gold-change messages: the top bar's labels rewritten (when the menu has its top bar).

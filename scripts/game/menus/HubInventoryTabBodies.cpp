@@ -54,6 +54,18 @@ int32_t RowInt(System::Collections::ArrayList* row, int32_t i)
 
 void SendPage(int32_t page) { SendTo(kPopupObjectName, kPageMessage, BoxInt(page)); }
 
+// A page of the menu popup (the shop's tabs and the popup root's windows) opens over the hub: the inventory and
+// the character panel's sub-panel close first, as their own buttons close them, since their panels draw over
+// the popup root's windows and would stand over the page opened.
+void OpenPageOverHub(Controller* self, int32_t page)
+{
+    if (self->inventoryOpen)
+        Call_Game_MenuScreenControllerB_CloseInventory(self);
+    else if (self->characterSubPanelOpen)
+        Call_Game_MenuScreenControllerB_ToggleCharacterSubPanel(self);
+    SendPage(page);
+}
+
 void ToggleSaleMark(Controller* self, GameObject* entry, int32_t row, int32_t id, int32_t level)
 {
     if (ChildAt(entry, kEntryEquippedPath)->activeInHierarchy() || ChildAt(entry, kEntryLockPath)->activeInHierarchy())
@@ -243,7 +255,7 @@ void Game_MenuScreenControllerB_OpenMenuPopupPage_System_Collections_ArrayList(C
     const int32_t page = PayloadInt(payload_, 1);
     if (page < 0)
         return;
-    SendPage(page);
+    OpenPageOverHub(self, page);
 }
 
 void Game_MenuScreenControllerB_OpenMenuPopupPage3(Controller* self, const ZentuMethod*)
@@ -260,7 +272,7 @@ void Game_MenuScreenControllerB_OpenMenuPopupPage3(Controller* self, const Zentu
         self->RefreshItemList(true);
         self->ExitSellSelection();
     }
-    SendPage(3);
+    OpenPageOverHub(self, 3);
 }
 
 void Game_MenuScreenControllerB_ShowLockedNotice(Controller* self, const ZentuMethod*)

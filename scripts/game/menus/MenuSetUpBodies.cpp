@@ -124,6 +124,8 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
         SetShown(ChildAt(self->menuRoot, kHubTestPanelChild), true);
     self->characterPanel = ChildAt(self->menuRoot, kHubCharacterPanelChild);
     self->inventoryPanel = ChildAt(self->menuRoot, kHubInventoryPanelChild);
+    // The back key's third sub-panel: the open inventory closes once no popup stands over it.
+    self->subPanelC = self->inventoryPanel;
     self->characterSubPanel = ChildAt(self->characterPanel, kHubSubPanelChild);
     self->sidePanelB = ChildAt(self->characterSubPanel, kHubSidePanelBChild);
     self->sidePanelC = ChildAt(self->characterSubPanel, kHubSidePanelCChild);

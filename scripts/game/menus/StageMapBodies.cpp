@@ -184,6 +184,20 @@ void SelectTier(Controller* self, int32_t tier)
     self->ResetStageButtons();
     self->RefreshStageButtons();
 }
+// Game data: the world arrows beside the pages.
+constexpr const char* kPreviousWorldArrow = "PreviousWorld";
+constexpr const char* kNextWorldArrow = "NextWorld";
+
+// An arrow that cannot page (back on the first world, on past the tenth) is hidden, not shown as a button that
+// does nothing; a map without the arrows keeps none.
+void ShowWorldArrows(Controller* self)
+{
+    if (GameObject* previous = game::FindChild(self->stageMapPanel, kPreviousWorldArrow))
+        SetShown(previous, self->currentWorld > 1);
+    if (GameObject* next = game::FindChild(self->stageMapPanel, kNextWorldArrow))
+        SetShown(next, self->currentWorld < 10);
+}
+
 } // namespace stage_map
 
 void Game_MenuScreenControllerC_ResetStageButtons(Game::MenuScreenControllerC* self, const ZentuMethod*)
@@ -279,6 +293,7 @@ void Game_MenuScreenControllerC_ShowStartWorld(Game::MenuScreenControllerC* self
     const std::string page = PageName(self->currentWorld);
     ShowWorldTitle(self, self->currentWorld);
     SetShown(game::ChildAt(self->stageMapPanel, page.c_str()), true);
+    ShowWorldArrows(self);
 }
 
 // The arrows carry -1 and +1; any other step that would leave worlds 1..10 changes nothing.
@@ -302,6 +317,7 @@ void Game_MenuScreenControllerC_ChangeWorld_System_Collections_ArrayList(Game::M
     SetShown(game::ChildAt(self->stageMapPanel, page.c_str()), true);
     FadeTo(game::ChildAt(self->stageMapPanel, (page + kFadingSuffix).c_str()), kPageFadeSeconds, 1.0f);
     ShowWorldTitle(self, next);
+    ShowWorldArrows(self);
 }
 
 void Game_MenuScreenControllerC_SelectStage_System_Collections_ArrayList(Game::MenuScreenControllerC* self,

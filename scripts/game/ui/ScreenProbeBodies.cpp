@@ -7,6 +7,9 @@
 //   ScreenProbe<TAB>BEGIN<TAB>n<TAB>frame<TAB>level<TAB>screen width<TAB>screen height
 //   ScreenProbe<TAB>W<TAB>kind<TAB>panel path<TAB>panel depth<TAB>path<TAB>depth<TAB>alpha<TAB>x0<TAB>y0<TAB>x1<TAB>y1<TAB>tap<TAB>text
 //   ScreenProbe<TAB>END<TAB>n
+// and a screen that does not settle for five looks in a row once a look has been logged (a battle going on) as
+//   ScreenProbe<TAB>MOVING<TAB>frame
+// once until the next look logged.
 // kind L a label (text its text), S an atlas sprite (text its sprite name), T a texture, O another widget;
 // tap 1 when the widget's object has an enabled collider (the event camera's touch target).
 #include <algorithm>
@@ -45,6 +48,22 @@ std::string& LastLogged()
     static std::string s;
     return s;
 }
+// The looks in a row that differed from the one before since the last look logged, and whether the screen's
+// moving has been logged since.
+int& UnsettledLooks()
+{
+    static int n = 0;
+    return n;
+}
+bool& MovingLogged()
+{
+    static bool b = false;
+    return b;
+}
+// A screen that leaves the look logged last and does not settle for this many looks in a row (a battle that goes
+// on) is logged as moving, once until a look is logged again: a press that sets a screen going shows so
+// (a button's own short tween settles well within it).
+constexpr int kMovingLooks = 5;
 
 // One line of a text: tabs and line breaks shown as spaces.
 std::string OneLine(ManagedString* text)
@@ -191,9 +210,17 @@ void Game_ScreenProbe_Tick(const ZentuMethod*)
     previous = look.signature;
     // "test.ScreenProbeAll" set logs every look, settled or not (to see what keeps a screen moving).
     static const bool all = Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(game::Text("test.ScreenProbeAll"), 0) != 0;
+    int& unsettled = screen_probe::UnsettledLooks();
+    unsettled = settled ? 0 : unsettled + 1;
+    if (unsettled >= screen_probe::kMovingLooks && !screen_probe::MovingLogged() && !screen_probe::LastLogged().empty())
+    {
+        screen_probe::MovingLogged() = true;
+        game::Log(game::Text("ScreenProbe\tMOVING\t" + std::to_string(ui::FrameCount())));
+    }
     if (!all && (!settled || look.signature == screen_probe::LastLogged() || look.lines.empty()))
         return;
     screen_probe::LastLogged() = look.signature;
+    screen_probe::MovingLogged() = false;
     ++s->logged;
     char head[64];
     std::snprintf(head, sizeof head, "ScreenProbe\tBEGIN\t%d\t%d\t", s->logged, ui::FrameCount());

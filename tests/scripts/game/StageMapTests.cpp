@@ -480,6 +480,35 @@ TEST_F(StageMapTest, TheArrowsPageOneWorldAtATimeWithinTheTen)
     EXPECT_TRUE(m_Pages[8]->IsSelfActive());
 }
 
+// An arrow that cannot page is hidden: back on the first world, on past the tenth; both show between.
+TEST_F(StageMapTest, TheArrowsShowOnlyWhereTheyCanPage)
+{
+    GameObject& previous = Child(*m_Panel, "PreviousWorld");
+    GameObject& next = Child(*m_Panel, "NextWorld");
+    struct Case { int unlocked; bool previousShown, nextShown; };
+    // Stage 101 lies in world 1, 147 in 5, 195 in 10 (the stage table).
+    for (const Case& c : {Case{101, false, true}, Case{147, true, true}, Case{195, true, false}})
+    {
+        for (GameObject* page : m_Pages)
+            page->Deactivate(kNormalDeactivate);
+        Call_Game_GameState_set_UnlockedStage_Int32(c.unlocked);
+        Call_Game_MenuScreenControllerC_ShowStartWorld(m_Map);
+        EXPECT_EQ(previous.IsSelfActive(), c.previousShown) << c.unlocked;
+        EXPECT_EQ(next.IsSelfActive(), c.nextShown) << c.unlocked;
+    }
+    // Paged back from world 10 to 9 and on to 1: both show on 9, on world 1 the previous arrow goes again.
+    SendWith("ChangeWorld", ArgsOf(*m_Owner, -1));
+    EXPECT_TRUE(previous.IsSelfActive());
+    EXPECT_TRUE(next.IsSelfActive());
+    for (int i = 0; i < 8; ++i)
+        SendWith("ChangeWorld", ArgsOf(*m_Owner, -1));
+    ASSERT_EQ(m_Map->currentWorld, 1);
+    EXPECT_FALSE(previous.IsSelfActive());
+    EXPECT_TRUE(next.IsSelfActive());
+    SendWith("ChangeWorld", ArgsOf(*m_Owner, 1));
+    EXPECT_TRUE(previous.IsSelfActive());
+}
+
 TEST_F(StageMapTest, AnArrowWithoutANumberStopsAfterTheClick)
 {
     Call_Game_GameState_set_UnlockedStage_Int32(121);
