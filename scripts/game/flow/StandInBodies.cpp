@@ -44,7 +44,7 @@ void Game_MenuScreenControllerB_CloseSubPanelC(Game::MenuScreenControllerB* self
     // The hub's third sub-panel is its inventory: it closes as its own close button does (the character panel
     // back in place, the shop panel shown again), not by hiding the panel alone.
     if (self->inventoryOpen && self->subPanelC == self->inventoryPanel)
-        Call_Game_MenuScreenControllerB_CloseInventory(self);
+        self->CloseInventory();
     else
         HideIfSet(self->subPanelC);
     Note(self->received, "CloseSubPanelC");

@@ -60,9 +60,9 @@ void SendPage(int32_t page) { SendTo(kPopupObjectName, kPageMessage, BoxInt(page
 void OpenPageOverHub(Controller* self, int32_t page)
 {
     if (self->inventoryOpen)
-        Call_Game_MenuScreenControllerB_CloseInventory(self);
+        self->CloseInventory();
     else if (self->characterSubPanelOpen)
-        Call_Game_MenuScreenControllerB_ToggleCharacterSubPanel(self);
+        self->ToggleCharacterSubPanel();
     SendPage(page);
 }
 
