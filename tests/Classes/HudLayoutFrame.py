@@ -33,7 +33,6 @@ the director did not find it, it was never shown).
 Usage: HudLayoutFrame.py <player> <data folder> <tests' battle data folder> <work folder>. Exit status 77
 without an OpenGL ES context."""
 import os
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,30 +48,16 @@ GOLD = (255, 230, 77)
 BAND = (126, 5, 18)
 
 
-class Args:
-    pass
-
 
 def versus_battle(language, ticks=700):
     return ScreenCheckSession.stage_screen(language) + [("", "%s ticks:%d" % (ScreenCheckSession.ui(5, 60, -250), ticks))]
 
 
 def main():
-    args = Args()
-    args.player, args.data, args.test_data, args.work = sys.argv[1:5]
-    args.without_backing, args.language = "", "en"
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    args.screen, args.scale = (1136, 640), "0.5"
-    make, prefs, overlay, after_menus = ScreenCheckSession.RUNS["menus"]
-    status, _ = ScreenCheckSession.play(args, "menus", make("en"), prefs, overlay, after_menus,
-                                        os.path.join(args.work, "menus"), None)
-    if status == 77:
-        print("HudLayoutFrame: no OpenGL ES context here: skipped")
-        return 77
+    args = ScreenCheckSession.frame_check_args(sys.argv)
+    status = ScreenCheckSession.play_menus(args, "HudLayoutFrame")
     if status != 0:
-        print("HudLayoutFrame: the menus run ended with status %d" % status)
-        return 1
+        return status
     faults = []
     for width, height in SHAPES:
         shape = "%dx%d" % (width, height)

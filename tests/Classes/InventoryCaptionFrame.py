@@ -12,7 +12,6 @@ Usage: InventoryCaptionFrame.py <player> <data folder> <tests' battle data folde
 without an OpenGL ES context."""
 import collections
 import os
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,9 +24,6 @@ from png import decode_png  # noqa: E402
 NAME_BOXES = {"the short sword's name": (293, 125, 53, 15), "the blade's name": (353, 125, 53, 15)}
 
 
-class Args:
-    pass
-
 
 def luminance(colour):
     def linear(c):
@@ -38,21 +34,10 @@ def luminance(colour):
 
 
 def main():
-    args = Args()
-    args.player, args.data, args.test_data, args.work = sys.argv[1:5]
-    args.without_backing, args.language = "", "en"
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    args.screen, args.scale = (1136, 640), "0.5"
-    make, prefs, overlay, after_menus = ScreenCheckSession.RUNS["menus"]
-    status, _ = ScreenCheckSession.play(args, "menus", make("en"), prefs, overlay, after_menus,
-                                        os.path.join(args.work, "menus"), None)
-    if status == 77:
-        print("InventoryCaptionFrame: no OpenGL ES context here: skipped")
-        return 77
+    args = ScreenCheckSession.frame_check_args(sys.argv)
+    status = ScreenCheckSession.play_menus(args, "InventoryCaptionFrame")
     if status != 0:
-        print("InventoryCaptionFrame: the menus run ended with status %d" % status)
-        return 1
+        return status
     make, prefs, overlay, after_menus = ScreenCheckSession.RUNS["hub-detail"][:4]
     steps = make("en")
     steps = steps[:[name for name, _ in steps].index("inventory") + 1] + [("", "ticks:8")]

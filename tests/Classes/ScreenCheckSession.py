@@ -1038,6 +1038,35 @@ def name_screen(run, screen):
     return screen.level.lower()
 
 
+class FrameCheckArgs:
+    """What a frame check built on these runs hands play(): the player, the data folders and its work folder."""
+
+
+def frame_check_args(argv, screen=(1136, 640), scale="0.5", without_backing=""):
+    """The arguments of a frame check's command line (player, data, test data, work folder), its work folder made
+    anew, for play() at the given screen."""
+    args = FrameCheckArgs()
+    args.player, args.data, args.test_data, args.work = argv[1:5]
+    args.screen, args.scale, args.without_backing, args.language = screen, scale, without_backing, "en"
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    return args
+
+
+def play_menus(args, checker):
+    """The screen check's "menus" run in English, whose save the other runs start from: 0 when it ran, 77 when there
+    is no OpenGL ES context (said), else 1 (said, with the checker's name)."""
+    make, prefs, overlay, after_menus = RUNS["menus"]
+    status, _ = play(args, "menus", make("en"), prefs, overlay, after_menus, os.path.join(args.work, "menus"), None)
+    if status == 77:
+        print("%s: no OpenGL ES context here: skipped" % checker)
+        return 77
+    if status != 0:
+        print("%s: the menus run ended with status %d" % (checker, status))
+        return 1
+    return 0
+
+
 def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     """One run of the player in a bundle and home of its own; its status (77: no OpenGL ES context) and log."""
     shutil.rmtree(folder, ignore_errors=True)

@@ -16,7 +16,6 @@ its body over the bars, and the opponent's opening line ran past the screen's ed
 Usage: VersusBubbleFrame.py <player> <data folder> <tests' battle data folder> <work folder>. Exit status 77
 without an OpenGL ES context."""
 import os
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,9 +24,6 @@ sys.path.insert(0, os.path.join(HERE, "demos"))
 import ScreenCheckSession  # noqa: E402
 from png import decode_png  # noqa: E402
 
-
-class Args:
-    pass
 
 
 def dark_at(rows, channels):
@@ -71,19 +67,10 @@ def play_to(args, screen, ticks, png):
 
 
 def main():
-    args = Args()
-    args.player, args.data, args.test_data, args.work = sys.argv[1:5]
-    args.screen, args.without_backing, args.language = (1136, 640), "", "en"
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    make, prefs, overlay, after_menus = ScreenCheckSession.RUNS["menus"]
-    status, _ = ScreenCheckSession.play(args, "menus", make("en"), prefs, overlay, after_menus, os.path.join(args.work, "menus"), None)
-    if status == 77:
-        print("VersusBubbleFrame: no OpenGL ES context here: skipped")
-        return 77
+    args = ScreenCheckSession.frame_check_args(sys.argv)
+    status = ScreenCheckSession.play_menus(args, "VersusBubbleFrame")
     if status != 0:
-        print("VersusBubbleFrame: the menus run ended with status %d" % status)
-        return 1
+        return status
     faults = []
     # (the screen, the ticks into the versus battle, the frame's size, the frame's name)
     for screen, ticks, size, name in (((1136, 640), 900, (568, 320), "versus"), ((852, 640), 600, (426, 320), "versus-4x3"),
