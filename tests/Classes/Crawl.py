@@ -26,7 +26,7 @@ Usage: Crawl.py <player> <data folder> <tests' battle data folder> <work folder>
 --presses makes only the presses whose path (or keyboard:escape) matches the pattern. The buttons whose touch box
 lies on an object without a picture (the probe shows their caption only: the top bar's OPTIONS and INBOX, the hero
 kind) are pressed at their caption (--no-caption-buttons leaves them out); --game-service plays against the game's
-own service. The hub's part plays with a local player signed in to the host's game service (as the run command
+own service. The hub's and the stage screen's parts play with a local player signed in to the host's game service (as the run command
 does), whose "Please sign in" alert would otherwise hold every touch and the back key.
 --without-quit-receiver takes the managers object, the receiver of the scene flow's quit message, away (the
 screen check's test.ScreenProbeHide switches it off): the crawl must then fail on the hub's Quit, and the session
@@ -175,7 +175,7 @@ def parts(language):
                                leaf=r"^TitleRoot/LanguagePanel/(?!%s$)" % LANGUAGE_BUTTON_NAME[language])],
         "hub": [Part("hub", [("", "launch active ticks:440"), ("", "%s ticks:300" % Session.tap(3, 468, 465))],
                      player="local-player:Player")],
-        "battle": [Part("stages", Session.stage_screen(language), tutorial_done),
+        "battle": [Part("stages", Session.stage_screen(language), tutorial_done, player="local-player:Player"),
                    Part("battle", Session.ready_and_battle(language)[:-1], tutorial_done),
                    Part("results", Session.results(language)[:-4] + [("", "ticks:1800")],
                         tutorial_done + "i\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
@@ -361,7 +361,8 @@ class Crawl:
             env["VORNA_GAME_CENTER_PLAYER"] = part.player
         # A service of its own for every run: the runs' signed requests repeat one another's nonces and times (the
         # virtual clock and the seeded draws are the same), which one service would refuse as replayed.
-        server = self.start_service(folder) if self.args.game_service else None
+        # (A signed-in player's inbox asks the service too: without one, its failure's "Please sign in" alert.)
+        server = self.start_service(folder) if self.args.game_service or part.player else None
         if server is not None:
             env.update(VORNA_GAME_SERVER=server[1], NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
         try:
