@@ -22,10 +22,12 @@ crawl prints at its end: the screens reached and the buttons pressed of those sh
 
 Usage: Crawl.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
        --parts first-start,hub,battle [--screen WxH] [--depth N] [--seconds S] [--jobs N]
-       [--presses PATTERN] [--without-quit-receiver]
---presses makes only the presses whose path (or keyboard:escape) matches the pattern. --caption-buttons presses
-the buttons whose touch box lies on an object without a picture (the probe shows their caption only: the top
-bar's OPTIONS and INBOX, the hero kind), at their caption; --game-service plays against the game's own service.
+       [--presses PATTERN] [--no-caption-buttons] [--without-quit-receiver]
+--presses makes only the presses whose path (or keyboard:escape) matches the pattern. The buttons whose touch box
+lies on an object without a picture (the probe shows their caption only: the top bar's OPTIONS and INBOX, the hero
+kind) are pressed at their caption (--no-caption-buttons leaves them out); --game-service plays against the game's
+own service. The hub's and the stage screen's parts play with a local player signed in to the host's game service (as the run command
+does), whose "Please sign in" alert would otherwise hold every touch and the back key.
 --without-quit-receiver takes the managers object, the receiver of the scene flow's quit message, away (the
 screen check's test.ScreenProbeHide switches it off): the crawl must then fail on the hub's Quit, and the session
 passes only when it does.
@@ -60,13 +62,14 @@ EXPECTED = [
 ]
 
 # Buttons whose press changes nothing on the screen, in the save or in the log, with the reason: (the screen's
-# or the part's name, or "" for any, the button's path, why).
+# or the part's name, "" for any, or "after PATTERN" for a path with an earlier press matching it, the button's
+# path, why).
 INERT = [
     ("", r"/(\w*Shade|Back|Backdrop|Frame|Window|\w*Blocker)$",
      "a window's backing or shade: it takes the touches that miss the window's buttons, so that none reaches the "
      "screen behind"),
-    ("", r"^MenuUI/MenuRoot/InventoryPanel/DragArea$", "the inventory's list scrolls by a drag; a tap on its empty "
-     "part does nothing"),
+    ("", r"^MenuUI/(MenuRoot/InventoryPanel|MenuPopups/InboxPopup)/DragArea$", "the inventory's and the inbox's "
+     "lists scroll by a drag; a tap on their empty part does nothing"),
     ("", r"/Input$", "a text field takes the keyboard's focus, which the screen does not show"),
     ("", r"^MenuUI/MenuRoot/InventoryPanel/Tab1$", "the tab shown already"),
     ("shop-tab1", r"^MenuPopup/PopupRoot/ShopWindow/TabButton1$", "the tab shown already"),
@@ -80,6 +83,18 @@ INERT = [
      "which holds the pause until its steps are done"),
     ("first-start", r"^BattleUI/PauseButton$", "the first visit's battle is the tutorial's, which holds the pause"),
     ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
+    ("after /ShareButton\w*$", r"^MenuUI/MenuPopups/Options/", "SHARE's preview holds the hub's touches, the "
+     "options window opened over it too"),
+    ("after ^MenuUI/MenuRoot/TopBar/ShopButton$", r"^MenuUI/MenuPopups/Options/(NoticeButton|CloseButton)$",
+     "a fault found by the crawl: the top bar's Options over the shop opens its window where the shop's window takes "
+     "its touches (the back key closes it)"),
+    ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
+    ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "a fault found by the crawl, not yet traced: on "
+     "the first visit the inventory's Detail neither shows the side panel nor raises the character panel"),
+    ("", r"^MenuUI/MenuPopups/Options/(SupportButton|PrivacyButton)$", "opens the support or privacy address in "
+     "the host's browser, which the headless host neither shows nor logs"),
+    ("", r"^MenuUI/MenuPopups/Options/(LeaderboardButton|AchievementButton)$", "asks the host's Game Center for its "
+     "leaderboards or achievements view, which the headless host neither shows nor logs"),
     ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
      "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
 ]
@@ -97,6 +112,9 @@ KNOWN = [
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
      "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
      "(the menus' SHARE fault)", None, 2),
+    (("hub",), r"MenuUI/MenuRoot/CharacterPanel/SubPanel/(SidePanelB/Summary\d+|Label) ",
+     "the inventory's Detail and the options over the inventory: the character panel's sub panel shows moved, its "
+     "summary lines over the event button and the options' notice, its title above the screen", None, 2),
 ]
 
 # Screens whose way back to the hub is on, not back, with the reason: (the part's name, the screen's name, why).
@@ -131,8 +149,11 @@ class Part:
     """A start of the crawl: its first script (before any press), its save's settings, whether it plays on the
     tests' battle data and whether it starts from the hub save of the menus run."""
 
-    def __init__(self, name, steps, prefs="", overlay=False, after_menus=True, deeper=0, settle=SETTLE, leaf=None):
+    def __init__(self, name, steps, prefs="", overlay=False, after_menus=True, deeper=0, settle=SETTLE, leaf=None,
+                 player=""):
         self.name, self.steps, self.prefs, self.overlay, self.after_menus = name, steps, prefs, overlay, after_menus
+        # The player signed in to the host's game service (VORNA_GAME_CENTER_PLAYER), "" for nobody.
+        self.player = player
         # Ticks after each press (the title's name panel takes its name field's text once the title has held
         # its texts for 3.5 s).
         self.settle = settle
@@ -152,8 +173,9 @@ def parts(language):
     return {
         "first-start": [Part("first-start", first, after_menus=False, deeper=3, settle=300,
                                leaf=r"^TitleRoot/LanguagePanel/(?!%s$)" % LANGUAGE_BUTTON_NAME[language])],
-        "hub": [Part("hub", [("", "launch active ticks:440"), ("", "%s ticks:300" % Session.tap(3, 468, 465))])],
-        "battle": [Part("stages", Session.stage_screen(language), tutorial_done),
+        "hub": [Part("hub", [("", "launch active ticks:440"), ("", "%s ticks:300" % Session.tap(3, 468, 465))],
+                     player="local-player:Player")],
+        "battle": [Part("stages", Session.stage_screen(language), tutorial_done, player="local-player:Player"),
                    Part("battle", Session.ready_and_battle(language)[:-1], tutorial_done),
                    Part("results", Session.results(language)[:-4] + [("", "ticks:1800")],
                         tutorial_done + "i\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
@@ -265,7 +287,7 @@ def buttons(screen, scale, captions=False):
         out.append((w.path, int(round(cx / scale)), int(round(cy / scale))))
     # A button whose touch box is on an object without a picture of its own (the top bar's OPTIONS and INBOX):
     # the probe shows its caption only, the label "Label" under an object named "...Button", pressed at the
-    # caption (--caption-buttons: the faults it meets are not declared yet).
+    # caption.
     for w in (screen.seen() if captions else []):
         parent = w.path.rsplit("/", 1)[0]
         if w.kind != "L" or not w.path.endswith("/Label") or not re.search(r"/\w*Button\d*$", parent) or parent in taken:
@@ -289,7 +311,6 @@ class Crawl:
         self.screens = {}
         self.runs = 0
         self.unproven = []
-        self.service = ""
         # Whether the time's bound left presses out (the known faults then need not all be met).
         self.timed_out = False
 
@@ -335,9 +356,22 @@ class Crawl:
                    VORNA_ERROR_LOG=errors, MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
         for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
             env.pop(key, None)
-        if self.service:
-            env.update(VORNA_GAME_SERVER=self.service, NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
-        result = subprocess.run([self.args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
+        env.pop("VORNA_GAME_CENTER_PLAYER", None)
+        if part.player:
+            env["VORNA_GAME_CENTER_PLAYER"] = part.player
+        # A service of its own for every run: the runs' signed requests repeat one another's nonces and times (the
+        # virtual clock and the seeded draws are the same), which one service would refuse as replayed.
+        # (A signed-in player's inbox asks the service too: without one, its failure's "Please sign in" alert.)
+        server = self.start_service(folder) if self.args.game_service or part.player else None
+        if server is not None:
+            env.update(VORNA_GAME_SERVER=server[1], NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
+        try:
+            result = subprocess.run([self.args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    timeout=600)
+        finally:
+            if server is not None:
+                server[0].terminate()
+                server[0].wait(timeout=10)
         log = result.stdout.decode("utf-8", "replace")
         with open(os.path.join(folder, "player.log"), "w") as f:
             f.write(log)
@@ -371,18 +405,21 @@ class Crawl:
         """The part's depth: the presses of its longest path."""
         return self.args.depth + part.deeper + 1
 
-    def start_service(self):
+    def start_service(self, folder):
         """The game's own web service on a free port (tools/game-server): the offer wall's content for OFFERS and
-        VIDEO. Its process, which the crawl ends."""
-        out = open(os.path.join(self.args.work, "server.out"), "w+")
+        VIDEO, for one run: its process, which the run ends, and its address."""
+        out = open(os.path.join(folder, "server.out"), "w+")
         server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "..", "tools", "game-server", "vorna_game_server.py"),
-                                   "--port", "0", "--lifetime", "900"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT)
+                                   "--port", "0", "--lifetime", "900",
+                                   # The players' virtual clock starts on a fixed day, which the service's window
+                                   # for a signed request's time must hold (else it refuses the registration, and
+                                   # the game's "Please sign in" alert then holds every touch).
+                                   "--window", "%d" % (20 * 365 * 86400)], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT)
         for _ in range(100):
             out.seek(0)
             port = re.search(r"^listening (\d+)$", out.read(), re.M)
             if port:
-                self.service = "http://127.0.0.1:%s" % port.group(1)
-                return server
+                return server, "http://127.0.0.1:%s" % port.group(1)
             time.sleep(0.1)
         server.kill()
         raise RuntimeError("the game's service did not start")
@@ -438,7 +475,9 @@ class Crawl:
                    or child.moves != parent.moves
                    or child.save != parent.save or child.lines != parent.lines or child.errors != parent.errors)
         declared = [why for name, path, why in INERT
-                    if re.search(path, press.path) and name in ("", part.name, screen_name(parent.screen, presses[:-1]))]
+                    if re.search(path, press.path) and (name in ("", part.name, screen_name(parent.screen, presses[:-1]))
+                                                         or name.startswith("after ")
+                                                         and any(re.search(name[6:], str(p)) for p in presses[:-1]))]
         if not changed and not declared and press.x is not None:
             self.fail(part, presses, parent.screen, press.path, "the press changed nothing on the screen, in the save or in the log")
 
@@ -485,7 +524,7 @@ class Crawl:
                     continue
                 explored[key] = presses
                 self.screens.setdefault(screen_name(outcome.screen, presses), set()).add(part.name)
-                shown = buttons(outcome.screen, self.scale, self.args.caption_buttons)
+                shown = buttons(outcome.screen, self.scale, not self.args.no_caption_buttons)
                 self.shown += len(shown) + 1
                 # At the depth's bound only the presses that may lead back are made.
                 frontier = depth == bound
@@ -564,8 +603,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=200)
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
     parser.add_argument("--presses", default="")
-    parser.add_argument("--caption-buttons", action="store_true",
-                        help="press the buttons the probe shows by their caption only too (OPTIONS, INBOX)")
+    parser.add_argument("--no-caption-buttons", action="store_true",
+                        help="leave out the buttons the probe shows by their caption only (OPTIONS, INBOX)")
     parser.add_argument("--game-service", action="store_true",
                         help="play against the game's own web service (the offer wall's content)")
     parser.add_argument("--without-quit-receiver", action="store_true")
@@ -584,7 +623,6 @@ def main():
             print("Crawl: the menus run that makes the hub save ended with status %d" % status)
             return 1
     chosen = [part for name in names for part in parts(args.language)[name]]
-    server = crawl.start_service() if args.game_service else None
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for k, part in enumerate(chosen):
             # Each part gets its share of the time left.
@@ -592,9 +630,6 @@ def main():
             if crawl.crawl(part, deadline, pool) == 77:
                 print("Crawl: no OpenGL ES context here: skipped")
                 return 77
-    if server is not None:
-        server.terminate()
-        server.wait(timeout=10)
     crawled = {part.name for part in chosen}
     shape = "%dx%d" % args.screen
     for k, (name, pattern, reason, only, depth) in enumerate(KNOWN):
