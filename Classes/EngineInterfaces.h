@@ -45,6 +45,10 @@ bool CreateGfxDevice();
 class GfxDevice;
 GfxDevice* CreateGLESDeviceForAPI(int api);
 void GfxDeviceStartFrameTiming();
+// The record of the frame just presented: the player loop's seven timing sums and fixed-step count handed
+// with the present, and the device's draw calls, triangles and vertices of the frame (zero without a device).
+struct VornaFrameStats;
+void GatherFrameStats(VornaFrameStats& stats);
 
 // The player settings the shell reads (defaults are the settings' own defaults, held until the settings
 // are loaded).

@@ -252,7 +252,7 @@ void* VornaAdditionalDisplaySurface(int displayIndex) { return nullptr; }
 
 void VornaFrameStatsPresent()
 {
-    // The player loop's timings and the device's draw statistics are not gathered yet: a zeroed record.
     VornaFrameStats stats;
+    GatherFrameStats(stats);
     ShellNotifyPresent(&stats);
 }

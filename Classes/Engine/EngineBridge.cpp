@@ -161,15 +161,14 @@ void DestroyDisplaySurface(void* surface)
     DestroyRenderSurfaceGLES20(record);
 }
 
+// The player loop's timings of the frame being presented, for the present's record.
+PlayerFrameTimings gPresentedTimings;
+
 void PresentToShell(const PlayerFrameTimings& timings)
 {
-    VornaFrameStats stats;
-    const uint64_t sums[7] = {timings.fixedBehaviours, timings.physics,   timings.behaviours, timings.delayedCalls,
-                              timings.skinning,        timings.animation, timings.rendering};
-    for (int i = 0; i < 7; ++i)
-        stats.timingSums[i] = (double)sums[i];
-    stats.fixedStepCount = timings.fixedStepCount;
-    ShellNotifyPresent(&stats);
+    gPresentedTimings = timings;
+    VornaFrameStatsPresent();
+    gPresentedTimings = PlayerFrameTimings();
 }
 }
 
@@ -292,6 +291,23 @@ bool CreateGfxDevice()
     SetGfxDevice(device);
     SetPlayerPresentCallback(&PresentToShell);
     return true;
+}
+
+void GatherFrameStats(VornaFrameStats& stats)
+{
+    const PlayerFrameTimings& timings = gPresentedTimings;
+    const uint64_t sums[7] = {timings.fixedBehaviours, timings.physics,   timings.behaviours, timings.delayedCalls,
+                              timings.skinning,        timings.animation, timings.rendering};
+    for (int i = 0; i < 7; ++i)
+        stats.timingSums[i] = (double)sums[i];
+    stats.fixedStepCount = timings.fixedStepCount;
+    stats.drawCalls = stats.triangles = stats.vertices = 0;
+    if (!IsGfxDevice())
+        return;
+    const GfxDeviceFrameCounters& counters = GetGfxDevice().GetFrameStats().GetCounters();
+    stats.drawCalls = (int)counters.drawCalls;
+    stats.triangles = (int)counters.triangles;
+    stats.vertices = (int)counters.vertices;
 }
 
 // Once the first level is loaded, the device's frame statistics start timing.

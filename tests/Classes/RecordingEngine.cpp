@@ -366,6 +366,7 @@ bool CreateGfxDevice()
 }
 
 void GfxDeviceStartFrameTiming() { Note("GfxDeviceStartFrameTiming"); }
+void GatherFrameStats(VornaFrameStats& stats) { stats = VornaFrameStats(); }
 
 ShellPlayerSettings& GetShellPlayerSettings()
 {

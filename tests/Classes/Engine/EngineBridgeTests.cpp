@@ -249,6 +249,35 @@ TEST(EngineBridge, FrameTimingStartsOnTheDevice)
     SetGfxDevice(previous);
 }
 
+// The present's record carries the device's draws of the frame; without a device, none; with no present
+// handed by the player loop, no timings.
+TEST(EngineBridge, ThePresentsRecordCountsTheFramesDraws)
+{
+    GfxDevice* previous = IsGfxDevice() ? &GetGfxDevice() : nullptr;
+    SetGfxDevice(nullptr);
+    VornaFrameStats none;
+    none.drawCalls = 7;
+    GatherFrameStats(none);
+    EXPECT_EQ(none.drawCalls, 0);
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    device.GetFrameStats().ResetFrame();
+    device.GetFrameStats().AddDrawCall(2, 4);   // a quad
+    device.GetFrameStats().AddDrawCall(12, 24); // six quads
+    VornaFrameStats stats;
+    GatherFrameStats(stats);
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.triangles, 14);
+    EXPECT_EQ(stats.vertices, 28);
+    EXPECT_EQ(stats.fixedStepCount, 0);
+    for (double sum : stats.timingSums)
+        EXPECT_EQ(sum, 0.0);
+    device.GetFrameStats().ResetFrame();
+    GatherFrameStats(stats);
+    EXPECT_EQ(stats.drawCalls, 0);
+    SetGfxDevice(previous);
+}
+
 // A display that goes away: once the GPU is done, the cameras drawing into its colour surface or its depth
 // surface draw into the back buffer again (with no device running, the empty surfaces), others keep theirs.
 TEST(EngineBridge, DetachedDisplaySurfacesSendTheirCamerasBackToTheBackBuffer)
