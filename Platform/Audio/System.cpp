@@ -24,8 +24,12 @@
 //   it; an object released after its system answers as on a closed system.
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -354,6 +358,40 @@ FMOD_RESULT System::getSoftwareFormat(int* rate, FMOD_SOUND_FORMAT* format, int*
     return FMOD_OK;
 }
 
+
+namespace
+{
+// ALSA's library writes each failed step of opening a device to standard error (eight lines on a machine
+// without a sound card, under SDL's ALSA driver). Its messages go to this handler instead, which keeps the
+// last one; the open's outcome is told in one line of ours. The library is the one SDL loads, found by name
+// (nothing when it is not installed).
+char gAlsaLastMessage[256];
+
+void QuietAlsaHandler(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    (void)file, (void)line, (void)function, (void)error;
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(gAlsaLastMessage, sizeof gAlsaLastMessage, format, arguments);
+    va_end(arguments);
+}
+
+void QuietAlsaMessages()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (library == nullptr)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(&QuietAlsaHandler);
+}
+}
+
 FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
 {
     std::lock_guard<std::mutex> serial(impl->deviceLock);
@@ -381,6 +419,7 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
     if (output == FMOD_OUTPUTTYPE_AUTODETECT && platform != nullptr && std::strcmp(platform, "sdl") == 0)
     {
         // SDL audio when a device opens; the null output otherwise.
+        QuietAlsaMessages();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         {
             subsystemUp = true;
@@ -393,6 +432,9 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
             want.userdata = impl;
             device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         }
+        if (device == 0)
+            fprintf(stderr, "sound: no output device (%s); the sounds play silently\n",
+                    gAlsaLastMessage[0] != 0 ? gAlsaLastMessage : SDL_GetError());
     }
     // Without a device the subsystem stays up until close(): quitting it now would wait for SDL's device-watch
     // thread to finish its sleep, a tenth of a second of the start-up on a machine without a sound card.

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "Platform/Audio/fmod.h"
 #include "tests/Platform/Audio/KitTestSupport.h"
@@ -197,3 +201,59 @@ TEST(SdlOutput, ADeviceThatDoesNotOpenKeepsTheSubsystemUntilTheSystemCloses)
     EXPECT_EQ(system->release(), FMOD_OK);
 }
 } // namespace
+
+namespace
+{
+// Standard error's text written while the body runs.
+template <class Body>
+std::string StandardErrorOf(Body body)
+{
+    char path[] = "/tmp/vorna-stderr-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0)
+        return "(no temporary file)";
+    fflush(stderr);
+    const int saved = dup(2);
+    dup2(file, 2);
+    body();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    char buffer[512];
+    lseek(file, 0, SEEK_SET);
+    for (ssize_t n; (n = read(file, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(file);
+    unlink(path);
+    return text;
+}
+}
+
+// Without a sound card, SDL's ALSA driver fails to open the default device: the ALSA library's own error lines
+// stay off standard error, and the kit says once that the sounds play silently, on the null output.
+TEST(SdlOutput, NoSoundCardIsOneLineAndTheNullOutput)
+{
+    ScopedVariable platform("VORNA_PLATFORM", "sdl");
+    ScopedVariable driver("SDL_AUDIODRIVER", "alsa");
+    ScopedVariable card("ALSA_CARD", "vorna-no-such-card");
+    for (int round = 0; round < 2; ++round)
+    {
+        FMOD::System* system = nullptr;
+        ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+        FMOD_RESULT init = FMOD_ERR_INVALID_PARAM;
+        const std::string text = StandardErrorOf([&] { init = system->init(8, FMOD_INIT_NORMAL, nullptr); });
+        ASSERT_EQ(init, FMOD_OK);
+        std::vector<float> block(2 * 16);
+        const bool onTheNullOutput = system->mixNullOutput(block.data(), 16) == FMOD_OK;
+        EXPECT_EQ(system->close(), FMOD_OK);
+        EXPECT_EQ(system->release(), FMOD_OK);
+        if (!onTheNullOutput)
+            GTEST_SKIP() << "a sound device opened here";
+        EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+        const size_t line = text.find("sound: no output device (");
+        EXPECT_NE(line, std::string::npos) << text;
+        EXPECT_EQ(text.find("sound: no output device (", line + 1), std::string::npos) << text;
+        EXPECT_NE(text.find("); the sounds play silently\n"), std::string::npos) << text;
+    }
+}
