@@ -58,6 +58,31 @@ class GameScriptTest : public ScriptComponentTest
 {
 protected:
     static constexpr uint32_t kRandomSeed = 20240611u;
+    // Managed texts, the managed wrapper of an engine object, script assets named after their class, and what
+    // a managed call raised.
+    static zentu::vm::ManagedString* Str(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+    static std::string Text(zentu::vm::ManagedString* s)
+    {
+        return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
+    }
+    template <typename T = VornaEngine_Object_t>
+    static T* Wrap(Object* object)
+    {
+        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
+    }
+    // The script asset of a game class, named after it as its file is, so that it can be added by type.
+    MonoScript* NamedScript(const char* className)
+    {
+        MonoScript* script = Script(className);
+        script->SetName(className);
+        return script;
+    }
+    // "<class>: <message>" of what the call raised; empty when it returned.
+    template <typename F>
+    static std::string Raised(F f)
+    {
+        return test_support::RaisedBy(f);
+    }
     // The first game object of that name, inactive ones too (null when there is none).
     static GameObject* NamedObject(const char* name)
     {
@@ -138,36 +163,6 @@ private:
         if (auto* roots = Statics_Game_Root()->allRoots)
             Call_System_Collections_Generic_List_1_Game_Root_Clear(roots);
         Statics_Game_Panel()->processedFrame = -1;
-    }
-};
-
-// Helpers of the game's script tests: managed texts, the managed wrapper of an engine object, script
-// assets named after their class, and what a managed call raised.
-class GameScriptHelpers : public GameScriptTest
-{
-protected:
-    static zentu::vm::ManagedString* Str(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
-    static std::string Text(zentu::vm::ManagedString* s)
-    {
-        return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
-    }
-    template <typename T = VornaEngine_Object_t>
-    static T* Wrap(Object* object)
-    {
-        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
-    }
-    // The script asset of a game class, named after it as its file is, so that it can be added by type.
-    MonoScript* NamedScript(const char* className)
-    {
-        MonoScript* script = Script(className);
-        script->SetName(className);
-        return script;
-    }
-    // "<class>: <message>" of what the call raised; empty when it returned.
-    template <typename F>
-    static std::string Raised(F f)
-    {
-        return test_support::RaisedBy(f);
     }
 };
 
