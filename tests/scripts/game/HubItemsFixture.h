@@ -35,7 +35,6 @@ protected:
     {
         MenuScreensTest::RegisterExtraClasses();
         RegisterClass_ParticleSystem();
-        RegisterClass_SpriteRenderer();
     }
     void SetUp() override
     {
