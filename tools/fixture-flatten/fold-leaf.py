@@ -78,8 +78,11 @@ def main(argv):
         sys.exit(f"{parent} is defined after {args.leaf}")
     indent_alias = re.match(r"[ \t]*", text[start:]).group(0)
     alias = f"{indent_alias}using {args.leaf} = {parent};"
-    insertion = "\n    // ---- for the " + args.leaf + " tests ----\n" + members.rstrip("\n") + "\n"
     close = pend - 2  # the parent's `}` of `};`
+    parent_body = parent_text[pspan[1]:close]
+    labels = re.findall(r"^\s*(public|protected|private)\s*:", parent_body, re.M)
+    access = "" if labels and labels[-1] == "protected" else "\nprotected:"
+    insertion = access + "\n    // ---- for the " + args.leaf + " tests ----\n" + members.rstrip("\n") + "\n"
     if parent_path == path:
         new_text = text[:close] + insertion + text[close:start] + alias + text[end:]
     else:

@@ -346,6 +346,10 @@ TEST_F(ClothTest, WithoutRandomAccelerationTheExternalOneIsHandedOnExactly)
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Physics/ClothRenderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Platform/Host/SystemInfo.h"
+#include "Runtime/Physics/SkinnedCloth.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -374,6 +378,52 @@ protected:
         return bindings;
     }
     RecordingGfxDevice device;
+
+    // ---- for the SkinnedClothTest tests ----
+    SkinnedCloth* MakeSleeve(int n, float maxDistance)
+    {
+        GameObject* holder = MakeObject("Sleeve", Vector3f(0, 0, 0));
+        Mesh* mesh = Grid(n, 1);
+        AddComponent<SkinnedMeshRenderer>(holder, [&](SkinnedMeshRenderer& r) { r.SetMesh(mesh); });
+        auto* cloth = AddComponent<SkinnedCloth>(holder,
+                                                 [&](SkinnedCloth& c)
+                                                 {
+                                                     c.m_Coefficients.assign(size_t(n * n), ClothConstrainCoefficients{});
+                                                     for (ClothConstrainCoefficients& k : c.m_Coefficients)
+                                                         k.maxDistance = maxDistance;
+                                                 });
+        skinned.assign(size_t(n * n) * 6, 0.0f);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                float* v = &skinned[size_t(j * n + i) * 6];
+                v[0] = -0.5f + float(i) / float(n - 1);
+                v[1] = 1;
+                v[2] = -0.5f + float(j) / float(n - 1);
+                v[4] = 1; // normal up
+            }
+        anchors = skinned;
+        return cloth;
+    }
+    // One frame: late update, the skinned vertices handed over, the skinned-cloth pass.
+    void Frame(SkinnedCloth& cloth)
+    {
+        cloth.LateUpdateWithTime(0.02f, 50.0f);
+        skinned = anchors;
+        cloth.SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
+        StepSkinnedCloths(0.02f, 0.02f);
+    }
+    float Farthest() const
+    {
+        float worst = 0;
+        for (size_t v = 0; v < skinned.size(); v += 6)
+        {
+            const float dx = skinned[v] - anchors[v], dy = skinned[v + 1] - anchors[v + 1], dz = skinned[v + 2] - anchors[v + 2];
+            worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
+        }
+        return worst;
+    }
+    std::vector<float> skinned, anchors;
 };
 
 TEST_F(ClothRendererTest, UploadsTheSimulatedVerticesWithWhiteColoursAndRecordsWhatIsMissing)
@@ -441,63 +491,12 @@ TEST_F(ClothRendererTest, AnUnseenClothPausesUnlessThatIsSwitchedOff)
 }
 } // namespace
 
-#include "Runtime/Mesh/SkinnedMeshRenderer.h"
-#include "Platform/Host/SystemInfo.h"
-#include "Runtime/Physics/SkinnedCloth.h"
-#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
 // A skinned cloth fed with skinned vertices of its own making: positions and normals interleaved, 24 bytes a
 // vertex, the sheet one metre above its mesh.
-class SkinnedClothTest : public ClothRendererTest
-{
-protected:
-    SkinnedCloth* MakeSleeve(int n, float maxDistance)
-    {
-        GameObject* holder = MakeObject("Sleeve", Vector3f(0, 0, 0));
-        Mesh* mesh = Grid(n, 1);
-        AddComponent<SkinnedMeshRenderer>(holder, [&](SkinnedMeshRenderer& r) { r.SetMesh(mesh); });
-        auto* cloth = AddComponent<SkinnedCloth>(holder,
-                                                 [&](SkinnedCloth& c)
-                                                 {
-                                                     c.m_Coefficients.assign(size_t(n * n), ClothConstrainCoefficients{});
-                                                     for (ClothConstrainCoefficients& k : c.m_Coefficients)
-                                                         k.maxDistance = maxDistance;
-                                                 });
-        skinned.assign(size_t(n * n) * 6, 0.0f);
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i)
-            {
-                float* v = &skinned[size_t(j * n + i) * 6];
-                v[0] = -0.5f + float(i) / float(n - 1);
-                v[1] = 1;
-                v[2] = -0.5f + float(j) / float(n - 1);
-                v[4] = 1; // normal up
-            }
-        anchors = skinned;
-        return cloth;
-    }
-    // One frame: late update, the skinned vertices handed over, the skinned-cloth pass.
-    void Frame(SkinnedCloth& cloth)
-    {
-        cloth.LateUpdateWithTime(0.02f, 50.0f);
-        skinned = anchors;
-        cloth.SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
-        StepSkinnedCloths(0.02f, 0.02f);
-    }
-    float Farthest() const
-    {
-        float worst = 0;
-        for (size_t v = 0; v < skinned.size(); v += 6)
-        {
-            const float dx = skinned[v] - anchors[v], dy = skinned[v + 1] - anchors[v + 1], dz = skinned[v + 2] - anchors[v + 2];
-            worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
-        }
-        return worst;
-    }
-    std::vector<float> skinned, anchors;
-};
+using SkinnedClothTest = ClothRendererTest;
 
 TEST_F(SkinnedClothTest, ParticlesStayWithinTheirDistanceWhichFadesInOverATenthOfASecond)
 {
