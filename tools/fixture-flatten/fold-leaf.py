@@ -4,16 +4,55 @@ to the end of its parent's body (in the same file, or in the header that defines
 becomes an alias of the parent, so its tests keep their suite name, their bodies and their assertions while
 the chain loses a class. A leaf that sets up or tears down anything of its own (SetUp, TearDown,
 SetUpTestSuite, TearDownTestSuite, a Register...Classes override, a constructor or destructor) is refused: its
-set-up is not the parent's.
+set-up is not the parent's. So is a leaf that defines a member function of a name its parent or any class
+above it defines: in the leaf's tests that name meant the leaf's, in the parent's tests the parent's, and one
+class cannot keep both meanings apart.
 
 Usage: fold-leaf.py --root TREE FILE LEAF [PARENT_FILE]
 Prints what it moved; the build and the tests' list (--gtest_list_tests, before and after) are the check.
 """
 
 import argparse
+import importlib.util
 import os
 import re
 import sys
+
+# A member function defined at the class's own level (four spaces in), by its name.
+MEMBER_FUNCTION = re.compile(r"^    (?=[A-Za-z_])(?!return\b|if\b|for\b|while\b|using\b)(?:static |virtual |inline |constexpr )*"
+                             r"(?:template <[^>]*>\s*)?[\w:<>\*&, ]*?[\s\*&](\w+)\s*\(", re.M)
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "tools", "fixtures",
+                       "check-fixture-depth.py")
+
+
+def checker():
+    spec = importlib.util.spec_from_file_location("check_fixture_depth", CHECKER)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def functions_above(depth, tree, name, path, arguments=(), seen=None):
+    """The member functions the class and every class above it define (a template's parameter followed to
+    the class given for it)."""
+    seen = set() if seen is None else seen
+    found = tree.lookup(tree.classes, name, path)
+    if found is None or name in seen or name in depth.GTEST_BASES:
+        return set()
+    seen.add(name)
+    file, bases, params, _ = found
+    span = class_span(tree.files[file], name)
+    names = set(MEMBER_FUNCTION.findall(tree.files[file][span[1]:span[2]])) if span else set()
+    for qualified, base, base_arguments in bases:
+        lookup = file
+        if base in params:
+            index = params.index(base)
+            if index >= len(arguments):
+                continue
+            qualified, base, base_arguments = depth.base_name(arguments[index])
+            lookup = path
+        names |= functions_above(depth, tree, base, lookup, base_arguments, seen)
+    return names
 
 REFUSED = re.compile(r"\b(SetUp|TearDown|SetUpTestSuite|TearDownTestSuite|SetUpTestCase|TearDownTestCase|"
                      r"Register\w*Classes|TestBody)\s*\(")
@@ -67,6 +106,13 @@ def main(argv):
     members = re.sub(r"^\s*(protected|public|private)\s*:\s*\n", "", body.strip("\n") + "\n", count=1)
     if re.search(r"^\s*(public|private)\s*:", members, re.M):
         sys.exit(f"{args.leaf}: changes access inside its body; fold it by hand")
+
+    depth = checker()
+    tree = depth.Tree(args.root, ["tests"])
+    shared = set(MEMBER_FUNCTION.findall(depth.strip_comments_and_strings(members))) & functions_above(
+        depth, tree, parent.split("::")[-1], os.path.relpath(path, args.root))
+    if shared:
+        sys.exit(f"{args.leaf}: defines {', '.join(sorted(shared))}, as {parent} or a class above it does; not folded")
 
     parent_path = os.path.join(args.root, args.parent_file) if args.parent_file else path
     parent_text = text if parent_path == path else open(parent_path, encoding="utf-8").read()
