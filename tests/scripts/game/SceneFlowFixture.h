@@ -74,7 +74,7 @@ struct FlowScenes
     }
 };
 
-class SceneFlowTest : public GameStartTest
+class SceneFlowTest : public CsvTableTest, protected GameStart
 {
 protected:
     void RegisterExtraClasses() override
@@ -95,7 +95,9 @@ protected:
     }
     void SetUp() override
     {
-        GameStartTest::SetUp();
+        GameStart::BeforeTables(true);
+        CsvTableTest::SetUp();
+        GameStart::AfterTables([this](const std::string& name) { PutShippedTable(name); });
         PutShippedTable("facility_levels");
         Statics_Game_FacilityLevelTable()->s_Records = nullptr;
         Statics_Game_FacilityLevelTable()->s_Instance = nullptr;
@@ -135,7 +137,8 @@ protected:
         DeleteObject(m_Build);
         SetManagerInTable(kInputManager, nullptr);
         DeleteObject(m_Input);
-        GameStartTest::TearDown();
+        GameStart::End();
+        CsvTableTest::TearDown();
     }
 
     // Every object the test made but the data root, destroyed now (a table case starts over).
