@@ -191,13 +191,13 @@ inline void DestroyNamedObject(const char* name)
 
 } // namespace game_test
 
-// Game scripts over an empty save: the engine's preferences are the shell's user-defaults store in a
-// home folder of this process, emptied before each test and removed when the process exits.
-class GameSaveTest : public GameScriptTest
+// An empty save for game scripts: the engine's preferences are the shell's user-defaults store in a home
+// folder of this process, emptied by `Use` (a fixture calls it before its script set-up) and removed when
+// the process exits.
+struct EmptySave
 {
-public:
     // The engine's preferences on an emptied store in this process's home folder (made on first use).
-    static void UseEmptySave()
+    static void Use()
     {
         if (getenv("VORNA_HOME") == nullptr)
         {
@@ -211,13 +211,6 @@ public:
         HostUserDefaults::Standard().RemoveAll();
         InstallUserDefaultsPreferenceStore();
     }
-
-protected:
-    void SetUp() override
-    {
-        UseEmptySave();
-        GameScriptTest::SetUp();
-    }
     // The store is dropped unsaved first, so that its own save at exit finds nothing to write back.
     static void RemoveHome()
     {
@@ -227,13 +220,5 @@ protected:
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);
         }
-    }
-    // Names of the objects scripts made during the test, destroyed before the fixture's own.
-    virtual std::vector<const char*> ScriptMadeObjects() const { return {}; }
-    void TearDown() override
-    {
-        for (const char* name : ScriptMadeObjects())
-            game_test::DestroyNamedObject(name);
-        GameScriptTest::TearDown();
     }
 };

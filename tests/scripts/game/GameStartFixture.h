@@ -28,7 +28,7 @@ struct GameStart
     static void BeforeTables(bool freshSave)
     {
         if (freshSave)
-            GameSaveTest::UseEmptySave();
+            EmptySave::Use();
         else
             InstallUserDefaultsPreferenceStore();
         InstallTrustedClockServices();
