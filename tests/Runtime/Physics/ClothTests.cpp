@@ -363,6 +363,8 @@ protected:
         RendererScene::Destroy();
         RendererScene::Create();
         ClothTest::SetUp();
+        // No skinned cloth scene of an earlier test: each starts from an empty pool.
+        ReleaseClothScenes();
     }
     void TearDown() override
     {
@@ -424,6 +426,52 @@ protected:
         return worst;
     }
     std::vector<float> skinned, anchors;
+
+    // ---- for the SkinnedClothRendererTest tests ----
+    SkinnedCloth* MakeBody(float maxDistance)
+    {
+        Mesh* mesh = Grid(3, 1);
+        Matrix4x4f bindPose;
+        bindPose.SetIdentity();
+        mesh->SetBindposes(&bindPose, 1);
+        std::vector<BoneInfluence> skin(9);
+        for (BoneInfluence& influence : skin)
+            influence.weight[0] = 1, influence.boneIndex[0] = 0;
+        EXPECT_TRUE(mesh->SetBoneWeights(skin.data(), uint32_t(skin.size())));
+        GameObject* body = MakeObject("Body", Vector3f(0, 2, 0));
+        const float h = std::sqrt(0.5f);
+        body->GetTransform().SetRotation(Quaternionf(0, 0, h, h));
+        Transform* bone = &MakeObject("Bone", Vector3f(1, 3, 0))->GetTransform();
+        renderer = AddComponent<SkinnedMeshRenderer>(body,
+                                                     [&](SkinnedMeshRenderer& r)
+                                                     {
+                                                         r.SetMesh(mesh);
+                                                         r.SetBones({PPtr<Transform>(bone)});
+                                                     });
+        renderer->OnBecameVisibleHandler();
+        return AddComponent<SkinnedCloth>(body,
+                                          [&](SkinnedCloth& c)
+                                          { c.m_Coefficients.assign(9, ClothConstrainCoefficients{maxDistance, 0, 0.5f, 0}); });
+    }
+    // One frame of the player's cloth pass: skinning pass 0, the step, the copy into the skin buffers.
+    std::vector<SkinnedMeshRenderer*> Pass(SkinnedCloth& cloth)
+    {
+        cloth.LateUpdateWithTime(0.02f, 50.0f);
+        std::vector<SkinnedMeshRenderer*> skinned;
+        SkinVisibleRenderers(0, &skinned);
+        StepSkinnedCloths(0.02f, 0.02f);
+        CopyClothVerticesToBuffers(skinned);
+        return skinned;
+    }
+    Vector3f Drawn(int vertex, int channelOffset = 0) const
+    {
+        const auto* buffer = static_cast<const RecordingVBO*>(renderer->GetSkinBuffer());
+        const StreamInfo& stream = buffer->GetStream(0);
+        Vector3f p;
+        std::memcpy(&p, buffer->GetVertexData().data() + stream.offset + size_t(vertex) * stream.stride + channelOffset, 12);
+        return p;
+    }
+    SkinnedMeshRenderer* renderer = nullptr;
 };
 
 TEST_F(ClothRendererTest, UploadsTheSimulatedVerticesWithWhiteColoursAndRecordsWhatIsMissing)
@@ -691,60 +739,7 @@ namespace
 // whole 3 x 3 sheet (bind pose identity), so a mesh point (x, 0, z) is skinned to the world point
 // (x + 1, 3, z): relative to the body (x + 1, 1, z) in world axes, and (1, -(x + 1), z) in the body's
 // frame, which the skin buffer holds.
-class SkinnedClothRendererTest : public ClothRendererTest
-{
-protected:
-    void SetUp() override
-    {
-        ClothRendererTest::SetUp();
-        ResetSkinnedClothScene();
-    }
-    static void ResetSkinnedClothScene() { ReleaseClothScenes(); }
-    SkinnedCloth* MakeBody(float maxDistance)
-    {
-        Mesh* mesh = Grid(3, 1);
-        Matrix4x4f bindPose;
-        bindPose.SetIdentity();
-        mesh->SetBindposes(&bindPose, 1);
-        std::vector<BoneInfluence> skin(9);
-        for (BoneInfluence& influence : skin)
-            influence.weight[0] = 1, influence.boneIndex[0] = 0;
-        EXPECT_TRUE(mesh->SetBoneWeights(skin.data(), uint32_t(skin.size())));
-        GameObject* body = MakeObject("Body", Vector3f(0, 2, 0));
-        const float h = std::sqrt(0.5f);
-        body->GetTransform().SetRotation(Quaternionf(0, 0, h, h));
-        Transform* bone = &MakeObject("Bone", Vector3f(1, 3, 0))->GetTransform();
-        renderer = AddComponent<SkinnedMeshRenderer>(body,
-                                                     [&](SkinnedMeshRenderer& r)
-                                                     {
-                                                         r.SetMesh(mesh);
-                                                         r.SetBones({PPtr<Transform>(bone)});
-                                                     });
-        renderer->OnBecameVisibleHandler();
-        return AddComponent<SkinnedCloth>(body,
-                                          [&](SkinnedCloth& c)
-                                          { c.m_Coefficients.assign(9, ClothConstrainCoefficients{maxDistance, 0, 0.5f, 0}); });
-    }
-    // One frame of the player's cloth pass: skinning pass 0, the step, the copy into the skin buffers.
-    std::vector<SkinnedMeshRenderer*> Pass(SkinnedCloth& cloth)
-    {
-        cloth.LateUpdateWithTime(0.02f, 50.0f);
-        std::vector<SkinnedMeshRenderer*> skinned;
-        SkinVisibleRenderers(0, &skinned);
-        StepSkinnedCloths(0.02f, 0.02f);
-        CopyClothVerticesToBuffers(skinned);
-        return skinned;
-    }
-    Vector3f Drawn(int vertex, int channelOffset = 0) const
-    {
-        const auto* buffer = static_cast<const RecordingVBO*>(renderer->GetSkinBuffer());
-        const StreamInfo& stream = buffer->GetStream(0);
-        Vector3f p;
-        std::memcpy(&p, buffer->GetVertexData().data() + stream.offset + size_t(vertex) * stream.stride + channelOffset, 12);
-        return p;
-    }
-    SkinnedMeshRenderer* renderer = nullptr;
-};
+using SkinnedClothRendererTest = ClothRendererTest;
 
 TEST_F(SkinnedClothRendererTest, TheClothPassAnchorsTheClothOnTheSkinAndDrawsItsResultInTheBodysFrame)
 {
