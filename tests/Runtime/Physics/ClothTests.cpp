@@ -346,6 +346,10 @@ TEST_F(ClothTest, WithoutRandomAccelerationTheExternalOneIsHandedOnExactly)
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Physics/ClothRenderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Platform/Host/SystemInfo.h"
+#include "Runtime/Physics/SkinnedCloth.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -359,6 +363,8 @@ protected:
         RendererScene::Destroy();
         RendererScene::Create();
         ClothTest::SetUp();
+        // No skinned cloth scene of an earlier test: each starts from an empty pool.
+        ReleaseClothScenes();
     }
     void TearDown() override
     {
@@ -374,6 +380,98 @@ protected:
         return bindings;
     }
     RecordingGfxDevice device;
+
+    // ---- for the SkinnedClothTest tests ----
+    SkinnedCloth* MakeSleeve(int n, float maxDistance)
+    {
+        GameObject* holder = MakeObject("Sleeve", Vector3f(0, 0, 0));
+        Mesh* mesh = Grid(n, 1);
+        AddComponent<SkinnedMeshRenderer>(holder, [&](SkinnedMeshRenderer& r) { r.SetMesh(mesh); });
+        auto* cloth = AddComponent<SkinnedCloth>(holder,
+                                                 [&](SkinnedCloth& c)
+                                                 {
+                                                     c.m_Coefficients.assign(size_t(n * n), ClothConstrainCoefficients{});
+                                                     for (ClothConstrainCoefficients& k : c.m_Coefficients)
+                                                         k.maxDistance = maxDistance;
+                                                 });
+        skinned.assign(size_t(n * n) * 6, 0.0f);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                float* v = &skinned[size_t(j * n + i) * 6];
+                v[0] = -0.5f + float(i) / float(n - 1);
+                v[1] = 1;
+                v[2] = -0.5f + float(j) / float(n - 1);
+                v[4] = 1; // normal up
+            }
+        anchors = skinned;
+        return cloth;
+    }
+    // One frame: late update, the skinned vertices handed over, the skinned-cloth pass.
+    void Frame(SkinnedCloth& cloth)
+    {
+        cloth.LateUpdateWithTime(0.02f, 50.0f);
+        skinned = anchors;
+        cloth.SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
+        StepSkinnedCloths(0.02f, 0.02f);
+    }
+    float Farthest() const
+    {
+        float worst = 0;
+        for (size_t v = 0; v < skinned.size(); v += 6)
+        {
+            const float dx = skinned[v] - anchors[v], dy = skinned[v + 1] - anchors[v + 1], dz = skinned[v + 2] - anchors[v + 2];
+            worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
+        }
+        return worst;
+    }
+    std::vector<float> skinned, anchors;
+
+    // ---- for the SkinnedClothRendererTest tests ----
+    SkinnedCloth* MakeBody(float maxDistance)
+    {
+        Mesh* mesh = Grid(3, 1);
+        Matrix4x4f bindPose;
+        bindPose.SetIdentity();
+        mesh->SetBindposes(&bindPose, 1);
+        std::vector<BoneInfluence> skin(9);
+        for (BoneInfluence& influence : skin)
+            influence.weight[0] = 1, influence.boneIndex[0] = 0;
+        EXPECT_TRUE(mesh->SetBoneWeights(skin.data(), uint32_t(skin.size())));
+        GameObject* body = MakeObject("Body", Vector3f(0, 2, 0));
+        const float h = std::sqrt(0.5f);
+        body->GetTransform().SetRotation(Quaternionf(0, 0, h, h));
+        Transform* bone = &MakeObject("Bone", Vector3f(1, 3, 0))->GetTransform();
+        renderer = AddComponent<SkinnedMeshRenderer>(body,
+                                                     [&](SkinnedMeshRenderer& r)
+                                                     {
+                                                         r.SetMesh(mesh);
+                                                         r.SetBones({PPtr<Transform>(bone)});
+                                                     });
+        renderer->OnBecameVisibleHandler();
+        return AddComponent<SkinnedCloth>(body,
+                                          [&](SkinnedCloth& c)
+                                          { c.m_Coefficients.assign(9, ClothConstrainCoefficients{maxDistance, 0, 0.5f, 0}); });
+    }
+    // One frame of the player's cloth pass: skinning pass 0, the step, the copy into the skin buffers.
+    std::vector<SkinnedMeshRenderer*> Pass(SkinnedCloth& cloth)
+    {
+        cloth.LateUpdateWithTime(0.02f, 50.0f);
+        std::vector<SkinnedMeshRenderer*> skinned;
+        SkinVisibleRenderers(0, &skinned);
+        StepSkinnedCloths(0.02f, 0.02f);
+        CopyClothVerticesToBuffers(skinned);
+        return skinned;
+    }
+    Vector3f Drawn(int vertex, int channelOffset = 0) const
+    {
+        const auto* buffer = static_cast<const RecordingVBO*>(renderer->GetSkinBuffer());
+        const StreamInfo& stream = buffer->GetStream(0);
+        Vector3f p;
+        std::memcpy(&p, buffer->GetVertexData().data() + stream.offset + size_t(vertex) * stream.stride + channelOffset, 12);
+        return p;
+    }
+    SkinnedMeshRenderer* renderer = nullptr;
 };
 
 TEST_F(ClothRendererTest, UploadsTheSimulatedVerticesWithWhiteColoursAndRecordsWhatIsMissing)
@@ -441,63 +539,12 @@ TEST_F(ClothRendererTest, AnUnseenClothPausesUnlessThatIsSwitchedOff)
 }
 } // namespace
 
-#include "Runtime/Mesh/SkinnedMeshRenderer.h"
-#include "Platform/Host/SystemInfo.h"
-#include "Runtime/Physics/SkinnedCloth.h"
-#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
 // A skinned cloth fed with skinned vertices of its own making: positions and normals interleaved, 24 bytes a
 // vertex, the sheet one metre above its mesh.
-class SkinnedClothTest : public ClothRendererTest
-{
-protected:
-    SkinnedCloth* MakeSleeve(int n, float maxDistance)
-    {
-        GameObject* holder = MakeObject("Sleeve", Vector3f(0, 0, 0));
-        Mesh* mesh = Grid(n, 1);
-        AddComponent<SkinnedMeshRenderer>(holder, [&](SkinnedMeshRenderer& r) { r.SetMesh(mesh); });
-        auto* cloth = AddComponent<SkinnedCloth>(holder,
-                                                 [&](SkinnedCloth& c)
-                                                 {
-                                                     c.m_Coefficients.assign(size_t(n * n), ClothConstrainCoefficients{});
-                                                     for (ClothConstrainCoefficients& k : c.m_Coefficients)
-                                                         k.maxDistance = maxDistance;
-                                                 });
-        skinned.assign(size_t(n * n) * 6, 0.0f);
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i)
-            {
-                float* v = &skinned[size_t(j * n + i) * 6];
-                v[0] = -0.5f + float(i) / float(n - 1);
-                v[1] = 1;
-                v[2] = -0.5f + float(j) / float(n - 1);
-                v[4] = 1; // normal up
-            }
-        anchors = skinned;
-        return cloth;
-    }
-    // One frame: late update, the skinned vertices handed over, the skinned-cloth pass.
-    void Frame(SkinnedCloth& cloth)
-    {
-        cloth.LateUpdateWithTime(0.02f, 50.0f);
-        skinned = anchors;
-        cloth.SetUpSkinnedBuffers(skinned.data(), skinned.data() + 3, nullptr, 24);
-        StepSkinnedCloths(0.02f, 0.02f);
-    }
-    float Farthest() const
-    {
-        float worst = 0;
-        for (size_t v = 0; v < skinned.size(); v += 6)
-        {
-            const float dx = skinned[v] - anchors[v], dy = skinned[v + 1] - anchors[v + 1], dz = skinned[v + 2] - anchors[v + 2];
-            worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
-        }
-        return worst;
-    }
-    std::vector<float> skinned, anchors;
-};
+using SkinnedClothTest = ClothRendererTest;
 
 TEST_F(SkinnedClothTest, ParticlesStayWithinTheirDistanceWhichFadesInOverATenthOfASecond)
 {
@@ -692,60 +739,7 @@ namespace
 // whole 3 x 3 sheet (bind pose identity), so a mesh point (x, 0, z) is skinned to the world point
 // (x + 1, 3, z): relative to the body (x + 1, 1, z) in world axes, and (1, -(x + 1), z) in the body's
 // frame, which the skin buffer holds.
-class SkinnedClothRendererTest : public ClothRendererTest
-{
-protected:
-    void SetUp() override
-    {
-        ClothRendererTest::SetUp();
-        ResetSkinnedClothScene();
-    }
-    static void ResetSkinnedClothScene() { ReleaseClothScenes(); }
-    SkinnedCloth* MakeBody(float maxDistance)
-    {
-        Mesh* mesh = Grid(3, 1);
-        Matrix4x4f bindPose;
-        bindPose.SetIdentity();
-        mesh->SetBindposes(&bindPose, 1);
-        std::vector<BoneInfluence> skin(9);
-        for (BoneInfluence& influence : skin)
-            influence.weight[0] = 1, influence.boneIndex[0] = 0;
-        EXPECT_TRUE(mesh->SetBoneWeights(skin.data(), uint32_t(skin.size())));
-        GameObject* body = MakeObject("Body", Vector3f(0, 2, 0));
-        const float h = std::sqrt(0.5f);
-        body->GetTransform().SetRotation(Quaternionf(0, 0, h, h));
-        Transform* bone = &MakeObject("Bone", Vector3f(1, 3, 0))->GetTransform();
-        renderer = AddComponent<SkinnedMeshRenderer>(body,
-                                                     [&](SkinnedMeshRenderer& r)
-                                                     {
-                                                         r.SetMesh(mesh);
-                                                         r.SetBones({PPtr<Transform>(bone)});
-                                                     });
-        renderer->OnBecameVisibleHandler();
-        return AddComponent<SkinnedCloth>(body,
-                                          [&](SkinnedCloth& c)
-                                          { c.m_Coefficients.assign(9, ClothConstrainCoefficients{maxDistance, 0, 0.5f, 0}); });
-    }
-    // One frame of the player's cloth pass: skinning pass 0, the step, the copy into the skin buffers.
-    std::vector<SkinnedMeshRenderer*> Pass(SkinnedCloth& cloth)
-    {
-        cloth.LateUpdateWithTime(0.02f, 50.0f);
-        std::vector<SkinnedMeshRenderer*> skinned;
-        SkinVisibleRenderers(0, &skinned);
-        StepSkinnedCloths(0.02f, 0.02f);
-        CopyClothVerticesToBuffers(skinned);
-        return skinned;
-    }
-    Vector3f Drawn(int vertex, int channelOffset = 0) const
-    {
-        const auto* buffer = static_cast<const RecordingVBO*>(renderer->GetSkinBuffer());
-        const StreamInfo& stream = buffer->GetStream(0);
-        Vector3f p;
-        std::memcpy(&p, buffer->GetVertexData().data() + stream.offset + size_t(vertex) * stream.stride + channelOffset, 12);
-        return p;
-    }
-    SkinnedMeshRenderer* renderer = nullptr;
-};
+using SkinnedClothRendererTest = ClothRendererTest;
 
 TEST_F(SkinnedClothRendererTest, TheClothPassAnchorsTheClothOnTheSkinAndDrawsItsResultInTheBodysFrame)
 {

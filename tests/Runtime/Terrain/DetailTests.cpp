@@ -31,24 +31,25 @@ namespace
 {
 int16_t FlatGround(int, int) { return 0; }
 
-class DetailWorld : public ContentShaderWorld
+class DetailWorld : public TerrainWorld
 {
 protected:
     void SetUp() override
     {
-        ContentShaderWorld::SetUp();
-        m_Diffuse = Load("Normal-Diffuse.shader", "Diffuse");
+        TerrainWorld::SetUp();
+        m_Shaders.Start();
+        m_Diffuse = m_Shaders.Load("Normal-Diffuse.shader", "Diffuse");
     }
     void TearDown() override
     {
         GetRenderManager().SetCurrentCameraID(0);
-        ContentShaderWorld::TearDown();
+        TerrainWorld::TearDown();
     }
     void LoadDetailShaders()
     {
-        Load("TerrainDetails-BillboardWaving.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass");
-        Load("TerrainDetails-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit");
-        Load("TerrainDetails-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass");
+        m_Shaders.Load("TerrainDetails-BillboardWaving.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass");
+        m_Shaders.Load("TerrainDetails-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit");
+        m_Shaders.Load("TerrainDetails-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass");
     }
 
     // A flat terrain `side` units square (16 cells), with `patches` x `patches` detail patches of `samples`

@@ -146,15 +146,16 @@ TEST_F(SplatTest, WronglySizedOrMissingMapsAreReportedAndReadAsNothing)
 
 // ---- splat materials over the sample data's terrain shaders ----
 
-class SplatMaterialTest : public ContentShaderWorld
+class SplatMaterialTest : public TerrainWorld
 {
 protected:
     void SetUp() override
     {
-        ContentShaderWorld::SetUp();
-        m_First = Load("Terrain-FirstPass.shader", "Nature/Terrain/Diffuse");
-        m_Add = Load("Terrain-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
-        m_Diffuse = Load("Normal-Diffuse.shader", "Diffuse");
+        TerrainWorld::SetUp();
+        m_Shaders.Start();
+        m_First = m_Shaders.Load("Terrain-FirstPass.shader", "Nature/Terrain/Diffuse");
+        m_Add = m_Shaders.Load("Terrain-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        m_Diffuse = m_Shaders.Load("Normal-Diffuse.shader", "Diffuse");
     }
     Shader* m_First = nullptr;
     Shader* m_Add = nullptr;

@@ -1,5 +1,6 @@
 // The terrain tests' world: every engine class registered, the terrain manager installed, a recording
-// device, and builders of terrain data (heights from a function), textures and game objects.
+// device, and builders of terrain data (heights from a function), textures and game objects; the sample data's
+// shaders by name (ContentShaders) as a member the fixtures that draw start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +34,56 @@ namespace terrain_test
 // Heights as stored samples (0..32766 for 0..scale.y) of sample (x, z).
 using SampleFunction = std::function<int16_t(int x, int z)>;
 
+// A script mapper that finds the sample data's shaders (content/shaders) by name: held by the terrain world,
+// started by the fixtures whose terrains, details or trees draw with those shaders (after the world's own
+// set-up, which registers the classes), and taken out of the manager table at the world's tear-down.
+class ContentShaders
+{
+public:
+    void Start()
+    {
+        mapper = static_cast<ScriptMapper*>(
+            CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kScriptMapper, mapper);
+    }
+    void Stop()
+    {
+        if (mapper != nullptr)
+            SetManagerInTable(kScriptMapper, nullptr);
+        mapper = nullptr;
+    }
+    // The shader of that file, found under that name.
+    Shader* Load(const char* file, const char* name)
+    {
+        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_FALSE(text.str().empty()) << file;
+        auto* shader = static_cast<Shader*>(
+            CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        shader->SetScript(text.str());
+        mapper->GetShaders().Add(shader->GetInstanceID(), name);
+        return shader;
+    }
+    // The shaders a terrain draws its ground with when it names no material: the sample data's splat first
+    // pass (found also under its old name), its add pass, the base map's diffuse and the three detail
+    // shaders. A dependency or fallback is looked up when its shader is parsed, so the diffuse comes first.
+    void LoadTerrainShaders()
+    {
+        terrainBaseMap = Load("Normal-Diffuse.shader", "Diffuse");
+        terrainAddPass = Load("Terrain-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        terrainFirstPass = Load("Terrain-FirstPass.shader", "Nature/Terrain/Diffuse");
+        Load("TerrainDetails-BillboardWaving.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass");
+        Load("TerrainDetails-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit");
+        Load("TerrainDetails-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass");
+    }
+
+    ScriptMapper* mapper = nullptr;
+    Shader* terrainFirstPass = nullptr;
+    Shader* terrainAddPass = nullptr;
+    Shader* terrainBaseMap = nullptr;
+};
+
 class TerrainWorld : public ::testing::Test
 {
 protected:
@@ -49,6 +100,7 @@ protected:
     }
     void TearDown() override
     {
+        m_Shaders.Stop();
         UninstallTerrainManager();
         Shader::ResetProcessState();
         DestroyAllObjects();
@@ -110,71 +162,29 @@ protected:
         return go;
     }
 
-    ProgramFreeingDevice m_Device;
-    GraphicsCaps m_SavedCaps;
-};
-
-// The world with a script mapper that finds the sample data's shaders (content/shaders) by name.
-class ContentShaderWorld : public TerrainWorld
-{
-protected:
-    void SetUp() override
-    {
-        TerrainWorld::SetUp();
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        SetManagerInTable(kScriptMapper, m_Mapper);
-    }
-    void TearDown() override
-    {
-        SetManagerInTable(kScriptMapper, nullptr);
-        TerrainWorld::TearDown();
-    }
-    // The shader of that file, found under that name.
-    Shader* Load(const char* file, const char* name)
-    {
-        std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/" + file);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_FALSE(text.str().empty()) << file;
-        auto* shader = static_cast<Shader*>(
-            CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        shader->SetScript(text.str());
-        m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
-        return shader;
-    }
-    // The shaders a terrain draws its ground with when it names no material: the sample data's splat first
-    // pass (found also under its old name), its add pass, the base map's diffuse and the three detail
-    // shaders. A dependency or fallback is looked up when its shader is parsed, so the diffuse comes first.
-    void LoadTerrainShaders()
-    {
-        m_TerrainBaseMap = Load("Normal-Diffuse.shader", "Diffuse");
-        m_TerrainAddPass = Load("Terrain-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
-        m_TerrainFirstPass = Load("Terrain-FirstPass.shader", "Nature/Terrain/Diffuse");
-        Load("TerrainDetails-BillboardWaving.shader", "Hidden/TerrainEngine/Details/BillboardWavingDoublePass");
-        Load("TerrainDetails-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit");
-        Load("TerrainDetails-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass");
-    }
     static int32_t Name(const char* name)
     {
         FastPropertyName handle;
         handle.Init(name);
         return handle.index;
     }
-    ScriptMapper* m_Mapper = nullptr;
-    Shader* m_TerrainFirstPass = nullptr;
-    Shader* m_TerrainAddPass = nullptr;
-    Shader* m_TerrainBaseMap = nullptr;
+
+    ProgramFreeingDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+    // The sample data's shaders, for the fixtures that start them.
+    ContentShaders m_Shaders;
 };
 
-// The content shader world with the terrain's own shaders loaded.
-class TerrainShaderWorld : public ContentShaderWorld
+// The terrain world with the sample data's shaders started and the terrain's own loaded, for the fixtures that
+// draw a terrain's ground.
+class TerrainShaderWorld : public TerrainWorld
 {
 protected:
     void SetUp() override
     {
-        ContentShaderWorld::SetUp();
-        LoadTerrainShaders();
+        TerrainWorld::SetUp();
+        m_Shaders.Start();
+        m_Shaders.LoadTerrainShaders();
     }
 };
 } // namespace terrain_test

@@ -453,7 +453,7 @@ TEST_F(TreeDrawingTest, TheFirstLightsArePublishedAndTreeColoursTintMeshesAndBil
 }
 TEST_F(TreeDrawingTest, TheNativeTerrainsTreeRenderersFollowAddedAndRemovedTrees)
 {
-    LoadTerrainShaders(); // the native terrain draws its ground too
+    m_Shaders.LoadTerrainShaders(); // the native terrain draws its ground too
     TerrainData* data = Forest({});
     GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
     NativeTerrain terrain(go);
@@ -489,7 +489,7 @@ TEST_F(TreeDrawingTest, TheNativeTerrainsTreeRenderersFollowAddedAndRemovedTrees
 }
 TEST_F(TreeDrawingTest, TreeRenderersGoWithATerrainDataThatIsDestroyed)
 {
-    LoadTerrainShaders(); // the native terrain draws its ground too
+    m_Shaders.LoadTerrainShaders(); // the native terrain draws its ground too
     TerrainData* data = Forest({At(10), At(20)});
     GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
     NativeTerrain terrain(go);
@@ -525,7 +525,7 @@ TEST_F(TreeDrawingTest, AnImposterPassThatNeedsSoftVegetationDrawsOnlyAtAQuality
     text.replace(text.find("Hidden/Nature/Soft Occlusion Leaves Rendertex"), 45, "Hidden/Two Pass Rendertex");
     auto* twoPass = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     twoPass->SetScript(text);
-    m_Mapper->GetShaders().Add(twoPass->GetInstanceID(), "Hidden/Two Pass Rendertex");
+    m_Shaders.mapper->GetShaders().Add(twoPass->GetInstanceID(), "Hidden/Two Pass Rendertex");
     std::string leaves;
     {
         std::ifstream in(std::string(VORNA_CONTENT_SHADER_FOLDER) + "/Nature-SoftOcclusionLeaves.shader");
@@ -537,7 +537,7 @@ TEST_F(TreeDrawingTest, AnImposterPassThatNeedsSoftVegetationDrawsOnlyAtAQuality
     leaves.replace(leaves.find("Nature/Soft Occlusion Leaves"), 28, "Nature/Two Pass Leaves");
     auto* tree = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     tree->SetScript(leaves);
-    m_Mapper->GetShaders().Add(tree->GetInstanceID(), "Nature/Two Pass Leaves");
+    m_Shaders.mapper->GetShaders().Add(tree->GetInstanceID(), "Nature/Two Pass Leaves");
 
     TerrainData* data = FlatTerrain(10.0f);
     GameObject* prefab = Prefab("Two Pass Tree", BoxMesh(Vector3f(0, 3, 0), Vector3f(1, 3, 1)),

@@ -16,20 +16,21 @@
 
 namespace terrain_test
 {
-class TreeWorld : public ContentShaderWorld
+class TreeWorld : public TerrainWorld
 {
 protected:
     void SetUp() override
     {
-        ContentShaderWorld::SetUp();
+        TerrainWorld::SetUp();
+        m_Shaders.Start();
         gGraphicsCaps.hasRenderToTexture = true;
         gGraphicsCaps.maxRenderTextureSize = 4096;
         gGraphicsCaps.supportsRenderTextureFormat[0] = true;
         // A dependency is looked up when its shader is parsed: the billboard picture shader first.
-        m_Rendertex = Load("Nature-SoftOcclusionLeavesRendertex.shader", "Hidden/Nature/Soft Occlusion Leaves Rendertex");
-        m_Leaves = Load("Nature-SoftOcclusionLeaves.shader", "Nature/Soft Occlusion Leaves");
-        m_Billboard = Load("TerrainEngine-BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree");
-        m_Plain = Load("Unlit-Color.shader", "Unlit/Color");
+        m_Rendertex = m_Shaders.Load("Nature-SoftOcclusionLeavesRendertex.shader", "Hidden/Nature/Soft Occlusion Leaves Rendertex");
+        m_Leaves = m_Shaders.Load("Nature-SoftOcclusionLeaves.shader", "Nature/Soft Occlusion Leaves");
+        m_Billboard = m_Shaders.Load("TerrainEngine-BillboardTree.shader", "Hidden/TerrainEngine/BillboardTree");
+        m_Plain = m_Shaders.Load("Unlit-Color.shader", "Unlit/Color");
     }
 
     // A box around `center` with half sizes `extent`; its twelve triangles split in order into `submeshes`

@@ -11,12 +11,13 @@ using game_test::S;
 using game_test::Utf8;
 using Strings = std::vector<std::string>;
 
-class AndroidServicesGlueTest : public GameSaveTest
+class AndroidServicesGlueTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameSaveTest::SetUp();
+        EmptySave::Use();
+        GameScriptTest::SetUp();
         Call_Game_SaveSetup_FillCheckTable();
         Call_Game_AndroidPlayConnection_Forget();
         Call_Game_AndroidPlayerService_Forget();
@@ -33,7 +34,7 @@ protected:
         Call_Game_AndroidPlayConnection_Forget();
         Call_Game_AndroidPlayerService_Forget();
         Call_Game_AndroidSide_Clear();
-        GameSaveTest::TearDown();
+        GameScriptTest::TearDown();
     }
     static Strings Texts(System_Collections_ArrayList_t* list)
     {

@@ -16,11 +16,6 @@ using game_test::S;
 class BattleScreenTest : public SceneFlowTest
 {
 protected:
-    void RegisterExtraClasses() override
-    {
-        SceneFlowTest::RegisterExtraClasses();
-        RegisterClass_Animator();
-    }
     void SetUp() override
     {
         SceneFlowTest::SetUp();

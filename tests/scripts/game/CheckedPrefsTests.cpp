@@ -13,12 +13,13 @@ namespace
 using game_test::S;
 using game_test::Utf8;
 
-class CheckedPrefsTest : public GameSaveTest
+class CheckedPrefsTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameSaveTest::SetUp();
+        EmptySave::Use();
+        GameScriptTest::SetUp();
         Call_Game_SaveSetup_FillCheckTable();
         Call_Game_CheckedPrefs_ConfigureSecret_String(nullptr);
     }

@@ -35,12 +35,12 @@ std::string Unhex(const std::string& hex)
     return bytes;
 }
 
-class CipherTest : public GameScriptHelpers
+class CipherTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         m_Folder = std::filesystem::path(::testing::TempDir()) / ("vorna-cipher-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_Folder);
     }
@@ -50,7 +50,7 @@ protected:
         Call_Game_TextCipher_ConfigureKey_String(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
     std::string PathOf(const char* name) const { return (m_Folder / name).string(); }
     void Write(const char* name, const std::string& bytes) const

@@ -18,7 +18,7 @@ int64_t gBoot = 0;
 int64_t Wall() { return gWall; }
 int64_t Boot() { return gBoot; }
 
-class ClockServiceTest : public GameSaveTest
+class ClockServiceTest : public GameScriptTest
 {
 protected:
     void SetUp() override
@@ -28,15 +28,17 @@ protected:
         HostSetWallClockSource(&Wall);
         HostSetBootTimeSource(&Boot);
         InstallTrustedClockServices();
-        GameSaveTest::SetUp();
+        EmptySave::Use();
+        GameScriptTest::SetUp();
     }
     void TearDown() override
     {
-        GameSaveTest::TearDown();
+        // The clock service the scripts made goes before the fixture's own objects.
+        game_test::DestroyNamedObject("ClockService");
+        GameScriptTest::TearDown();
         HostSetWallClockSource(nullptr);
         HostSetBootTimeSource(nullptr);
     }
-    std::vector<const char*> ScriptMadeObjects() const override { return {"ClockService"}; }
 
     static Game_ClockService_t* Clock() { return Call_Game_ClockService_get_Instance(); }
     // Real time passes: the wall clock and the uptime advance together.

@@ -14,7 +14,7 @@
 namespace
 {
 
-class ConstructorValuesTest : public GameScriptHelpers
+class ConstructorValuesTest : public GameScriptTest
 {
 protected:
     // The component on an inactive object: what its constructor left, before any wake-up looks for the

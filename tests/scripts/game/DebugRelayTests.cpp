@@ -35,17 +35,17 @@ const GUIDrawBackend kRecorder = {
     },
 };
 
-class DebugRelayTest : public GameScriptHelpers
+class DebugRelayTest : public GameScriptTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        GameScriptHelpers::RegisterExtraClasses();
+        GameScriptTest::RegisterExtraClasses();
         RegisterClass_Font();
     }
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         m_PreviousScreen = ServiceTable<PlayerScriptServices>::Find();
         InstallPlayerScriptServicesTable(&guiscript::kScreen);
         GetInputEventQueue().Clear();
@@ -80,7 +80,7 @@ protected:
         SetGUIStyleDefaultFont(0);
         DeleteObject(m_Font);
         gCaptions.clear();
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
         CleanupIMGUI();
         InstallPlayerScriptServicesTable(m_PreviousScreen);
     }

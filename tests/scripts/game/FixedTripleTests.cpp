@@ -25,7 +25,7 @@ std::vector<ManagedObject*> Walk(Sequence* sequence)
     return seen;
 }
 
-class FixedTripleTest : public GameScriptHelpers
+class FixedTripleTest : public GameScriptTest
 {
 };
 

@@ -15,19 +15,20 @@ namespace
 using game_test::S;
 using game_test::Utf8;
 
-class GameCenterLinkTest : public GameSaveTest
+class GameCenterLinkTest : public GameScriptTest
 {
 protected:
     // The signed-in local user's picture is a texture.
     void RegisterExtraClasses() override
     {
-        GameSaveTest::RegisterExtraClasses();
+        GameScriptTest::RegisterExtraClasses();
         RegisterClass_Texture();
         RegisterClass_Texture2D();
     }
     void SetUp() override
     {
-        GameSaveTest::SetUp();
+        EmptySave::Use();
+        GameScriptTest::SetUp();
         Call_Game_SaveSetup_FillCheckTable();
         Call_Game_NativeGameCenter_ResetAchievements();
         Call_Game_GameState_set_ModeSlot_Int32(0);

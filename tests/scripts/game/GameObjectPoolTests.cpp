@@ -13,12 +13,12 @@
 namespace
 {
 
-class GameObjectPoolTest : public GameScriptHelpers
+class GameObjectPoolTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         GameObject& prefab = NewGameObject();
         prefab.SetName("PoolPrefab");
         m_Prefab = Wrap<VornaEngine_GameObject_t>(&prefab);
@@ -32,7 +32,7 @@ protected:
                 Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(copy);
             zentu::vm::ZentuGcHandleFree(handle);
         }
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
 
     Game_GameObjectPool_t* FilledPool(int32_t count)

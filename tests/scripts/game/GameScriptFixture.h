@@ -58,6 +58,31 @@ class GameScriptTest : public ScriptComponentTest
 {
 protected:
     static constexpr uint32_t kRandomSeed = 20240611u;
+    // Managed texts, the managed wrapper of an engine object, script assets named after their class, and what
+    // a managed call raised.
+    static zentu::vm::ManagedString* Str(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+    static std::string Text(zentu::vm::ManagedString* s)
+    {
+        return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
+    }
+    template <typename T = VornaEngine_Object_t>
+    static T* Wrap(Object* object)
+    {
+        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
+    }
+    // The script asset of a game class, named after it as its file is, so that it can be added by type.
+    MonoScript* NamedScript(const char* className)
+    {
+        MonoScript* script = Script(className);
+        script->SetName(className);
+        return script;
+    }
+    // "<class>: <message>" of what the call raised; empty when it returned.
+    template <typename F>
+    static std::string Raised(F f)
+    {
+        return test_support::RaisedBy(f);
+    }
     // The first game object of that name, inactive ones too (null when there is none).
     static GameObject* NamedObject(const char* name)
     {
@@ -141,36 +166,6 @@ private:
     }
 };
 
-// Helpers of the game's script tests: managed texts, the managed wrapper of an engine object, script
-// assets named after their class, and what a managed call raised.
-class GameScriptHelpers : public GameScriptTest
-{
-protected:
-    static zentu::vm::ManagedString* Str(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
-    static std::string Text(zentu::vm::ManagedString* s)
-    {
-        return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
-    }
-    template <typename T = VornaEngine_Object_t>
-    static T* Wrap(Object* object)
-    {
-        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
-    }
-    // The script asset of a game class, named after it as its file is, so that it can be added by type.
-    MonoScript* NamedScript(const char* className)
-    {
-        MonoScript* script = Script(className);
-        script->SetName(className);
-        return script;
-    }
-    // "<class>: <message>" of what the call raised; empty when it returned.
-    template <typename F>
-    static std::string Raised(F f)
-    {
-        return test_support::RaisedBy(f);
-    }
-};
-
 namespace game_test
 {
 
@@ -196,13 +191,13 @@ inline void DestroyNamedObject(const char* name)
 
 } // namespace game_test
 
-// Game scripts over an empty save: the engine's preferences are the shell's user-defaults store in a
-// home folder of this process, emptied before each test and removed when the process exits.
-class GameSaveTest : public GameScriptTest
+// An empty save for game scripts: the engine's preferences are the shell's user-defaults store in a home
+// folder of this process, emptied by `Use` (a fixture calls it before its script set-up) and removed when
+// the process exits.
+struct EmptySave
 {
-public:
     // The engine's preferences on an emptied store in this process's home folder (made on first use).
-    static void UseEmptySave()
+    static void Use()
     {
         if (getenv("VORNA_HOME") == nullptr)
         {
@@ -216,13 +211,6 @@ public:
         HostUserDefaults::Standard().RemoveAll();
         InstallUserDefaultsPreferenceStore();
     }
-
-protected:
-    void SetUp() override
-    {
-        UseEmptySave();
-        GameScriptTest::SetUp();
-    }
     // The store is dropped unsaved first, so that its own save at exit finds nothing to write back.
     static void RemoveHome()
     {
@@ -232,13 +220,5 @@ protected:
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);
         }
-    }
-    // Names of the objects scripts made during the test, destroyed before the fixture's own.
-    virtual std::vector<const char*> ScriptMadeObjects() const { return {}; }
-    void TearDown() override
-    {
-        for (const char* name : ScriptMadeObjects())
-            game_test::DestroyNamedObject(name);
-        GameScriptTest::TearDown();
     }
 };

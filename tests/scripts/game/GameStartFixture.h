@@ -7,19 +7,36 @@
 #include "CsvTableFixture.h"
 #include "Classes/TrustedClock.h"
 
-class GameStartTest : public CsvTableTest
+#include <functional>
+#include <string>
+
+// The game's start as a fixture runs it around its tables' set-up (CsvTableTest's): before, the save (an
+// emptied one, or in a child process the one its parent keeps) and the trusted clock's services; after, the
+// shipped tables and texts under their resource paths, the save's check table, the class-wide values a start
+// does not load and the clock's offset; at the end, the game state, the clock and the notice object destroyed.
+// GameStartTest runs it; so does the scene-flow fixture, which holds the tables' set-up itself. Beside the
+// tables' fixture, both have its accessors of the game's state, clock and time.
+struct GameStart
 {
-protected:
-    void SetUp() override
+    static Game_GameState_t* State() { return Call_Game_GameState_get_Instance(); }
+    static Game_ClockService_t* Clock() { return Call_Game_ClockService_get_Instance(); }
+    // Game time moves `seconds` ahead of (or, negative, behind) the device clock.
+    static void ShiftGameTime(int64_t seconds) { Clock()->Offset = -seconds; }
+    static System_DateTime_t GameNow() { return Call_Game_GameState_GameNow(); }
+    static int64_t Ticks(System_DateTime_t date) { return Call_System_DateTime_get_Ticks(&date); }
+
+    static void BeforeTables(bool freshSave)
     {
-        if (FreshSave())
-            GameSaveTest::UseEmptySave();
+        if (freshSave)
+            EmptySave::Use();
         else
             InstallUserDefaultsPreferenceStore();
         InstallTrustedClockServices();
-        CsvTableTest::SetUp();
+    }
+    static void AfterTables(const std::function<void(const std::string&)>& putShippedTable)
+    {
         for (const char* name : kShippedTables)
-            PutShippedTable(name);
+            putShippedTable(name);
         Call_Game_SaveSetup_FillCheckTable();
         // The class-wide values a start does not load, as a new process has them (nothing is saved).
         Statics_Game_GameState()->s_ModeSlot = 0;
@@ -27,21 +44,11 @@ protected:
         Statics_Game_GameState()->s_StageTierMode1 = 1;
         Clock()->Offset = 0;
     }
-    void TearDown() override
+    static void End()
     {
         for (const char* name : {"GameState", "ClockService", "PopupController"})
             game_test::DestroyNamedObject(name);
-        CsvTableTest::TearDown();
     }
-
-    // False in a child process that starts on the save its parent keeps.
-    virtual bool FreshSave() const { return true; }
-    static Game_GameState_t* State() { return Call_Game_GameState_get_Instance(); }
-    static Game_ClockService_t* Clock() { return Call_Game_ClockService_get_Instance(); }
-    // Game time moves `seconds` ahead of (or, negative, behind) the device clock.
-    static void ShiftGameTime(int64_t seconds) { Clock()->Offset = -seconds; }
-    static System_DateTime_t GameNow() { return Call_Game_GameState_GameNow(); }
-    static int64_t Ticks(System_DateTime_t date) { return Call_System_DateTime_get_Ticks(&date); }
 
     static constexpr const char* kShippedTables[] = {
         "texts_en",    "texts_de",     "items",       "item_options1", "item_options2",  "item_options3",
@@ -50,4 +57,23 @@ protected:
         "enemy_pools", "challenges",   "text_sequences", "upgrade_steps", "scale_factors", "keyed_values",
         "stage_dialogs",
     };
+};
+
+class GameStartTest : public CsvTableTest, protected GameStart
+{
+protected:
+    void SetUp() override
+    {
+        GameStart::BeforeTables(FreshSave());
+        CsvTableTest::SetUp();
+        GameStart::AfterTables([this](const std::string& name) { PutShippedTable(name); });
+    }
+    void TearDown() override
+    {
+        GameStart::End();
+        CsvTableTest::TearDown();
+    }
+
+    // False in a child process that starts on the save its parent keeps.
+    virtual bool FreshSave() const { return true; }
 };

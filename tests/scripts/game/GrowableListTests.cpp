@@ -37,7 +37,7 @@ std::vector<int32_t> Items(IntList* list)
 using Texts = std::vector<std::string>;
 using Ints = std::vector<int32_t>;
 
-class GrowableListTest : public GameScriptHelpers
+class GrowableListTest : public GameScriptTest
 {
 };
 

@@ -113,6 +113,29 @@ protected:
 
     Game_MenuMessageLog_t* m_Flow = nullptr;
     Game_MenuMessageLog_t* m_Online = nullptr;
+
+    // ---- for the HubResetChoiceTest tests ----
+    void Choose(const char* choice)
+    {
+        StartScene();
+        PrepareReset(60, 150);
+        Call_Game_MenuScreenControllerB_OnStatResetButton(m_Hub);
+        RunFor(4.0);
+        const std::vector<int> rolled = SavedStats();
+        CallVirtual_System_Collections_ArrayList_Clear(m_Flow->received);
+        StartByName(choice);
+        EXPECT_FALSE(ButtonOn("Before"));
+        EXPECT_FALSE(ButtonOn("After"));
+        RunFor(1.5);
+        const bool revert = std::string(choice) == "RevertStatReset";
+        EXPECT_EQ(SavedStats(), revert ? std::vector<int>(std::begin(kOld), std::end(kOld)) : rolled) << choice;
+        EXPECT_FALSE(PopupAt("StatReset").IsSelfActive());
+        EXPECT_EQ(Received(m_Flow), std::vector<std::string>{revert ? "ShowToast The old stats are back." : "ShowToast The new stats are kept."});
+        EXPECT_FLOAT_EQ(ColumnX("After"), 0.0f);
+        EXPECT_FLOAT_EQ(ColumnX("Before"), 0.0f);
+        EXPECT_FALSE(ButtonOn("Before"));
+        EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
+    }
 };
 
 // 29 gems: only the gems message (the level is not looked at); level 1: only the level message; neither
@@ -184,31 +207,7 @@ TEST_F(HubActionTest, TheStatResetSavesTheRollAndShowsItsChanges)
 // Taking the old values back writes them exactly as they were; keeping the new ones writes nothing. Both
 // close the popup with their message, the columns back at x 0; both buttons are off while it closes, so a
 // second choice cannot be made.
-class HubResetChoiceTest : public HubActionTest
-{
-protected:
-    void Choose(const char* choice)
-    {
-        StartScene();
-        PrepareReset(60, 150);
-        Call_Game_MenuScreenControllerB_OnStatResetButton(m_Hub);
-        RunFor(4.0);
-        const std::vector<int> rolled = SavedStats();
-        CallVirtual_System_Collections_ArrayList_Clear(m_Flow->received);
-        StartByName(choice);
-        EXPECT_FALSE(ButtonOn("Before"));
-        EXPECT_FALSE(ButtonOn("After"));
-        RunFor(1.5);
-        const bool revert = std::string(choice) == "RevertStatReset";
-        EXPECT_EQ(SavedStats(), revert ? std::vector<int>(std::begin(kOld), std::end(kOld)) : rolled) << choice;
-        EXPECT_FALSE(PopupAt("StatReset").IsSelfActive());
-        EXPECT_EQ(Received(m_Flow), std::vector<std::string>{revert ? "ShowToast The old stats are back." : "ShowToast The new stats are kept."});
-        EXPECT_FLOAT_EQ(ColumnX("After"), 0.0f);
-        EXPECT_FLOAT_EQ(ColumnX("Before"), 0.0f);
-        EXPECT_FALSE(ButtonOn("Before"));
-        EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
-    }
-};
+using HubResetChoiceTest = HubActionTest;
 TEST_F(HubResetChoiceTest, TheOldValuesComeBack) { Choose("RevertStatReset"); }
 TEST_F(HubResetChoiceTest, TheNewValuesStay) { Choose("AcceptStatReset"); }
 

@@ -35,7 +35,6 @@ protected:
     {
         MenuScreensTest::RegisterExtraClasses();
         RegisterClass_ParticleSystem();
-        RegisterClass_SpriteRenderer();
     }
     void SetUp() override
     {
@@ -346,12 +345,8 @@ protected:
     GameObject* m_PopupG = nullptr;
     GameObject* m_Tabs[4] = {};
     Game_MenuMessageLog_t* m_FlowLog = nullptr;
-};
 
-
-class MenuStatPanelTest : public MenuItemsTest
-{
-protected:
+    // ---- for the MenuStatPanelTest tests ----
     // The 48 panel labels and six summary labels under the side panels, and the eight after-column labels.
     void AddStatLabels(Game_MenuScreenControllerB_t* hub)
     {
@@ -412,11 +407,8 @@ protected:
 
     GameObject* m_PanelLabels[48] = {};
     GameObject* m_SummaryLabels[6] = {};
-};
 
-class MenuEquippedSlotsTest : public MenuStatPanelTest
-{
-protected:
+    // ---- for the MenuEquippedSlotsTest tests ----
     // The preview's two tint renderers and seven parts (each with a sprite renderer), the shop panel's set
     // badge with its label, icon and effect, and the stat labels the character refresh writes.
     Game_MenuScreenControllerB_t* MakeSlotsHub()
@@ -466,5 +458,10 @@ protected:
     GameObject* m_Parts[7] = {};
     GameObject* m_BadgeLabel = nullptr;
 };
+
+
+using MenuStatPanelTest = MenuItemsTest;
+
+using MenuEquippedSlotsTest = MenuStatPanelTest;
 
 } // namespace menu_items_tests

@@ -25,6 +25,19 @@ protected:
         return static_cast<SpriteRenderer*>(holder.QueryComponentExactClassID(SpriteRenderer::kClassID))->GetColor();
     }
     GameObject& PreviewPart(const char* path) { return Find(*Native(m_Hub->characterPreview), path); }
+
+    // ---- for the MenuHubEntranceTest tests ----
+    void Tap() { Send(*m_HubOwner, "AdvanceStory"); }
+    bool Revealing() { return Component<zentu::vm::ManagedObject>(MenuAt("StagePanel/Dialog/Label"), zentu::gen::kType_Game_TextRevealEffect) != nullptr; }
+    // The line once typed out (frames for at most 10 s).
+    std::string Line()
+    {
+        const double end = Elapsed() + 10.0;
+        while (Revealing() && Elapsed() < end)
+            Frame();
+        EXPECT_FALSE(Revealing());
+        return MenuLabel("StagePanel/Dialog/Label");
+    }
 };
 
 TEST_F(MenuHubSetUpTest, TheSetUpFindsThePanelsAndPlacesThemForTheEntrance)
@@ -309,21 +322,7 @@ TEST_F(MenuHubUpdateTest, TheDailyOfferStartsOrRestartsAtTheVisitsStart)
     Call_Game_GameState_set_TierLimit_Int32(1);
 }
 
-class MenuHubEntranceTest : public MenuHubSetUpTest
-{
-protected:
-    void Tap() { Send(*m_HubOwner, "AdvanceStory"); }
-    bool Revealing() { return Component<zentu::vm::ManagedObject>(MenuAt("StagePanel/Dialog/Label"), zentu::gen::kType_Game_TextRevealEffect) != nullptr; }
-    // The line once typed out (frames for at most 10 s).
-    std::string Line()
-    {
-        const double end = Elapsed() + 10.0;
-        while (Revealing() && Elapsed() < end)
-            Frame();
-        EXPECT_FALSE(Revealing());
-        return MenuLabel("StagePanel/Dialog/Label");
-    }
-};
+using MenuHubEntranceTest = MenuHubSetUpTest;
 
 // The plain entrance: the stage panel goes, the character panel slides in to x 30 in a second from 0.5 s,
 // the top bar fades in with it; at 1.5 s the shop shows and the menu takes touches.

@@ -17,12 +17,12 @@ namespace
 using game_test::S;
 using game_test::Utf8;
 
-class NativeServicesTest : public GameScriptHelpers
+class NativeServicesTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         ResetNotificationListsForTesting();
         GetNativeServicesHostRecord() = NativeServicesHostRecord{};
         GameObject& bridge = NewGameObject();
@@ -41,7 +41,7 @@ protected:
         RegisterForRemoteNotifications(0);  // drops the stored token
         ResetNotificationListsForTesting();
         unsetenv("VORNA_SYSTEM_VERSION");
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
     // The answers the log kept since the last call, in order.
     std::vector<std::string> Answers()

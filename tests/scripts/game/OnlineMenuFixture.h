@@ -55,7 +55,7 @@ protected:
     }
     void SetUp() override
     {
-        GameSaveTest::UseEmptySave();
+        EmptySave::Use();
         CsvTableTest::SetUp();
         PutShippedTable("texts_en");
         static bool installed = false;

@@ -11,12 +11,12 @@ using game_test::RaisedClass;
 using game_test::S;
 using game_test::Utf8;
 
-class PlatformLinksTest : public GameScriptHelpers
+class PlatformLinksTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         auto* locale = Statics_Game_LocaleInfo();
         locale->countryCode = S("");
         locale->languageCode = S("");
@@ -26,7 +26,7 @@ protected:
     {
         HostPasteboard::General().Clear();
         game_test::DestroyNamedObject("AndroidServices");
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
     Game_NativeApplication_t* AddApplication(const char* country, const char* language)
     {

@@ -19,17 +19,6 @@ using game_test::Utf8;
 class PresentationTest : public SceneFlowTest
 {
 protected:
-    void RegisterExtraClasses() override
-    {
-        SceneFlowTest::RegisterExtraClasses();
-        RegisterClass_Texture();
-        RegisterClass_Texture2D();
-        RegisterClass_Shader();
-        RegisterClass_Material();
-        RegisterClass_Sprite();
-        RegisterClass_Renderer();
-        RegisterClass_SpriteRenderer();
-    }
     float Step()
     {
         const float dt = Call_VornaEngine_Time_get_deltaTime();

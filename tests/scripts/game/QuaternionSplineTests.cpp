@@ -70,7 +70,7 @@ void ExpectQuat(Quat actual, QuatD expected, double tolerance, const std::string
     EXPECT_NEAR(actual.w, expected.w, tolerance) << what;
 }
 
-class QuaternionSplineTest : public GameScriptHelpers
+class QuaternionSplineTest : public GameScriptTest
 {
 };
 

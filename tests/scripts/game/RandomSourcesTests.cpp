@@ -14,7 +14,7 @@
 namespace
 {
 
-class RandomSourcesTest : public GameScriptHelpers
+class RandomSourcesTest : public GameScriptTest
 {
 protected:
     static std::vector<int32_t> Ints(zentu::vm::ManagedArray* array)

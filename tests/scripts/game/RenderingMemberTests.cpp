@@ -25,7 +25,7 @@ using MaterialRef = VornaEngine_Material_t*;
 
 bool Same(Colour a, ColorRGBAf b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-class RenderingMemberTest : public GameScriptHelpers
+class RenderingMemberTest : public GameScriptTest
 {
 protected:
     void RegisterExtraClasses() override
@@ -46,7 +46,7 @@ protected:
         for (Object* object : owned)
             if (IsLiveObject(object))
                 DeleteObject(object);
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
     template <class T>
     T& Attach(GameObject& holder)

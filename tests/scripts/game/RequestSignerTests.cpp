@@ -7,7 +7,7 @@
 namespace
 {
 
-class RequestSignerTest : public GameScriptHelpers
+class RequestSignerTest : public GameScriptTest
 {
 protected:
     std::string Sign(const char* message, const char* key)

@@ -7,7 +7,7 @@ namespace small_helper_tests
 
 using game_test::RaisedClass;
 
-class SmallHelperTest : public GameScriptHelpers
+class SmallHelperTest : public GameScriptTest
 {
 protected:
     static Game_FlaggedObjectEntry_t* Entry(bool flag, VornaEngine_Object_t* target)

@@ -54,12 +54,12 @@ struct SoundLevels
     }
 };
 
-class SoundManagerTest : public GameScriptHelpers
+class SoundManagerTest : public GameScriptTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        GameScriptHelpers::RegisterExtraClasses();
+        GameScriptTest::RegisterExtraClasses();
         RegisterClass_PlayerSettings();
         RegisterClass_AudioManager();
         RegisterClass_AudioBehaviour();
@@ -73,7 +73,7 @@ protected:
     }
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         m_Audio = static_cast<AudioManager*>(
             CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         m_Audio->Reset();
@@ -116,7 +116,7 @@ protected:
         DeleteObject(m_Build);
         SetManagerInTable(kAudioManager, nullptr);
         DestroyObjectImmediate(m_Audio, true);
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
 
     GameObject& Made(bool active = true)

@@ -126,6 +126,39 @@ protected:
     }
 
     std::vector<::Object*> owned;
+
+    // ---- for the SkinVertexToolTest tests ----
+    void MakeSkin(GameObject& holder)
+    {
+        skinned = &Attach<SkinnedMeshRenderer>(holder);
+        bone0 = &Object(V3{0, 0, 0});
+        bone1 = &Object(V3{2, 0, 0});
+        mesh = Make<Mesh>("strip");
+        const std::vector<Vector3f> rest = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+        mesh->SetVertices(rest);
+        const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+        mesh->SetNormals(up, 4);
+        BoneInfluence weights[4];
+        weights[0].weight[0] = 1;
+        weights[1].weight[0] = 1;
+        weights[2].weight[0] = 0.5f;
+        weights[2].weight[1] = 0.5f;
+        weights[2].boneIndex[1] = 1;
+        weights[3].weight[0] = 1;
+        weights[3].boneIndex[0] = 1;
+        ASSERT_TRUE(mesh->SetBoneWeights(weights, 4));
+        Matrix4x4f binds[2];
+        binds[0] = bone0->GetTransform().GetWorldToLocalMatrix();
+        binds[1] = bone1->GetTransform().GetWorldToLocalMatrix();
+        mesh->SetBindposes(binds, 2);
+        skinned->SetMesh(mesh);
+        skinned->SetBones({PPtr<Transform>(&bone0->GetTransform()), PPtr<Transform>(&bone1->GetTransform())});
+    }
+
+    SkinnedMeshRenderer* skinned = nullptr;
+    GameObject* bone0 = nullptr;
+    GameObject* bone1 = nullptr;
+    Mesh* mesh = nullptr;
 };
 
 // --- marker groups ---
@@ -250,41 +283,7 @@ TEST_F(SpriteMeshObjectTest, AnEmptyPointArrayLeavesTheNamedObjectBehindAndAMiss
 
 // A strip of four vertices along x skinned to two bones: vertices 0-1 to bone 0, vertex 2 half and half,
 // vertex 3 to bone 1. Bind poses are the bones' world-to-local matrices at rest (the bones at x = 0 and 2).
-class SkinVertexToolTest : public SpriteMeshObjectTest
-{
-protected:
-    void MakeSkin(GameObject& holder)
-    {
-        skinned = &Attach<SkinnedMeshRenderer>(holder);
-        bone0 = &Object(V3{0, 0, 0});
-        bone1 = &Object(V3{2, 0, 0});
-        mesh = Make<Mesh>("strip");
-        const std::vector<Vector3f> rest = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
-        mesh->SetVertices(rest);
-        const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-        mesh->SetNormals(up, 4);
-        BoneInfluence weights[4];
-        weights[0].weight[0] = 1;
-        weights[1].weight[0] = 1;
-        weights[2].weight[0] = 0.5f;
-        weights[2].weight[1] = 0.5f;
-        weights[2].boneIndex[1] = 1;
-        weights[3].weight[0] = 1;
-        weights[3].boneIndex[0] = 1;
-        ASSERT_TRUE(mesh->SetBoneWeights(weights, 4));
-        Matrix4x4f binds[2];
-        binds[0] = bone0->GetTransform().GetWorldToLocalMatrix();
-        binds[1] = bone1->GetTransform().GetWorldToLocalMatrix();
-        mesh->SetBindposes(binds, 2);
-        skinned->SetMesh(mesh);
-        skinned->SetBones({PPtr<Transform>(&bone0->GetTransform()), PPtr<Transform>(&bone1->GetTransform())});
-    }
-
-    SkinnedMeshRenderer* skinned = nullptr;
-    GameObject* bone0 = nullptr;
-    GameObject* bone1 = nullptr;
-    Mesh* mesh = nullptr;
-};
+using SkinVertexToolTest = SpriteMeshObjectTest;
 
 TEST_F(SkinVertexToolTest, TheBakerPinsEachChildToItsVertexInTheCurrentPose)
 {

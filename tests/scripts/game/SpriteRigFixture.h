@@ -37,7 +37,7 @@ inline std::string Show(V3 v)
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
 
-class SpriteRigTest : public GameScriptHelpers
+class SpriteRigTest : public GameScriptTest
 {
 protected:
     // A game object at a world position, under a parent when one is given.

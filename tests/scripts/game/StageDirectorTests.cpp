@@ -103,6 +103,40 @@ protected:
     // The ending as a panel with its own label (Director() reads it), and that label once made.
     bool m_EndingOnPanel = false;
     GameObject* m_EndingLabel = nullptr;
+
+    // ---- for the EventClearTest tests ----
+    // Event stage 20001's first wave, every enemy of it reported dead with the battle over or not; whether the
+    // stage counts as cleared and whether the banner's clear showed within 4 s of the kills.
+    void KillTheWave(bool battleOver, bool& cleared, bool& shown)
+    {
+        PutPrefab("enemies/Slime");
+        PutPrefab("enemies/Bat");
+        PutPrefab("enemies/Brute");
+        PutPrefab("effects/DamagePopup");
+        Call_Game_GameState_set_FlagB_Boolean(true);
+        Call_Game_GameState_set_IntB_Int32(1);
+        Game_StageDirector_t* director = Director();
+        ASSERT_EQ(director->stageId, 20001);
+        RunFor(1.0f);
+        const std::vector<Spawned> wave = WaveEnemies(director);
+        ASSERT_FALSE(wave.empty());
+        ASSERT_EQ(director->liveEnemies, static_cast<int32_t>(wave.size()));
+        ASSERT_NE(director->resultPanel, nullptr);
+        auto* banner = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(director->resultPanel));
+        auto* clear = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(
+            Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(banner), S("Clear"))));
+        m_Screen->battleOver = battleOver;
+        for (const Spawned& s : wave)
+            ReportDeath(director, s.object, 0.1f);
+        shown = false;
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            RunFor(0.02f);
+            shown = shown || (Call_VornaEngine_GameObject_get_activeSelf(banner) &&
+                              Call_VornaEngine_GameObject_get_activeSelf(clear));
+        }
+        cleared = director->stageCleared;
+    }
 };
 
 TEST_F(StageDirectorTest, OrdinalSuffixesFollowTheLastDigitExceptTheTeens)
@@ -497,42 +531,7 @@ TEST_F(StageDirectorTest, FlankEnemiesComeFromThePoolsAndGoBackWhenTheyDie)
 // The event stage's last enemy falling: after the hero's fall (the battle over, the defeat's slow motion) the
 // event is lost, so its kill clears nothing and the "STAGE CLEAR!" banner never shows over the loss's panel;
 // in a battle still running the same kill clears the event and its banner shows.
-class EventClearTest : public StageDirectorTest
-{
-protected:
-    // Event stage 20001's first wave, every enemy of it reported dead with the battle over or not; whether the
-    // stage counts as cleared and whether the banner's clear showed within 4 s of the kills.
-    void KillTheWave(bool battleOver, bool& cleared, bool& shown)
-    {
-        PutPrefab("enemies/Slime");
-        PutPrefab("enemies/Bat");
-        PutPrefab("enemies/Brute");
-        PutPrefab("effects/DamagePopup");
-        Call_Game_GameState_set_FlagB_Boolean(true);
-        Call_Game_GameState_set_IntB_Int32(1);
-        Game_StageDirector_t* director = Director();
-        ASSERT_EQ(director->stageId, 20001);
-        RunFor(1.0f);
-        const std::vector<Spawned> wave = WaveEnemies(director);
-        ASSERT_FALSE(wave.empty());
-        ASSERT_EQ(director->liveEnemies, static_cast<int32_t>(wave.size()));
-        ASSERT_NE(director->resultPanel, nullptr);
-        auto* banner = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(director->resultPanel));
-        auto* clear = Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(
-            Call_VornaEngine_Transform_Find_String(Call_VornaEngine_GameObject_get_transform(banner), S("Clear"))));
-        m_Screen->battleOver = battleOver;
-        for (const Spawned& s : wave)
-            ReportDeath(director, s.object, 0.1f);
-        shown = false;
-        for (int frame = 0; frame < 200; ++frame)
-        {
-            RunFor(0.02f);
-            shown = shown || (Call_VornaEngine_GameObject_get_activeSelf(banner) &&
-                              Call_VornaEngine_GameObject_get_activeSelf(clear));
-        }
-        cleared = director->stageCleared;
-    }
-};
+using EventClearTest = StageDirectorTest;
 
 TEST_F(EventClearTest, TheLastKillAfterTheHerosFallShowsNoClearBanner)
 {

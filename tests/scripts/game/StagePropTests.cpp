@@ -13,7 +13,7 @@ namespace
 
 using V3 = VornaEngine_Vector3_t;
 
-class StagePropTest : public GameScriptHelpers
+class StagePropTest : public GameScriptTest
 {
 protected:
     void RegisterExtraClasses() override
@@ -27,7 +27,7 @@ protected:
         for (Material* material : materials)
             if (PPtrBase::Dereference(material->GetInstanceID()) == material)
                 DeleteObject(material);
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
     static V3 Local(GameObject& object)
     {

@@ -86,7 +86,7 @@ void ExpectCovers(const Outline& outline, const Indices& indices, const char* na
     EXPECT_NEAR(total, std::fabs(Shoelace(outline)), 1e-5 * std::fabs(Shoelace(outline))) << name;
 }
 
-class TriangulationTest : public GameScriptHelpers
+class TriangulationTest : public GameScriptTest
 {
 };
 

@@ -10,19 +10,19 @@ namespace
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 
-class TweenArgsTest : public GameScriptHelpers
+class TweenArgsTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         NamedScript("TweenDriver");
         Call_Game_TweenDriver_StopAllTweens();
     }
     void TearDown() override
     {
         Call_Game_TweenDriver_StopAllTweens();
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
     static ManagedArray* List(std::initializer_list<ManagedObject*> items)
     {

@@ -28,12 +28,12 @@ using GameObjectRef = VornaEngine_GameObject_t*;
 using ScriptSource = VornaEngine_AudioSource_t;
 using ScriptClip = VornaEngine_AudioClip_t;
 
-class TweenAudioTest : public GameScriptHelpers
+class TweenAudioTest : public GameScriptTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        GameScriptHelpers::RegisterExtraClasses();
+        GameScriptTest::RegisterExtraClasses();
         RegisterClass_PlayerSettings();
         RegisterClass_AudioManager();
         RegisterClass_AudioBehaviour();
@@ -46,7 +46,7 @@ protected:
     }
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         m_Audio = static_cast<AudioManager*>(
             CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         m_Audio->Reset();
@@ -70,7 +70,7 @@ protected:
                 DestroyObjectImmediate(clip, true);
         SetManagerInTable(kAudioManager, nullptr);
         DestroyObjectImmediate(m_Audio, true);
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
 
     // A silent mono clip of that many samples at 48 kHz.

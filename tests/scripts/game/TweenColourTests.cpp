@@ -34,7 +34,7 @@ using Colour = VornaEngine_Color_t;
                                          << ", " << expected.a << ")";
 }
 
-class TweenColourTest : public GameScriptHelpers
+class TweenColourTest : public GameScriptTest
 {
 protected:
     void RegisterExtraClasses() override
@@ -51,7 +51,7 @@ protected:
     }
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         NamedScript("TweenDriver");
         NamedScript("TweenCallbackLog");
         Call_Game_TweenDriver_StopAllTweens();
@@ -67,7 +67,7 @@ protected:
         for (Material* material : materials)
             if (IsLiveObject(material))
                 DeleteObject(material);
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
 
     // A scene object with the callback log and a component of the class.

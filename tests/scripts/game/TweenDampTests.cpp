@@ -10,7 +10,7 @@ namespace
 
 using V3 = VornaEngine_Vector3_t;
 
-class TweenDampTest : public GameScriptHelpers
+class TweenDampTest : public GameScriptTest
 {
 protected:
     VornaEngine_GameObject_t* Thing(V3 position)

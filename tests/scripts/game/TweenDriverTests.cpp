@@ -15,12 +15,12 @@ using V3 = VornaEngine_Vector3_t;
 using GameObjectRef = VornaEngine_GameObject_t*;
 using Log = std::vector<std::string>;
 
-class TweenDriverTest : public GameScriptHelpers
+class TweenDriverTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         NamedScript("TweenDriver");
         NamedScript("TweenCallbackLog");
         Call_Game_TweenDriver_StopAllTweens();
@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         Call_Game_TweenDriver_StopAllTweens();
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
 
     // A scene object at a position, with the callback log on it.

@@ -10,7 +10,7 @@ namespace
 
 using V3 = VornaEngine_Vector3_t;
 
-class TweenCurveTest : public GameScriptHelpers
+class TweenCurveTest : public GameScriptTest
 {
 protected:
     static zentu::vm::ManagedArray* Points(std::initializer_list<V3> points)

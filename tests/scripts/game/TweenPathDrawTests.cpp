@@ -18,7 +18,7 @@ using Colour = VornaEngine_Color_t;
 constexpr const char* kPolylineText = "Polyline handles are drawn in the editor only";
 constexpr const char* kPathText = "Path handles are drawn in the editor only";
 
-class TweenPathDrawTest : public GameScriptHelpers
+class TweenPathDrawTest : public GameScriptTest
 {
 protected:
     // n points along x, one unit apart.

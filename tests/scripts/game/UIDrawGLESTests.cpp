@@ -171,6 +171,105 @@ protected:
     std::unique_ptr<GlesContext> m_Context;
     GlesDrawTarget m_Target;
     GfxDeviceGLES20* m_Device = nullptr;
+
+    // ---- for the UISpriteDrawGLES tests ----
+    static DrawnPixel Texel(int x, int yFromTop)
+    {
+        if (x < 16)
+        {
+            const bool ring = x < 4 || x >= 12 || yFromTop < 4 || yFromTop >= 12;
+            return ring ? DrawnPixel{255, 0, 0, 255} : DrawnPixel{0, 255, 0, 255};
+        }
+        if (x < 24 && yFromTop < 8 && x >= 20)
+            return {0, 0, 255, 255};
+        return {255, 255, 255, 255};
+    }
+    Game_Atlas_t* SpriteAtlas()
+    {
+        Material* material = NewMaterial("Sprites");
+        auto* texture = New_VornaEngine_Texture2D_Int32_Int32(32, 16);
+        zentu::vm::ManagedArray* pixels = tween::NewArray(zentu::gen::kType_VornaEngine_Color, 32 * 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+            {
+                const DrawnPixel t = Texel(x, 15 - y); // rows from the bottom
+                tween::At<VornaEngine_Color_t>(pixels, y * 32 + x) =
+                    VornaEngine_Color_t{float(t[0]) / 255, float(t[1]) / 255, float(t[2]) / 255, 1};
+            }
+        Call_VornaEngine_Texture2D_SetPixels_VornaEngine_ColorArray(texture, pixels);
+        Call_VornaEngine_Texture2D_Apply(texture);
+        NativeOf<Texture2D>(texture)->SetFilterMode(kTexFilterNearest);
+        NativeOf<Texture2D>(texture)->SetWrapMode(kTexWrapClamp);
+        m_Owned.push_back(NativeOf<Texture2D>(texture)); // its GL texture goes with this test's device
+        Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(Wrap<VornaEngine_Material_t>(material),
+                                                                      reinterpret_cast<VornaEngine_Texture_t*>(texture));
+        GameObject& object = Child(nullptr);
+        auto* atlas = Add<Game_Atlas_t>(object, "Atlas");
+        atlas->material = Wrap<VornaEngine_Material_t>(material);
+        struct R
+        {
+            const char* name;
+            int x, y, w, h, border;
+        };
+        for (const R& r : {R{"Frame", 0, 0, 16, 16, 4}, R{"Tile", 16, 0, 8, 8, 0}, R{"Bar", 24, 0, 8, 8, 0}})
+        {
+            auto* record = New_Game_SpriteRecord();
+            record->name = zentu::vm::ZentuStringNewFromCString(r.name);
+            Call_Game_SpriteRecord_SetRect_Int32_Int32_Int32_Int32(record, r.x, r.y, r.w, r.h);
+            Call_Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(record, r.border, r.border, r.border, r.border);
+            Call_System_Collections_Generic_List_1_Game_SpriteRecord_Add_T(atlas->sprites, record);
+        }
+        return atlas;
+    }
+    Game_AtlasSprite_t* NewSprite(PanelRef panel, Game_Atlas_t* atlas, const char* name, int32_t kind, int32_t w, int32_t h,
+                                  V3 position = V3{0, 0, 0})
+    {
+        GameObject& object = Child(&ObjectOf(panel), position);
+        auto* sprite = Add<Game_AtlasSprite_t>(object, "AtlasSprite");
+        sprite->widthField = w;
+        sprite->heightField = h;
+        sprite->depthField = 1;
+        sprite->kindField = kind;
+        Call_Game_AtlasSprite_set_spriteName_String(sprite, zentu::vm::ZentuStringNewFromCString(name));
+        Call_Game_AtlasSprite_set_atlas_Game_Atlas(sprite, atlas);
+        return sprite;
+    }
+    // The frame against a predicate of the pixel centre; pixels whose corners disagree with their centre
+    // lie on an edge and are not compared. Answers how many pixels were compared.
+    int ExpectRegion(const std::function<DrawnPixel(float x, float y)>& expected, const std::string& label)
+    {
+        const std::vector<DrawnPixel> got = ReadTarget();
+        int compared = 0, mismatches = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const float x = Centre(px), y = Centre(py);
+                const DrawnPixel want = expected(x, y);
+                bool edge = false;
+                for (float dx : {-0.45f, 0.45f})
+                    for (float dy : {-0.45f, 0.45f})
+                        edge = edge || expected(x + dx, y + dy) != want;
+                if (edge)
+                    continue;
+                ++compared;
+                const DrawnPixel have = got[size_t(py) * kSize + size_t(px)];
+                bool same = true;
+                for (size_t c = 0; c < 3; ++c)
+                    same = same && std::abs(have[c] - want[c]) <= 2;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << label << ": pixel (" << px << ", " << py << ") centre (" << x << ", " << y << "): got "
+                                  << ::testing::PrintToString(have) << " want " << ::testing::PrintToString(want);
+            }
+        EXPECT_EQ(mismatches, 0) << label;
+        return compared;
+    }
+    void DrawAndExpect(PanelRef panel, const std::function<DrawnPixel(float x, float y)>& expected, const std::string& label)
+    {
+        Frames(1);
+        ASSERT_EQ(DrawCallCount(panel), 1) << label;
+        DrawPanel(panel);
+        EXPECT_GT(ExpectRegion(expected, label), kSize * kSize / 2) << label << ": most pixels are away from edges";
+    }
 };
 
 // Two quads (red below, green on top) in a panel clipped to centre (2, -3), size 14 x 10: nothing is
@@ -374,107 +473,7 @@ TEST_P(UIDrawGLES, LabelDrawsItsGlyphQuads)
 // at its own size. Texels (x, y from the top): x 0..15 the sprite "Frame" with a red ring 4 texels wide
 // around a green centre (borders 4 on each side); x 16..23, y 0..7 the sprite "Tile", white on its left
 // half and blue on its right; everything else white, x 24..31, y 0..7 being the sprite "Bar".
-class UISpriteDrawGLES : public UIDrawGLES
-{
-protected:
-    static DrawnPixel Texel(int x, int yFromTop)
-    {
-        if (x < 16)
-        {
-            const bool ring = x < 4 || x >= 12 || yFromTop < 4 || yFromTop >= 12;
-            return ring ? DrawnPixel{255, 0, 0, 255} : DrawnPixel{0, 255, 0, 255};
-        }
-        if (x < 24 && yFromTop < 8 && x >= 20)
-            return {0, 0, 255, 255};
-        return {255, 255, 255, 255};
-    }
-    Game_Atlas_t* SpriteAtlas()
-    {
-        Material* material = NewMaterial("Sprites");
-        auto* texture = New_VornaEngine_Texture2D_Int32_Int32(32, 16);
-        zentu::vm::ManagedArray* pixels = tween::NewArray(zentu::gen::kType_VornaEngine_Color, 32 * 16);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 32; ++x)
-            {
-                const DrawnPixel t = Texel(x, 15 - y); // rows from the bottom
-                tween::At<VornaEngine_Color_t>(pixels, y * 32 + x) =
-                    VornaEngine_Color_t{float(t[0]) / 255, float(t[1]) / 255, float(t[2]) / 255, 1};
-            }
-        Call_VornaEngine_Texture2D_SetPixels_VornaEngine_ColorArray(texture, pixels);
-        Call_VornaEngine_Texture2D_Apply(texture);
-        NativeOf<Texture2D>(texture)->SetFilterMode(kTexFilterNearest);
-        NativeOf<Texture2D>(texture)->SetWrapMode(kTexWrapClamp);
-        m_Owned.push_back(NativeOf<Texture2D>(texture)); // its GL texture goes with this test's device
-        Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(Wrap<VornaEngine_Material_t>(material),
-                                                                      reinterpret_cast<VornaEngine_Texture_t*>(texture));
-        GameObject& object = Child(nullptr);
-        auto* atlas = Add<Game_Atlas_t>(object, "Atlas");
-        atlas->material = Wrap<VornaEngine_Material_t>(material);
-        struct R
-        {
-            const char* name;
-            int x, y, w, h, border;
-        };
-        for (const R& r : {R{"Frame", 0, 0, 16, 16, 4}, R{"Tile", 16, 0, 8, 8, 0}, R{"Bar", 24, 0, 8, 8, 0}})
-        {
-            auto* record = New_Game_SpriteRecord();
-            record->name = zentu::vm::ZentuStringNewFromCString(r.name);
-            Call_Game_SpriteRecord_SetRect_Int32_Int32_Int32_Int32(record, r.x, r.y, r.w, r.h);
-            Call_Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(record, r.border, r.border, r.border, r.border);
-            Call_System_Collections_Generic_List_1_Game_SpriteRecord_Add_T(atlas->sprites, record);
-        }
-        return atlas;
-    }
-    Game_AtlasSprite_t* NewSprite(PanelRef panel, Game_Atlas_t* atlas, const char* name, int32_t kind, int32_t w, int32_t h,
-                                  V3 position = V3{0, 0, 0})
-    {
-        GameObject& object = Child(&ObjectOf(panel), position);
-        auto* sprite = Add<Game_AtlasSprite_t>(object, "AtlasSprite");
-        sprite->widthField = w;
-        sprite->heightField = h;
-        sprite->depthField = 1;
-        sprite->kindField = kind;
-        Call_Game_AtlasSprite_set_spriteName_String(sprite, zentu::vm::ZentuStringNewFromCString(name));
-        Call_Game_AtlasSprite_set_atlas_Game_Atlas(sprite, atlas);
-        return sprite;
-    }
-    // The frame against a predicate of the pixel centre; pixels whose corners disagree with their centre
-    // lie on an edge and are not compared. Answers how many pixels were compared.
-    int ExpectRegion(const std::function<DrawnPixel(float x, float y)>& expected, const std::string& label)
-    {
-        const std::vector<DrawnPixel> got = ReadTarget();
-        int compared = 0, mismatches = 0;
-        for (int py = 0; py < kSize; ++py)
-            for (int px = 0; px < kSize; ++px)
-            {
-                const float x = Centre(px), y = Centre(py);
-                const DrawnPixel want = expected(x, y);
-                bool edge = false;
-                for (float dx : {-0.45f, 0.45f})
-                    for (float dy : {-0.45f, 0.45f})
-                        edge = edge || expected(x + dx, y + dy) != want;
-                if (edge)
-                    continue;
-                ++compared;
-                const DrawnPixel have = got[size_t(py) * kSize + size_t(px)];
-                bool same = true;
-                for (size_t c = 0; c < 3; ++c)
-                    same = same && std::abs(have[c] - want[c]) <= 2;
-                if (!same && mismatches++ < 4)
-                    ADD_FAILURE() << label << ": pixel (" << px << ", " << py << ") centre (" << x << ", " << y << "): got "
-                                  << ::testing::PrintToString(have) << " want " << ::testing::PrintToString(want);
-            }
-        EXPECT_EQ(mismatches, 0) << label;
-        return compared;
-    }
-    void DrawAndExpect(PanelRef panel, const std::function<DrawnPixel(float x, float y)>& expected, const std::string& label)
-    {
-        Frames(1);
-        ASSERT_EQ(DrawCallCount(panel), 1) << label;
-        DrawPanel(panel);
-        EXPECT_GT(ExpectRegion(expected, label), kSize * kSize / 2) << label << ": most pixels are away from edges";
-    }
-};
+using UISpriteDrawGLES = UIDrawGLES;
 
 constexpr DrawnPixel kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
     kBlue{0, 0, 255, 255};

@@ -39,7 +39,7 @@ protected:
     }
     void SetUp() override
     {
-        GameSaveTest::UseEmptySave();
+        EmptySave::Use();
         UIEventTest::SetUp();
         KeyboardDelegate::Initialize();
         m_Font = ui_test::FillTestFont(Add<Game_UIFont_t>(Child(nullptr), "UIFont"));

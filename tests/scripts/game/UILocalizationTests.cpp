@@ -29,7 +29,7 @@ protected:
     }
     void SetUp() override
     {
-        GameSaveTest::UseEmptySave();
+        EmptySave::Use();
         UIToolkitTest::SetUp();
         // An input field's placeholder reads the keyboard's composition string.
         m_Input = static_cast<InputManager*>(CreateObjectOfClass(InputManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));

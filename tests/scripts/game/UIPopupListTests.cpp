@@ -30,7 +30,7 @@ protected:
     }
     void SetUp() override
     {
-        GameSaveTest::UseEmptySave();
+        EmptySave::Use();
         UIEventTest::SetUp();
         m_Font = ui_test::FillTestFont(Add<Game_UIFont_t>(Child(nullptr), "UIFont"));
         m_Atlas = NewAtlas();

@@ -29,6 +29,23 @@ protected:
     }
     float X(ScrollRef sv) { return LocalOf(sv).x; }
     QuadRef m_Content = nullptr;
+
+    // ---- for the UIScrollBarsTest tests ----
+    Game_ScrollBar_t* NewScrollBar(V3 at)
+    {
+        GameObject& object = UIChild(at);
+        auto* bar = Add<Game_ScrollBar_t>(object, "ScrollBar");
+        QuadRef fill = NewQuad(object, m_Material, 2, V3{0, 0, 0}, 200, 20);
+        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, fill);
+        return bar;
+    }
+    Game_ProgressBar_t* NewBar(V3 at)
+    {
+        GameObject& object = UIChild(at);
+        auto* bar = Add<Game_ProgressBar_t>(object, "ProgressBar");
+        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, NewQuad(object, m_Material, 2, V3{0, 0, 0}, 20, 200));
+        return bar;
+    }
 };
 
 TEST_F(UIScrollViewTest, ADragCoastsOnItsMomentumFrameByFrameAndKeepsTheClipAreaOnScreen)
@@ -166,25 +183,7 @@ TEST_F(UIScrollViewTest, TheWheelAddsUpAndATurnTheOtherWayStartsAgain)
 
 // Bars: a horizontal scroll bar (track 200 x 20 with a fill quad) and a vertical progress bar, outside
 // the view's content.
-class UIScrollBarsTest : public UIScrollViewTest
-{
-protected:
-    Game_ScrollBar_t* NewScrollBar(V3 at)
-    {
-        GameObject& object = UIChild(at);
-        auto* bar = Add<Game_ScrollBar_t>(object, "ScrollBar");
-        QuadRef fill = NewQuad(object, m_Material, 2, V3{0, 0, 0}, 200, 20);
-        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, fill);
-        return bar;
-    }
-    Game_ProgressBar_t* NewBar(V3 at)
-    {
-        GameObject& object = UIChild(at);
-        auto* bar = Add<Game_ProgressBar_t>(object, "ProgressBar");
-        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, NewQuad(object, m_Material, 2, V3{0, 0, 0}, 20, 200));
-        return bar;
-    }
-};
+using UIScrollBarsTest = UIScrollViewTest;
 
 TEST_F(UIScrollBarsTest, TheViewWritesItsBarsAndABarMovesTheView)
 {

@@ -87,6 +87,20 @@ protected:
             out.insert(out.end(), p.begin(), p.end());
         return out;
     }
+
+    // ---- for the UILabelQueryTest tests ----
+    LabelRef NewLabel(const char* text, int32_t width = 200, int32_t height = 100, int32_t pivot = 0)
+    {
+        LabelRef label = Add<Game_UILabel_t>(Child(nullptr), "UILabel");
+        label->widthField = width;
+        label->heightField = height;
+        label->pivotField = pivot;
+        label->overflowMethodField = 1;
+        label->effectiveAlpha = 1.0f;
+        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, Engine()->bitmapFont);
+        Call_Game_UILabel_set_text_String(label, Str(text));
+        return label;
+    }
 };
 
 TEST_F(UITextCaretTest, EveryCharacterHasAStopAtItsLeftEdgeAndOneAtItsRightEdgeWithTheNextIndex)
@@ -201,22 +215,7 @@ TEST_F(UITextCaretTest, AWrappedSelectionAndCentredCaretMoveWithTheirLines)
     EXPECT_EQ(c.highlight, Quad(51, -16, 59, 0));
 }
 
-class UILabelQueryTest : public UITextCaretTest
-{
-protected:
-    LabelRef NewLabel(const char* text, int32_t width = 200, int32_t height = 100, int32_t pivot = 0)
-    {
-        LabelRef label = Add<Game_UILabel_t>(Child(nullptr), "UILabel");
-        label->widthField = width;
-        label->heightField = height;
-        label->pivotField = pivot;
-        label->overflowMethodField = 1;
-        label->effectiveAlpha = 1.0f;
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, Engine()->bitmapFont);
-        Call_Game_UILabel_set_text_String(label, Str(text));
-        return label;
-    }
-};
+using UILabelQueryTest = UITextCaretTest;
 
 TEST_F(UILabelQueryTest, TheCharacterAtAPointIsTheIndexOfTheNearestCaretStop)
 {

@@ -21,7 +21,7 @@ class UIToggleTest : public UIToolkitTest
 protected:
     void SetUp() override
     {
-        GameSaveTest::UseEmptySave();
+        EmptySave::Use();
         UIToolkitTest::SetUp();
         m_Log = Add<Game_UIChoiceLog_t>(Child(nullptr), "UIChoiceLog");
     }

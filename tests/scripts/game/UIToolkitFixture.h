@@ -71,7 +71,7 @@ struct UITestScreen
     }
 };
 
-class UIToolkitTest : public GameScriptHelpers
+class UIToolkitTest : public GameScriptTest
 {
 protected:
     void RegisterExtraClasses() override
@@ -91,7 +91,7 @@ protected:
         UITestScreen::Width() = 1024;
         UITestScreen::Height() = 768;
         InstallPlayerScriptServicesTable(&UITestScreen::Services());
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kScriptMapper, m_Mapper);
@@ -134,7 +134,7 @@ protected:
                 DeleteObject(object);
         SetManagerInTable(kScriptMapper, nullptr);
         DeleteObject(m_Mapper);
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
         InstallPlayerScriptServicesTable(nullptr);
     }
 

@@ -16,7 +16,7 @@ namespace
 {
 using namespace ui_test;
 using zentu::vm::ManagedArray;
-using UILayoutMath = GameScriptHelpers;
+using UILayoutMath = GameScriptTest;
 
 // Layout maths against values worked out by hand or by a second, direct formula.
 TEST_F(UILayoutMath, ScalarsIndicesColoursAndPivotsMatchHandWorkedValues)

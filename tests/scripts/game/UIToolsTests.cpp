@@ -108,7 +108,7 @@ TEST_F(UIToolsTest, BranchesNamesAndPaths)
 // parts is refused both ways.
 TEST_F(UIToolsTest, FilesStayInThePersistentFolder)
 {
-    GameSaveTest::UseEmptySave();
+    EmptySave::Use();
     auto* bytes = tween::NewArray(zentu::gen::kType_System_Byte, 3);
     for (int32_t i = 0; i < 3; ++i)
         tween::At<uint8_t>(bytes, i) = uint8_t(10 + i);
@@ -132,7 +132,7 @@ TEST_F(UIToolsTest, FilesStayInThePersistentFolder)
 // The UI sound volume: 1 until set, kept in the preferences; a missing clip plays nothing.
 TEST_F(UIToolsTest, SoundVolumeIsAPreference)
 {
-    GameSaveTest::UseEmptySave();
+    EmptySave::Use();
     auto* s = Statics_Game_MivuTools();
     s->volumeLoaded = false;
     s->volume = 1.0f;

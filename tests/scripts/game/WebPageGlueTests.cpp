@@ -16,12 +16,12 @@ using game_test::S;
 using game_test::Utf8;
 using Texts = std::vector<std::string>;
 
-class WebPageGlueTest : public GameScriptHelpers
+class WebPageGlueTest : public GameScriptTest
 {
 protected:
     void SetUp() override
     {
-        GameScriptHelpers::SetUp();
+        GameScriptTest::SetUp();
         Statics_Game_InAppWebView()->HostLoadsPages = false;
         GameObject& root = NewGameObject();
         root.SetName("PopupRoot");
@@ -44,7 +44,7 @@ protected:
     {
         Statics_Game_InAppWebView()->HostLoadsPages = false;
         game_test::DestroyNamedObject("SimpleWebPage");
-        GameScriptHelpers::TearDown();
+        GameScriptTest::TearDown();
     }
     static Texts Sent()
     {

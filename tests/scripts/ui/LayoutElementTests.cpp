@@ -9,31 +9,7 @@ using FitterRef = VornaEngine_UI_ContentSizeFitter_t;
 using AspectRef = VornaEngine_UI_AspectRatioFitter_t;
 using LineRef = VornaEngine_UI_HorizontalOrVerticalLayoutGroup_t;
 
-class LayoutElementTest : public UILayoutTest
-{
-protected:
-    // A test element at priority 0, as a text element reports: widths and heights (min, preferred, flexible).
-    SizedRef* Content(RectTransform& rect, float minW, float prefW, float flexW, float minH, float prefH, float flexH)
-    {
-        auto* sized = ui_test::Wrap<SizedRef>(AddScript(*rect.GetGameObjectPtr(), "SizedElement"));
-        sized->m_Label = ui_test::S("content");
-        sized->m_MinWidth = minW;
-        sized->m_PreferredWidth = prefW;
-        sized->m_FlexibleWidth = flexW;
-        sized->m_MinHeight = minH;
-        sized->m_PreferredHeight = prefH;
-        sized->m_FlexibleHeight = flexH;
-        sized->m_Priority = 0;
-        return sized;
-    }
-    FitterRef* Fitter(RectTransform& rect, int width, int height)
-    {
-        auto* fitter = Add<FitterRef>(rect, "ContentSizeFitter");
-        Call_VornaEngine_UI_ContentSizeFitter_set_widthFit_VornaEngine_UI_ContentSizeFitter_SizeFitMode(fitter, width);
-        Call_VornaEngine_UI_ContentSizeFitter_set_heightFit_VornaEngine_UI_ContentSizeFitter_SizeFitMode(fitter, height);
-        return fitter;
-    }
-};
+using LayoutElementTest = UILayoutTest;
 
 // Only the preferred width set (120) over content preferring 300: 120 wins, every other size is the
 // content's; disabled, the element overrides nothing.

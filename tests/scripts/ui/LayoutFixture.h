@@ -77,4 +77,53 @@ private:
         // Clockwise from the bottom left: [0] bottom left, [2] top right.
         return Bounds2{c[0].x, c[0].y, c[2].x, c[2].y};
     }
+
+protected:
+    // ---- for the LayoutElementTest tests ----
+    using SizedRef = UIFixtures_SizedElement_t;
+    using FitterRef = VornaEngine_UI_ContentSizeFitter_t;
+    // A test element at priority 0, as a text element reports: widths and heights (min, preferred, flexible).
+    SizedRef* Content(RectTransform& rect, float minW, float prefW, float flexW, float minH, float prefH, float flexH)
+    {
+        auto* sized = ui_test::Wrap<SizedRef>(AddScript(*rect.GetGameObjectPtr(), "SizedElement"));
+        sized->m_Label = ui_test::S("content");
+        sized->m_MinWidth = minW;
+        sized->m_PreferredWidth = prefW;
+        sized->m_FlexibleWidth = flexW;
+        sized->m_MinHeight = minH;
+        sized->m_PreferredHeight = prefH;
+        sized->m_FlexibleHeight = flexH;
+        sized->m_Priority = 0;
+        return sized;
+    }
+    FitterRef* Fitter(RectTransform& rect, int width, int height)
+    {
+        auto* fitter = Add<FitterRef>(rect, "ContentSizeFitter");
+        Call_VornaEngine_UI_ContentSizeFitter_set_widthFit_VornaEngine_UI_ContentSizeFitter_SizeFitMode(fitter, width);
+        Call_VornaEngine_UI_ContentSizeFitter_set_heightFit_VornaEngine_UI_ContentSizeFitter_SizeFitMode(fitter, height);
+        return fitter;
+    }
+
+    // ---- for the LayoutGroupTest tests ----
+    using LineRef = VornaEngine_UI_HorizontalOrVerticalLayoutGroup_t;
+    using GroupRef = VornaEngine_UI_LayoutGroup_t;
+    static void Padding(GroupRef* group, int left, int right, int top, int bottom)
+    {
+        VornaEngine_RectOffset_t* padding = Call_VornaEngine_UI_LayoutGroup_get_padding(group);
+        Call_VornaEngine_RectOffset_set_left_Int32(padding, left);
+        Call_VornaEngine_RectOffset_set_right_Int32(padding, right);
+        Call_VornaEngine_RectOffset_set_top_Int32(padding, top);
+        Call_VornaEngine_RectOffset_set_bottom_Int32(padding, bottom);
+    }
+    static void Align(GroupRef* group, int anchor) { Call_VornaEngine_UI_LayoutGroup_set_childAlignment_VornaEngine_TextAnchor(group, anchor); }
+    static void Expand(LineRef* line, bool width, bool height)
+    {
+        Call_VornaEngine_UI_HorizontalOrVerticalLayoutGroup_set_expandChildWidth_Boolean(line, width);
+        Call_VornaEngine_UI_HorizontalOrVerticalLayoutGroup_set_expandChildHeight_Boolean(line, height);
+    }
+    static void Relayout(RectTransform& rect)
+    {
+        Call_VornaEngine_UI_LayoutRebuilder_MarkForLayout_VornaEngine_RectTransform(R(rect));
+        WillRender();
+    }
 };

@@ -9,29 +9,7 @@ using LineRef = VornaEngine_UI_HorizontalOrVerticalLayoutGroup_t;
 using GroupRef = VornaEngine_UI_LayoutGroup_t;
 using GridRef = VornaEngine_UI_GridLayoutGroup_t;
 
-class LayoutGroupTest : public UILayoutTest
-{
-protected:
-    static void Padding(GroupRef* group, int left, int right, int top, int bottom)
-    {
-        VornaEngine_RectOffset_t* padding = Call_VornaEngine_UI_LayoutGroup_get_padding(group);
-        Call_VornaEngine_RectOffset_set_left_Int32(padding, left);
-        Call_VornaEngine_RectOffset_set_right_Int32(padding, right);
-        Call_VornaEngine_RectOffset_set_top_Int32(padding, top);
-        Call_VornaEngine_RectOffset_set_bottom_Int32(padding, bottom);
-    }
-    static void Align(GroupRef* group, int anchor) { Call_VornaEngine_UI_LayoutGroup_set_childAlignment_VornaEngine_TextAnchor(group, anchor); }
-    static void Expand(LineRef* line, bool width, bool height)
-    {
-        Call_VornaEngine_UI_HorizontalOrVerticalLayoutGroup_set_expandChildWidth_Boolean(line, width);
-        Call_VornaEngine_UI_HorizontalOrVerticalLayoutGroup_set_expandChildHeight_Boolean(line, height);
-    }
-    static void Relayout(RectTransform& rect)
-    {
-        Call_VornaEngine_UI_LayoutRebuilder_MarkForLayout_VornaEngine_RectTransform(R(rect));
-        WillRender();
-    }
-};
+using LayoutGroupTest = UILayoutTest;
 
 // Three children of min 10, preferred 20, no flexibility across, and 5 to 10 high, in a row 30 high with
 // spacing 5: totals 40 and 70 across. In 47.5 each gets a quarter of its min-to-preferred range, 12.5;

@@ -9,41 +9,7 @@ using namespace ui_event_test;
 using ToggleRef = VornaEngine_UI_Toggle_t;
 using GroupRef = VornaEngine_UI_ToggleGroup_t;
 
-class ToggleTest : public UIControlTest
-{
-protected:
-    ToggleRef* NewToggle(const char* name, float y, GroupRef* group = nullptr)
-    {
-        RectTransform& rect = Place(name, 0, y, 100, 20);
-        AddNative<CanvasRenderer>(*rect.GetGameObjectPtr());
-        AddScript(*rect.GetGameObjectPtr(), "PlainGraphic");
-        auto* toggle = AddControl<ToggleRef>(rect, "Toggle");
-        ListenToFlag(toggle->m_OnValueChanged, name);
-        if (group != nullptr)
-            Call_VornaEngine_UI_Toggle_set_group_VornaEngine_UI_ToggleGroup(toggle, group);
-        return toggle;
-    }
-    GroupRef* NewGroup(bool allowSwitchOff)
-    {
-        auto* group = ui_test::Wrap<GroupRef>(AddLibraryScript(NewGameObject(), "ToggleGroup"));
-        Call_VornaEngine_UI_ToggleGroup_set_allowSwitchOff_Boolean(group, allowSwitchOff);
-        return group;
-    }
-    static void Click(ToggleRef* toggle, PointerRecord* record)
-    {
-        Call_VornaEngine_UI_Toggle_OnPointerClick_VornaEngine_EventSystems_PointerEventData(toggle, record);
-    }
-    static bool On(ToggleRef* toggle) { return Call_VornaEngine_UI_Toggle_get_isOn(toggle); }
-    // The names of the members that are on, in the group's sequence.
-    static std::vector<std::string> OnMembers(GroupRef* group)
-    {
-        std::vector<std::string> names;
-        auto* sequence = reinterpret_cast<VornaEngine_UI_OnMembersSequence_t*>(Call_VornaEngine_UI_ToggleGroup_OnMembers(group));
-        for (int guard = 0; guard < 16 && Call_VornaEngine_UI_OnMembersSequence_MoveNext(sequence); ++guard)
-            names.push_back(ui_test::Utf8(Call_VornaEngine_Object_get_name(Call_VornaEngine_UI_OnMembersSequence_get_Current(sequence))));
-        return names;
-    }
-};
+using ToggleTest = UIControlTest;
 
 // Without switch-off: turning b on turns a off (a's event first, with off), clicking the one that is on
 // leaves it on and still reports on; other buttons and non-interactable toggles do nothing.

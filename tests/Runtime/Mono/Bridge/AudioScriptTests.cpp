@@ -157,6 +157,41 @@ protected:
 
     AudioManager* m_Audio = nullptr;
     std::vector<AudioClip*> m_Clips;
+
+    // ---- for the AudioScriptFilterTest tests ----
+    // A source of the constant 0.5 with the script on its game object, playing.
+    AudioSource& FilteredSource(const char* script, MonoBehaviour** behaviour = nullptr)
+    {
+        AudioSource& source = Source(ConstantClip());
+        MonoBehaviour* added = AddScript(*source.GetGameObjectPtr(), script);
+        if (behaviour != nullptr)
+            *behaviour = added;
+        source.Play(0.0);
+        m_Audio->Update();
+        return source;
+    }
+    // The left channel of the mix after the first block.
+    float Heard()
+    {
+        const std::vector<float> out = Mix(2048);
+        return out[2 * 2000];
+    }
+    static Calls FilterCalls()
+    {
+        Calls calls;
+        for (const std::string& call : TakeCalls())
+            if (calls.empty() || calls.back() != call)
+                calls.push_back(call);
+        return calls;
+    }
+    // Whether the next pass mixes nothing and calls no script.
+    bool SilentWithoutCalls()
+    {
+        TakeCalls();
+        const bool silent = FirstSoundingFrame(2048) == -1;
+        return silent && TakeCalls().empty();
+    }
+    static constexpr float kPlain = 0.5f * kListenerVolume;
 };
 } // namespace
 
@@ -530,43 +565,7 @@ TEST_F(AudioScriptTest, AudioComponentsHaveTheirScriptClasses)
 namespace
 {
 // Script filters on a source's or the listener's game object, heard through the mixer.
-class AudioScriptFilterTest : public AudioScriptTest
-{
-protected:
-    // A source of the constant 0.5 with the script on its game object, playing.
-    AudioSource& FilteredSource(const char* script, MonoBehaviour** behaviour = nullptr)
-    {
-        AudioSource& source = Source(ConstantClip());
-        MonoBehaviour* added = AddScript(*source.GetGameObjectPtr(), script);
-        if (behaviour != nullptr)
-            *behaviour = added;
-        source.Play(0.0);
-        m_Audio->Update();
-        return source;
-    }
-    // The left channel of the mix after the first block.
-    float Heard()
-    {
-        const std::vector<float> out = Mix(2048);
-        return out[2 * 2000];
-    }
-    static Calls FilterCalls()
-    {
-        Calls calls;
-        for (const std::string& call : TakeCalls())
-            if (calls.empty() || calls.back() != call)
-                calls.push_back(call);
-        return calls;
-    }
-    // Whether the next pass mixes nothing and calls no script.
-    bool SilentWithoutCalls()
-    {
-        TakeCalls();
-        const bool silent = FirstSoundingFrame(2048) == -1;
-        return silent && TakeCalls().empty();
-    }
-    static constexpr float kPlain = 0.5f * kListenerVolume;
-};
+using AudioScriptFilterTest = AudioScriptTest;
 } // namespace
 
 // The script halves every sample in place; it sees interleaved stereo blocks with their channel count.

@@ -39,6 +39,76 @@ protected:
             HostValue::String("aps"),
             HostValue::Dictionary({HostValueEntry{HostValue::String("alert"), HostValue::String(alert)}})}}));
     }
+
+    // ---- for the NotificationUserInfoTest tests ----
+    using Object = zentu::vm::ManagedObject;
+
+    // The script's view of one value: its class name and its content ("Int32 7", "String abc",
+    // "ArrayList[String a, String b]"); a table is described by Entry.
+    static std::string Describe(Object* value)
+    {
+        if (value == nullptr)
+            return "<null>";
+        const std::string name = zentu::vm::ZentuApiClassGetName(zentu::vm::ZentuApiObjectGetClass(value));
+        void* raw = name == "String" || name == "ArrayList" || name == "Hashtable" ? nullptr
+                                                                                    : zentu::vm::ZentuApiObjectUnbox(value);
+        if (name == "String")
+            return "String " + Text(reinterpret_cast<zentu::vm::ManagedString*>(value));
+        if (name == "Int32")
+            return "Int32 " + std::to_string(*static_cast<int32_t*>(raw));
+        if (name == "Int64")
+            return "Int64 " + std::to_string(*static_cast<int64_t*>(raw));
+        if (name == "Byte")
+            return "Byte " + std::to_string(*static_cast<uint8_t*>(raw));
+        if (name == "Boolean")
+            return std::string("Boolean ") + (*static_cast<bool*>(raw) ? "true" : "false");
+        if (name == "Single")
+            return "Single " + std::to_string(*static_cast<float*>(raw));
+        if (name == "Double")
+            return "Double " + std::to_string(*static_cast<double*>(raw));
+        if (name == "DateTime")
+            return "DateTime " + std::to_string(Call_System_DateTime_get_Ticks(static_cast<System_DateTime_t*>(raw)));
+        if (name == "ArrayList")
+        {
+            auto* list = reinterpret_cast<System_Collections_ArrayList_t*>(value);
+            std::string text = "ArrayList[";
+            for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(list); ++i)
+                text += (i > 0 ? ", " : "") + Describe(CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i));
+            return text + "]";
+        }
+        return name;
+    }
+    static int32_t Count(Object* table)
+    {
+        return CallVirtual_System_Collections_Hashtable_get_Count(reinterpret_cast<System_Collections_Hashtable_t*>(table));
+    }
+    static std::string Entry(Object* table, const char* key)
+    {
+        return Describe(CallVirtual_System_Collections_Hashtable_get_Item_Object(
+            reinterpret_cast<System_Collections_Hashtable_t*>(table), reinterpret_cast<Object*>(S(key))));
+    }
+    static Object* UserInfo(Local* local)
+    {
+        return reinterpret_cast<Object*>(Call_VornaEngine_LocalNotification_get_userInfo(local));
+    }
+
+    // The shell's table with the user info of every notification replaced by the given platform value,
+    // converted by the shell's converter.
+    static HostValue& GivenUserInfo()
+    {
+        static HostValue value;
+        return value;
+    }
+    void ConvertGivenUserInfo()
+    {
+        m_Table = GetShellScriptServices();
+        m_Table.localNotificationUserInfo = [](const LocalNotificationCopy*, ManagedValueBuilder& builder)
+        { return ConvertToManaged(GivenUserInfo(), builder); };
+        InstallShellScriptServicesTable(&m_Table);
+    }
+    static HostValueEntry Pair(const char* key, HostValue value) { return HostValueEntry{HostValue::String(key), value}; }
+
+    ShellScriptServices m_Table{};
 };
 
 TEST_F(NotificationScriptTest, WithNothingReceivedBothListsAreEmptyArrays)
@@ -126,78 +196,7 @@ TEST_F(NotificationScriptTest, TheReferenceDateIs2001InTicks)
 
 // The user info of a local notification, through the shell's record and conversion into the class
 // library's objects.
-class NotificationUserInfoTest : public NotificationScriptTest
-{
-protected:
-    using Object = zentu::vm::ManagedObject;
-
-    // The script's view of one value: its class name and its content ("Int32 7", "String abc",
-    // "ArrayList[String a, String b]"); a table is described by Entry.
-    static std::string Describe(Object* value)
-    {
-        if (value == nullptr)
-            return "<null>";
-        const std::string name = zentu::vm::ZentuApiClassGetName(zentu::vm::ZentuApiObjectGetClass(value));
-        void* raw = name == "String" || name == "ArrayList" || name == "Hashtable" ? nullptr
-                                                                                    : zentu::vm::ZentuApiObjectUnbox(value);
-        if (name == "String")
-            return "String " + Text(reinterpret_cast<zentu::vm::ManagedString*>(value));
-        if (name == "Int32")
-            return "Int32 " + std::to_string(*static_cast<int32_t*>(raw));
-        if (name == "Int64")
-            return "Int64 " + std::to_string(*static_cast<int64_t*>(raw));
-        if (name == "Byte")
-            return "Byte " + std::to_string(*static_cast<uint8_t*>(raw));
-        if (name == "Boolean")
-            return std::string("Boolean ") + (*static_cast<bool*>(raw) ? "true" : "false");
-        if (name == "Single")
-            return "Single " + std::to_string(*static_cast<float*>(raw));
-        if (name == "Double")
-            return "Double " + std::to_string(*static_cast<double*>(raw));
-        if (name == "DateTime")
-            return "DateTime " + std::to_string(Call_System_DateTime_get_Ticks(static_cast<System_DateTime_t*>(raw)));
-        if (name == "ArrayList")
-        {
-            auto* list = reinterpret_cast<System_Collections_ArrayList_t*>(value);
-            std::string text = "ArrayList[";
-            for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(list); ++i)
-                text += (i > 0 ? ", " : "") + Describe(CallVirtual_System_Collections_ArrayList_get_Item_Int32(list, i));
-            return text + "]";
-        }
-        return name;
-    }
-    static int32_t Count(Object* table)
-    {
-        return CallVirtual_System_Collections_Hashtable_get_Count(reinterpret_cast<System_Collections_Hashtable_t*>(table));
-    }
-    static std::string Entry(Object* table, const char* key)
-    {
-        return Describe(CallVirtual_System_Collections_Hashtable_get_Item_Object(
-            reinterpret_cast<System_Collections_Hashtable_t*>(table), reinterpret_cast<Object*>(S(key))));
-    }
-    static Object* UserInfo(Local* local)
-    {
-        return reinterpret_cast<Object*>(Call_VornaEngine_LocalNotification_get_userInfo(local));
-    }
-
-    // The shell's table with the user info of every notification replaced by the given platform value,
-    // converted by the shell's converter.
-    static HostValue& GivenUserInfo()
-    {
-        static HostValue value;
-        return value;
-    }
-    void ConvertGivenUserInfo()
-    {
-        m_Table = GetShellScriptServices();
-        m_Table.localNotificationUserInfo = [](const LocalNotificationCopy*, ManagedValueBuilder& builder)
-        { return ConvertToManaged(GivenUserInfo(), builder); };
-        InstallShellScriptServicesTable(&m_Table);
-    }
-    static HostValueEntry Pair(const char* key, HostValue value) { return HostValueEntry{HostValue::String(key), value}; }
-
-    ShellScriptServices m_Table{};
-};
+using NotificationUserInfoTest = NotificationScriptTest;
 
 TEST_F(NotificationUserInfoTest, TheUserInfoOfAReceivedNotificationIsAHashtableOfItsTexts)
 {

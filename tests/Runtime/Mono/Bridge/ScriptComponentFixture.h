@@ -47,12 +47,14 @@ inline double VirtualClock() { return Now(); }
 
 using Calls = std::vector<std::string>;
 
-class ScriptComponentTest : public StartedScriptingRuntime
+// The runtime is started once per process (ScriptingRuntimeOnce, StartedRuntime.h).
+class ScriptComponentTest : public testing::Test
 {
 protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
     void SetUp() override
     {
-        StartedScriptingRuntime::SetUp();
+        ScriptingRuntimeOnce::LoadAssemblies();
         Thread::InitMainThreadID();
         InstallMonoScriptingBridge();
         HostSetMonotonicClockSource(&VirtualClock);

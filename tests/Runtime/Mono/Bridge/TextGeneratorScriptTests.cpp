@@ -68,6 +68,25 @@ protected:
     }
 
     Font* m_Font = nullptr;
+
+    // ---- for the TextGeneratorCacheTest tests ----
+    VornaEngine_TextGenerationSettings_t Plain() const
+    {
+        VornaEngine_TextGenerationSettings_t s{};
+        s.font = Wrap<VornaEngine_Font_t>(m_Font);
+        s.color = VornaEngine_Color_t{1, 1, 1, 1};
+        s.lineSpacing = 1;
+        s.scaleFactor = 1;
+        s.generationExtents = VornaEngine_Vector2_t{100, 50};
+        s.pivot = VornaEngine_Vector2_t{0, 1};
+        return s;
+    }
+    static bool Populate(Generator* g, const char* text, const VornaEngine_TextGenerationSettings_t& s)
+    {
+        return Call_VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(g, text != nullptr ? Str(text) : nullptr, s);
+    }
+    // Reads the vertex list, so that a later generation is seen by its flag going back to false.
+    static void ReadVertices(Generator* g) { Call_VornaEngine_TextGenerator_get_verts(g); }
 };
 } // namespace
 
@@ -148,27 +167,7 @@ namespace textgeneratorcache
 {
 using Settings = VornaEngine_TextGenerationSettings_t;
 
-class TextGeneratorCacheTest : public TextGeneratorScriptTest
-{
-protected:
-    Settings Plain() const
-    {
-        Settings s{};
-        s.font = Wrap<VornaEngine_Font_t>(m_Font);
-        s.color = VornaEngine_Color_t{1, 1, 1, 1};
-        s.lineSpacing = 1;
-        s.scaleFactor = 1;
-        s.generationExtents = VornaEngine_Vector2_t{100, 50};
-        s.pivot = VornaEngine_Vector2_t{0, 1};
-        return s;
-    }
-    static bool Populate(Generator* g, const char* text, const Settings& s)
-    {
-        return Call_VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(g, text != nullptr ? Str(text) : nullptr, s);
-    }
-    // Reads the vertex list, so that a later generation is seen by its flag going back to false.
-    static void ReadVertices(Generator* g) { Call_VornaEngine_TextGenerator_get_verts(g); }
-};
+using TextGeneratorCacheTest = TextGeneratorScriptTest;
 
 TEST_F(TextGeneratorCacheTest, EqualTextAndSettingsDoNotGenerateAgain)
 {

@@ -12,10 +12,11 @@
 #define VORNA_SCRIPT_FIXTURE_ASSEMBLY "ScriptFixtures.dll"
 #endif
 
-class StartedScriptingRuntime : public testing::Test
+// The runtime's start, once per process, and the loading of the test's assemblies: what a fixture holding its
+// own set-up calls (ScriptComponentTest), and what StartedScriptingRuntime does.
+struct ScriptingRuntimeOnce
 {
-protected:
-    static void SetUpTestSuite()
+    static void Start()
     {
         static bool started = false;
         if (started)
@@ -24,5 +25,12 @@ protected:
         ASSERT_TRUE(StartScriptingRuntime(VORNA_MONO_FIXTURE_DATA_DIR, VORNA_MONO_FIXTURE_DATA_DIR, 1, argv));
         started = true;
     }
-    void SetUp() override { ScriptingLoadAssemblies({"VornaEngine.dll", VORNA_SCRIPT_FIXTURE_ASSEMBLY}); }
+    static void LoadAssemblies() { ScriptingLoadAssemblies({"VornaEngine.dll", VORNA_SCRIPT_FIXTURE_ASSEMBLY}); }
+};
+
+class StartedScriptingRuntime : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    void SetUp() override { ScriptingRuntimeOnce::LoadAssemblies(); }
 };
