@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -21,12 +24,24 @@ std::string gDisplayError;
 thread_local GlesContext* tCurrent = nullptr;
 bool gDeferredReadBack = false;
 
+// The software rasteriser takes megabytes of working memory for each frame (vertices shaded, the frame's
+// bins) and frees them when the frame is drawn. With the C library's default the free top of the heap goes
+// back to the system at once and the next frame takes it again, a page fault per page: about a quarter of
+// the calling thread's time in a frame of many small draws. The heap keeps up to 64 MB free instead.
+void KeepFrameMemoryInTheHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 EGLDisplay SharedDisplay(std::string* error)
 {
     std::lock_guard<std::mutex> lock(gDisplayMutex);
     if (!gDisplayTried)
     {
         gDisplayTried = true;
+        KeepFrameMemoryInTheHeap();
         auto getPlatformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
         EGLDisplay display = EGL_NO_DISPLAY;
         if (getPlatformDisplay != nullptr)
