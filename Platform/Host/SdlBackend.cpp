@@ -166,8 +166,9 @@ public:
         SDL_Surface* surface = WindowSurface();
         if (surface == nullptr)
             return;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width,
-                                                                 frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width, frame.height, 32,
+                                               frame.width * 4, SDL_PIXELFORMAT_RGBA32);
         if (source == nullptr)
             return;
         // Copied as it is, scaled over the whole window: a frame is opaque as a display shows it.
@@ -195,7 +196,8 @@ private:
     {
         SDL_Surface* previous = m_Surface;
         m_Surface = nullptr;
-        SDL_Surface* kept = previous != nullptr && m_HasPicture ? SDL_ConvertSurface(previous, previous->format, 0) : nullptr;
+        SDL_Surface* kept =
+            previous != nullptr && m_HasPicture ? SDL_ConvertSurface(previous, previous->format, 0) : nullptr;
         SDL_Surface* surface = WindowSurface();
         if (kept == nullptr)
             return;

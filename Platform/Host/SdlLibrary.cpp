@@ -37,7 +37,8 @@ void SDL_DestroyWindow(SDL_Window* window) { VORNA_LAZY_CALL(Sdl(), SDL_DestroyW
 void SDL_GetWindowSize(SDL_Window* window, int* w, int* h) { VORNA_LAZY_CALL(Sdl(), SDL_GetWindowSize, , window, w, h) }
 SDL_Surface* SDL_GetWindowSurface(SDL_Window* window) { VORNA_LAZY_CALL(Sdl(), SDL_GetWindowSurface, nullptr, window) }
 int SDL_UpdateWindowSurface(SDL_Window* window) { VORNA_LAZY_CALL(Sdl(), SDL_UpdateWindowSurface, -1, window) }
-SDL_Surface* SDL_CreateRGBSurfaceWithFormatFrom(void* pixels, int width, int height, int depth, int pitch, Uint32 format)
+SDL_Surface* SDL_CreateRGBSurfaceWithFormatFrom(void* pixels, int width, int height, int depth, int pitch,
+                                                Uint32 format)
 {
     VORNA_LAZY_CALL(Sdl(), SDL_CreateRGBSurfaceWithFormatFrom, nullptr, pixels, width, height, depth, pitch, format)
 }

@@ -222,9 +222,11 @@ TEST_P(GlesContextTest, DeferredPresentsAreReadBackBeforeTheNextFrameDraws)
     HostSetCurrentBackend(&window);
     GlesContext::SetDeferredReadBack(true);
 
-    auto firstPixel = [](const HostFrame& frame) {
-        return frame.pixels.size() < 4 ? std::vector<int>{}
-                                       : std::vector<int>{frame.pixels[0], frame.pixels[1], frame.pixels[2], frame.pixels[3]};
+    auto firstPixel = [](const HostFrame& frame)
+    {
+        return frame.pixels.size() < 4
+                   ? std::vector<int>{}
+                   : std::vector<int>{frame.pixels[0], frame.pixels[1], frame.pixels[2], frame.pixels[3]};
     };
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -282,7 +284,10 @@ TEST_P(GlesContextTest, DeferredPresentsAreReadBackBeforeTheNextFrameDraws)
 class ImageBackend : public HostBackend
 {
 public:
-    ImageBackend(int width, int height, bool bgra) : image((size_t)width * (size_t)height * 4, 0x11), m_Width(width), m_Height(height), m_Bgra(bgra) {}
+    ImageBackend(int width, int height, bool bgra)
+        : image((size_t)width * (size_t)height * 4, 0x11), m_Width(width), m_Height(height), m_Bgra(bgra)
+    {
+    }
     const char* Name() const override { return "image"; }
     int Run(HostApplication&) override { return 0; }
     bool FrameTarget(int width, int height, HostFrameTarget& target) override
@@ -327,7 +332,8 @@ TEST_P(GlesContextTest, PresentReadsIntoTheBackEndsOwnImageInItsByteOrder)
     RenderTarget target = MakeTarget(*context, drawable);
     glViewport(0, 0, 5, 3);
     // Orange (255, 128, 0) below, with the GL row 2 (the frame's top row) a blue-green (0, 64, 255).
-    auto draw = [] {
+    auto draw = []
+    {
         glClearColor(1.0f, 128.0f / 255.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
@@ -377,7 +383,8 @@ TEST_P(GlesContextTest, PresentReadsIntoTheBackEndsOwnImageInItsByteOrder)
     EXPECT_EQ(other.image, std::vector<uint8_t>(4 * 3 * 4, 0x11));
     ASSERT_EQ(other.framesShown.size(), 1u);
     ASSERT_EQ(other.framesShown[0].pixels.size(), 5u * 3u * 4u);
-    EXPECT_EQ((std::vector<int>{other.framesShown[0].pixels[0], other.framesShown[0].pixels[1], other.framesShown[0].pixels[2]}),
+    EXPECT_EQ((std::vector<int>{other.framesShown[0].pixels[0], other.framesShown[0].pixels[1],
+                                other.framesShown[0].pixels[2]}),
               (std::vector<int>{0, 64, 255}));
     HostResetPresentedFrames();
     glDeleteFramebuffers(1, &target.framebuffer);
