@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <utility>
 #include <vector>
 
 namespace
@@ -20,12 +24,24 @@ std::string gDisplayError;
 thread_local GlesContext* tCurrent = nullptr;
 bool gDeferredReadBack = false;
 
+// The software rasteriser takes megabytes of working memory for each frame (vertices shaded, the frame's
+// bins) and frees them when the frame is drawn. With the C library's default the free top of the heap goes
+// back to the system at once and the next frame takes it again, a page fault per page: about a quarter of
+// the calling thread's time in a frame of many small draws. The heap keeps up to 64 MB free instead.
+void KeepFrameMemoryInTheHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 EGLDisplay SharedDisplay(std::string* error)
 {
     std::lock_guard<std::mutex> lock(gDisplayMutex);
     if (!gDisplayTried)
     {
         gDisplayTried = true;
+        KeepFrameMemoryInTheHeap();
         auto getPlatformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
         EGLDisplay display = EGL_NO_DISPLAY;
         if (getPlatformDisplay != nullptr)
@@ -152,7 +168,7 @@ bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable*
     return true;
 }
 
-bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels)
+bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels, bool bgra)
 {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -164,6 +180,7 @@ bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int h
         const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
         auto has = [extensions](const char* name) { return extensions != nullptr && strstr(extensions, name) != nullptr; };
         m_ReverseRowOrder = has("GL_ANGLE_pack_reverse_row_order") ? kReverseRowsOnPack : 0;
+        m_ReadsBgra = has("GL_EXT_read_format_bgra");
         const bool mesa = has("GL_MESA_framebuffer_flip_y");
         auto setFlip = reinterpret_cast<void (*)(GLenum, GLenum, GLint)>(
             mesa ? GlesGetProcAddress("glFramebufferParameteriMESA") : nullptr);
@@ -187,7 +204,7 @@ bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int h
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         if (m_ReverseRowOrder == kReverseRowsOnPack)
             glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glReadPixels(0, 0, width, height, bgra && m_ReadsBgra ? GL_BGRA_EXT : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         if (m_ReverseRowOrder == kReverseRowsOnPack)
             glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
         ok = GlesCheckError(__FILE__, __LINE__) == GL_NO_ERROR;
@@ -195,6 +212,13 @@ bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int h
     // Detached, so the read framebuffer never keeps a deleted renderbuffer alive.
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
+    if (ok && bgra && !m_ReadsBgra)
+    {
+        // Without the driver's BGRA read, red and blue change places here.
+        const size_t bytes = (size_t)width * (size_t)height * 4;
+        for (size_t i = 0; i < bytes; i += 4)
+            std::swap(pixels[i], pixels[i + 2]);
+    }
     if (!ok || m_ReverseRowOrder != 0)
         return ok;
     // GL rows run bottom-up; frames are top row first. Swapped in place through one row.
@@ -216,7 +240,7 @@ bool GlesContext::ReadRenderbuffer(unsigned renderbuffer, int width, int height,
     if (width <= 0 || height <= 0)
         return false;
     frame.pixels.resize((size_t)width * (size_t)height * 4);
-    if (!ReadRenderbufferPixels(renderbuffer, width, height, frame.pixels.data()))
+    if (!ReadRenderbufferPixels(renderbuffer, width, height, frame.pixels.data(), false))
         return false;
     frame.width = width;
     frame.height = height;
@@ -257,8 +281,17 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
         m_PendingRenderbuffer = (unsigned)bound;
         return true;
     }
+    // A window that offers its own image gets the frame read straight into it, in the image's byte order.
+    if (HostFrameTarget into; HostFrameTargetFor(width, height, into))
+    {
+        if (!ReadRenderbufferPixels((unsigned)bound, width, height, into.pixels, into.bgra))
+            return false;
+        ++drawable->presentedFrames;
+        HostCommitFrameTarget();
+        return true;
+    }
     HostFrame& frame = HostFrameForPresent(width, height);
-    if (!ReadRenderbufferPixels((unsigned)bound, width, height, frame.pixels.data()))
+    if (!ReadRenderbufferPixels((unsigned)bound, width, height, frame.pixels.data(), false))
     {
         // The buffer holds no frame now; it must not pass for one.
         frame.pixels.clear();
@@ -276,17 +309,17 @@ void GlesContext::SetDeferredReadBack(bool on)
     gDeferredReadBack = on;
 }
 
-bool GlesContext::FinishDeferredPresent(void* owner, HostFrame& frame)
+bool GlesContext::FinishDeferredPresent(void* owner, const HostFrameTarget& into)
 {
     auto* context = static_cast<GlesContext*>(owner);
     const unsigned renderbuffer = context->m_PendingRenderbuffer;
     context->m_PendingRenderbuffer = 0;
-    if (renderbuffer == 0 || frame.width <= 0 || frame.height <= 0)
+    if (renderbuffer == 0 || into.pixels == nullptr || into.width <= 0 || into.height <= 0)
         return false;
     GlesContext* previous = tCurrent;
     if (previous != context && !SetCurrent(context))
         return false;
-    const bool ok = context->ReadRenderbufferPixels(renderbuffer, frame.width, frame.height, frame.pixels.data());
+    const bool ok = context->ReadRenderbufferPixels(renderbuffer, into.width, into.height, into.pixels, into.bgra);
     if (previous != context)
         SetCurrent(previous);
     return ok;

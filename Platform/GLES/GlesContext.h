@@ -43,8 +43,9 @@ public:
     // bound renderbuffer from its drawable (its storage stays until it is deleted). The context must be current.
     bool RenderbufferStorageFromDrawable(unsigned target, GlesDrawable* drawable);
     // Presents the renderbuffer bound to `target`: counts the frame on its drawable and the host. When
-    // something takes the pixels (HostFramePixelsWanted) it reads them back once, straight into the host's
-    // reused frame buffer, and hands the frame to the back end; otherwise it only flushes. False when the
+    // something takes the pixels (HostFramePixelsWanted) it reads them back once, straight into the back
+    // end's own image where it offers one (HostFrameTargetFor: a window's pixels, in their byte order) or
+    // else into the host's reused frame buffer, and hands the frame to the back end; otherwise it only flushes. False when the
     // bound renderbuffer has no drawable storage or the read-back fails.
     // With deferred read-backs on (SetDeferredReadBack), a present that must read the pixels back hands the
     // frame to the rasteriser (a flush) and leaves the read for HostFinishPresentedFrame, which the player
@@ -59,8 +60,8 @@ public:
 
 private:
     GlesContext(void* context, int api) : m_Context(context), m_Api(api) {}
-    // Reads width x height RGBA8 into `pixels`, top row first.
-    bool ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels);
+    // Reads width x height RGBA8 (or, `bgra`, BGRA) into `pixels`, top row first.
+    bool ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels, bool bgra);
     void* m_Context;
     int m_Api;
     // Made on the first read-back and kept: the framebuffer the renderbuffer is attached to for reading.
@@ -69,10 +70,13 @@ private:
     // on the read framebuffer, whose rows then run top-down: the read copies each row once, to its place.
     // Checked on the first read.
     int m_ReverseRowOrder = -1;
+    // GL_EXT_read_format_bgra: a window's BGRA image is read in its own order (else red and blue are swapped
+    // after the read). Checked on the first read.
+    bool m_ReadsBgra = false;
     static constexpr int kReverseRowsOnPack = 1, kReverseRowsByFramebuffer = 2;
     // The renderbuffer of a deferred present whose pixels are still to be read (0: none).
     unsigned m_PendingRenderbuffer = 0;
-    static bool FinishDeferredPresent(void* owner, HostFrame& frame);
+    static bool FinishDeferredPresent(void* owner, const HostFrameTarget& into);
     // Renderbuffer name -> drawable that gave it storage.
     std::map<unsigned, GlesDrawable*> m_Drawables;
 };

@@ -10,6 +10,7 @@
 
 class HostApplication;
 struct HostFrame;
+struct HostFrameTarget;
 
 class HostBackend
 {
@@ -20,6 +21,11 @@ public:
     virtual int Run(HostApplication& app) = 0;
     // A frame was presented (the last one is also kept by HostPresentFrame).
     virtual void PresentFrame(const HostFrame& frame) {}
+    // Its own image for a frame of width x height, which a present reads the frame into (HostFrameTargetFor):
+    // false (the default) takes frames through PresentFrame. An image offered must be of that size.
+    virtual bool FrameTarget(int width, int height, HostFrameTarget& target) { return false; }
+    // The frame was read into the image FrameTarget offered last: show it.
+    virtual void PresentFrameTarget() {}
     // Whether presented frames must carry their pixels (HostFramePixelsWanted); a back end that neither shows
     // nor keeps them answers false and presents skip the read-back.
     virtual bool WantsFramePixels() const { return true; }

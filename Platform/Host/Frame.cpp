@@ -15,7 +15,7 @@ namespace
 HostFrame gLastFrame;
 long gFrameCount = 0;
 // The deferred present whose pixels are still to be read (HostDeferPresentedFrame).
-bool (*gPendingFinish)(void* owner, HostFrame& frame) = nullptr;
+bool (*gPendingFinish)(void* owner, const HostFrameTarget& into) = nullptr;
 void* gPendingOwner = nullptr;
 
 // Counts a present; the first one is announced on stderr under VORNA_HEADLESS_REPORT, so that a timing run
@@ -118,6 +118,43 @@ void HostCommitPresentedFrame()
         backend->PresentFrame(gLastFrame);
 }
 
+namespace
+{
+// Asks the back end for its image without finishing a waiting present first.
+bool BackendTarget(int width, int height, HostFrameTarget& target)
+{
+    HostBackend* backend = HostCurrentBackend();
+    target = HostFrameTarget();
+    if (backend == nullptr || width <= 0 || height <= 0 || !backend->FrameTarget(width, height, target))
+        return false;
+    // A back end offers an image of the frame's own size, or none.
+    if (target.pixels == nullptr || target.width != width || target.height != height)
+    {
+        target = HostFrameTarget();
+        return false;
+    }
+    return true;
+}
+}
+
+bool HostFrameTargetFor(int width, int height, HostFrameTarget& target)
+{
+    HostFinishPresentedFrame();
+    if (!BackendTarget(width, height, target))
+        return false;
+    gLastFrame.width = width;
+    gLastFrame.height = height;
+    gLastFrame.pixels.clear();
+    return true;
+}
+
+void HostCommitFrameTarget()
+{
+    CountPresent();
+    if (HostBackend* backend = HostCurrentBackend())
+        backend->PresentFrameTarget();
+}
+
 void HostPresentFrameWithoutPixels(int width, int height)
 {
     HostFinishPresentedFrame();
@@ -128,7 +165,8 @@ void HostPresentFrameWithoutPixels(int width, int height)
     gLastFrame.pixels.clear();
 }
 
-void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, HostFrame& frame), void* owner)
+void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, const HostFrameTarget& into),
+                             void* owner)
 {
     HostFinishPresentedFrame();
     CountPresent();
@@ -146,8 +184,19 @@ void HostFinishPresentedFrame()
     void* owner = gPendingOwner;
     gPendingFinish = nullptr;
     gPendingOwner = nullptr;
+    HostFrameTarget into;
+    if (BackendTarget(gLastFrame.width, gLastFrame.height, into))
+    {
+        gLastFrame.pixels.clear();
+        if (finish(owner, into))
+            HostCurrentBackend()->PresentFrameTarget();
+        return;
+    }
     gLastFrame.pixels.resize((size_t)gLastFrame.width * (size_t)gLastFrame.height * 4);
-    if (!finish(owner, gLastFrame))
+    into.pixels = gLastFrame.pixels.data();
+    into.width = gLastFrame.width;
+    into.height = gLastFrame.height;
+    if (!finish(owner, into))
     {
         // The buffer holds no frame now; it must not pass for one.
         gLastFrame.pixels.clear();

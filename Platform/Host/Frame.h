@@ -61,12 +61,30 @@ HostFrame& HostFrameForPresent(int width, int height);
 void HostCommitPresentedFrame();
 // Counts a frame of that size whose pixels nobody takes; the last frame keeps the size and no pixels.
 void HostPresentFrameWithoutPixels(int width, int height);
+// A back end's own image that a present may read a frame straight into: the window's pixels, shown as they
+// lie, so the frame is neither copied nor converted again. Width x height, rows of width * 4 bytes, top row
+// first, each pixel R, G, B, A (or, `bgra`, B, G, R and a byte the window ignores).
+struct HostFrameTarget
+{
+    uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    bool bgra = false;
+};
+// Whether the running back end offers its own image for a frame of width x height. When it does, the last
+// frame keeps the size and no pixels (the back end holds them), and the caller fills `target` and follows
+// with HostCommitFrameTarget; when not, it presents through HostFrameForPresent as before.
+bool HostFrameTargetFor(int width, int height, HostFrameTarget& target);
+// Counts the frame read into the back end's image and has the back end show it.
+void HostCommitFrameTarget();
 // A present whose pixels the rasteriser is still drawing: the frame is counted now and its pixels are read
 // (by `finish`, into the last frame's storage, sized width x height) only when first needed, so the next
 // frame's update runs while the rasteriser draws this one. HostFinishPresentedFrame does it: the player calls
-// it before the next frame draws; HostLastPresentedFrame and the next present call it first. The back end
-// gets the frame then. `finish` answering false leaves the frame without pixels.
-void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, HostFrame& frame), void* owner);
+// it before the next frame draws; HostLastPresentedFrame and the next present call it first. `finish` writes
+// the pixels into `into`: the back end's own image where it offers one (HostFrameTargetFor), else the last
+// frame's storage. The back end gets the frame then. `finish` answering false leaves the frame without pixels.
+void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, const HostFrameTarget& into),
+                             void* owner);
 void HostFinishPresentedFrame();
 // Forgets a deferred present of `owner` (its pixels are gone): the last frame keeps its size and no pixels.
 void HostDropPresentedFrame(void* owner);

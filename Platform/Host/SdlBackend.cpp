@@ -10,8 +10,14 @@
 // controllers map sticks, pad, shoulders, triggers past half travel, A B X Y and Start as pause; `VORNA_SDL_FRAMES=N`
 // quits after N refreshes. The window draws its last frame again when it is exposed, shown, moved, restored or
 // resized, focused or not (a resigned game presents nothing new, and X keeps no hidden pixels of a window).
-// Frames go through SDL's software renderer: the framebuffer acceleration hint is off because an accelerated window
-// framebuffer makes a GLX context current and breaks the EGL rendering context.
+// Frames are read back from the rendering context straight into the window's own image (SDL's window surface, a
+// shared-memory X image), in its byte order, and shown from there: no texture, no copy and no conversion between
+// the read-back and the X server. A frame of another size than the window (a resize not yet drawn at the new
+// size) or a window of another pixel format is converted and scaled into the image instead. The framebuffer
+// acceleration hint is off because an accelerated window framebuffer makes a GLX context current and breaks the
+// EGL rendering context. (Presenting through a GL context bound to the window costs more with Mesa's software
+// rasteriser under X: EGL's X11 window surface puts each frame through the X socket, and a GLX window's back
+// buffer takes the frame through a blit that converts every pixel.)
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -37,15 +43,13 @@ namespace
 class SdlBackend : public HostBackend
 {
 public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, long frameLimit)
-        : m_Window(window), m_Renderer(renderer), m_FrameLimit(frameLimit)
+    SdlBackend(SDL_Window* window, SDL_Surface* surface, long frameLimit)
+        : m_Window(window), m_Surface(surface), m_FrameLimit(frameLimit)
     {
     }
     ~SdlBackend() override
     {
-        if (m_Texture != nullptr)
-            SDL_DestroyTexture(m_Texture);
-        SDL_DestroyRenderer(m_Renderer);
+        // The window's image goes with the window.
         SDL_DestroyWindow(m_Window);
         for (auto& [id, pad] : m_Pads)
         {
@@ -117,39 +121,113 @@ public:
         return 0;
     }
 
+    // The window's image, when it has the frame's size and four bytes a pixel in an order a read-back gives.
+    bool FrameTarget(int width, int height, HostFrameTarget& target) override
+    {
+        SDL_Surface* surface = WindowSurface();
+        if (surface == nullptr || surface->w != width || surface->h != height || surface->pitch != width * 4 ||
+            surface->format->BytesPerPixel != 4)
+            return false;
+        const SDL_PixelFormat& format = *surface->format;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        const Uint32 firstByte = 0x000000FF, secondByte = 0x0000FF00, thirdByte = 0x00FF0000;
+#else
+        const Uint32 firstByte = 0xFF000000, secondByte = 0x00FF0000, thirdByte = 0x0000FF00;
+#endif
+        bool bgra;
+        if (format.Rmask == thirdByte && format.Gmask == secondByte && format.Bmask == firstByte)
+            bgra = true;
+        else if (format.Rmask == firstByte && format.Gmask == secondByte && format.Bmask == thirdByte)
+            bgra = false;
+        else
+        {
+            NoteConvertedFrames(format.format);
+            return false;
+        }
+        target.pixels = static_cast<uint8_t*>(surface->pixels);
+        target.width = width;
+        target.height = height;
+        target.bgra = bgra;
+        return true;
+    }
+
+    void PresentFrameTarget() override
+    {
+        m_HasPicture = true;
+        ShowPicture();
+    }
+
     void PresentFrame(const HostFrame& frame) override
     {
         // A frame handed in whole (HostPresentFrame) may be short: never read past its pixels.
         if (frame.width <= 0 || frame.height <= 0 ||
             frame.pixels.size() != (size_t)frame.width * (size_t)frame.height * 4)
             return;
-        if (m_Texture == nullptr || m_TextureWidth != frame.width || m_TextureHeight != frame.height)
-        {
-            if (m_Texture != nullptr)
-                SDL_DestroyTexture(m_Texture);
-            m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                          frame.height);
-            m_TextureWidth = frame.width;
-            m_TextureHeight = frame.height;
-        }
-        if (m_Texture == nullptr)
+        SDL_Surface* surface = WindowSurface();
+        if (surface == nullptr)
             return;
-        SDL_UpdateTexture(m_Texture, nullptr, frame.pixels.data(), frame.width * 4);
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width, frame.height, 32,
+                                               frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (source == nullptr)
+            return;
+        // Copied as it is, scaled over the whole window: a frame is opaque as a display shows it.
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        const bool copied = SDL_BlitScaled(source, nullptr, surface, nullptr) == 0;
+        SDL_FreeSurface(source);
+        if (!copied)
+            return;
         m_HasPicture = true;
         ShowPicture();
     }
 
 private:
-    // The last frame presented, drawn into the window again. The window's pixels are the X server's only while
+    // The window's image; made again after the window's size changed (CarryPictureOver).
+    SDL_Surface* WindowSurface()
+    {
+        if (m_Surface == nullptr)
+            m_Surface = SDL_GetWindowSurface(m_Window);
+        return m_Surface;
+    }
+
+    // The window's size changed, so its image is made again at the new size: the last picture is kept and laid
+    // over the new image scaled, so the window shows it until a frame of the new size comes.
+    void CarryPictureOver()
+    {
+        SDL_Surface* previous = m_Surface;
+        m_Surface = nullptr;
+        SDL_Surface* kept =
+            previous != nullptr && m_HasPicture ? SDL_ConvertSurface(previous, previous->format, 0) : nullptr;
+        SDL_Surface* surface = WindowSurface();
+        if (kept == nullptr)
+            return;
+        if (surface != nullptr)
+        {
+            SDL_SetSurfaceBlendMode(kept, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(kept, nullptr, surface, nullptr);
+        }
+        SDL_FreeSurface(kept);
+    }
+
+    // Said once: frames reach a window of this pixel format converted.
+    void NoteConvertedFrames(Uint32 format)
+    {
+        if (m_NotedConversion)
+            return;
+        m_NotedConversion = true;
+        fprintf(stderr, "sdl: the window's pixels are %s: each frame is converted into them when shown\n",
+                SDL_GetPixelFormatName(format));
+    }
+
+    // The last frame presented, shown in the window again. The window's pixels are the X server's only while
     // it shows them: a window that another one covered, or one moved or uncovered, gets them back only from
-    // here (a resigned or paused game presents nothing new).
+    // its image, which holds the last frame until the next one is read into it (a resigned or paused game
+    // presents nothing new).
     void ShowPicture()
     {
-        if (!m_HasPicture || m_Texture == nullptr)
+        if (!m_HasPicture || WindowSurface() == nullptr)
             return;
-        SDL_RenderClear(m_Renderer);
-        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
-        SDL_RenderPresent(m_Renderer);
+        SDL_UpdateWindowSurface(m_Window);
     }
 
     void Activate(HostApplication& app)
@@ -236,6 +314,7 @@ private:
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 // The window is the screen: its new size in points is the main screen's.
+                CarryPictureOver();
                 app.SendScreenResize((float)event.window.data1, (float)event.window.data2, 1.0f);
                 ShowPicture();
                 break;
@@ -387,12 +466,10 @@ public:
 private:
 
     SDL_Window* m_Window;
-    SDL_Renderer* m_Renderer;
-    SDL_Texture* m_Texture = nullptr;
-    int m_TextureWidth = 0;
-    int m_TextureHeight = 0;
-    // A frame has been put in the texture (an empty texture is never shown).
+    SDL_Surface* m_Surface;
+    // A frame has been put in the window's image (an image without one is never shown).
     bool m_HasPicture = false;
+    bool m_NotedConversion = false;
     // The focus went before the first frame was shown: the game resigns once it is.
     bool m_ResignAtFirstPicture = false;
     long m_FrameLimit;
@@ -481,12 +558,12 @@ std::unique_ptr<HostBackend> HostCreateSdlBackend()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    // Frames arrive as pixels read back from the rendering context; a software renderer shows them
-    // without a second GL context in the process.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr)
+    // Frames are read back from the rendering context into the window's own image, without a second GL
+    // context in the process.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr)
     {
-        fprintf(stderr, "SDL renderer could not be created: %s\n", SDL_GetError());
+        fprintf(stderr, "SDL window image could not be created: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -494,7 +571,7 @@ std::unique_ptr<HostBackend> HostCreateSdlBackend()
     HostScreen::Main() = HostScreen{HostRectMake(0, 0, (float)width, (float)height), 1.0f};
     // Game controllers are optional: without the subsystem the window runs without them.
     const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    auto backend = std::make_unique<SdlBackend>(window, renderer, frameLimit);
+    auto backend = std::make_unique<SdlBackend>(window, surface, frameLimit);
     backend->m_ControllersStarted = controllers;
     return backend;
 }

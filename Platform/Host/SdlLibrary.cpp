@@ -35,26 +35,27 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
 }
 void SDL_DestroyWindow(SDL_Window* window) { VORNA_LAZY_CALL(Sdl(), SDL_DestroyWindow, , window) }
 void SDL_GetWindowSize(SDL_Window* window, int* w, int* h) { VORNA_LAZY_CALL(Sdl(), SDL_GetWindowSize, , window, w, h) }
-SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
+SDL_Surface* SDL_GetWindowSurface(SDL_Window* window) { VORNA_LAZY_CALL(Sdl(), SDL_GetWindowSurface, nullptr, window) }
+int SDL_UpdateWindowSurface(SDL_Window* window) { VORNA_LAZY_CALL(Sdl(), SDL_UpdateWindowSurface, -1, window) }
+SDL_Surface* SDL_CreateRGBSurfaceWithFormatFrom(void* pixels, int width, int height, int depth, int pitch,
+                                                Uint32 format)
 {
-    VORNA_LAZY_CALL(Sdl(), SDL_CreateRenderer, nullptr, window, index, flags)
+    VORNA_LAZY_CALL(Sdl(), SDL_CreateRGBSurfaceWithFormatFrom, nullptr, pixels, width, height, depth, pitch, format)
 }
-void SDL_DestroyRenderer(SDL_Renderer* renderer) { VORNA_LAZY_CALL(Sdl(), SDL_DestroyRenderer, , renderer) }
-SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h)
+SDL_Surface* SDL_ConvertSurface(SDL_Surface* source, const SDL_PixelFormat* format, Uint32 flags)
 {
-    VORNA_LAZY_CALL(Sdl(), SDL_CreateTexture, nullptr, renderer, format, access, w, h)
+    VORNA_LAZY_CALL(Sdl(), SDL_ConvertSurface, nullptr, source, format, flags)
 }
-void SDL_DestroyTexture(SDL_Texture* texture) { VORNA_LAZY_CALL(Sdl(), SDL_DestroyTexture, , texture) }
-int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch)
+void SDL_FreeSurface(SDL_Surface* surface) { VORNA_LAZY_CALL(Sdl(), SDL_FreeSurface, , surface) }
+int SDL_SetSurfaceBlendMode(SDL_Surface* surface, SDL_BlendMode mode)
 {
-    VORNA_LAZY_CALL(Sdl(), SDL_UpdateTexture, -1, texture, rect, pixels, pitch)
+    VORNA_LAZY_CALL(Sdl(), SDL_SetSurfaceBlendMode, -1, surface, mode)
 }
-int SDL_RenderClear(SDL_Renderer* renderer) { VORNA_LAZY_CALL(Sdl(), SDL_RenderClear, -1, renderer) }
-int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect* target)
+int SDL_UpperBlitScaled(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* target, SDL_Rect* targetRect)
 {
-    VORNA_LAZY_CALL(Sdl(), SDL_RenderCopy, -1, renderer, texture, source, target)
+    VORNA_LAZY_CALL(Sdl(), SDL_UpperBlitScaled, -1, source, sourceRect, target, targetRect)
 }
-void SDL_RenderPresent(SDL_Renderer* renderer) { VORNA_LAZY_CALL(Sdl(), SDL_RenderPresent, , renderer) }
+const char* SDL_GetPixelFormatName(Uint32 format) { VORNA_LAZY_CALL(Sdl(), SDL_GetPixelFormatName, "unknown", format) }
 
 int SDL_PollEvent(SDL_Event* event) { VORNA_LAZY_CALL(Sdl(), SDL_PollEvent, 0, event) }
 SDL_bool SDL_IsTextInputActive(void) { VORNA_LAZY_CALL(Sdl(), SDL_IsTextInputActive, SDL_FALSE) }

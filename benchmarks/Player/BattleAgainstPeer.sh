@@ -12,11 +12,11 @@
 # either side from its pixels and both counts are printed beside the figures. The last line is "battle frame
 # ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an earlier
 # build's player> times that one too in every round (on this build's data), for a before and after.
-# The windowed figure (WINDOWED=0 leaves it out): the peer drawing into its 1136x640 window and presenting
-# each frame to the X server, against the engine's headless frame plus the present of Platform/Host's SDL
-# back end timed apart in the same round (WindowPresent.py: the frame's pixels through SDL's software
-# renderer into a window of the same X server), the engine's windowed frame being its read-back frame and
-# that present.
+# The windowed figure (WINDOWED=0 leaves it out): both sides presenting each frame to a 1136x640 window of
+# the same X server and taking it out once: the peer drawing into its window and presenting it, against the
+# engine's headless frame plus what Platform/Host's SDL back end adds to it, timed apart in the same round
+# (WindowPresent.py: the frame read into the window's own image in its byte order and shown, less the
+# headless read-back the frame already holds).
 # Usage: bash benchmarks/Player/BattleAgainstPeer.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -95,10 +95,10 @@ awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | media
   printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6
 }'
 if [ "${WINDOWED:-1}" != 0 ]; then
-  echo "SDL present (ns):   $presents"
+  echo "window adds (ns):   $presents"
   echo "peer windowed (ns): $windowed"
   awk -v e="$(printf '%s\n' $mine | median)" -v s="$(printf '%s\n' $presents | median)" -v w="$(printf '%s\n' $windowed | median)" -v r="$(printf '%s\n' $windowed_ratios | median)" 'BEGIN {
-    printf "windowed battle frame: engine %.2f ms (its read-back frame and the SDL back end'"'"'s present, %.2f ms), peer presenting to its window %.2f ms (medians); ratio %.3f\n", (e + s) / 1e6, s / 1e6, w / 1e6, r
+    printf "windowed battle frame: engine %.2f ms (its headless frame and the %.2f ms the window adds), peer presenting to its window %.2f ms (medians); ratio %.3f\n", (e + s) / 1e6, s / 1e6, w / 1e6, r
   }'
 fi
 if [ -n "${BASELINE:-}" ]; then

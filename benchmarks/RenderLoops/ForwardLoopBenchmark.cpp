@@ -7,8 +7,9 @@
 // Built with VORNA_QUADS_PEER_SCENE (VornaQuadsPeerBenchmark) it draws instead the scene the peer engine draws
 // in benchmarks/RenderLoops/GodotQuads: unlit quads of 16 x 16 pixels blended by their alpha (as the peer's
 // sprites are), one 16 x 16 checker texture (unfiltered and clamped, as the peer's is made), in a grid over a
-// 1136 x 640 target; QuadsAgainstPeer.sh times both. VORNA_QUADS sets the count (default 2,000: a
-// 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the quads overlap their neighbours).
+// 1136 x 640 target, with no light (the peer's scene has none); QuadsAgainstPeer.sh times both. VORNA_QUADS
+// sets the count (default 2,000: a 50 x 40 grid; other counts keep the grid's 5:4 shape, so beyond 2,000 the
+// quads overlap their neighbours).
 // There every frame ends with the whole frame read back to memory, as the player's present does here.
 #include <benchmark/benchmark.h>
 
@@ -233,12 +234,15 @@ struct World
         }
         Renderer::ProcessUpdateList();
 
+#ifndef VORNA_QUADS_PEER_SCENE
+        // The lit quads' light. The peer's scene has none, and its unlit sprites ask for none.
         Transform* lightTransform = nullptr;
         GameObject* lightObject = MakeGameObject(Vector3f(0, 0, 0), &lightTransform);
         lightTransform->SetRotation(Quaternionf(0.5f, 0.0f, 0.0f, 0.8660254f)); // 60 degrees about x
         auto* light = static_cast<Light*>(AddComponentUnchecked(*lightObject, Light::kClassID, nullptr, nullptr, &componentError));
         light->SetType(kLightTypeDirectional);
         light->SetIntensity(0.5f);
+#endif
 
         GameObject* cameraObject = MakeGameObject(Vector3f(0, 0, 0));
         camera = static_cast<Camera*>(AddComponentUnchecked(*cameraObject, Camera::kClassID, nullptr, nullptr, &componentError));

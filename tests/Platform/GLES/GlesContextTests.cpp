@@ -222,9 +222,11 @@ TEST_P(GlesContextTest, DeferredPresentsAreReadBackBeforeTheNextFrameDraws)
     HostSetCurrentBackend(&window);
     GlesContext::SetDeferredReadBack(true);
 
-    auto firstPixel = [](const HostFrame& frame) {
-        return frame.pixels.size() < 4 ? std::vector<int>{}
-                                       : std::vector<int>{frame.pixels[0], frame.pixels[1], frame.pixels[2], frame.pixels[3]};
+    auto firstPixel = [](const HostFrame& frame)
+    {
+        return frame.pixels.size() < 4
+                   ? std::vector<int>{}
+                   : std::vector<int>{frame.pixels[0], frame.pixels[1], frame.pixels[2], frame.pixels[3]};
     };
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -276,6 +278,118 @@ TEST_P(GlesContextTest, DeferredPresentsAreReadBackBeforeTheNextFrameDraws)
     HostSetCurrentBackend(nullptr);
     HostResetPresentedFrames();
     GlesContext::SetCurrent(nullptr);
+}
+
+// A back end with an image of its own (a window's pixels) at one size, in R G B A or B G R x byte order.
+class ImageBackend : public HostBackend
+{
+public:
+    ImageBackend(int width, int height, bool bgra)
+        : image((size_t)width * (size_t)height * 4, 0x11), m_Width(width), m_Height(height), m_Bgra(bgra)
+    {
+    }
+    const char* Name() const override { return "image"; }
+    int Run(HostApplication&) override { return 0; }
+    bool FrameTarget(int width, int height, HostFrameTarget& target) override
+    {
+        if (width != m_Width || height != m_Height)
+            return false;
+        target.pixels = image.data();
+        target.width = width;
+        target.height = height;
+        target.bgra = m_Bgra;
+        return true;
+    }
+    void PresentFrameTarget() override { ++imagesShown; }
+    void PresentFrame(const HostFrame& frame) override { framesShown.push_back(frame); }
+    std::vector<uint8_t> image;
+    int imagesShown = 0;
+    std::vector<HostFrame> framesShown;
+
+private:
+    int m_Width, m_Height;
+    bool m_Bgra;
+};
+
+// Pixel x, y (top row first) of a width-wide image of four bytes a pixel.
+std::vector<int> ImagePixel(const std::vector<uint8_t>& image, int width, int x, int y)
+{
+    const uint8_t* p = image.data() + ((size_t)y * (size_t)width + (size_t)x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// A back end that offers its own image of the frame's size gets the frame read straight into it, in the
+// image's byte order and top row first, at once or when a deferred present is finished; the host keeps the
+// frame's size and no pixels of its own. A frame of another size goes the usual way, as an RGBA frame.
+TEST_P(GlesContextTest, PresentReadsIntoTheBackEndsOwnImageInItsByteOrder)
+{
+    std::unique_ptr<GlesContext> context = GlesContext::Create(GetParam());
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    GlesDrawable drawable;
+    drawable.pixelWidth = 5;
+    drawable.pixelHeight = 3;
+    RenderTarget target = MakeTarget(*context, drawable);
+    glViewport(0, 0, 5, 3);
+    // Orange (255, 128, 0) below, with the GL row 2 (the frame's top row) a blue-green (0, 64, 255).
+    auto draw = []
+    {
+        glClearColor(1.0f, 128.0f / 255.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 2, 5, 1);
+        glClearColor(0.0f, 64.0f / 255.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    };
+    draw();
+    glBindRenderbuffer(GL_RENDERBUFFER, target.renderbuffer);
+    for (const bool deferred : {false, true})
+        for (const bool bgra : {true, false})
+        {
+            SCOPED_TRACE(std::string(deferred ? "deferred, " : "at once, ") + (bgra ? "BGRA" : "RGBA"));
+            HostResetPresentedFrames();
+            ImageBackend window(5, 3, bgra);
+            HostSetCurrentBackend(&window);
+            GlesContext::SetDeferredReadBack(deferred);
+            ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+            HostFinishPresentedFrame();
+            EXPECT_EQ(window.imagesShown, 1);
+            EXPECT_TRUE(window.framesShown.empty());
+            EXPECT_EQ(HostPresentedFrameCount(), 1);
+            EXPECT_EQ(HostLastPresentedFrame().width, 5);
+            EXPECT_EQ(HostLastPresentedFrame().height, 3);
+            EXPECT_TRUE(HostLastPresentedFrame().pixels.empty()) << "the back end holds the pixels";
+            const std::vector<int> top = bgra ? std::vector<int>{255, 64, 0} : std::vector<int>{0, 64, 255};
+            const std::vector<int> below = bgra ? std::vector<int>{0, 128, 255} : std::vector<int>{255, 128, 0};
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 5; ++x)
+                {
+                    std::vector<int> pixel = ImagePixel(window.image, 5, x, y);
+                    pixel.resize(3);
+                    EXPECT_EQ(pixel, y == 0 ? top : below) << x << "," << y;
+                }
+            GlesContext::SetDeferredReadBack(false);
+            HostSetCurrentBackend(nullptr);
+        }
+
+    // An image of another size is not written: the frame goes out as RGBA pixels of its own.
+    HostResetPresentedFrames();
+    ImageBackend other(4, 3, true);
+    HostSetCurrentBackend(&other);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    HostSetCurrentBackend(nullptr);
+    EXPECT_EQ(other.imagesShown, 0);
+    EXPECT_EQ(other.image, std::vector<uint8_t>(4 * 3 * 4, 0x11));
+    ASSERT_EQ(other.framesShown.size(), 1u);
+    ASSERT_EQ(other.framesShown[0].pixels.size(), 5u * 3u * 4u);
+    EXPECT_EQ((std::vector<int>{other.framesShown[0].pixels[0], other.framesShown[0].pixels[1],
+                                other.framesShown[0].pixels[2]}),
+              (std::vector<int>{0, 64, 255}));
+    HostResetPresentedFrames();
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.renderbuffer);
+    EXPECT_TRUE(GlesContext::SetCurrent(nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlesContextTest, ::testing::Values(2, 3));

@@ -616,9 +616,9 @@ TEST_F(GfxDeviceGLES30Test, BeginningAFrameReadsAWaitingPresentFirst)
 {
     HostResetPresentedFrames();
     // The waiting present's read: the back buffer's lower left pixel as it is when read.
-    auto readBack = [](void*, HostFrame& frame)
+    auto readBack = [](void*, const HostFrameTarget& into)
     {
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels);
         return glGetError() == GL_NO_ERROR;
     };
     m_Device->BeginFrame();
