@@ -122,7 +122,7 @@ bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
 // panel): every line of the widgets a few places ahead is asked for early, then what they point to (the
 // transform's wrapper, the geometry), then what those point to (the native objects, the lists, the colours),
 // each a step later, as each walk comes to read them.
-void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n, bool lists = true)
+inline __attribute__((always_inline)) void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n, bool lists = true)
 {
     constexpr int32_t kWidgetAhead = 8, kGeometryAhead = 4, kListAhead = 2;
     Widget* const* items = game::ElementsOf<Widget*>(widgets->_items);
