@@ -140,7 +140,8 @@ inline __attribute__((always_inline)) void PrefetchAhead(WidgetList* widgets, in
                 __builtin_prefetch(w->geometry);
             if (w->transformCache != nullptr)
                 __builtin_prefetch(w->transformCache);
-            if (const intptr_t native = w->cachedNativeObject; native != 0 && zentu::vm::g_ZentuBehaviourEnabledOffset >= 0)
+            if (const intptr_t native = w->cachedNativeObject;
+                native != 0 && zentu::vm::g_ZentuBehaviourEnabledOffset >= 0)
                 __builtin_prefetch(reinterpret_cast<const char*>(native) + zentu::vm::g_ZentuBehaviourEnabledOffset);
         }
     if (i + kListAhead < n)

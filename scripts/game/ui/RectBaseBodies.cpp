@@ -305,7 +305,7 @@ namespace
 constexpr size_t kUpdatesAhead = 6;
 struct UpdateAddresses
 {
-    const void* rect;     // the rectangle (its class and edges, and a widget's panel, read by its tick)
+    const void* rect;     // the rectangle (its class and its edges' addresses)
     const void* state;    // the rectangle's update state (its frame and resolution flags)
     const void* edges[4]; // its edges
 };
@@ -331,13 +331,12 @@ inline void NoteUpdateOrder(Rect* self, int32_t frame)
     {
         const UpdateAddresses& ahead = order.seen[at + kUpdatesAhead];
         __builtin_prefetch(ahead.rect);
-        __builtin_prefetch(static_cast<const char*>(ahead.rect) + offsetof(Game_Widget_t, panel));
         __builtin_prefetch(ahead.state);
         for (const void* edge : ahead.edges)
             __builtin_prefetch(edge);
     }
-    const UpdateAddresses mine{self, &self->lastUpdateFrame,
-                               {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
+    const UpdateAddresses mine{
+        self, &self->lastUpdateFrame, {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
     if (at < known)
         order.seen[at] = mine;
     else if (at < 65536)

@@ -543,7 +543,8 @@ TEST_F(UIPanelTest, EveryQuadRecolouredInAFrameLandsInItsOwnDrawCallInOrder)
     EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u) << "two quads left in B";
     const std::vector<ColorRGBA32> c = mesh->GetColors();
     ASSERT_GE(c.size(), 8u);
-    EXPECT_EQ(std::vector<ColorRGBA32>(c.begin(), c.begin() + 4), std::vector<ColorRGBA32>(4, ColorRGBA32(255, 0, 0, 255)));
+    EXPECT_EQ(std::vector<ColorRGBA32>(c.begin(), c.begin() + 4),
+              std::vector<ColorRGBA32>(4, ColorRGBA32(255, 0, 0, 255)));
     EXPECT_EQ(std::vector<ColorRGBA32>(c.begin() + 4, c.begin() + 8),
               std::vector<ColorRGBA32>(4, ColorRGBA32(0, 0, 255, 255)));
 }
