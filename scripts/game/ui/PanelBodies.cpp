@@ -893,9 +893,13 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
     WidgetWalk walk;
     RecolourNotes& notes = Notes();
     notes.panel = self;
-    notes.quads.assign(size_t(n), NotedQuad{});
-    for (int32_t i = 0; i < n && i < Count(self->widgets); ++i)
+    // Each widget's note is written as the walk passes it (cleared first), not all cleared before the walk: in a
+    // large panel the notes would leave the cache between the two passes.
+    notes.quads.resize(size_t(n));
+    int32_t i = 0;
+    for (; i < n && i < Count(self->widgets); ++i)
     {
+        notes.quads[size_t(i)] = NotedQuad{};
         Widget* w = Item(self->widgets, i);
         PrefetchAhead(self->widgets, i, Count(self->widgets));
         if (w->panel != self || !Alive(w) || !Enabled(w))
@@ -940,6 +944,8 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
                 notes.quads[size_t(i)] = NotedQuad{gQuadRecolour, w->drawCall, WidgetVisible(w)};
         }
     }
+    for (; i < n; ++i)
+        notes.quads[size_t(i)] = NotedQuad{};
     walk.End();
     if (geometryChanged && self->geometryUpdated != nullptr)
     {
