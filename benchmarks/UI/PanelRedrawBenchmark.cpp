@@ -2,8 +2,8 @@
 // each frame, so every widget refills its quad and the panel refills its five draw calls: one whole frame
 // (the widgets' update pass and the panels' late pass) per iteration. The reference builds the same 500
 // quads natively (positions through each widget's offset, colours, texture coordinates, the index buffer)
-// into one engine mesh. "ratio" is the toolkit's frame over the native build; "per widget" the toolkit's
-// time per widget.
+// into one engine mesh. "ratio" is the toolkit's frame over the native build; "per_widget_ns" each side's
+// time per widget (flat from 500 to 5,000 where the pass's cost does not grow with the panel's footprint).
 // Run: taskset -c 0,1 build/benchmarks/UI/VornaUIBenchmarks
 #include <benchmark/benchmark.h>
 
@@ -106,6 +106,8 @@ void BM_PanelRedraw_Reference(benchmark::State& state)
         mesh->SetSubMeshCount(1, false);
         mesh->SetTrianglesInt32(triangles.data(), uint32_t(triangles.size()), 0, kMeshTopologyTriangles);
     }
+    state.counters["per_widget_ns"] =
+        benchmark::Counter(double(kWidgets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     DeleteObject(mesh);
     fixture.Close();
 }

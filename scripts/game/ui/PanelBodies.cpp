@@ -118,41 +118,65 @@ void Hold(Panel* self)
 }
 bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
 // The walks over every widget wait on each widget's objects in turn (a widget, its geometry and the
-// geometry's lists lie in regions of their own): the widgets a few places ahead are asked for early, their
-// geometry and its colour list a step later, as each walk comes to read them.
-void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n, bool lists = true)
+// geometry's lists, its native behaviour and transform lie in regions of their own, megabytes apart in a large
+// panel): every line of the widgets a few places ahead is asked for early, then what they point to (the
+// transform's wrapper, the geometry), then what those point to (the native objects, the lists, the colours),
+// each a step later, as each walk comes to read them.
+inline __attribute__((always_inline)) void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n, bool lists = true)
 {
     constexpr int32_t kWidgetAhead = 8, kGeometryAhead = 4, kListAhead = 2;
     Widget* const* items = game::ElementsOf<Widget*>(widgets->_items);
     if (i + kWidgetAhead < n)
     {
         const char* w = reinterpret_cast<const char*>(items[i + kWidgetAhead]);
-        __builtin_prefetch(w);
-        __builtin_prefetch(w + 64 * 3);
-        __builtin_prefetch(w + 64 * 4);
+        for (size_t at = 0; at < sizeof(Game::FlatQuad); at += 64)
+            __builtin_prefetch(w + at);
+        __builtin_prefetch(w + sizeof(Game::FlatQuad) - 1);
     }
-    if (!lists)
-        return;
     if (i + kGeometryAhead < n)
-        if (const Widget* w = items[i + kGeometryAhead]; w != nullptr && w->geometry != nullptr)
-            __builtin_prefetch(w->geometry);
-    if (i + kListAhead < n)
-        if (const Widget* w = items[i + kListAhead]; w != nullptr && w->geometry != nullptr)
+        if (const Widget* w = items[i + kGeometryAhead]; w != nullptr)
         {
-            __builtin_prefetch(w->geometry->colors);
-            __builtin_prefetch(w->geometry->positions);
-            __builtin_prefetch(w->geometry->panelPositions);
+            if (lists && w->geometry != nullptr)
+                __builtin_prefetch(w->geometry);
+            if (w->transformCache != nullptr)
+                __builtin_prefetch(w->transformCache);
+            if (const intptr_t native = w->cachedNativeObject;
+                native != 0 && zentu::vm::g_ZentuBehaviourEnabledOffset >= 0)
+                __builtin_prefetch(reinterpret_cast<const char*>(native) + zentu::vm::g_ZentuBehaviourEnabledOffset);
+        }
+    if (i + kListAhead < n)
+        if (const Widget* w = items[i + kListAhead]; w != nullptr)
+        {
+            if (const auto* t = reinterpret_cast<const VornaEngine::Object*>(w->transformCache);
+                t != nullptr && t->cachedNativeObject != 0 && zentu::vm::g_ZentuTransformChangedOffset >= 0)
+                __builtin_prefetch(reinterpret_cast<const char*>(t->cachedNativeObject) +
+                                   zentu::vm::g_ZentuTransformChangedOffset);
+            if (lists && w->geometry != nullptr)
+            {
+                __builtin_prefetch(w->geometry->colors);
+                __builtin_prefetch(w->geometry->positions);
+                __builtin_prefetch(w->geometry->texCoords);
+                __builtin_prefetch(w->geometry->panelPositions);
+            }
         }
 }
 
 // The quads the panel's last refresh walk recoloured in place, by their place in its widget list: the widget,
-// the code-run count then and the colour of its four vertices (gQuadRecolour). The recolour walk that follows
-// takes a noted quad's colours from here while the count is the same (nothing but the toolkit's refresh ran
-// since: the quad's geometry is the one noted), instead of from its geometry's lists.
+// the code-run count then and the colour of its four vertices (gQuadRecolour), and the draw call and
+// visibility the walk left the widget with. The recolour walk that follows takes a noted quad's colours,
+// draw call and visibility from here while the count is the same (nothing but the toolkit's refresh ran
+// since: the quad's geometry and its fields are the ones noted), instead of from the widget and its
+// geometry's lists: in a panel of thousands those lie megabytes apart, while the notes are one array.
+struct NotedQuad
+{
+    QuadRecolour quad;
+    const DrawCall* drawCall = nullptr;
+    bool visible = false;
+};
 struct RecolourNotes
 {
     const Panel* panel = nullptr;
-    std::vector<QuadRecolour> quads;
+    std::vector<NotedQuad> quads;
 };
 RecolourNotes& Notes()
 {
@@ -187,12 +211,34 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
     // call of the widget before is tried first (widgets of one draw call lie in one run).
     Widget* const* items = n > 0 ? game::ElementsOf<Widget*>(self->widgets->_items) : nullptr;
     const RecolourNotes& notes = Notes();
-    const QuadRecolour* noted = notes.panel == self && notes.quads.size() == size_t(n) ? notes.quads.data() : nullptr;
+    const NotedQuad* noted = notes.panel == self && notes.quads.size() == size_t(n) ? notes.quads.data() : nullptr;
     size_t j = count;
     for (int32_t i = 0; i < n; ++i)
     {
         Widget* w = items[i];
-        const bool held = noted != nullptr && noted[i].widget == w && noted[i].codeRuns == gWidgetCodeRuns;
+        const bool held = noted != nullptr && noted[i].quad.widget == w && noted[i].quad.codeRuns == gWidgetCodeRuns;
+        if (held)
+        {
+            // A quad recoloured in this refresh (alive then, and nothing has run since): four vertices, each of
+            // the noted colour, in the draw call the walk left it in.
+            const DrawCall* own = noted[i].drawCall;
+            if (own == nullptr)
+                continue;
+            if (j == count || drawCalls[j] != own)
+                for (j = 0; j < count && drawCalls[j] != own;)
+                    ++j;
+            if (j == count || !fits[j])
+                continue;
+            if (!noted[i].visible)
+            {
+                fits[j] = 0;
+                continue;
+            }
+            std::vector<Colour32>& to = colours[j];
+            for (int32_t q = 0; q < 4; ++q)
+                to.push_back(noted[i].quad.colour);
+            continue;
+        }
         PrefetchAhead(self->widgets, i, n, noted == nullptr);
         if (!Alive(w))
         {
@@ -207,19 +253,6 @@ void RecolourEach(Panel* self, const std::vector<int32_t>& calls, std::vector<in
                 ++j;
         if (j == count || !fits[j])
             continue;
-        if (held)
-        {
-            // A quad recoloured in this refresh: four vertices, each of the noted colour.
-            if (!WidgetVisible(w))
-            {
-                fits[j] = 0;
-                continue;
-            }
-            std::vector<Colour32>& to = colours[j];
-            for (int32_t q = 0; q < 4; ++q)
-                to.push_back(noted[i].colour);
-            continue;
-        }
         if (!WidgetVisible(w) || !WidgetHasGeometry(w))
         {
             fits[j] = 0;
@@ -860,9 +893,13 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
     WidgetWalk walk;
     RecolourNotes& notes = Notes();
     notes.panel = self;
-    notes.quads.assign(size_t(n), QuadRecolour{});
-    for (int32_t i = 0; i < n && i < Count(self->widgets); ++i)
+    // Each widget's note is written as the walk passes it (cleared first), not all cleared before the walk: in a
+    // large panel the notes would leave the cache between the two passes.
+    notes.quads.resize(size_t(n));
+    int32_t i = 0;
+    for (; i < n && i < Count(self->widgets); ++i)
     {
+        notes.quads[size_t(i)] = NotedQuad{};
         Widget* w = Item(self->widgets, i);
         PrefetchAhead(self->widgets, i, Count(self->widgets));
         if (w->panel != self || !Alive(w) || !Enabled(w))
@@ -890,8 +927,7 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
         if (w->RefreshGeometry(frame))
         {
             geometryChanged = true;
-            if (w->recoloured && gQuadRecolour.widget == w && gQuadRecolour.codeRuns == gWidgetCodeRuns)
-                notes.quads[size_t(i)] = gQuadRecolour;
+            const bool noted = w->recoloured && gQuadRecolour.widget == w && gQuadRecolour.codeRuns == gWidgetCodeRuns;
             if (!self->needsRebuild)
             {
                 if (DrawCall* dc = w->drawCall; Alive(dc))
@@ -903,8 +939,13 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
                 else
                     self->JoinDrawCall(w);
             }
+            // Noted as the widget is left (a getter of another class run by the join ends the note's hold).
+            if (noted)
+                notes.quads[size_t(i)] = NotedQuad{gQuadRecolour, w->drawCall, WidgetVisible(w)};
         }
     }
+    for (; i < n; ++i)
+        notes.quads[size_t(i)] = NotedQuad{};
     walk.End();
     if (geometryChanged && self->geometryUpdated != nullptr)
     {

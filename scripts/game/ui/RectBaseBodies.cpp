@@ -305,6 +305,7 @@ namespace
 constexpr size_t kUpdatesAhead = 6;
 struct UpdateAddresses
 {
+    const void* rect;     // the rectangle (its class and its edges' addresses)
     const void* state;    // the rectangle's update state (its frame and resolution flags)
     const void* edges[4]; // its edges
 };
@@ -329,12 +330,13 @@ inline void NoteUpdateOrder(Rect* self, int32_t frame)
     if (at + kUpdatesAhead < known)
     {
         const UpdateAddresses& ahead = order.seen[at + kUpdatesAhead];
+        __builtin_prefetch(ahead.rect);
         __builtin_prefetch(ahead.state);
         for (const void* edge : ahead.edges)
             __builtin_prefetch(edge);
     }
-    const UpdateAddresses mine{&self->lastUpdateFrame,
-                               {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
+    const UpdateAddresses mine{
+        self, &self->lastUpdateFrame, {self->leftEdge, self->bottomEdge, self->rightEdge, self->topEdge}};
     if (at < known)
         order.seen[at] = mine;
     else if (at < 65536)

@@ -494,6 +494,61 @@ TEST_F(UIPanelTest, ARecolourOnlyFillMixesRecolouredAndUnchangedQuadsInOrder)
     EXPECT_EQ(corners(2), all(blue));
 }
 
+// Every quad of two draw calls recoloured in one frame, each its own colour, three frames running: each draw
+// call's mesh holds its own quads' colours in depth order (the recolour walk takes the quads' noted draw calls,
+// not the draw call of the quad before), and a quad hidden in the same frame leaves its draw call refilled whole.
+TEST_F(UIPanelTest, EveryQuadRecolouredInAFrameLandsInItsOwnDrawCallInOrder)
+{
+    Material* a = NewMaterial("A");
+    Material* b = NewMaterial("B");
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    // Depths 1..3 on A, 4..6 on B: two draw calls of three quads.
+    std::vector<QuadRef> quads;
+    for (int32_t i = 0; i < 6; ++i)
+        quads.push_back(NewQuad(root, i < 3 ? a : b, i + 1, V3{float(30 * i), 0, 0}, 20, 20));
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 2);
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        // Quad i of frame f: red (10 f + i) / 255 exactly, green 1 - that, blue a step of 51 per quad.
+        std::vector<ColorRGBA32> expected;
+        for (int32_t i = 0; i < 6; ++i)
+        {
+            const int32_t r = 10 * frame + i, bl = 51 * i;
+            Call_Game_Widget_set_color_VornaEngine_Color(quads[size_t(i)],
+                                                         Colour{float(r) / 255.0f, float(255 - r) / 255.0f,
+                                                                float(bl) / 255.0f, 1});
+            expected.push_back(ColorRGBA32(uint8_t(r), uint8_t(255 - r), uint8_t(bl), 255));
+        }
+        Frames(1);
+        ASSERT_EQ(DrawCallCount(panel), 2);
+        for (int32_t d = 0; d < 2; ++d)
+        {
+            const std::vector<ColorRGBA32> c = MeshOf(DrawCallAt(panel, d))->GetColors();
+            ASSERT_GE(c.size(), 12u);
+            for (int32_t q = 0; q < 3; ++q)
+                for (int32_t k = 0; k < 4; ++k)
+                    EXPECT_EQ(c[size_t(4 * q + k)], expected[size_t(3 * d + q)])
+                        << "frame " << frame << ", draw call " << d << ", quad " << q << ", corner " << k;
+        }
+    }
+    // Recoloured, and the middle quad of B hidden by its alpha: B is refilled with the other two alone.
+    Call_Game_Widget_set_color_VornaEngine_Color(quads[3], Colour{1, 0, 0, 1});
+    Call_Game_Widget_set_color_VornaEngine_Color(quads[4], Colour{0, 1, 0, 0});
+    Call_Game_Widget_set_color_VornaEngine_Color(quads[5], Colour{0, 0, 1, 1});
+    Frames(1);
+    ASSERT_EQ(DrawCallCount(panel), 2);
+    Mesh* mesh = MeshOf(DrawCallAt(panel, 1));
+    EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u) << "two quads left in B";
+    const std::vector<ColorRGBA32> c = mesh->GetColors();
+    ASSERT_GE(c.size(), 8u);
+    EXPECT_EQ(std::vector<ColorRGBA32>(c.begin(), c.begin() + 4),
+              std::vector<ColorRGBA32>(4, ColorRGBA32(255, 0, 0, 255)));
+    EXPECT_EQ(std::vector<ColorRGBA32>(c.begin() + 4, c.begin() + 8),
+              std::vector<ColorRGBA32>(4, ColorRGBA32(0, 0, 255, 255)));
+}
+
 // Two quads recoloured in the frame the panel's clip moves one of them out: the draw call is refilled whole
 // and draws only the quad still inside, in its new colour (its colours alone would keep the other drawn).
 TEST_F(UIPanelTest, AQuadRecolouredAsTheClipLeavesItIsNoLongerDrawn)
