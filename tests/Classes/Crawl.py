@@ -575,9 +575,18 @@ class Crawl:
                 if key not in good and targets & good:
                     good.add(key)
                     grew = True
+        # A screen that leads to one the time's bound cut short may have its way back through it: unproven too.
+        unsure = set(cut)
+        grew = True
+        while grew:
+            grew = False
+            for key, targets in edges.items():
+                if key not in unsure and targets & unsure:
+                    unsure.add(key)
+                    grew = True
         for key, presses in sorted(explored.items(), key=lambda item: len(item[1])):
             # A screen at the depth's bound had only its ways back tried: one without is left unproven.
-            if key not in good and key in edges and (len(presses) == bound or key in cut):
+            if key not in good and key in edges and (len(presses) == bound or key in unsure):
                 self.unproven.append(screen_name(dict(nodes)[presses].screen))
             elif key not in good and key in edges and not any(
                     n == part.name and screen_name(dict(nodes)[presses].screen, presses) == screen for n, screen, _ in NO_WAY_BACK):
