@@ -91,12 +91,6 @@ INERT = [
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "a fault found by the crawl, not yet traced: on "
      "the first visit the inventory's Detail neither shows the side panel nor raises the character panel"),
-    ("", r"^MenuUI/MenuPopups/Options/(SupportButton|PrivacyButton)$", "opens the support or privacy address in "
-     "the host's browser, which the headless host neither shows nor logs"),
-    ("", r"^MenuUI/MenuPopups/Options/(LeaderboardButton|AchievementButton)$", "asks the host's Game Center for its "
-     "leaderboards or achievements view, which the headless host neither shows nor logs"),
-    ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
-     "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
 ]
 
 # Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while
@@ -218,9 +212,11 @@ class Outcome:
         self.moves = [line for line in log.splitlines() if line.startswith("ScreenProbe\tMOVING\t")]
         self.screen = self.screens[-1] if self.screens else None
         # The log's lines but those that differ between two runs of one script: the probe's, the back end's
-        # counts, times of the machine's clock and addresses.
+        # counts, times of the machine's clock and addresses. The host's views a player sees (an address opened,
+        # an alert shown or closed) stay: they are what such a press changes.
         self.lines = [re.sub(r"0x[0-9a-f]+", "0x", line) for line in log.splitlines()
-                      if not line.startswith(("ScreenProbe\t", "headless: ")) and not re.match(r"^(Creating |host: )", line)
+                      if not line.startswith(("ScreenProbe\t", "headless: "))
+                      and (not re.match(r"^(Creating |host: )", line) or re.match(r"^host: (opened URL|alert) ", line))
                       and not re.search(r"\d ms\b|mean frame time", line)]
 
     def screen_at(self, ticks):
