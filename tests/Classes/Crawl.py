@@ -104,8 +104,9 @@ KNOWN = [
      "the first visit's story dialogue on the hub stays while the inventory or a popup opens over it: the hub's "
      "buttons are not held while it plays, and its box has no opaque backing", None, 1),
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
-     "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
-     "(the menus' SHARE fault)", None, 2),
+     "SHARE's preview over the open inventory: the rules take the side panel's summary (panel depth 13 of the menu's "
+     "camera) to stand over the preview's Share (the popups' panel, depth 10), which the popup camera draws after "
+     "the menu's: in the frame the preview's shade covers it", None, 2),
     (("hub",), r"MenuUI/MenuRoot/CharacterPanel/SubPanel/(SidePanelB/Summary\d+|Label) ",
      "the inventory's Detail and the options over the inventory: the character panel's sub panel shows moved, its "
      "summary lines over the event button and the options' notice, its title above the screen", None, 2),
