@@ -14,6 +14,10 @@
 #     the rectangle, and the character panel's frame colour (0.20, 0.30, 0.55) fills the part of the picture
 #     the panel's frame (UI x -497 to -137) falls in. Over the preview the top bar is dimmed with the hub, and a
 #     tap on its Shop opens nothing (the shop's window would stand over the picture).
+#   share1-post           SHARE 1, then the preview's Share (UI (-140, -262)): the host's post alert for social service
+#     A ("Posted", the picture's size, 613 x 631, and where it was saved: VORNA_SHARED_FOLDER is set), then the
+#     game's "Shared. Thank you!"; the picture written is a 613 x 631 PNG whose points are the hub's frame at the
+#     capture rectangle (its rows from the screen's top).
 #   page / page-43        PAGE (UI (-439, -66)): the in-app page over the hub (its light window, the blue bar, the red
 #     X, dark text in the window); the run ends with the page up.
 #   page-closed           PAGE, then the page's X (UI (380, 150)), then the back key over a second PAGE: the hub
@@ -32,7 +36,7 @@ cp -R "$data/." "$bundle/Data/" || exit 2
 fail() { tail -n 30 "$log"; echo "SharePreviewSession ($case): $1"; exit 1; }
 
 case "$case" in
-  share1 | share2 | page | page-closed) screen=1136x640 ;;
+  share1 | share2 | share1-post | page | page-closed) screen=1136x640 ;;
   share1-43 | page-43) screen=1024x768 ;;
   share2-portrait) screen=640x1000 ;;
   *) echo "SharePreviewSession: no case $case"; exit 2 ;;
@@ -67,6 +71,7 @@ open="launch active ticks:300 $(tap 1 0 -120) ticks:400"
 tail_ticks="ticks:40"
 case "$case" in
   share1 | share1-43) press="$(tap 2 -361 -66) ticks:40 $(tap 3 -180 285)" ;;
+  share1-post) press="$(tap 2 -361 -66) ticks:40 $(tap 3 -140 -262) ticks:20" ;;
   share2 | share2-portrait) press="$(tap 2 -283 -66) ticks:40 $(tap 3 -180 285)" ;;
   page | page-43) press="$(tap 2 -439 -66)" ;;
   page-closed) press="$(tap 2 -439 -66) ticks:40 $(tap 3 380 150) ticks:40 $(tap 4 -439 -66) ticks:40 keyboard:escape" ;;
@@ -76,13 +81,14 @@ VORNA_HEADLESS_PNG="$work/hub.png" VORNA_HEADLESS_SCRIPT="$open ticks:300 termin
   || fail "the run without the presses failed"
 cp "$work/prepared.defaults" "$prefs"
 ticks_used="$(python3 -c "import re,sys; print(sum(int(t) for t in re.findall(r'ticks:(\d+)', sys.argv[1])) + 2 * sys.argv[1].count('touch:began'))" "$press")"
-VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$open $press ticks:$((300 - ticks_used)) terminate" \
+mkdir -p "$work/shared"
+VORNA_SHARED_FOLDER="$work/shared" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$open $press ticks:$((300 - ticks_used)) terminate" \
   timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
 for line in "Exception" "No text for the key" "is not built yet" "ReadPixels"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
 
-python3 - "$case" "$width" "$height" "$units" "$work/hub.png" "$work/last.png" "$log" "$here/demos" <<'PYTHON' || exit 1
+python3 - "$case" "$width" "$height" "$units" "$work/hub.png" "$work/last.png" "$log" "$here/demos" "$work/shared" <<'PYTHON' || exit 1
 import sys
 sys.path.insert(0, sys.argv[8])
 from png import decode_png
@@ -100,7 +106,26 @@ near = lambda a, b, d: all(abs(p - q) <= d for p, q in zip(a, b))
 rgb = lambda r, g, b: (round(r * 255), round(g * 255), round(b * 255))
 screen = lambda x, y: (W / 2 + x / units, H / 2 - y / units)
 
-if case.startswith("share"):
+if case == "share1-post":
+    alerts = [l[len("host: alert "):] for l in lines if l.startswith("host: alert ") and not l.startswith("host: alert closed ")]
+    path = sys.argv[9] + "/shared-1.png"
+    want = ["Social service A: Posted | With a picture of 613 x 631 pixels. | Saved as %s." % path, "Social A: Shared. Thank you!"]
+    if alerts != want:
+        fail("the host's alerts were %s, not %s" % (alerts, want))
+    width, height, channels, rows = decode_png(path)
+    if (width, height) != (613, 631):
+        fail("the shared picture is %d x %d, not 613 x 631" % (width, height))
+    total = matched = 0
+    for i in range(1, 20):
+        for j in range(1, 20):
+            x, y = int(width * i / 20), int(height * j / 20)
+            seen = tuple(rows[y][channels * x:channels * x + 3])
+            total += 1
+            matched += any(near(seen, hub(int(261.28 + x) + dx, int(4.5 + y) + dy), 14) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+    print("SharePreviewSession (%s): %d of %d points of the shared picture as the hub's frame" % (case, matched, total))
+    if matched < total * 0.9:
+        fail("the shared picture holds %d of %d points of the hub's capture rectangle" % (matched, total))
+elif case.startswith("share"):
     # The capture rectangles, worked by hand (left, top from the screen's top, width, height in pixels).
     rect = {"share1": (261.28, 4.5, 613, 631), "share2": (113.6, 81.5, 477, 477),
             "share1-43": (235.52, 99.5, 553, 570), "share2-portrait": (64.0, 366.0, 269, 269)}[case]
