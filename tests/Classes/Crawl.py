@@ -58,7 +58,9 @@ PROBE = 20
 # Errors a press may make the player log, with the reason: (the part's name or "", the text's pattern, why).
 EXPECTED = [
     ("", r"^ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame",
-     "SHARE's capture reads the frame of its press, which the crawl's runs (one frame drawn in 60) do not draw"),
+     "SHARE's capture reads the frame of its press at its end, which the crawl's runs (one frame drawn in 60) leave "
+     "undrawn: the host's sparse drawing, not the game's (the share-preview sessions, every frame drawn, capture "
+     "without it)"),
 ]
 
 # Buttons whose press changes nothing on the screen, in the save or in the log, with the reason: (the screen's
@@ -82,12 +84,13 @@ INERT = [
     ("hub", r"^BattleUI/PauseButton$", "the first battle of a save before the battle's tutorial is the tutorial's, "
      "which holds the pause until its steps are done"),
     ("first-start", r"^BattleUI/PauseButton$", "the first visit's battle is the tutorial's, which holds the pause"),
-    ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
-    ("after /ShareButton\w*$", r"^MenuUI/MenuPopups/Options/", "SHARE's preview holds the hub's touches, the "
-     "options window opened over it too"),
+    ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches, the top bar's too: a tap beside its "
+     "window lands on its blocker"),
     ("after ^MenuUI/MenuRoot/TopBar/ShopButton$", r"^MenuUI/MenuPopups/Options/(NoticeButton|CloseButton)$",
      "a fault found by the crawl: the top bar's Options over the shop opens its window where the shop's window takes "
      "its touches (the back key closes it)"),
+    ("after /CharacterPanel/RecordButton$", r".", "RECORD brings up the host's alert (the sign-in alert without a "
+     "signed-in player, the record's share with one), which holds every touch until its OK (the back key closes it)"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "a fault found by the crawl, not yet traced: on "
      "the first visit the inventory's Detail neither shows the side panel nor raises the character panel"),
