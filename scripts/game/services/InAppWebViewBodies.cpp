@@ -139,8 +139,8 @@ void Game_InAppWebView_AnswerLoad(Game::InAppWebView* self, const ZentuMethod*)
     self->DeliverLoadComplete(loads, loads ? Text("") : Text(kUnavailableError));
 }
 
-// The overlay's page shows the address and a text saying what the page is: no address outside this machine is
-// fetched, so a page of the web is named, not drawn; one of this machine's game service is named as such.
+// The overlay's page shows the address and a text saying what the page is: this host fetches no page, so a
+// page is named, not drawn (one of the web, or one of the game's own service on this machine).
 void Game_InAppWebView_Show(Game::InAppWebView* self, const ZentuMethod*)
 {
     self->Visible = true;
