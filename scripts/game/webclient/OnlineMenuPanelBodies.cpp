@@ -231,8 +231,8 @@ VornaEngine::Rect Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Si
     const bool scaled = unitsPerPixel_ > 0.0f && designWidth_ > 0 && designHeight_ > 0;
     const float areaW = scaled ? std::min(W, std::round(static_cast<float>(designWidth_) / unitsPerPixel_)) : W;
     const float areaH = scaled ? std::min(H, std::round(static_cast<float>(designHeight_) / unitsPerPixel_)) : H;
-    VornaEngine::Rect rect = Game::OnlineMenuController::CaptureRect(type_, static_cast<int32_t>(areaW),
-                                                                     static_cast<int32_t>(areaH));
+    VornaEngine::Rect rect =
+        Game::OnlineMenuController::CaptureRect(type_, static_cast<int32_t>(areaW), static_cast<int32_t>(areaH));
     if (rect.m_Width <= 0.0f || rect.m_Height <= 0.0f)
         return rect;
     const float left = std::max(0.0f, rect.m_XMin + std::floor((W - areaW) * 0.5f));

@@ -220,10 +220,10 @@ TEST_F(NativeServicesTest, APostedPictureIsSizedAndWrittenToTheSharedFolder)
     ASSERT_NE(HostFrontAlert(), nullptr);
     const std::string message = HostFrontAlert()->message;
     HostRemoveAllAlerts();
-    const std::string prefix = "Posted: Mine\nWith a picture of 613 x 631 pixels.\nSaved as " + folder + "/shared-";
-    ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
-    const std::string path = message.substr(std::string("Posted: Mine\nWith a picture of 613 x 631 pixels.\nSaved as ").size(),
-                                            message.size() - std::string("Posted: Mine\nWith a picture of 613 x 631 pixels.\nSaved as ").size() - 1);
+    const std::string head = "Posted: Mine\nWith a picture of 613 x 631 pixels.\nSaved as ";
+    ASSERT_EQ(message.compare(0, head.size() + folder.size() + 8, head + folder + "/shared-"), 0) << message;
+    ASSERT_EQ(message.back(), '.');
+    const std::string path = message.substr(head.size(), message.size() - head.size() - 1);
     EXPECT_EQ(FileBytes(path), want);
     remove(path.c_str());
     rmdir(folder.c_str());

@@ -596,8 +596,9 @@ TEST_F(OnlineCaptureRect, OverTheUIsAreaOnScreensOfEveryShape)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.type) + " on " + std::to_string(c.width) + "x" + std::to_string(c.height));
-        const VornaEngine_Rect_t r = Call_Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(
-            c.type, c.width, c.height, c.unitsPerPixel, 1136, 640);
+        const VornaEngine_Rect_t r =
+            Call_Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(
+                c.type, c.width, c.height, c.unitsPerPixel, 1136, 640);
         EXPECT_NEAR(r.m_XMin, c.x, 1e-2f);
         EXPECT_NEAR(r.m_YMin, c.y, 1e-2f);
         EXPECT_EQ(r.m_Width, c.w);
@@ -612,8 +613,8 @@ TEST_F(OnlineCaptureRect, OverTheUIsAreaOnScreensOfEveryShape)
     EXPECT_EQ(cut.m_Width, 613);
     EXPECT_EQ(cut.m_Height, 600);
     // No capture type: nothing.
-    const VornaEngine_Rect_t none =
-        Call_Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(7, 1136, 640, 1.0f, 1136, 640);
+    const VornaEngine_Rect_t none = Call_Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(
+        7, 1136, 640, 1.0f, 1136, 640);
     EXPECT_EQ(none.m_Width, 0.0f);
 }
 
