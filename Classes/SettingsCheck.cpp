@@ -40,6 +40,12 @@ bool IsPlayerSetting(const std::string& value)
     return colon != std::string::npos && colon != 0 && colon + 1 != value.size();
 }
 
+bool IsFolder(const std::string& value)
+{
+    struct stat info = {};
+    return stat(value.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool IsFolderWithData(const std::string& value)
 {
     struct stat info = {};
@@ -65,6 +71,8 @@ const SettingRule kRules[] = {
     {"VORNA_AD_NETWORK", IsFlag, "1 for the host's ad network, or 0", SettingAction::kIgnore, nullptr},
     {"VORNA_PLAYER_FRAME_NS", IsFlag, "1 to add the mean frame time in nanoseconds to the closing line, or 0",
      SettingAction::kIgnore, "0"},
+    {"VORNA_SHARED_FOLDER", IsFolder, "an existing folder, where the pictures the game shares are written",
+     SettingAction::kIgnore, nullptr},
     {"VORNA_HEADLESS_REPORT", IsFlag, "1 to print the ticks and frames a headless run presented, or 0",
      SettingAction::kIgnore, "0"},
     {"VORNA_DEFERRED_READBACK", IsFlag, "0 to read each frame back at its present, or 1 (the default)",

@@ -174,8 +174,7 @@ HostAlertLayout HostAlertLayoutForScreen(HostSize screen)
 
 void HostShowAlert(HostAlert alert)
 {
-    // A run that asks for a report names each alert on stderr, its lines joined by " | ".
-    if (getenv("VORNA_HEADLESS_REPORT") != nullptr)
+    // Each alert is named on stderr, its lines joined by " | " (a headless run has no screen to show it on).
     {
         std::string text = alert.title + ": " + alert.message;
         for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
@@ -204,6 +203,7 @@ bool HostDismissFrontAlert()
         return false;
     HostAlert gone = std::move(queue.alerts.front());
     queue.alerts.pop_front();
+    fprintf(stderr, "host: alert closed %s\n", gone.title.c_str());
     queue.view.ForgetPress();
     if (queue.alerts.empty())
         DetachView();

@@ -52,9 +52,9 @@ inline bool HostRectContains(const HostRect& rect, HostPoint point)
            point.y < rect.origin.y + rect.size.height;
 }
 
-// Shows the alert at once when none is up, else queues it; a run with VORNA_HEADLESS_REPORT set names it on
-// stderr ("host: alert <title>: <text>", the text's lines joined by " | "). Its view joins the key window's root
-// view (the window itself without a root controller) when there is one, now or at the next show.
+// Shows the alert at once when none is up, else queues it; each is named on stderr ("host: alert <title>: <text>",
+// the text's lines joined by " | ") and its dismissal too ("host: alert closed <title>"). Its view joins the key
+// window's root view (the window itself without a root controller) when there is one, now or at the next show.
 void HostShowAlert(HostAlert alert);
 // The alert on the screen; null when none is up.
 const HostAlert* HostFrontAlert();

@@ -247,14 +247,14 @@ HostWindow* HostApplication::KeyWindow() const
     return nullptr;
 }
 
-// Recorded, never launched; a run that asks for a report also names each address on stderr.
+// Recorded, never launched (no browser is started by this host, in a window or headless): each address is named
+// on stderr, the one trace a player has of it.
 bool HostApplication::OpenURLInSystem(const std::string& url)
 {
     if (url.empty())
         return false;
     m_OpenedURLs.push_back(url);
-    if (getenv("VORNA_HEADLESS_REPORT") != nullptr)
-        fprintf(stderr, "host: opened URL %s\n", url.c_str());
+    fprintf(stderr, "host: opened URL %s\n", url.c_str());
     return true;
 }
 

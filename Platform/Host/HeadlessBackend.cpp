@@ -26,8 +26,9 @@
 // - Only a run with `VORNA_HEADLESS_PNG` reads frames' pixels back. `VORNA_HEADLESS_DRAW_EVERY=N` (1 to 60) draws
 //   one frame in N and every frame of the script's last six ticks (`HostFrameDrawWanted`); the frames between still
 //   run the whole update in batch mode, and the frame `VORNA_SCREENSHOT` names is drawn.
-// - `VORNA_HEADLESS_REPORT` prints tick and frame counts, "host: first frame presented" at the first present and
-//   "host: opened URL <address>" for each address opened (recorded, never launched).
+// - `VORNA_HEADLESS_REPORT` prints tick and frame counts and "host: first frame presented" at the first present.
+//   Every run names each address the game opens ("host: opened URL <address>", recorded, never launched) and each
+//   system alert shown and closed (Alerts.h), the views a player would see.
 #include <poll.h>
 #include <algorithm>
 #include <cctype>

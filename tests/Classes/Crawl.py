@@ -58,7 +58,9 @@ PROBE = 20
 # Errors a press may make the player log, with the reason: (the part's name or "", the text's pattern, why).
 EXPECTED = [
     ("", r"^ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame",
-     "SHARE's capture reads the frame of its press, which the crawl's runs (one frame drawn in 60) do not draw"),
+     "SHARE's capture reads the frame of its press at its end, which the crawl's runs (one frame drawn in 60) leave "
+     "undrawn: the host's sparse drawing, not the game's (the share-preview sessions, every frame drawn, capture "
+     "without it)"),
 ]
 
 # Buttons whose press changes nothing on the screen, in the save or in the log, with the reason: (the screen's
@@ -82,21 +84,16 @@ INERT = [
     ("hub", r"^BattleUI/PauseButton$", "the first battle of a save before the battle's tutorial is the tutorial's, "
      "which holds the pause until its steps are done"),
     ("first-start", r"^BattleUI/PauseButton$", "the first visit's battle is the tutorial's, which holds the pause"),
-    ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
-    ("after /ShareButton\w*$", r"^MenuUI/MenuPopups/Options/", "SHARE's preview holds the hub's touches, the "
-     "options window opened over it too"),
+    ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches, the top bar's too: a tap beside its "
+     "window lands on its blocker"),
     ("after ^MenuUI/MenuRoot/TopBar/ShopButton$", r"^MenuUI/MenuPopups/Options/(NoticeButton|CloseButton)$",
      "a fault found by the crawl: the top bar's Options over the shop opens its window where the shop's window takes "
      "its touches (the back key closes it)"),
+    ("after /CharacterPanel/RecordButton$", r".", "RECORD brings up the host's alert (the sign-in alert without a "
+     "signed-in player, the record's share with one), which holds every touch until its OK (the back key closes it)"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "a fault found by the crawl, not yet traced: on "
      "the first visit the inventory's Detail neither shows the side panel nor raises the character panel"),
-    ("", r"^MenuUI/MenuPopups/Options/(SupportButton|PrivacyButton)$", "opens the support or privacy address in "
-     "the host's browser, which the headless host neither shows nor logs"),
-    ("", r"^MenuUI/MenuPopups/Options/(LeaderboardButton|AchievementButton)$", "asks the host's Game Center for its "
-     "leaderboards or achievements view, which the headless host neither shows nor logs"),
-    ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
-     "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
 ]
 
 # Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while
@@ -110,8 +107,9 @@ KNOWN = [
      "the first visit's story dialogue on the hub stays while the inventory or a popup opens over it: the hub's "
      "buttons are not held while it plays, and its box has no opaque backing", None, 1),
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
-     "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
-     "(the menus' SHARE fault)", None, 2),
+     "SHARE's preview over the open inventory: the rules take the side panel's summary (panel depth 13 of the menu's "
+     "camera) to stand over the preview's Share (the popups' panel, depth 10), which the popup camera draws after "
+     "the menu's: in the frame the preview's shade covers it", None, 2),
     (("hub",), r"MenuUI/MenuRoot/CharacterPanel/SubPanel/(SidePanelB/Summary\d+|Label) ",
      "the inventory's Detail and the options over the inventory: the character panel's sub panel shows moved, its "
      "summary lines over the event button and the options' notice, its title above the screen", None, 2),
@@ -218,9 +216,11 @@ class Outcome:
         self.moves = [line for line in log.splitlines() if line.startswith("ScreenProbe\tMOVING\t")]
         self.screen = self.screens[-1] if self.screens else None
         # The log's lines but those that differ between two runs of one script: the probe's, the back end's
-        # counts, times of the machine's clock and addresses.
+        # counts, times of the machine's clock and addresses. The host's views a player sees (an address opened,
+        # an alert shown or closed) stay: they are what such a press changes.
         self.lines = [re.sub(r"0x[0-9a-f]+", "0x", line) for line in log.splitlines()
-                      if not line.startswith(("ScreenProbe\t", "headless: ")) and not re.match(r"^(Creating |host: )", line)
+                      if not line.startswith(("ScreenProbe\t", "headless: "))
+                      and (not re.match(r"^(Creating |host: )", line) or re.match(r"^host: (opened URL|alert) ", line))
                       and not re.search(r"\d ms\b|mean frame time", line)]
 
     def screen_at(self, ticks):

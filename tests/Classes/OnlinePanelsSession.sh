@@ -9,7 +9,8 @@
 #     over the window's backing, OPEN and CLOSE; OPEN opens the notice's link and closes it; NEWS again, and
 #     CLOSE;
 #   the options' RANKING ((0, -60): (568, 380)) shows the three rows (the best at the top), each with PAGE and
-#     POST; the first row's PAGE opens its entry's page, its POST the form over the ranking: a name and a
+#     POST; the first row's PAGE opens its entry's page (the in-app page over the screen, closed by its X at
+#     (948, 170)), its POST the form over the ranking: a name and a
 #     comment typed into its inputs and SEND post them with a capture of the screen; GALLERY shows the first
 #     page, NEXT the second, CLOSE ends it;
 #   the options' code button, the code typed and OK: the result window (its title, "Gold x500", the footer)
@@ -179,7 +180,7 @@ pixels "$work/back.png" "the quit question after every window closed" 300 300 0.
 # Every window opened and closed in one run.
 long="$notice $(tap 10 438 585) ticks:30"
 long="$long $options $(tap 11 368 380) ticks:90 $(tap 12 698 585) ticks:30"
-long="$long $options $(tap 13 568 380) until:1200:$work/ranking ticks:150 $(tap 14 703 216) ticks:30"
+long="$long $options $(tap 13 568 380) until:1200:$work/ranking ticks:150 $(tap 14 703 216) ticks:30 $(tap 31 948 170) ticks:30"
 long="$long $(tap 15 808 216) ticks:30 $(tap 16 568 285) ticks:10 type:Ada ticks:10 keyboard:done ticks:10"
 long="$long $(tap 17 568 360) ticks:10 type:Nice ticks:10 keyboard:done ticks:10 $(tap 18 438 461) until:1200:$work/posted ticks:30"
 long="$long $(tap 19 438 525) until:1200:$work/gallery ticks:60 $(tap 20 438 585) ticks:30 $(tap 21 698 585) ticks:30"
@@ -192,6 +193,7 @@ long="$long $(tap 30 698 441) ticks:60"
 run long "$long" 1 1136x640@0.5
 game_service_stop
 for line in "host: opened URL $base/promo" "InAppWebView: loading $base/page?service=vorna-en&id=T1" \
+            "InAppWebView: closed $base/page?service=vorna-en&id=T1" \
             'Entry post reply: {"result": "ok"}' "Reward code record: ok|SUMMER2026|G:1001|" "Own record reply: " \
             'Gallery reply: {"list": [{"name": "Dana"'; do
   grep -qF -- "$line" "$work/long.log" || fail "the long run did not log: $line"

@@ -89,7 +89,7 @@ from png import decode_png
 case, lines = sys.argv[1], open(sys.argv[2]).read().splitlines()
 def fail(message):
     sys.exit("SignedInSession (%s): %s" % (case, message))
-alerts = [l[len("host: alert "):] for l in lines if l.startswith("host: alert ")]
+alerts = [l[len("host: alert "):] for l in lines if l.startswith("host: alert ") and not l.startswith("host: alert closed ")]
 if case == "record":
     if not any(l.startswith("Own record reply: ") and '"rank": "7"' in l for l in lines):
         fail("the service's record was not received: %s" % [l for l in lines if "record" in l.lower()])

@@ -2,10 +2,15 @@
 // Game.NativeSharing): the host's native side records what it is asked; a permission request also reaches the
 // host application's notification settings, on system version 8 or later; a message box, a share and the
 // achievement and leaderboard screens come up as the host's alert with the system's button, over the player's
-// frame (NativeServicesAlertOverlay.h), and answer the game nothing.
+// frame (NativeServicesAlertOverlay.h), and answer the game nothing; a post to a social service comes up so as well
+// (with its text and picture's size), answered as posted. With VORNA_SHARED_FOLDER set, a shared or posted picture
+// is written there.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -119,6 +124,43 @@ HostAlert NativeServicesShareAlert(const HostSharedText& share)
     return alert;
 }
 
+HostAlert NativeServicesPostAlert(const HostSocialPost& post)
+{
+    HostAlert alert;
+    alert.title = post.service == 1 ? "Social service B" : "Social service A";
+    alert.message = "Posted";
+    if (!post.text.empty())
+        alert.message += ": " + post.text;
+    if (!post.link.empty())
+        alert.message += "\n" + post.link;
+    uint32_t width = 0, height = 0;
+    if (PngSize(post.picture, width, height))
+        alert.message += "\nWith a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels.";
+    return alert;
+}
+
+std::string WriteSharedPicture(const std::vector<uint8_t>& picture)
+{
+    const char* folder = getenv("VORNA_SHARED_FOLDER");
+    if (folder == nullptr || *folder == '\0' || picture.empty())
+        return std::string();
+    static int written = 0;
+    const std::string path = std::string(folder) + "/shared-" + std::to_string(++written) + ".png";
+    FILE* file = fopen(path.c_str(), "wb");
+    const bool whole = file != nullptr && fwrite(picture.data(), 1, picture.size(), file) == picture.size();
+    const int error = file == nullptr ? errno : 0;
+    if (file != nullptr && fclose(file) != 0)
+        return std::string();
+    if (!whole)
+    {
+        fprintf(stderr, "host: the shared picture was not written to %s: %s\n", path.c_str(),
+                error != 0 ? strerror(error) : "short write");
+        return std::string();
+    }
+    fprintf(stderr, "host: shared picture written to %s\n", path.c_str());
+    return path;
+}
+
 NativeServicesHostRecord& GetNativeServicesHostRecord()
 {
     static NativeServicesHostRecord record;
@@ -206,6 +248,11 @@ bool Game_NativeSharing_NativePost_Int32_String_String_String(int32_t service_, 
     post.service = service_;
     post.text = StringArgument(text_);
     post.link = StringArgument(link_);
+    HostAlert alert = NativeServicesPostAlert(post);
+    const std::string written = WriteSharedPicture(post.picture);
+    if (!written.empty())
+        alert.message += "\nSaved as " + written + ".";
+    ShowAlert(std::move(alert));
     GetNativeServicesHostRecord().posts.push_back(std::move(post));
     return true;
 }
@@ -216,7 +263,11 @@ void Game_NativeSharing_NativeShare_String_String(ManagedString* text_, ManagedS
     HostSharedText share;
     share.text = StringArgument(text_);
     DecodeBase64Text(StringArgument(picture_), share.picture);
-    ShowAlert(NativeServicesShareAlert(share));
+    HostAlert alert = NativeServicesShareAlert(share);
+    const std::string written = WriteSharedPicture(share.picture);
+    if (!written.empty())
+        alert.message += "\nSaved as " + written + ".";
+    ShowAlert(std::move(alert));
     GetNativeServicesHostRecord().shares.push_back(std::move(share));
 }
 

@@ -80,5 +80,12 @@ constexpr size_t kHostScreenLines = 8;
 HostAlert NativeServicesScreenAlert(const NativeServicesHostRecord& record, int32_t screen);
 // The alert the host shows for a shared text: the text, and the picture's size when it is a PNG.
 HostAlert NativeServicesShareAlert(const HostSharedText& share);
+// The alert the host shows for a post to a social service ("Social service A" or "B"): "Posted", its text, its
+// link and the picture's size when it is a PNG, one a line.
+HostAlert NativeServicesPostAlert(const HostSocialPost& post);
+// With VORNA_SHARED_FOLDER naming a folder, writes a shared picture (PNG bytes) there as shared-N.png (N from 1 in
+// the process) and names it on stderr; answers its path, or empty (no folder, no picture, or the write failed,
+// which is named on stderr too).
+std::string WriteSharedPicture(const std::vector<uint8_t>& picture);
 // Decodes standard Base64 with '=' padding; false (and out untouched) for any other text.
 bool DecodeBase64Text(const std::string& text, std::vector<uint8_t>& out);

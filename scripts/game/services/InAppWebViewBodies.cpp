@@ -29,6 +29,39 @@ constexpr const char* kLoadLogPrefix = "InAppWebView: loading ";
 constexpr const char* kSoundManagerName = game::roles::kSoundManagerObject;
 constexpr const char* kMusicMuteMessage = "SetMusicMute";
 
+// This host's page view: a page on the scene flow's overlay (over every scene and panel) with the address, a
+// readable text and a close button; none in a scene without the overlay, where a load fails as before.
+constexpr const char* kHostPageOwner = "SceneFlow";
+constexpr const char* kHostPagePath = "OverlayRoot/WebPageView";
+constexpr const char* kHostPageTitlePath = "Title";
+constexpr const char* kHostPageTitleKey = "webpage.title";
+constexpr const char* kHostPageAddressPath = "Address";
+constexpr const char* kHostPageTextPath = "Text";
+constexpr const char* kHostPageWebTextKey = "webpage.outside_text";
+constexpr const char* kHostPageLocalTextKey = "webpage.local_text";
+constexpr const char* kHostPageLocalPrefix = "http://127.0.0.1";
+constexpr const char* kShowLogPrefix = "InAppWebView: showing ";
+constexpr const char* kCloseLogPrefix = "InAppWebView: closed ";
+
+VornaEngine::GameObject* ChildIfAny(VornaEngine::GameObject* parent, const char* path)
+{
+    if (!Alive(parent))
+        return nullptr;
+    VornaEngine::Transform* found = parent->transform()->Find(Text(path));
+    return Alive(found) ? found->gameObject() : nullptr;
+}
+
+VornaEngine::GameObject* HostPage()
+{
+    return ChildIfAny(VornaEngine::GameObject::Find(Text(kHostPageOwner)), kHostPagePath);
+}
+
+void SetPageLabel(VornaEngine::GameObject* page, const char* path, ManagedString* text)
+{
+    if (auto* label = Component<Game::UILabel>(zentu::gen::NotNull(ChildIfAny(page, path))))
+        label->set_text(text);
+}
+
 Game::WebViewLoadHandler* CastLoad(ManagedObject* o) { return Cast_Game_WebViewLoadHandler(o); }
 Game::WebViewCloseHandler* CastClose(ManagedObject* o) { return Cast_Game_WebViewCloseHandler(o); }
 
@@ -99,19 +132,42 @@ void Game_InAppWebView_Load(Game::InAppWebView* self, const ZentuMethod*)
     self->Invoke(Text("AnswerLoad"), 0.0f);
 }
 
+// A page loads where this host can show it (its page on the overlay) or where HostLoadsPages says so.
 void Game_InAppWebView_AnswerLoad(Game::InAppWebView* self, const ZentuMethod*)
 {
-    const bool loads = Statics_Game_InAppWebView()->HostLoadsPages;
+    const bool loads = Statics_Game_InAppWebView()->HostLoadsPages || HostPage() != nullptr;
     self->DeliverLoadComplete(loads, loads ? Text("") : Text(kUnavailableError));
 }
 
-void Game_InAppWebView_Show(Game::InAppWebView* self, const ZentuMethod*) { self->Visible = true; }
+// The overlay's page shows the address and a text saying what the page is: this host fetches no page, so a
+// page is named, not drawn (one of the web, or one of the game's own service on this machine).
+void Game_InAppWebView_Show(Game::InAppWebView* self, const ZentuMethod*)
+{
+    self->Visible = true;
+    VornaEngine::GameObject* page = HostPage();
+    if (page == nullptr)
+        return;
+    ManagedString* address = self->Url == nullptr ? Text("") : self->Url;
+    const bool local = Utf8(address).rfind(kHostPageLocalPrefix, 0) == 0;
+    SetPageLabel(page, kHostPageTitlePath, Localized(kHostPageTitleKey));
+    SetPageLabel(page, kHostPageAddressPath, address);
+    SetPageLabel(page, kHostPageTextPath, Localized(local ? kHostPageLocalTextKey : kHostPageWebTextKey));
+    SetShown(page, true);
+    Log(Concat({Text(kShowLogPrefix), address}));
+}
 void Game_InAppWebView_ShowToolBar(Game::InAppWebView* self, const ZentuMethod*) { self->ToolBarVisible = true; }
 void Game_InAppWebView_DestroyNative(Game::InAppWebView* self, const ZentuMethod*)
 {
+    const bool shown = self->Visible;
     self->NativeDestroyed = true;
     self->Visible = false;
     self->ToolBarVisible = false;
+    VornaEngine::GameObject* page = HostPage();
+    if (page != nullptr && shown)
+    {
+        SetShown(page, false);
+        Log(Concat({Text(kCloseLogPrefix), self->Url == nullptr ? Text("") : self->Url}));
+    }
 }
 
 void Game_InAppWebView_DeliverLoadComplete_Boolean_String(Game::InAppWebView* self, bool success_,
@@ -238,6 +294,14 @@ bool Game_WebPageGlue_OnShouldClose_Game_InAppWebView(Game::WebPageGlue* self, G
     self->FullView = nullptr;
     self->SetMusicMute(false);
     return true;
+}
+
+// The close button of this host's page (and the back key, as a tap on it): the view asks the glue to close.
+void Game_WebPageGlue_ClosePage(Game::WebPageGlue* self, const ZentuMethod*)
+{
+    Game::InAppWebView* view = PresentOrNull(self->FullView);
+    if (view != nullptr)
+        view->RequestClose();
 }
 
 void Game_WebPageGlue_OpenSimple_String(Game::WebPageGlue* self, ManagedString* url_, const ZentuMethod*)

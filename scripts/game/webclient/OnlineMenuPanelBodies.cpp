@@ -1,6 +1,9 @@
 // Game.OnlineMenuController's buttons and panels that need no label (closing and opening the menu's
 // panels, the page viewer, the option list, the share dialog; the clicked ones play the click sound) and
 // the screen capture for sharing.
+#include <algorithm>
+#include <cmath>
+
 #include "scripts/game/webclient/WebClientSupport.h"
 
 using namespace game;
@@ -216,6 +219,29 @@ VornaEngine::Rect Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(int32_
     return VornaEngine::Rect{x, (H - static_cast<float>(h)) * 0.5f, static_cast<float>(w), static_cast<float>(h)};
 }
 
+// The UI's design area in pixels (its design width and height over the units a pixel, at most the screen's),
+// centred; the capture's rectangle over it, then cut to the screen (a capture of type 1 is taller than a
+// screen shorter than about 0.556 of its width).
+VornaEngine::Rect Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(
+    int32_t type_, int32_t screenWidth_, int32_t screenHeight_, float unitsPerPixel_, int32_t designWidth_,
+    int32_t designHeight_, const ZentuMethod*)
+{
+    const float W = static_cast<float>(screenWidth_);
+    const float H = static_cast<float>(screenHeight_);
+    const bool scaled = unitsPerPixel_ > 0.0f && designWidth_ > 0 && designHeight_ > 0;
+    const float areaW = scaled ? std::min(W, std::round(static_cast<float>(designWidth_) / unitsPerPixel_)) : W;
+    const float areaH = scaled ? std::min(H, std::round(static_cast<float>(designHeight_) / unitsPerPixel_)) : H;
+    VornaEngine::Rect rect =
+        Game::OnlineMenuController::CaptureRect(type_, static_cast<int32_t>(areaW), static_cast<int32_t>(areaH));
+    if (rect.m_Width <= 0.0f || rect.m_Height <= 0.0f)
+        return rect;
+    const float left = std::max(0.0f, rect.m_XMin + std::floor((W - areaW) * 0.5f));
+    const float bottom = std::max(0.0f, rect.m_YMin + std::floor((H - areaH) * 0.5f));
+    const float right = std::min(W, rect.m_XMin + std::floor((W - areaW) * 0.5f) + rect.m_Width);
+    const float top = std::min(H, rect.m_YMin + std::floor((H - areaH) * 0.5f) + rect.m_Height);
+    return VornaEngine::Rect{left, bottom, std::round(right - left), std::round(top - bottom)};
+}
+
 bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_t* self, const ZentuMethod*)
 {
@@ -226,8 +252,14 @@ bool Game_OnlineMenuController_U3CCaptureScreenU3Ec_Iterator_MoveNext(
         owner->ReleaseCapture();
         if (self->type >= 1 && self->type <= 4)
         {
-            VornaEngine::Rect rect = Game::OnlineMenuController::CaptureRect(self->type, VornaEngine::Screen::width(),
-                                                                             VornaEngine::Screen::height());
+            // Over the menu UI's own area, so that every screen's capture holds the same part of the menu.
+            const int32_t screenHeight = VornaEngine::Screen::height();
+            Game::Root* root = Game::MivuTools::FindRootInParents(owner->transform());
+            const bool hasRoot = Alive(root);
+            VornaEngine::Rect rect = Game::OnlineMenuController::CaptureRectOnUI(
+                self->type, VornaEngine::Screen::width(), screenHeight,
+                hasRoot ? root->PixelScaleAt(screenHeight) : 0.0f, hasRoot ? root->fittedWidth : 0,
+                hasRoot ? root->fixedHeight : 0);
             owner->captureWidth = static_cast<int32_t>(rect.m_Width);
             owner->captureHeight = static_cast<int32_t>(rect.m_Height);
             owner->shareImage = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(

@@ -218,3 +218,28 @@ TEST_F(HostAlertTouches, WhileAnAlertIsUpTheKeysAreItsAndTheFieldUnderItGetsNone
 }
 
 } // namespace
+
+// A headless run has no screen to show an alert on: each alert is named on stderr as it is shown, its lines
+// joined, and again when it goes, the queued one after the front one.
+TEST(HostAlerts, EachAlertIsNamedWhenShownAndWhenClosed)
+{
+    HostRemoveAllAlerts();
+    testing::internal::CaptureStderr();
+    HostAlert first;
+    first.title = "Leaderboards";
+    first.message = "vorna.board.level: 12\nvorna.board.stage: 3";
+    HostShowAlert(first);
+    HostAlert second;
+    second.title = "Share";
+    second.message = "A text";
+    HostShowAlert(second);
+    EXPECT_TRUE(HostAlertTakesKey(HostAlertKey::kCancel));
+    EXPECT_TRUE(HostDismissFrontAlert());
+    EXPECT_FALSE(HostDismissFrontAlert());
+    const std::string named = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(named, "host: alert Leaderboards: vorna.board.level: 12 | vorna.board.stage: 3\n"
+                     "host: alert Share: A text\n"
+                     "host: alert closed Leaderboards\n"
+                     "host: alert closed Share\n");
+    HostRemoveAllAlerts();
+}

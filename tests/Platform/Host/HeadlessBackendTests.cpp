@@ -560,24 +560,21 @@ TEST(HostApplication, OpenURLIsRecordedNeverLaunched)
     EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{"https://example.invalid/page"}));
 }
 
-TEST(HostApplication, AReportNamesEachOpenedURLOnStandardError)
+// No browser is started: the address named on stderr is what a player sees of it, with or without a report.
+TEST(HostApplication, EachOpenedURLIsNamedOnStandardError)
 {
     HostApplication app(nullptr);
     const char* before = getenv("VORNA_HEADLESS_REPORT");
     const std::string kept = before != nullptr ? before : "";
-    setenv("VORNA_HEADLESS_REPORT", "1", 1);
+    unsetenv("VORNA_HEADLESS_REPORT");
     testing::internal::CaptureStderr();
     app.OpenURLInSystem("https://example.invalid/a?b=1");
     app.OpenURLInSystem("");
-    const std::string reported = testing::internal::GetCapturedStderr();
-    unsetenv("VORNA_HEADLESS_REPORT");
-    testing::internal::CaptureStderr();
-    app.OpenURLInSystem("https://example.invalid/quiet");
-    const std::string quiet = testing::internal::GetCapturedStderr();
+    app.OpenURLInSystem("http://127.0.0.1:8640/help");
+    const std::string named = testing::internal::GetCapturedStderr();
     if (before != nullptr)
         setenv("VORNA_HEADLESS_REPORT", kept.c_str(), 1);
-    EXPECT_EQ(reported, "host: opened URL https://example.invalid/a?b=1\n");
-    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(named, "host: opened URL https://example.invalid/a?b=1\nhost: opened URL http://127.0.0.1:8640/help\n");
 }
 
 TEST(HostApplication, UnknownDelegateClassOrPlatformFailsTheEntry)

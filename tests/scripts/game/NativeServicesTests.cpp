@@ -2,7 +2,9 @@
 // host's native side (or the engine's notification services), the answers that come back in a later frame
 // as the bridge's events, the received notifications and device token passed on once each, and the
 // null-reference error of a caller while an object is missing.
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "Classes/Notifications/NotificationLists.h"
 #include "Classes/Notifications/NotificationRecords.h"
@@ -25,6 +27,7 @@ protected:
         GameScriptTest::SetUp();
         ResetNotificationListsForTesting();
         GetNativeServicesHostRecord() = NativeServicesHostRecord{};
+        HostRemoveAllAlerts();
         GameObject& bridge = NewGameObject();
         m_Application = reinterpret_cast<Game_NativeApplication_t*>(AddScript(bridge, "NativeApplication")->GetInstance());
         m_Notifications =
@@ -41,6 +44,7 @@ protected:
         RegisterForRemoteNotifications(0);  // drops the stored token
         ResetNotificationListsForTesting();
         unsetenv("VORNA_SYSTEM_VERSION");
+        HostRemoveAllAlerts();
         GameScriptTest::TearDown();
     }
     // The answers the log kept since the last call, in order.
@@ -158,6 +162,73 @@ TEST_F(NativeServicesTest, ReceivedNotificationsAndTheTokenArePassedOnOnce)
     EXPECT_EQ(Answers(), Texts{"remote:Second"});
 }
 
+namespace
+{
+// The first 24 bytes of a PNG of the given size (signature, IHDR length and name, width, height), as Base64.
+std::string PngHeaderText(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(uint8_t(v >> shift));
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3)
+    {
+        const uint32_t group = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+        for (int k = 3; k >= 0; --k)
+            text += kAlphabet[(group >> (6 * k)) & 63];
+    }
+    return text;
+}
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (FILE* file = fopen(path.c_str(), "rb"))
+    {
+        int c;
+        while ((c = fgetc(file)) != EOF)
+            bytes.push_back(uint8_t(c));
+        fclose(file);
+    }
+    return bytes;
+}
+} // namespace
+
+// A post's picture: its size in the alert, and with VORNA_SHARED_FOLDER set its bytes written there, the file
+// named in the alert; without the setting nothing is written.
+TEST_F(NativeServicesTest, APostedPictureIsSizedAndWrittenToTheSharedFolder)
+{
+    HostRemoveAllAlerts();
+    char folderTemplate[] = "/tmp/vorna-shared-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string picture = PngHeaderText(613, 631);
+    std::vector<uint8_t> want;
+    ASSERT_TRUE(DecodeBase64Text(picture, want));
+    ASSERT_EQ(want.size(), 24u);
+
+    unsetenv("VORNA_SHARED_FOLDER");
+    Call_Game_NativeSharing_PostToServiceA_String_String_String(m_Sharing, S(""), S(""), S(picture.c_str()));
+    ASSERT_NE(HostFrontAlert(), nullptr);
+    EXPECT_EQ(HostFrontAlert()->message, "Posted\nWith a picture of 613 x 631 pixels.");
+    HostDismissFrontAlert();
+
+    setenv("VORNA_SHARED_FOLDER", folder.c_str(), 1);
+    Call_Game_NativeSharing_PostToServiceA_String_String_String(m_Sharing, S("Mine"), S(""), S(picture.c_str()));
+    unsetenv("VORNA_SHARED_FOLDER");
+    ASSERT_NE(HostFrontAlert(), nullptr);
+    const std::string message = HostFrontAlert()->message;
+    HostRemoveAllAlerts();
+    const std::string head = "Posted: Mine\nWith a picture of 613 x 631 pixels.\nSaved as ";
+    ASSERT_EQ(message.compare(0, head.size() + folder.size() + 8, head + folder + "/shared-"), 0) << message;
+    ASSERT_EQ(message.back(), '.');
+    const std::string path = message.substr(head.size(), message.size() - head.size() - 1);
+    EXPECT_EQ(FileBytes(path), want);
+    remove(path.c_str());
+    rmdir(folder.c_str());
+}
+
 TEST_F(NativeServicesTest, PostsSharesAndMessageBoxesReachTheNativeSide)
 {
     Call_Game_NativeSharing_PostToServiceA_String_String_String(m_Sharing, S("Cleared stage 12"), S("https://example.org/g"),
@@ -174,6 +245,14 @@ TEST_F(NativeServicesTest, PostsSharesAndMessageBoxesReachTheNativeSide)
     EXPECT_TRUE(host.posts[1].picture.empty());
     Frame();
     EXPECT_EQ(Answers(), (Texts{"result:True", "result:True", "result:False"}));
+    // Each post came up as the host's alert of its service, with its text and link; the broken one did not.
+    ASSERT_EQ(HostAlertCount(), 2u);
+    EXPECT_EQ(HostFrontAlert()->title, "Social service A");
+    EXPECT_EQ(HostFrontAlert()->message, "Posted: Cleared stage 12\nhttps://example.org/g");
+    HostDismissFrontAlert();
+    EXPECT_EQ(HostFrontAlert()->title, "Social service B");
+    EXPECT_EQ(HostFrontAlert()->message, "Posted: No picture");
+    HostDismissFrontAlert();
 
     Call_Game_NativeSharing_ShareTextWithPicture_String_String(m_Sharing, S("Look"), S("AAEC"));
     ASSERT_EQ(host.shares.size(), 1u);

@@ -561,6 +561,63 @@ TEST_F(OnlineCaptureRect, TypesOneToFourOnAWideScreen)
     }
 }
 
+// The same rectangles over the menu UI's design area (1136 x 640 units, centred), worked by hand: on a 16:9
+// screen the area is the screen and the rectangle the plain one; at 2 pixels a unit it doubles; on a 4:3
+// screen (1024 x 768: 852 units high, 1.109 units a pixel) the area is 1024 x 577 from y 95; on a portrait
+// 640 x 1000 screen (1775 units high) 640 x 361 from y 319; on a 2:1 screen (1280 x 640, 1 unit a pixel) 1136 x
+// 640 from x 72; a type-1 capture taller than its area is cut to the screen.
+TEST_F(OnlineCaptureRect, OverTheUIsAreaOnScreensOfEveryShape)
+{
+    struct Case
+    {
+        int type, width, height;
+        float unitsPerPixel;
+        float x, y, w, h;
+    };
+    const float fourThree = 852.0f / 768.0f;
+    const float portrait = 1775.0f / 1000.0f;
+    const Case cases[] = {
+        {1, 1136, 640, 1.0f, 261.28f, 4.5f, 613, 631},
+        {2, 1136, 640, 1.0f, 113.6f, 81.5f, 477, 477},
+        {2, 2272, 1280, 0.5f, 227.2f, 163.0f, 954, 954},
+        // 4:3: area 1024 x 577 (640 / 1.109 = 576.9) from y floor(95.5) = 95; type 2: w = nearest(430.08) = 430,
+        // x = 102.4, y = 95 + (577 - 430) / 2 = 168.5; type 1: w = nearest(552.96) = 553, h = nearest(569.59) =
+        // 570, y = 95 + 3.5 = 98.5.
+        {2, 1024, 768, fourThree, 102.4f, 168.5f, 430, 430},
+        {1, 1024, 768, fourThree, 235.52f, 98.5f, 553, 570},
+        // Portrait: area 640 x 361 (640 / 1.775 = 360.6) from y floor(319.5) = 319; type 2: w = nearest(268.8) =
+        // 269 at x 64, y 319 + (361 - 269) / 2 = 365.
+        {2, 640, 1000, portrait, 64.0f, 365.0f, 269, 269},
+        // 2:1: type 1 over 1136 x 640 from x 72: x = 72 + 261.28, as on the 16:9 screen.
+        {1, 1280, 640, 1.0f, 333.28f, 4.5f, 613, 631},
+        // Type 4 on the 16:9 screen: the plain rectangle.
+        {4, 1136, 640, 1.0f, 267.0f, 67.0f, 602, 506},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.type) + " on " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const VornaEngine_Rect_t r =
+            Call_Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(
+                c.type, c.width, c.height, c.unitsPerPixel, 1136, 640);
+        EXPECT_NEAR(r.m_XMin, c.x, 1e-2f);
+        EXPECT_NEAR(r.m_YMin, c.y, 1e-2f);
+        EXPECT_EQ(r.m_Width, c.w);
+        EXPECT_EQ(r.m_Height, c.h);
+    }
+    // Without a UI root the area is the screen: a type-1 capture on a screen shorter than 0.556 of its width
+    // (1136 x 600) is 613 x 631 from y -15.5, cut to 0 .. 600.
+    const VornaEngine_Rect_t cut =
+        Call_Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(1, 1136, 600, 0.0f, 0, 0);
+    EXPECT_NEAR(cut.m_XMin, 261.28f, 1e-2f);
+    EXPECT_EQ(cut.m_YMin, 0.0f);
+    EXPECT_EQ(cut.m_Width, 613);
+    EXPECT_EQ(cut.m_Height, 600);
+    // No capture type: nothing.
+    const VornaEngine_Rect_t none = Call_Game_OnlineMenuController_CaptureRectOnUI_Int32_Int32_Int32_Single_Int32_Int32(
+        7, 1136, 640, 1.0f, 1136, 640);
+    EXPECT_EQ(none.m_Width, 0.0f);
+}
+
 class OnlinePanelsTest : public OnlineMenuTest
 {
 };
