@@ -85,9 +85,6 @@ INERT = [
     ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches (its blocker has no picture of its own)"),
     ("after /ShareButton\w*$", r"^MenuUI/MenuPopups/Options/", "SHARE's preview holds the hub's touches, the "
      "options window opened over it too"),
-    ("after ^MenuUI/MenuRoot/TopBar/ShopButton$", r"^MenuUI/MenuPopups/Options/(NoticeButton|CloseButton)$",
-     "a fault found by the crawl: the top bar's Options over the shop opens its window where the shop's window takes "
-     "its touches (the back key closes it)"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "a fault found by the crawl, not yet traced: on "
      "the first visit the inventory's Detail neither shows the side panel nor raises the character panel"),
