@@ -86,8 +86,9 @@ INERT = [
     ("after /ShareButton\w*$", r"^MenuUI/MenuPopups/Options/", "SHARE's preview holds the hub's touches, the "
      "options window opened over it too"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
-    ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "a fault found by the crawl, not yet traced: on "
-     "the first visit the inventory's Detail neither shows the side panel nor raises the character panel"),
+    ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "the first visit's story hides the character "
+     "panel's sub-panel, which holds the stats, until the story's end (the hub takes touches from the story's "
+     "slide-in): Details raises it hidden, and it shows raised once the story is told"),
     ("", r"^MenuUI/MenuPopups/Options/(SupportButton|PrivacyButton)$", "opens the support or privacy address in "
      "the host's browser, which the headless host neither shows nor logs"),
     ("", r"^MenuUI/MenuPopups/Options/(LeaderboardButton|AchievementButton)$", "asks the host's Game Center for its "
@@ -109,9 +110,6 @@ KNOWN = [
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
      "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
      "(the menus' SHARE fault)", None, 2),
-    (("hub",), r"MenuUI/MenuRoot/CharacterPanel/SubPanel/(SidePanelB/Summary\d+|Label) ",
-     "the inventory's Detail and the options over the inventory: the character panel's sub panel shows moved, its "
-     "summary lines over the event button and the options' notice, its title above the screen", None, 2),
 ]
 
 # Screens whose way back to the hub is on, not back, with the reason: (the part's name, the screen's name, why).
