@@ -21,7 +21,7 @@ are bounded (`--depth`, `--seconds`): the presses the bounds leave out are count
 crawl prints at its end: the screens reached and the buttons pressed of those shown.
 
 Usage: Crawl.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
-       --parts first-start,hub,battle [--screen WxH] [--depth N] [--seconds S] [--jobs N]
+       --parts first-start,hub,battle,results [--screen WxH] [--depth N] [--seconds S] [--jobs N]
        [--presses PATTERN] [--no-caption-buttons] [--without-quit-receiver]
 --presses makes only the presses whose path (or keyboard:escape) matches the pattern. The buttons whose touch box
 lies on an object without a picture (the probe shows their caption only: the top bar's OPTIONS and INBOX, the hero
@@ -93,6 +93,9 @@ INERT = [
      "the host's browser, which the headless host neither shows nor logs"),
     ("", r"^MenuUI/MenuPopups/Options/(LeaderboardButton|AchievementButton)$", "asks the host's Game Center for its "
      "leaderboards or achievements view, which the headless host neither shows nor logs"),
+    ("", r"^BattleUI/ResultPanel/ItemSlots/EquipAll$", "a fault found by the crawl: the item "
+     "slots' EQUIP has a touch box and no action (the game only turns it off, with its done marker, once every slot's "
+     "item is worn; an item is equipped from its detail)"),
     ("share-preview", r"^MenuPopup/PopupRoot/OnlineMenu/OptionA/Button$",
      "a fault found by the crawl: SHARE's Share does nothing on this host and logs nothing (no share sheet)"),
 ]
@@ -165,6 +168,14 @@ def parts(language):
         x, y = Session.LANGUAGE_BUTTON[language]
         first = [("", "launch active ticks:80 %s ticks:420" % Session.tap(1, x, y))]
     tutorial_done = "i\tbattle.TutorialDone\t1\n"
+    results = tutorial_done + "i\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n"
+    # The results' later windows after a clear, each crawled from its own start: the item slots after the
+    # level-up (their items' details, equip, sale and OK), and the pick boxes after the slots (a box's question,
+    # its purchase, the close); the exits to the hub, a retry and the next stage are pressed, the screens they
+    # lead to crawled by the other parts.
+    exits = r"^BattleUI/ResultPanel/(Menu|Retry|Next)Button$"
+    result_windows = [Part("item-slots", Session.results(language)[:-3], results, True, False, leaf=exits),
+                      Part("pick-boxes", Session.results(language)[:-2], results, True, False, leaf=exits)]
     return {
         "first-start": [Part("first-start", first, after_menus=False, deeper=3, settle=300,
                                leaf=r"^TitleRoot/LanguagePanel/(?!%s$)" % LANGUAGE_BUTTON_NAME[language])],
@@ -172,10 +183,10 @@ def parts(language):
                      player="local-player:Player")],
         "battle": [Part("stages", Session.stage_screen(language), tutorial_done, player="local-player:Player"),
                    Part("battle", Session.ready_and_battle(language)[:-1], tutorial_done),
-                   Part("results", Session.results(language)[:-4] + [("", "ticks:1800")],
-                        tutorial_done + "i\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
+                   Part("results", Session.results(language)[:-4] + [("", "ticks:1800")], results, True, False),
                    Part("revive", Session.revive(language), tutorial_done + "i\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n",
-                        True, False)],
+                        True, False)] + result_windows,
+        "results": result_windows,
     }
 
 

@@ -77,6 +77,9 @@
 #             two pixels of each other): the last look of the screen shows "HERO: CHARGE" with 1 saved
 #             (Charge, which the battle reads), or "HERO: INSTANT" with 0; a second run on the save shows the
 #             saved kind's caption from the start.
+#   stat-reset  the shop panel's stat reset ((380, -72): (948, 392)) for 30 gems: its two columns, slid apart,
+#             stand on windows of their own over the hub dimmed by the popup's shade, the screen's rules holding
+#             on them (the hub once showed through their lines, the gains over the next column's captions).
 #   details-layout-en, -de, details-layout-4x3-en, -de  DETAILS in English or German, on 1136 x 640 or
 #             852 x 640 (the hub fitted to the width, bands above and below): the screen check's rules hold on
 #             the raised stats (once the summary lay over the event button and the level line above the
@@ -171,6 +174,7 @@ case "$case" in
            export VORNA_SCREENSHOT="424:$work/open.png" ;;
   options-over-shop) script="$open $(tap 6 388 35) ticks:60 $(tap 7 1088 35) ticks:60 $(tap 8 368 140) ticks:60" ;;
   options-over-inventory) script="$open $(tap 5 1088 35) ticks:200" ;;
+  stat-reset) script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 948 392) ticks:600" ;;
   hero-kind) script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 148 625) ticks:120" ;;
   hero-kind-twice) script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 148 625) ticks:120 $(tap 3 148 625) ticks:120" ;;
   details-layout-*) script="$open $(tap 5 668 570) ticks:160" ;;
@@ -219,7 +223,7 @@ volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|
 changed = {"upgrade": {"gs.Gold0", "gs.Table1"}, "transfer": {"gs.Gems", "gs.Table1", "gs.Table4"},
            "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}, "lock": {"gs.Table1"},
            "locked-sell": {"gs.Table1"}, "options-over-shop": {"SoundOffA"}, "hero-kind": {"battle.HeroKind"},
-           "hero-kind-twice": {"battle.HeroKind"}}.get(case, set())
+           "hero-kind-twice": {"battle.HeroKind"}, "stat-reset": {"gs.Gems", "gs.Table100"}}.get(case, set())
 for key in sorted(set(before) | set(after)):
     if volatile.match(key) or key in changed or key[:-4] in changed:
         continue
@@ -488,7 +492,7 @@ if case in ("back-key", "back-key-twice"):
     if case == "back-key-twice" and not asked:
         fail("the second back key, on the hub with nothing open, did not ask to quit")
     print("HubItemSession (%s): the back key closes the inventory first, then asks to quit" % case)
-if case.startswith(("options-over-", "hero-kind", "details-layout-")):
+if case.startswith(("options-over-", "hero-kind", "details-layout-", "stat-reset")):
     import os
     sys.path.insert(0, os.path.dirname(sys.argv[5]))
     import ScreenCheck
@@ -505,7 +509,7 @@ if case.startswith(("options-over-", "hero-kind", "details-layout-")):
         return all(abs(a - round(v * 255)) <= 4 for a, v in zip(pixel(x, y), colour))
     # The rules' failures that concern these windows and panels (the prepared save's equipment slots carry
     # their own faults of the rules: an upgraded item's level over its icon).
-    PANELS = r"CharacterPanel|EventButton|MenuPopups/Options|TopBar|OnlineMenu|InventoryPanel"
+    PANELS = r"CharacterPanel|EventButton|MenuPopups/Options|TopBar|OnlineMenu|InventoryPanel|StatReset"
 if case == "options-over-shop":
     # The shop's window (its backdrop (0.10, 0.12, 0.25)) gone where it stood beside the options' window, the
     # options' buttons shown, the music switched off by the tap on its button.
@@ -552,5 +556,20 @@ if case.startswith("details-layout-"):
     if not near(x, y, (0.14, 0.20, 0.40)):
         fail("at (%d, %d), where the event button stood, %s shows, not the stats' plate" % (x, y, pixel(x, y)))
     print("HubItemSession (%s): the raised stats keep the screen's rules, the event button under their plate" % case)
+if case == "stat-reset":
+    # Both columns slid apart, each on its window ((0.12, 0.13, 0.24), beside its lines), the hub dimmed by the
+    # popup's shade between them; the rules hold on the popup (once the hub showed through its lines, its
+    # gains' texts over the next captions); the reset paid for (30 gems).
+    failures = [f for f in ScreenCheck.check(last) if re.search(PANELS, f)]
+    if failures:
+        fail("the stat reset popup breaks the screen's rules: %s" % "; ".join(failures))
+    for x, y, what in ((170, 470, "the after column's window"), (650, 470, "the before column's window")):
+        if not near(x, y, (0.12, 0.13, 0.24)):
+            fail("%s at (%d, %d) is %s" % (what, x, y, pixel(x, y)))
+    if not shown(r"^MenuUI/MenuPopups/StatReset/Shade$"):
+        fail("the stat reset popup shows no shade over the hub")
+    if after.get("gs.Gems") != "170":
+        fail("the gems are %s, not 170" % after.get("gs.Gems"))
+    print("HubItemSession (stat-reset): the two columns stand on their windows over the dimmed hub")
 print("HubItemSession (%s): the save holds exactly the change" % case)
 PYTHON
