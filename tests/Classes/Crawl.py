@@ -6,7 +6,8 @@ Each screen is reached by a path of presses from a start (a first start on a new
 the first visit, the stage screen, a battle, the results and the revive panel). A press is a tap at the centre
 of a seen touch target of the screen's description (the live UI the game logs while "test.ScreenProbe" is set,
 tests/Classes/ScreenCheck.py), the top-most touch target at that point, or the device's back key
-(keyboard:escape). The headless back end takes a script of events fixed at its start, so every path is played
+(keyboard:escape); while a host's alert is up (the headless host names each one it shows), its button, where the
+host lays it out, is the screen's one press. The headless back end takes a script of events fixed at its start, so every path is played
 from its start by a player of its own (the runs of one depth side by side, `--jobs`); every run is as many ticks
 long as its parent's, so that a press's run and its parent's differ by the press alone. At every press the
 crawl fails when
@@ -122,6 +123,20 @@ NO_WAY_BACK = [
     ("hub", "battle", "the hub save's first battle is the tutorial's (as the first visit's)"),
 ]
 
+# The host's alert (a system message with one button, drawn by the engine over every screen and taking every
+# touch and key while it is up): the headless host names each one it shows ("host: alert <title>: <text>"), and
+# its button fills the lowest quarter of a panel centred on the screen (Platform/Host/Alerts.cpp,
+# HostAlertLayoutForScreen); while one is up, its button is the screen's one press.
+ALERT = "HostAlert/OK"
+
+
+def alert_button(screen):
+    """The alert button's centre in points on a screen of (width, height) points."""
+    width, height = screen
+    panel_width, panel_height = min(max(width, height) * 0.5, width * 0.9), min(width, height) * 0.5
+    return int(round(width / 2.0)), int(round((height - panel_height) / 2.0 + panel_height * 0.875))
+
+
 # Presses that end the game: the player stops before its script's end, its save written.
 QUITS = [r"/QuitDialog/QuitButton$", r"^TitleRoot/TitleGroup/QuitButton$", r"/PauseDialog/QuitButton$"]
 
@@ -185,7 +200,7 @@ def parts(language):
                    Part("battle", Session.ready_and_battle(language)[:-1], tutorial_done),
                    Part("results", Session.results(language)[:-4] + [("", "ticks:1800")], results, True, False),
                    Part("revive", Session.revive(language), tutorial_done + "i\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n",
-                        True, False)] + result_windows,
+                        True, False)],
         "results": result_windows,
     }
 
@@ -223,6 +238,9 @@ class Outcome:
         # pause's Resume): a press that sets a screen going changes what it shows, though no look is logged.
         self.moves = [line for line in log.splitlines() if line.startswith("ScreenProbe\tMOVING\t")]
         self.screen = self.screens[-1] if self.screens else None
+        # The host's alerts the run showed; whether one is still up is the path's (alert_up).
+        self.alerts = log.count("host: alert ")
+        self.alert_up, self.answered = False, 0
         # The log's lines but those that differ between two runs of one script: the probe's, the back end's
         # counts, times of the machine's clock and addresses.
         self.lines = [re.sub(r"0x[0-9a-f]+", "0x", line) for line in log.splitlines()
@@ -477,7 +495,8 @@ class Crawl:
             return
         # Both runs are the same until the press and as long: whatever the press showed (a notice gone by the
         # end too), saved or logged differs.
-        changed = ([seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
+        changed = (child.alert_up != parent.alert_up
+                   or [seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
                    or child.moves != parent.moves
                    or child.save != parent.save or child.lines != parent.lines or child.errors != parent.errors)
         declared = [why for name, path, why in INERT
@@ -510,6 +529,7 @@ class Crawl:
         if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", start.log):
             return 77
         start.screen = start.screen_at(self.press_tick(part, []))
+        start.alert_up = start.alerts > 0
         self.judge(part, [], None, start)
         self.check_screens(part, [], start, None)
         # The nodes: a path, its outcome, its depth; the screens explored by key; the good screens (with a way back).
@@ -525,12 +545,15 @@ class Crawl:
             for presses, outcome in level:
                 if outcome.screen is None or outcome.status != 0:
                     continue
-                key = screen_key(outcome.screen)
+                key = screen_key(outcome.screen) + (("alert",) if outcome.alert_up else ())
                 if key in explored:
                     continue
                 explored[key] = presses
                 self.screens.setdefault(screen_name(outcome.screen, presses), set()).add(part.name)
                 shown = buttons(outcome.screen, self.scale, not self.args.no_caption_buttons)
+                if outcome.alert_up:
+                    # The alert holds every touch: its button is pressed (the back key answers it too).
+                    shown = [(ALERT,) + alert_button(self.args.screen)]
                 self.shown += len(shown) + 1
                 # At the depth's bound only the presses that may lead back are made.
                 frontier = depth == bound
@@ -560,6 +583,10 @@ class Crawl:
                 path = presses + (press,)
                 # The path's screen: what shows when its children's press is made (the run idles on after it).
                 child.screen = child.screen_at(self.press_tick(part, path))
+                # An alert is up while the run showed more than the path's presses answered (one each: its button,
+                # or the back key while one was up).
+                child.answered = parent.answered + (1 if parent.alert_up else 0)
+                child.alert_up = child.alerts > child.answered
                 self.pressed += 1
                 path = presses + (press,)
                 self.judge(part, list(path), parent, child)
