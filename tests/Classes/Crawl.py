@@ -6,7 +6,8 @@ Each screen is reached by a path of presses from a start (a first start on a new
 the first visit, the stage screen, a battle, the results and the revive panel). A press is a tap at the centre
 of a seen touch target of the screen's description (the live UI the game logs while "test.ScreenProbe" is set,
 tests/Classes/ScreenCheck.py), the top-most touch target at that point, or the device's back key
-(keyboard:escape). The headless back end takes a script of events fixed at its start, so every path is played
+(keyboard:escape); while a host's alert is up (the headless host names each one it shows), its button, where the
+host lays it out, is the screen's one press. The headless back end takes a script of events fixed at its start, so every path is played
 from its start by a player of its own (the runs of one depth side by side, `--jobs`); every run is as many ticks
 long as its parent's, so that a press's run and its parent's differ by the press alone. At every press the
 crawl fails when
@@ -21,7 +22,7 @@ are bounded (`--depth`, `--seconds`): the presses the bounds leave out are count
 crawl prints at its end: the screens reached and the buttons pressed of those shown.
 
 Usage: Crawl.py <player> <data folder> <tests' battle data folder> <work folder> <language en|de>
-       --parts first-start,hub,battle [--screen WxH] [--depth N] [--seconds S] [--jobs N]
+       --parts first-start,hub,battle,results [--screen WxH] [--depth N] [--seconds S] [--jobs N]
        [--presses PATTERN] [--no-caption-buttons] [--without-quit-receiver]
 --presses makes only the presses whose path (or keyboard:escape) matches the pattern. The buttons whose touch box
 lies on an object without a picture (the probe shows their caption only: the top bar's OPTIONS and INBOX, the hero
@@ -86,14 +87,15 @@ INERT = [
     ("first-start", r"^BattleUI/PauseButton$", "the first visit's battle is the tutorial's, which holds the pause"),
     ("share-preview", r"^MenuUI/", "SHARE's preview holds the hub's touches, the top bar's too: a tap beside its "
      "window lands on its blocker"),
-    ("after ^MenuUI/MenuRoot/TopBar/ShopButton$", r"^MenuUI/MenuPopups/Options/(NoticeButton|CloseButton)$",
-     "a fault found by the crawl: the top bar's Options over the shop opens its window where the shop's window takes "
-     "its touches (the back key closes it)"),
     ("after /CharacterPanel/RecordButton$", r".", "RECORD brings up the host's alert (the sign-in alert without a "
      "signed-in player, the record's share with one), which holds every touch until its OK (the back key closes it)"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
-    ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "a fault found by the crawl, not yet traced: on "
-     "the first visit the inventory's Detail neither shows the side panel nor raises the character panel"),
+    ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "the first visit's story hides the character "
+     "panel's sub-panel, which holds the stats, until the story's end (the hub takes touches from the story's "
+     "slide-in): Details raises it hidden, and it shows raised once the story is told"),
+    ("", r"^BattleUI/ResultPanel/ItemSlots/EquipAll$", "a fault found by the crawl: the item "
+     "slots' EQUIP has a touch box and no action (the game only turns it off, with its done marker, once every slot's "
+     "item is worn; an item is equipped from its detail)"),
 ]
 
 # Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while
@@ -110,9 +112,6 @@ KNOWN = [
      "SHARE's preview over the open inventory: the rules take the side panel's summary (panel depth 13 of the menu's "
      "camera) to stand over the preview's Share (the popups' panel, depth 10), which the popup camera draws after "
      "the menu's: in the frame the preview's shade covers it", None, 2),
-    (("hub",), r"MenuUI/MenuRoot/CharacterPanel/SubPanel/(SidePanelB/Summary\d+|Label) ",
-     "the inventory's Detail and the options over the inventory: the character panel's sub panel shows moved, its "
-     "summary lines over the event button and the options' notice, its title above the screen", None, 2),
 ]
 
 # Screens whose way back to the hub is on, not back, with the reason: (the part's name, the screen's name, why).
@@ -121,6 +120,20 @@ NO_WAY_BACK = [
      "its steps are done, and its way to the hub is its clear"),
     ("hub", "battle", "the hub save's first battle is the tutorial's (as the first visit's)"),
 ]
+
+# The host's alert (a system message with one button, drawn by the engine over every screen and taking every
+# touch and key while it is up): the host names each one it shows ("host: alert <title>: <text>") and closes, and
+# its button fills the lowest quarter of a panel centred on the screen (Platform/Host/Alerts.cpp,
+# HostAlertLayoutForScreen); while one is up, its button is the screen's one press.
+ALERT = "HostAlert/OK"
+
+
+def alert_button(screen):
+    """The alert button's centre in points on a screen of (width, height) points."""
+    width, height = screen
+    panel_width, panel_height = min(max(width, height) * 0.5, width * 0.9), min(width, height) * 0.5
+    return int(round(width / 2.0)), int(round((height - panel_height) / 2.0 + panel_height * 0.875))
+
 
 # Presses that end the game: the player stops before its script's end, its save written.
 QUITS = [r"/QuitDialog/QuitButton$", r"^TitleRoot/TitleGroup/QuitButton$", r"/PauseDialog/QuitButton$"]
@@ -168,6 +181,14 @@ def parts(language):
         x, y = Session.LANGUAGE_BUTTON[language]
         first = [("", "launch active ticks:80 %s ticks:420" % Session.tap(1, x, y))]
     tutorial_done = "i\tbattle.TutorialDone\t1\n"
+    results = tutorial_done + "i\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n"
+    # The results' later windows after a clear, each crawled from its own start: the item slots after the
+    # level-up (their items' details, equip, sale and OK), and the pick boxes after the slots (a box's question,
+    # its purchase, the close); the exits to the hub, a retry and the next stage are pressed, the screens they
+    # lead to crawled by the other parts.
+    exits = r"^BattleUI/ResultPanel/(Menu|Retry|Next)Button$"
+    result_windows = [Part("item-slots", Session.results(language)[:-3], results, True, False, leaf=exits),
+                      Part("pick-boxes", Session.results(language)[:-2], results, True, False, leaf=exits)]
     return {
         "first-start": [Part("first-start", first, after_menus=False, deeper=3, settle=300,
                                leaf=r"^TitleRoot/LanguagePanel/(?!%s$)" % LANGUAGE_BUTTON_NAME[language])],
@@ -175,10 +196,10 @@ def parts(language):
                      player="local-player:Player")],
         "battle": [Part("stages", Session.stage_screen(language), tutorial_done, player="local-player:Player"),
                    Part("battle", Session.ready_and_battle(language)[:-1], tutorial_done),
-                   Part("results", Session.results(language)[:-4] + [("", "ticks:1800")],
-                        tutorial_done + "i\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n", True, False),
+                   Part("results", Session.results(language)[:-4] + [("", "ticks:1800")], results, True, False),
                    Part("revive", Session.revive(language), tutorial_done + "i\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n",
                         True, False)],
+        "results": result_windows,
     }
 
 
@@ -215,6 +236,10 @@ class Outcome:
         # pause's Resume): a press that sets a screen going changes what it shows, though no look is logged.
         self.moves = [line for line in log.splitlines() if line.startswith("ScreenProbe\tMOVING\t")]
         self.screen = self.screens[-1] if self.screens else None
+        # The host's alerts the run showed and those it closed: one is up at the run's end while more were shown.
+        self.alerts = len(re.findall(r"^host: alert (?!closed )", log, re.M))
+        self.closed = len(re.findall(r"^host: alert closed ", log, re.M))
+        self.alert_up = self.alerts > self.closed
         # The log's lines but those that differ between two runs of one script: the probe's, the back end's
         # counts, times of the machine's clock and addresses. The host's views a player sees (an address opened,
         # an alert shown or closed) stay: they are what such a press changes.
@@ -471,7 +496,8 @@ class Crawl:
             return
         # Both runs are the same until the press and as long: whatever the press showed (a notice gone by the
         # end too), saved or logged differs.
-        changed = ([seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
+        changed = (child.alert_up != parent.alert_up
+                   or [seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
                    or child.moves != parent.moves
                    or child.save != parent.save or child.lines != parent.lines or child.errors != parent.errors)
         declared = [why for name, path, why in INERT
@@ -519,12 +545,15 @@ class Crawl:
             for presses, outcome in level:
                 if outcome.screen is None or outcome.status != 0:
                     continue
-                key = screen_key(outcome.screen)
+                key = screen_key(outcome.screen) + (("alert",) if outcome.alert_up else ())
                 if key in explored:
                     continue
                 explored[key] = presses
                 self.screens.setdefault(screen_name(outcome.screen, presses), set()).add(part.name)
                 shown = buttons(outcome.screen, self.scale, not self.args.no_caption_buttons)
+                if outcome.alert_up:
+                    # The alert holds every touch: its button is pressed (the back key answers it too).
+                    shown = [(ALERT,) + alert_button(self.args.screen)]
                 self.shown += len(shown) + 1
                 # At the depth's bound only the presses that may lead back are made.
                 frontier = depth == bound

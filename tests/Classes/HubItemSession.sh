@@ -65,6 +65,26 @@
 #             up of 390 on the list (on rows or between them), the last past the end: the thirtieth row (a
 #             Rune Blade at level 0, no level caption) from 456 to 516 (the area's bottom less the
 #             softness), the twenty-ninth (+4) ending 10 above it.
+#   options-over-shop  the top bar's Shop ((388, 35)), then its Options ((1088, 35)) and the options' music switch
+#             ((-200, 180): (368, 140), where the shop's window lay): the shop closes as the options open (its
+#             window's backdrop gone from the frame), and the music switch takes the tap: the music is off in
+#             the save ("SoundOffA" 1); once the shop's window took the options' taps.
+#   options-over-inventory  the inventory open, then the top bar's Options: the inventory closes first (its
+#             first tab gone from the frame) and the options' window stands over the hub; nothing in the save
+#             changes.
+#   hero-kind, hero-kind-twice  the hub's hero-kind switch ((-420, -305): (148, 625)) tapped once or twice,
+#             on a screen of 1136 x 640 points at half a pixel a point (where the two captions print within
+#             two pixels of each other): the last look of the screen shows "HERO: CHARGE" with 1 saved
+#             (Charge, which the battle reads), or "HERO: INSTANT" with 0; a second run on the save shows the
+#             saved kind's caption from the start.
+#   stat-reset  the shop panel's stat reset ((380, -72): (948, 392)) for 30 gems: its two columns, slid apart,
+#             stand on windows of their own over the hub dimmed by the popup's shade, the screen's rules holding
+#             on them (the hub once showed through their lines, the gains over the next column's captions).
+#   details-layout-en, -de, details-layout-4x3-en, -de  DETAILS in English or German, on 1136 x 640 or
+#             852 x 640 (the hub fitted to the width, bands above and below): the screen check's rules hold on
+#             the raised stats (once the summary lay over the event button and the level line above the
+#             screen), the event button covered by the stats' plate (its colour where the button stood), the
+#             level line hidden under the top bar.
 # After each the save holds exactly that change: every other key, row and column as prepared (the
 # timers' dates, the visit count and the session's connection record aside), each changed checked value
 # with its checksum. Usage: HubItemSession.sh <player> <data folder> <work folder> <case>. Exit status 77
@@ -77,8 +97,13 @@ prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
+screen=1136x640@1
+case "$case" in
+  details-layout-4x3-*) screen=852x640@1 ;;
+  hero-kind*) screen=1136x640@0.5 ;;
+esac
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
-       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
+       VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=$screen MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fail() { tail -n 30 "$log"; echo "HubItemSession ($case): $1"; exit 1; }
 
 # A first start writes the new game's save; the prepared values go over it.
@@ -100,8 +125,11 @@ crowded = sys.argv[4] in ("crowded", "dragged", "transfer-dragged", "stage-dragg
 # The transfer's targets are the weapons at level 0.
 level = (lambda k: 3 if k == 1 else 0) if sys.argv[4] == "transfer-dragged" else (lambda k: k % 5)
 rows = "".join(row(k, "On" if k == 1 else "Off", 1 if k % 2 else 3, level(k), "1") for k in range(1, 31))
+case = sys.argv[4]
 write_prefs(sys.argv[1], {
-    "Language": ("s", "English"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
+    "Language": ("s", "German" if case.endswith("-de") else "English"),
+    # The live UI's description, a look each time the screen settles (ScreenCheck.py).
+    "test.ScreenProbe": ("i", "20"), "gs.PlayerName": ("c", "Player"), "gs.IntA": ("ci", "1"), "gs.ModeValueA0": ("ci", "1"),
     "flow.Step": ("s", "flow.StepA"), "flow.Text": ("s", "Hero"),
     "gs.Gold0": ("ci", "1000"), "gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000"),
     "gs.Table1": ("c", "<Rows>" + (rows if crowded else row(1, "On", 1, 3, "5") + row(2, "Off", 3, 0, "7") + row(3, "Off", 1, 3, "2")) + "</Rows>"),
@@ -115,6 +143,11 @@ PYTHON
 cp "$prefs" "$work/prepared.defaults"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# On a screen of 852 x 640 the hub is fitted to the width: the UI's points of the 1136 x 640 taps moved there.
+case "$case" in
+  details-layout-4x3-*)
+    tap() { echo "touch:began:$1:$((426 + ($2 - 568) * 3 / 4)):$((320 + ($3 - 320) * 3 / 4)) ticks:2 touch:ended:$1:$((426 + ($2 - 568) * 3 / 4)):$((320 + ($3 - 320) * 3 / 4))"; } ;;
+esac
 # START, the hub's entrance, ITEMS, the second tab, the first tab.
 open="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 251 498) ticks:40 $(tap 3 758 138) ticks:20 $(tap 4 638 138) ticks:30"
 double() { echo "$(tap $1 $3 $4) ticks:4 $(tap $2 $3 $4)"; }
@@ -139,6 +172,12 @@ case "$case" in
   back-key-twice) script="$open keyboard:escape ticks:60 keyboard:escape ticks:60" ;;
   details) script="$open $(tap 5 668 570) ticks:60 $(tap 6 668 570) ticks:60"
            export VORNA_SCREENSHOT="424:$work/open.png" ;;
+  options-over-shop) script="$open $(tap 6 388 35) ticks:60 $(tap 7 1088 35) ticks:60 $(tap 8 368 140) ticks:60" ;;
+  options-over-inventory) script="$open $(tap 5 1088 35) ticks:200" ;;
+  stat-reset) script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 948 392) ticks:600" ;;
+  hero-kind) script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 148 625) ticks:120" ;;
+  hero-kind-twice) script="launch active ticks:300 $(tap 1 568 440) ticks:400 $(tap 2 148 625) ticks:120 $(tap 3 148 625) ticks:120" ;;
+  details-layout-*) script="$open $(tap 5 668 570) ticks:160" ;;
   dragged) script="$open ticks:10 $(drag 9 638 500 50) ticks:30 $(drag 10 698 500 50) ticks:120" ;;
   transfer-dragged) script="$open $(tap 5 642 240) ticks:30 $(tap 6 458 540) ticks:30 $(drag 7 388 410 60) ticks:30 $(drag 8 448 410 60) ticks:120" ;;
   stage-dragged)
@@ -156,6 +195,14 @@ want_scenes="Title Hub "
 for line in "Exception" "No text for the key" "corrupted" "has no receiver"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
 done
+
+# The hero kind's second run on the save: the hub shows the saved kind's caption from its start.
+if [ "${case#hero-kind}" != "$case" ]; then
+  cp "$prefs" "$work/switched.defaults"
+  VORNA_HEADLESS_SCRIPT="launch active ticks:300 $(tap 1 568 440) ticks:400 terminate" \
+    timeout 150 "$player" >"$work/again.log" 2>&1 || fail "the second run failed"
+  cp "$work/switched.defaults" "$prefs"
+fi
 
 python3 - "$case" "$work/prepared.defaults" "$prefs" "$keys" "$here/demos" "$log" "$work/last.png" <<'PYTHON' || exit 1
 import re, sys
@@ -175,13 +222,14 @@ def rows(text):
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"upgrade": {"gs.Gold0", "gs.Table1"}, "transfer": {"gs.Gems", "gs.Table1", "gs.Table4"},
            "reroll": {"gs.Gems", "gs.Table1"}, "equip": {"gs.Table1", "gs.Table4"}, "lock": {"gs.Table1"},
-           "locked-sell": {"gs.Table1"}}.get(case, set())
+           "locked-sell": {"gs.Table1"}, "options-over-shop": {"SoundOffA"}, "hero-kind": {"battle.HeroKind"},
+           "hero-kind-twice": {"battle.HeroKind"}, "stat-reset": {"gs.Gems", "gs.Table100"}}.get(case, set())
 for key in sorted(set(before) | set(after)):
     if volatile.match(key) or key in changed or key[:-4] in changed:
         continue
     if before.get(key) != after.get(key):
         fail("%s changed from %r to %r" % (key, before.get(key), after.get(key)))
-for key in changed:
+for key in (k for k in changed if k + ".chk" in after):
     fault = check_int(after, keys, key, after.get(key)) if key in ("gs.Gold0", "gs.Gems") else check_text(after, keys, key)[1]
     if fault:
         fail(fault)
@@ -444,5 +492,84 @@ if case in ("back-key", "back-key-twice"):
     if case == "back-key-twice" and not asked:
         fail("the second back key, on the hub with nothing open, did not ask to quit")
     print("HubItemSession (%s): the back key closes the inventory first, then asks to quit" % case)
+if case.startswith(("options-over-", "hero-kind", "details-layout-", "stat-reset")):
+    import os
+    sys.path.insert(0, os.path.dirname(sys.argv[5]))
+    import ScreenCheck
+    looks = ScreenCheck.parse(log)
+    if not looks:
+        fail("the player logged no look of the screen")
+    last = looks[-1]
+    def shown(pattern):
+        return [w for w in last.seen() if re.search(pattern, w.path)]
+    width, height, channels, pixels = decode_png(sys.argv[7])
+    def pixel(x, y):
+        return tuple(pixels[y][channels * x:channels * x + 3])
+    def near(x, y, colour):
+        return all(abs(a - round(v * 255)) <= 4 for a, v in zip(pixel(x, y), colour))
+    # The rules' failures that concern these windows and panels (the prepared save's equipment slots carry
+    # their own faults of the rules: an upgraded item's level over its icon).
+    PANELS = r"CharacterPanel|EventButton|MenuPopups/Options|TopBar|OnlineMenu|InventoryPanel|StatReset"
+if case == "options-over-shop":
+    # The shop's window (its backdrop (0.10, 0.12, 0.25)) gone where it stood beside the options' window, the
+    # options' buttons shown, the music switched off by the tap on its button.
+    if near(1000, 300, (0.10, 0.12, 0.25)) or shown(r"/ShopWindow/"):
+        fail("the shop's window still shows under the options")
+    if not shown(r"^MenuUI/MenuPopups/Options/MusicButton"):
+        fail("the options' window does not show")
+    if after.get("SoundOffA") != "1":
+        fail("the options' music switch did not take the tap: SoundOffA is %r" % after.get("SoundOffA"))
+    print("HubItemSession (options-over-shop): the shop closed as the options opened, whose music switch works")
+if case == "options-over-inventory":
+    if near(638, 138, (0.22, 0.42, 0.78)) or shown(r"^MenuUI/MenuRoot/InventoryPanel/"):
+        fail("the inventory still shows under the options")
+    if not shown(r"^MenuUI/MenuPopups/Options/NoticeButton"):
+        fail("the options' window does not show")
+    failures = [f for f in ScreenCheck.check(last) if re.search(PANELS, f)]
+    if failures:
+        fail("the options over the hub break the screen's rules: %s" % "; ".join(failures))
+    print("HubItemSession (options-over-inventory): the inventory closed as the options opened")
+if case.startswith("hero-kind"):
+    want, stored = ("HERO: CHARGE", "1") if case == "hero-kind" else ("HERO: INSTANT", "0")
+    captions = [w.shown_text() for w in shown(r"^MenuUI/MenuRoot/HeroKindButton/Label$")]
+    if captions != [want]:
+        fail("the hero-kind caption shows %s, not %r" % (captions, want))
+    if after.get("battle.HeroKind") != stored:
+        fail("the saved hero kind is %r, not %s" % (after.get("battle.HeroKind"), stored))
+    again = ScreenCheck.parse(open(sys.argv[6].replace("player.log", "again.log")).read())
+    captions = [w.shown_text() for w in again[-1].seen() if w.path == "MenuUI/MenuRoot/HeroKindButton/Label"] if again else []
+    if captions != [want]:
+        fail("on the next visit the hero-kind caption shows %s, not %r" % (captions, want))
+    print("HubItemSession (%s): the caption shows %r, the save holds %s, the next visit shows it again" % (case, want, stored))
+if case.startswith("details-layout-"):
+    failures = [f for f in ScreenCheck.check(last) if re.search(PANELS, f)]
+    if failures:
+        fail("the raised stats break the screen's rules: %s" % "; ".join(failures))
+    if not shown(r"/SidePanelB/Summary5$") or not shown(r"/SidePanelC/Caption$"):
+        fail("the raised stats do not show their summary and caption")
+    if shown(r"^MenuUI/MenuRoot/EventButton") or shown(r"^MenuUI/MenuRoot/CharacterPanel/SubPanel/Label$"):
+        fail("the event button or the level line shows beside the raised stats")
+    # The event button's place (UI (-420, 200), its left part beside the summary's first column) under the
+    # stats' plate.
+    k, cx, cy = (0.75, 426, 320) if "4x3" in case else (1.0, 568, 320)
+    x, y = round(cx + k * -480), round(cy - k * 215)
+    if not near(x, y, (0.14, 0.20, 0.40)):
+        fail("at (%d, %d), where the event button stood, %s shows, not the stats' plate" % (x, y, pixel(x, y)))
+    print("HubItemSession (%s): the raised stats keep the screen's rules, the event button under their plate" % case)
+if case == "stat-reset":
+    # Both columns slid apart, each on its window ((0.12, 0.13, 0.24), beside its lines), the hub dimmed by the
+    # popup's shade between them; the rules hold on the popup (once the hub showed through its lines, its
+    # gains' texts over the next captions); the reset paid for (30 gems).
+    failures = [f for f in ScreenCheck.check(last) if re.search(PANELS, f)]
+    if failures:
+        fail("the stat reset popup breaks the screen's rules: %s" % "; ".join(failures))
+    for x, y, what in ((170, 470, "the after column's window"), (650, 470, "the before column's window")):
+        if not near(x, y, (0.12, 0.13, 0.24)):
+            fail("%s at (%d, %d) is %s" % (what, x, y, pixel(x, y)))
+    if not shown(r"^MenuUI/MenuPopups/StatReset/Shade$"):
+        fail("the stat reset popup shows no shade over the hub")
+    if after.get("gs.Gems") != "170":
+        fail("the gems are %s, not 170" % after.get("gs.Gems"))
+    print("HubItemSession (stat-reset): the two columns stand on their windows over the dimmed hub")
 print("HubItemSession (%s): the save holds exactly the change" % case)
 PYTHON

@@ -54,15 +54,10 @@ int32_t RowInt(System::Collections::ArrayList* row, int32_t i)
 
 void SendPage(int32_t page) { SendTo(kPopupObjectName, kPageMessage, BoxInt(page)); }
 
-// A page of the menu popup (the shop's tabs and the popup root's windows) opens over the hub: the inventory and
-// the character panel's sub-panel close first, as their own buttons close them, since their panels draw over
-// the popup root's windows and would stand over the page opened.
+// A page of the menu popup (the shop's tabs and the popup root's windows) opens over a clear hub.
 void OpenPageOverHub(Controller* self, int32_t page)
 {
-    if (self->inventoryOpen)
-        self->CloseInventory();
-    else if (self->characterSubPanelOpen)
-        self->ToggleCharacterSubPanel();
+    ClearHubForWindow(self);
     SendPage(page);
 }
 
@@ -114,6 +109,19 @@ void OpenMaterialPopup(Controller* self, int32_t id100)
 
 } // namespace hub_inventory_tabs
 using namespace hub_inventory_tabs;
+
+void game::menus::hub_items::ClearHubForWindow(Controller* self)
+{
+    if (GameObject* online = VornaEngine::GameObject::Find(Text(game::roles::kOnlineControllerObject)))
+        if (auto* client = Component<Game::OnlineMenuController>(online))
+            for (int32_t open = 0; open < 16 && client->CloseTopWindow(); ++open)
+            {
+            }
+    if (self->inventoryOpen)
+        self->CloseInventory();
+    else if (self->characterSubPanelOpen)
+        self->ToggleCharacterSubPanel();
+}
 
 void Game_MenuScreenControllerB_SelectInventoryTab_System_Collections_ArrayList(
     Controller* self, System::Collections::ArrayList* payload_, const ZentuMethod*)

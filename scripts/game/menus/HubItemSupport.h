@@ -172,4 +172,10 @@ inline void ShowMessageText(Controller* self, ManagedString* text)
 }
 inline void ShowMessage(Controller* self, const char* key) { ShowMessageText(self, Localized(key)); }
 
+// Before a window of the top bar opens over the hub (a page of the menu popup, the options): the online menu's
+// windows, the open inventory and the character panel's open sub-panel close, as their own buttons close them.
+// The hub's panels draw over the popup root's windows, so a window opened there over them would lie under them
+// (HubInventoryTabBodies.cpp).
+void ClearHubForWindow(Controller* self);
+
 } // namespace game::menus::hub_items

@@ -79,6 +79,15 @@ using namespace menu_options;
 void Game_MenuScreenControllerB_OpenOptionsPopup(Hub* self, const ZentuMethod*)
 {
     PlayClick();
+    // The options' buttons open the online menu's windows, which the open inventory and sub-panel would stand
+    // over: they close first. The shop's window stands over the hub's popups and takes their touches (its
+    // camera draws over the menu's), so options opened from the top bar while it shows would lie under it,
+    // their buttons dead: it closes first too, as its own close button closes it.
+    game::menus::hub_items::ClearHubForWindow(self);
+    if (GameObject* popupObject = VornaEngine::GameObject::Find(Text(game::menus::kPopupObjectName)))
+        if (auto* popup = Component<Game::MenuPopupController>(popupObject))
+            if (Alive(popup->shopWindow) && popup->shopWindow->activeSelf())
+                popup->CloseShop();
     SetShown(self->optionsPopup, true);
     self->ShowCycleSetting(Game::GameState::CycleSetting());
     // The settings as the popup shows them, for the logs of the player's sessions.

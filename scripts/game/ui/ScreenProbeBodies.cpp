@@ -2,7 +2,7 @@
 // panel's widgets and keeps those shown (active, enabled, visible in their panel, with geometry and an alpha
 // above 0.01); a widget's rectangle is the bounds of its own geometry (a label's printed text, a sprite's
 // quads), taken through its panel's camera to screen pixels with y down. A look whose signature (paths,
-// rectangles to 2 px, alphas to 0.05) equals the previous look's, and differs from the last one logged, is
+// rectangles to 2 px, alphas to 0.05, the labels' texts but their digits) equals the previous look's, and differs from the last one logged, is
 // logged as
 //   ScreenProbe<TAB>BEGIN<TAB>n<TAB>frame<TAB>level<TAB>screen width<TAB>screen height
 //   ScreenProbe<TAB>W<TAB>kind<TAB>panel path<TAB>panel depth<TAB>path<TAB>depth<TAB>alpha<TAB>x0<TAB>y0<TAB>x1<TAB>y1<TAB>tap<TAB>text
@@ -166,6 +166,13 @@ Look Describe()
             std::snprintf(buffer, sizeof buffer, "|%d,%d,%d,%d,%d;", int(std::lround(x0 / 2)), int(std::lround(y0 / 2)),
                           int(std::lround(x1 / 2)), int(std::lround(y1 / 2)), int(std::lround(w->effectiveAlpha * 20)));
             look.signature += path + buffer;
+            // A label's words count too (a caption switched to another one of about its width changes no
+            // rectangle), but not its digits: the countdowns and counters that tick on a screen otherwise at
+            // rest would keep it from settling.
+            if (kind == 'L')
+                for (char c : text)
+                    if (c < '0' || c > '9')
+                        look.signature += c;
         }
     }
     return look;
