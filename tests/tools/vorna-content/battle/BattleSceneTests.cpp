@@ -346,6 +346,116 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
     EXPECT_EQ(backdrops, 11) << "the plain backdrop and the ten sceneries'";
 }
 
+// The one-coloured fills over the stage's ground and hills strips stand in for the strips' own fragments
+// behind them (drawn first with depth, they hide those from the depth test), so they must draw what the strips
+// drew there: every texel of the strip that a pixel under the fill samples with filtering (the fill's rectangle
+// in the strip's texture coordinates and one texel about it) is opaque and of the fill's colour, the strip's
+// tint is white, and the fill lies inside the strip, in front of it and behind the next nearer layer (the
+// ground in front of the hills; the figures, at depth 0, in front of the ground). Its pass writes depth,
+// unblended, in the geometry queue, which is drawn before the strips.
+TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirStripAndTheNextLayer)
+{
+    const int32_t colorName = InternShaderPropertyName("_Color");
+    std::vector<std::string> suffixes = {"Before", ""};
+    for (int i = 1; i <= 13; ++i)
+        suffixes.push_back(std::to_string(i));
+    // The world rectangle of a sprite renderer's mesh and its depth.
+    struct Placed
+    {
+        SpriteRenderer* renderer = nullptr;
+        Transform* transform = nullptr;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
+    };
+    auto place = [](const std::string& name) {
+        Placed p;
+        const std::vector<GameObject*> found = GameObjectsNamed(name);
+        if (found.size() != 1)
+            return p;
+        p.transform = &found[0]->GetTransform();
+        p.renderer = static_cast<SpriteRenderer*>(found[0]->QueryComponentByClassID(SpriteRenderer::kClassID));
+        Sprite* sprite = p.renderer != nullptr ? p.renderer->GetSprite().Get() : nullptr;
+        if (sprite == nullptr || sprite->m_RD.vertices.empty())
+        {
+            p.renderer = nullptr;
+            return p;
+        }
+        p.x0 = p.y0 = 1e9f, p.x1 = p.y1 = -1e9f;
+        for (const SpriteVertex& v : sprite->m_RD.vertices)
+        {
+            const Vector3f w = p.transform->TransformPoint(v.pos);
+            p.x0 = std::min(p.x0, w.x), p.x1 = std::max(p.x1, w.x), p.y0 = std::min(p.y0, w.y), p.y1 = std::max(p.y1, w.y);
+            p.z = w.z;
+        }
+        return p;
+    };
+    int fills = 0;
+    for (const std::string& suffix : suffixes)
+        for (const char* strip : {"Ground", "Hills"})
+        {
+            SCOPED_TRACE(std::string(strip) + suffix);
+            const Placed fill = place(std::string(strip) + "Fill" + suffix), under = place(strip + suffix);
+            ASSERT_NE(fill.renderer, nullptr);
+            ASSERT_NE(under.renderer, nullptr);
+            ++fills;
+            Material* material = fill.renderer->GetMaterial(0).Get();
+            ASSERT_NE(material, nullptr);
+            ASSERT_NE(material->GetShader(), nullptr);
+            EXPECT_STREQ(material->GetShader()->GetName(), "Unlit/Color");
+            const PassOrder order = FirstPassOf(*material->GetShader());
+            ASSERT_TRUE(order.parsed);
+            EXPECT_EQ(order.queue, "Geometry");
+            EXPECT_NE(order.depthWrite, 0);
+            EXPECT_TRUE(order.blendSource == -1 || (order.blendSource == kBlendOne && order.blendDestination == kBlendZero));
+            EXPECT_EQ(under.renderer->GetColor(), ColorRGBAf(1, 1, 1, 1));
+            // Inside the strip, in front of it by a little, behind the next layer.
+            EXPECT_GE(fill.x0, under.x0 - 1e-3f);
+            EXPECT_LE(fill.x1, under.x1 + 1e-3f);
+            EXPECT_GE(fill.y0, under.y0 - 1e-3f);
+            EXPECT_LE(fill.y1, under.y1);
+            EXPECT_LT(fill.z, under.z);
+            const float nearer = std::string(strip) == "Hills" ? place("Ground" + suffix).z : 0.0f;
+            EXPECT_GT(fill.z, nearer);
+            // The strip's texels under the fill, through the strip's own mapping of its mesh to its texture.
+            Sprite* sprite = under.renderer->GetSprite().Get();
+            Texture2D* texture = sprite->m_RD.texture.Get();
+            ASSERT_NE(texture, nullptr);
+            const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
+            std::vector<ColorRGBA32> texels(size_t(w) * size_t(h));
+            ASSERT_TRUE(texture->GetPixels32(0, texels.data()));
+            float px0 = 1e9f, px1 = -1e9f, py0 = 1e9f, py1 = -1e9f, u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+            for (const SpriteVertex& v : sprite->m_RD.vertices)
+            {
+                px0 = std::min(px0, v.pos.x), px1 = std::max(px1, v.pos.x), py0 = std::min(py0, v.pos.y), py1 = std::max(py1, v.pos.y);
+                u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+            }
+            ASSERT_LT(px0, px1);
+            ASSERT_LT(py0, py1);
+            const Vector3f a = under.transform->InverseTransformPoint(Vector3f(fill.x0, fill.y0, under.z));
+            const Vector3f b = under.transform->InverseTransformPoint(Vector3f(fill.x1, fill.y1, under.z));
+            const float fu0 = u0 + (std::min(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
+            const float fu1 = u0 + (std::max(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
+            const float fv0 = v0 + (std::min(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
+            const float fv1 = v0 + (std::max(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
+            const int32_t x0 = std::max(int32_t(std::floor(fu0 * w)) - 1, 0), x1 = std::min(int32_t(std::ceil(fu1 * w)) + 1, w);
+            const int32_t y0 = std::max(int32_t(std::floor(fv0 * h)) - 1, 0), y1 = std::min(int32_t(std::ceil(fv1 * h)) + 1, h);
+            ASSERT_LT(x0, x1);
+            ASSERT_LT(y0, y1);
+            const ColorRGBAf c = material->GetColor(colorName);
+            const ColorRGBA32 want(uint8_t(std::lround(c.r * 255.0f)), uint8_t(std::lround(c.g * 255.0f)),
+                                   uint8_t(std::lround(c.b * 255.0f)), uint8_t(std::lround(c.a * 255.0f)));
+            EXPECT_EQ(want.a, 255);
+            int other = 0;
+            for (int32_t y = y0; y < y1; ++y)
+                for (int32_t x = x0; x < x1; ++x)
+                {
+                    const ColorRGBA32 t = texels[size_t(y) * size_t(w) + size_t(x)];
+                    other += (t.r != want.r || t.g != want.g || t.b != want.b || t.a != 255) ? 1 : 0;
+                }
+            EXPECT_EQ(other, 0) << "texels " << x0 << "-" << x1 << " x " << y0 << "-" << y1 << " of " << w << " x " << h;
+        }
+    EXPECT_EQ(fills, 30);
+}
+
 // The showcase hero walks two cycles of 0.8 s, then strikes: its legs follow the walk's keys, and the strike
 // clip's events (0 at 0.05 s, 8 at 0.35 s, 7 at 0.55 s of the strike) fire once each, in that order.
 TEST_F(BattleSceneTest, TheHeroWalksThenStrikesAndTheStrikesEventsFireOnTime)
