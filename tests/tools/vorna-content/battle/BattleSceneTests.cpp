@@ -236,10 +236,10 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
     EXPECT_NE(matrix[0] & (1u << 12), 0u);
 }
 
-// Every stage backdrop's "Sky" is drawn without blending, its "Horizon" blended over it. Unblended, the sky's
-// pixels are what blending gave only where its picture and tint are opaque: so every texel its mesh reaches
-// with filtering (its texture coordinates' box and one texel about it) has alpha 255, and its tint's alpha is
-// 1. And the sky must still be drawn first: the geometry queue goes before the transparent one (so the sky is
+// Every stage backdrop's "Sky" is drawn without blending and without its texture, its "Horizon" blended over
+// it. Unblended and flat, the sky's pixels are what blending its textured colour gave only where its picture
+// is opaque white and its tint opaque: so every texel its mesh reaches with filtering (its texture
+// coordinates' box and one texel about it) is 255 255 255 255, and its tint's alpha is 1. And the sky must still be drawn first: the geometry queue goes before the transparent one (so the sky is
 // its prefab's only renderer there) and writes no depth, and the sky is the prefab's farthest layer.
 TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizonBlended)
 {
@@ -282,7 +282,7 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
             EXPECT_EQ(order.depthWrite, 0);
             if (layer.opaque)
             {
-                EXPECT_STREQ(shader->GetName(), "Sprites/Opaque");
+                EXPECT_STREQ(shader->GetName(), "Sprites/Flat");
                 EXPECT_EQ(order.queue, "Geometry");
                 EXPECT_EQ(order.blendSource, kBlendOne);
                 EXPECT_EQ(order.blendDestination, kBlendZero);
@@ -309,7 +309,10 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
                 int translucent = 0;
                 for (int32_t y = y0; y < y1; ++y)
                     for (int32_t x = x0; x < x1; ++x)
-                        translucent += texels[size_t(y) * size_t(w) + size_t(x)].a != 255 ? 1 : 0;
+                    {
+                        const ColorRGBA32 t = texels[size_t(y) * size_t(w) + size_t(x)];
+                        translucent += (t.r & t.g & t.b & t.a) != 255 ? 1 : 0;
+                    }
                 EXPECT_EQ(translucent, 0) << "texels " << x0 << "-" << x1 << " x " << y0 << "-" << y1 << " of " << w << " x " << h;
             }
             else
