@@ -1,7 +1,9 @@
 // Flat sprites: the vertex colour (the sprite renderer's tint) times _Color, written over what is drawn without
 // blending and without reading _MainTex; both faces, no depth writes. For an opaque sprite whose picture is
 // plain white wherever its mesh samples it, where "Sprites/Opaque" computes the same colour: it spares the
-// rasteriser the texture's fetch and filtering. Drawn in the geometry queue, as "Sprites/Opaque" is.
+// rasteriser the texture's fetch and filtering. Drawn in the geometry queue, as "Sprites/Opaque" is, and
+// without a depth test: only a camera's back-most layer, over the camera's clear, may use it (so the test
+// would always pass), and the rasteriser then reads no depth for its pixels.
 Shader "Sprites/Flat" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -13,6 +15,7 @@ Shader "Sprites/Flat" {
             Fog { Mode Off }
             Cull Off
             ZWrite Off
+            ZTest Always
             Program "vp" {
                 SubProgram "gles " {
 "!!GLES
@@ -183,6 +186,7 @@ fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]]
             Fog { Mode Off }
             Cull Off
             ZWrite Off
+            ZTest Always
             SetTexture [_MainTex] { constantColor [_Color] combine primary * constant }
         }
     }

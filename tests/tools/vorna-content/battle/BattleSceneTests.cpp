@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameCode/CloneObject.h"
@@ -148,7 +149,7 @@ struct PassOrder
 {
     bool parsed = false;
     std::string queue;
-    int blendSource = -1, blendDestination = -1, depthWrite = -1;
+    int blendSource = -1, blendDestination = -1, depthWrite = -1, depthTest = -1;
 };
 PassOrder FirstPassOf(const Shader& shader)
 {
@@ -166,6 +167,7 @@ PassOrder FirstPassOf(const Shader& shader)
     order.blendSource = int(state.blendSource.value);
     order.blendDestination = int(state.blendDestination.value);
     order.depthWrite = int(state.zWrite.value);
+    order.depthTest = int(state.zTest.value);
     order.parsed = true;
     return order;
 }
@@ -283,6 +285,7 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
             if (layer.opaque)
             {
                 EXPECT_STREQ(shader->GetName(), "Sprites/Flat");
+                EXPECT_EQ(order.depthTest, kFuncAlways) << "over its camera's cleared depth";
                 EXPECT_EQ(order.queue, "Geometry");
                 EXPECT_EQ(order.blendSource, kBlendOne);
                 EXPECT_EQ(order.blendDestination, kBlendZero);
@@ -347,6 +350,12 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
         }
     }
     EXPECT_EQ(backdrops, 11) << "the plain backdrop and the ten sceneries'";
+    // The sky's pass tests no depth: it is drawn first by the backdrop camera, which clears colour and depth.
+    const std::vector<GameObject*> camera = GameObjectsNamed("BackdropCamera");
+    ASSERT_EQ(camera.size(), 1u);
+    auto* backdropCamera = static_cast<Camera*>(camera[0]->QueryComponentByClassID(Camera::kClassID));
+    ASSERT_NE(backdropCamera, nullptr);
+    EXPECT_EQ(backdropCamera->GetClearFlags(), 2) << "a solid colour and the depth";
 }
 
 // The one-coloured fills over the stage's ground and hills strips stand in for the strips' own fragments
