@@ -248,7 +248,9 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
     ResourceManager* resources = GetResourceManagerInstance();
     ASSERT_NE(resources, nullptr);
     const std::string prefix = "battle/backdrop";
-    int backdrops = 0;
+    int backdrops = 0, overClears = 0;
+    float skyFoot = 0.0f, horizonTop = 0.0f;
+    std::vector<float> horizonTops, clearSkyFeet;
     const ResourceManager::Range all = resources->GetContainerRange();
     for (auto it = all.first; it != all.second; ++it)
     {
@@ -267,11 +269,33 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
             bool opaque;
         };
         float skyDepth = 0.0f;
+        // The meadow's backdrop is drawn over the backdrop camera's clear, of its lower tone: no Horizon, its
+        // sky down to where the others' Horizon begins.
+        const bool overClear = it->first == "battle/backdropmeadow";
         for (const Layer& layer : {Layer{"Sky", true}, Layer{"Horizon", false}})
         {
             SCOPED_TRACE(layer.name);
             Transform* child = ChildNamed(root, layer.name);
+            if (overClear && !layer.opaque)
+            {
+                EXPECT_EQ(child, nullptr);
+                continue;
+            }
             ASSERT_NE(child, nullptr);
+            {
+                // The layer's foot and top in the backdrop's space: the sprite's mesh, scaled and placed.
+                auto* drawn = static_cast<SpriteRenderer*>(child->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID));
+                Sprite* sprite = drawn != nullptr ? drawn->GetSprite().Get() : nullptr;
+                ASSERT_NE(sprite, nullptr);
+                float lowest = 1e9f, highest = -1e9f;
+                for (const SpriteVertex& vertex : sprite->m_RD.vertices)
+                    lowest = std::min(lowest, vertex.pos.y), highest = std::max(highest, vertex.pos.y);
+                const float y = child->GetLocalPosition().y, scale = child->GetLocalScale().y;
+                if (layer.opaque)
+                    skyFoot = y + lowest * scale;
+                else
+                    horizonTop = y + highest * scale;
+            }
             auto* renderer = static_cast<SpriteRenderer*>(child->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID));
             ASSERT_NE(renderer, nullptr);
             ASSERT_EQ(renderer->GetMaterialCount(), 1);
@@ -326,6 +350,10 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
                 EXPECT_LT(child->GetPosition().z, skyDepth) << "in front of the sky";
             }
         }
+        if (overClear)
+            ++overClears, clearSkyFeet.push_back(skyFoot);
+        else
+            horizonTops.push_back(horizonTop);
         // Nothing else of the backdrop in the geometry queue, nothing behind the sky.
         std::vector<SpriteRenderer*> renderers;
         std::vector<Transform*> open{&root};
@@ -350,6 +378,12 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
         }
     }
     EXPECT_EQ(backdrops, 11) << "the plain backdrop and the ten sceneries'";
+    EXPECT_EQ(overClears, 1) << "the meadow's";
+    ASSERT_FALSE(horizonTops.empty());
+    for (float top : horizonTops)
+        EXPECT_FLOAT_EQ(top, horizonTops[0]) << "every Horizon begins at one height";
+    for (float foot : clearSkyFeet)
+        EXPECT_FLOAT_EQ(foot, horizonTops[0]) << "the sky over the clear ends where a Horizon would begin";
     // The sky's pass tests no depth: it is drawn first by the backdrop camera, which clears colour and depth.
     const std::vector<GameObject*> camera = GameObjectsNamed("BackdropCamera");
     ASSERT_EQ(camera.size(), 1u);
