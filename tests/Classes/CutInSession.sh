@@ -143,7 +143,7 @@ expect(shown_clock > 30, "the HUD's clock is not back after the dialogue")
 # The stage's backdrop: the upper sky colour its scenery's prefab declares, at the top of the frame (UI y
 # 312, clear of the HUD and the sun), and the sun's disc (1, 0.92, 0.55) and the mountains drawn over it.
 scenery = {row["id"]: row["scene"] for row in csv.DictReader(open(content + "/tables/stages.csv"))}
-declared = dict(re.findall(r'^use StageBackdrop \d+ (\w+) "([0-9. ]+)"', open(content + "/battle/backdrops.txt").read(), re.M))
+declared = dict(re.findall(r'^use StageBackdrop(?:OverClear)? \d+ (\w+) "([0-9. ]+)"', open(content + "/battle/backdrops.txt").read(), re.M))
 def sky(stage):
     return tuple(round(float(c) * 255) for c in declared["Backdrop" + scenery[stage]].split()[:3])
 sun = (255, 235, 140)
@@ -157,16 +157,16 @@ for name, stage in (("dialogue", "102"), ("closed", "102"), ("forest", "111")):
     expect(top == 68, "%s: the top of the sky is not the %s backdrop's" % (name, scenery[stage]))
     expect(disc > 120 and peaks > 400, "%s: the backdrop covers the stage" % name)
 expect(sky("102") != sky("111"), "the meadow's and the forest's skies are alike")
-# A backdrop that draws only the Horizon's top edge (sprite 32005) leaves the rest of its lower tone to the
-# backdrop camera's clear: the two must be one colour in the frame's bytes, or the sky below the edge turns.
+# A backdrop drawn over the clear (StageBackdropOverClear, no Horizon) leaves its lower tone to the backdrop
+# camera's clear: the two must be one colour in the frame's bytes, or the sky below the upper tone turns.
 clear = re.search(r"object 1582 Camera\n(?:    .*\n)*?    backgroundColor ([0-9. ]+)\n", open(content + "/battle/scene.txt").read())
 expect(clear is not None, "no backdrop camera's clear colour in the data")
-edged = re.findall(r'^use StageBackdrop \d+ (\w+) "[0-9. ]+" "([0-9. ]+)" 32005 [0-9 ]+$', open(content + "/battle/backdrops.txt").read(), re.M)
-expect("BackdropMeadow" in [n for n, _ in edged], "the meadow's backdrop does not draw the Horizon's edge alone")
+edged = re.findall(r'^use StageBackdropOverClear \d+ (\w+) "[0-9. ]+" "([0-9. ]+)" [0-9 ]+$', open(content + "/battle/backdrops.txt").read(), re.M)
+expect("BackdropMeadow" in [n for n, _ in edged], "the meadow's backdrop is not drawn over the clear")
 bytes_of = lambda text: tuple(round(float(c) * 255) for c in text.split()[:3])
 for name, lower in edged:
     print("%s: lower tone %s, the backdrop camera's clear %s" % (name, bytes_of(lower), bytes_of(clear.group(1))))
-    expect(bytes_of(lower) == bytes_of(clear.group(1)), "%s draws the Horizon's edge alone over a clear of another colour" % name)
+    expect(bytes_of(lower) == bytes_of(clear.group(1)), "%s is drawn over a clear of another colour" % name)
 # The forest's speaker portrait: the fill of the picture its speaker key names (content/battle/characters.txt),
 # about (84, 235) as the meadow's is.
 shape = re.search(r"Texture2D info\.forest\n\s+shape disc \d+ \d+ 0 \S+ ([0-9. ]+?) 1 ", open(content + "/battle/characters.txt").read())

@@ -35,6 +35,7 @@
 #include "Runtime/RenderLoops/RenderLoop.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Sprites/SpriteOutline.h"
@@ -450,6 +451,82 @@ TEST_P(SpriteRendererGLES, TheBatchQueueCutsSpriteRunsAt2048Indices)
         for (SpriteRenderer* renderer : renderers)
             DestroyGameObjectHierarchy(*renderer->GetGameObjectPtr());
     }
+}
+
+// A material of one of the content's shaders (the shader folder's file), with `_Color` set when given.
+Material* ShaderMaterial(const char* file, const ColorRGBAf* color = nullptr)
+{
+    auto* shader = static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    shader->Reset();
+    EXPECT_TRUE(shader->SetScript(ReadShaderText(file))) << file;
+    Material* material = Material::CreateMaterial(shader, 0);
+    if (color != nullptr)
+        material->SetColor(InternShaderPropertyName("_Color"), *color);
+    return material;
+}
+
+// "Sprites/Flat" draws a sprite as "Sprites/Default" draws it over a plain white picture, pixel for pixel: the
+// tint, opaque; and it reads no texel, so over a checker the square is still the tint alone.
+TEST_P(SpriteRendererGLES, TheFlatShaderDrawsAWhiteSpriteAsTheDefaultShaderDidAndReadsNoTexel)
+{
+    MakeCamera();
+    const Rgba tint = {51, 153, 204, 255};
+    const ColorRGBAf tintColor(51 / 255.0f, 153 / 255.0f, 204 / 255.0f, 1.0f);
+    Texture2D* white = MakeTexture(4, 4, [](int, int) { return Rgba{255, 255, 255, 255}; });
+    Texture2D* checker = MakeTexture(4, 4, [](int x, int y) { return ((x + y) & 1) ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+    // One unit square about the origin: pixels 4 to 11 either way.
+    auto expected = [&](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12 ? tint : kBackground; };
+    SpriteRenderer* renderer = AddSpriteRenderer(MakeQuadSprite(white, Rectf(0, 0, 4, 4), 4.0f), Vector3f(0, 0, 5), tintColor);
+    EXPECT_EQ(RenderFrame(), 1);
+    const std::vector<Rgba> textured = ReadTarget();
+    ExpectDrawnPixels(textured, kSize, kSize, expected, 0);
+    renderer->SetSharedMaterial(0, ShaderMaterial("Sprites-Flat.shader"));
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_EQ(ReadTarget(), textured);
+    renderer->SetSprite(PPtr<Sprite>(MakeQuadSprite(checker, Rectf(0, 0, 4, 4), 4.0f)));
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_EQ(ReadTarget(), textured);
+}
+
+// A one-coloured opaque fill drawn with depth just in front of a blended sprite, over the part of it whose
+// texels are that colour, leaves the picture as it was: the fill is drawn first (the geometry queue) and the
+// sprite's and the farther sprite's fragments behind it fail the depth test, while the sprite's translucent
+// row and the far sprite above it are drawn as before.
+TEST_P(SpriteRendererGLES, AnOpaqueFillWithDepthInFrontOfABlendedSpriteLeavesThePictureAsItWas)
+{
+    MakeCamera();
+    const Rgba far = {200, 40, 40, 255}, fill = {40, 160, 60, 255};
+    // The far sprite across the screen; in front, a strip of 8 x 8 texels (2 pixels each) whose five bottom
+    // rows are the fill colour, the sixth half transparent and the rest clear.
+    AddSpriteRenderer(MakeQuadSprite(MakeTexture(4, 4, [&](int, int) { return far; }), Rectf(0, 0, 4, 4), 2.0f), Vector3f(0, 0, 7));
+    Texture2D* stripPicture = MakeTexture(8, 8, [&](int, int y) {
+        return y < 5 ? fill : y == 5 ? Rgba{fill[0], fill[1], fill[2], 128} : Rgba{0, 0, 0, 0};
+    });
+    AddSpriteRenderer(MakeQuadSprite(stripPicture, Rectf(0, 0, 8, 8), 4.0f), Vector3f(0, 0, 5));
+    auto expected = [&](int, int y) {
+        if (y < 10)
+            return fill;
+        if (y >= 12)
+            return far;
+        Rgba mixed;
+        for (int c = 0; c < 3; ++c)
+            mixed[c] = int(std::lround((fill[c] * 128 + far[c] * 127) / 255.0));
+        mixed[3] = int(std::lround((128 * 128 + 255 * 127) / 255.0)); // the target's alpha blends alike
+        return mixed;
+    };
+    EXPECT_EQ(RenderFrame(), 2);
+    const std::vector<Rgba> before = ReadTarget();
+    ExpectDrawnPixels(before, kSize, kSize, expected, 1);
+    // The fill: the white square in an "Unlit/Color" material of the strip's colour, two units by one over
+    // the strip's four bottom texel rows (pixels 0 to 7), a hundredth of a unit in front of it.
+    const ColorRGBAf fillColor(fill[0] / 255.0f, fill[1] / 255.0f, fill[2] / 255.0f, 1.0f);
+    SpriteRenderer* cover = AddSpriteRenderer(MakeQuadSprite(MakeTexture(4, 4, [](int, int) { return Rgba{255, 255, 255, 255}; }),
+                                                             Rectf(0, 0, 4, 4), 4.0f),
+                                              Vector3f(0, -0.5f, 4.99f));
+    cover->GetGameObjectPtr()->GetTransform().SetLocalScale(Vector3f(2, 1, 1));
+    cover->SetSharedMaterial(0, ShaderMaterial("Unlit-Color.shader", &fillColor));
+    EXPECT_EQ(RenderFrame(), 3);
+    EXPECT_EQ(ReadTarget(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, SpriteRendererGLES, ::testing::Values(2, 3),

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameCode/CloneObject.h"
@@ -148,7 +149,7 @@ struct PassOrder
 {
     bool parsed = false;
     std::string queue;
-    int blendSource = -1, blendDestination = -1, depthWrite = -1;
+    int blendSource = -1, blendDestination = -1, depthWrite = -1, depthTest = -1;
 };
 PassOrder FirstPassOf(const Shader& shader)
 {
@@ -166,6 +167,7 @@ PassOrder FirstPassOf(const Shader& shader)
     order.blendSource = int(state.blendSource.value);
     order.blendDestination = int(state.blendDestination.value);
     order.depthWrite = int(state.zWrite.value);
+    order.depthTest = int(state.zTest.value);
     order.parsed = true;
     return order;
 }
@@ -236,17 +238,19 @@ TEST_F(BattleSceneTest, TheBattleStageHoldsItsFiguresWithTheirTagsLayersAndBodie
     EXPECT_NE(matrix[0] & (1u << 12), 0u);
 }
 
-// Every stage backdrop's "Sky" is drawn without blending, its "Horizon" blended over it. Unblended, the sky's
-// pixels are what blending gave only where its picture and tint are opaque: so every texel its mesh reaches
-// with filtering (its texture coordinates' box and one texel about it) has alpha 255, and its tint's alpha is
-// 1. And the sky must still be drawn first: the geometry queue goes before the transparent one (so the sky is
+// Every stage backdrop's "Sky" is drawn without blending and without its texture, its "Horizon" blended over
+// it. Unblended and flat, the sky's pixels are what blending its textured colour gave only where its picture
+// is opaque white and its tint opaque: so every texel its mesh reaches with filtering (its texture
+// coordinates' box and one texel about it) is 255 255 255 255, and its tint's alpha is 1. And the sky must still be drawn first: the geometry queue goes before the transparent one (so the sky is
 // its prefab's only renderer there) and writes no depth, and the sky is the prefab's farthest layer.
 TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizonBlended)
 {
     ResourceManager* resources = GetResourceManagerInstance();
     ASSERT_NE(resources, nullptr);
     const std::string prefix = "battle/backdrop";
-    int backdrops = 0;
+    int backdrops = 0, overClears = 0;
+    float skyFoot = 0.0f, horizonTop = 0.0f;
+    std::vector<float> horizonTops, clearSkyFeet;
     const ResourceManager::Range all = resources->GetContainerRange();
     for (auto it = all.first; it != all.second; ++it)
     {
@@ -265,11 +269,33 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
             bool opaque;
         };
         float skyDepth = 0.0f;
+        // The meadow's backdrop is drawn over the backdrop camera's clear, of its lower tone: no Horizon, its
+        // sky down to where the others' Horizon begins.
+        const bool overClear = it->first == "battle/backdropmeadow";
         for (const Layer& layer : {Layer{"Sky", true}, Layer{"Horizon", false}})
         {
             SCOPED_TRACE(layer.name);
             Transform* child = ChildNamed(root, layer.name);
+            if (overClear && !layer.opaque)
+            {
+                EXPECT_EQ(child, nullptr);
+                continue;
+            }
             ASSERT_NE(child, nullptr);
+            {
+                // The layer's foot and top in the backdrop's space: the sprite's mesh, scaled and placed.
+                auto* drawn = static_cast<SpriteRenderer*>(child->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID));
+                Sprite* sprite = drawn != nullptr ? drawn->GetSprite().Get() : nullptr;
+                ASSERT_NE(sprite, nullptr);
+                float lowest = 1e9f, highest = -1e9f;
+                for (const SpriteVertex& vertex : sprite->m_RD.vertices)
+                    lowest = std::min(lowest, vertex.pos.y), highest = std::max(highest, vertex.pos.y);
+                const float y = child->GetLocalPosition().y, scale = child->GetLocalScale().y;
+                if (layer.opaque)
+                    skyFoot = y + lowest * scale;
+                else
+                    horizonTop = y + highest * scale;
+            }
             auto* renderer = static_cast<SpriteRenderer*>(child->GetGameObjectPtr()->QueryComponentByClassID(SpriteRenderer::kClassID));
             ASSERT_NE(renderer, nullptr);
             ASSERT_EQ(renderer->GetMaterialCount(), 1);
@@ -282,7 +308,8 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
             EXPECT_EQ(order.depthWrite, 0);
             if (layer.opaque)
             {
-                EXPECT_STREQ(shader->GetName(), "Sprites/Opaque");
+                EXPECT_STREQ(shader->GetName(), "Sprites/Flat");
+                EXPECT_EQ(order.depthTest, kFuncAlways) << "over its camera's cleared depth";
                 EXPECT_EQ(order.queue, "Geometry");
                 EXPECT_EQ(order.blendSource, kBlendOne);
                 EXPECT_EQ(order.blendDestination, kBlendZero);
@@ -309,7 +336,10 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
                 int translucent = 0;
                 for (int32_t y = y0; y < y1; ++y)
                     for (int32_t x = x0; x < x1; ++x)
-                        translucent += texels[size_t(y) * size_t(w) + size_t(x)].a != 255 ? 1 : 0;
+                    {
+                        const ColorRGBA32 t = texels[size_t(y) * size_t(w) + size_t(x)];
+                        translucent += (t.r & t.g & t.b & t.a) != 255 ? 1 : 0;
+                    }
                 EXPECT_EQ(translucent, 0) << "texels " << x0 << "-" << x1 << " x " << y0 << "-" << y1 << " of " << w << " x " << h;
             }
             else
@@ -320,6 +350,10 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
                 EXPECT_LT(child->GetPosition().z, skyDepth) << "in front of the sky";
             }
         }
+        if (overClear)
+            ++overClears, clearSkyFeet.push_back(skyFoot);
+        else
+            horizonTops.push_back(horizonTop);
         // Nothing else of the backdrop in the geometry queue, nothing behind the sky.
         std::vector<SpriteRenderer*> renderers;
         std::vector<Transform*> open{&root};
@@ -344,6 +378,128 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
         }
     }
     EXPECT_EQ(backdrops, 11) << "the plain backdrop and the ten sceneries'";
+    EXPECT_EQ(overClears, 1) << "the meadow's";
+    ASSERT_FALSE(horizonTops.empty());
+    for (float top : horizonTops)
+        EXPECT_FLOAT_EQ(top, horizonTops[0]) << "every Horizon begins at one height";
+    for (float foot : clearSkyFeet)
+        EXPECT_FLOAT_EQ(foot, horizonTops[0]) << "the sky over the clear ends where a Horizon would begin";
+    // The sky's pass tests no depth: it is drawn first by the backdrop camera, which clears colour and depth.
+    const std::vector<GameObject*> camera = GameObjectsNamed("BackdropCamera");
+    ASSERT_EQ(camera.size(), 1u);
+    auto* backdropCamera = static_cast<Camera*>(camera[0]->QueryComponentByClassID(Camera::kClassID));
+    ASSERT_NE(backdropCamera, nullptr);
+    EXPECT_EQ(backdropCamera->GetClearFlags(), 2) << "a solid colour and the depth";
+}
+
+// The one-coloured fills over the stage's ground and hills strips stand in for the strips' own fragments
+// behind them (drawn first with depth, they hide those from the depth test), so they must draw what the strips
+// drew there: every texel of the strip that a pixel under the fill samples with filtering (the fill's rectangle
+// in the strip's texture coordinates and one texel about it) is opaque and of the fill's colour, the strip's
+// tint is white, and the fill lies inside the strip, in front of it and behind the next nearer layer (the
+// ground in front of the hills; the figures, at depth 0, in front of the ground). Its pass writes depth,
+// unblended, in the geometry queue, which is drawn before the strips.
+TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirStripAndTheNextLayer)
+{
+    const int32_t colorName = InternShaderPropertyName("_Color");
+    std::vector<std::string> suffixes = {"Before", ""};
+    for (int i = 1; i <= 13; ++i)
+        suffixes.push_back(std::to_string(i));
+    // The world rectangle of a sprite renderer's mesh and its depth.
+    struct Placed
+    {
+        SpriteRenderer* renderer = nullptr;
+        Transform* transform = nullptr;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
+    };
+    auto place = [](const std::string& name) {
+        Placed p;
+        const std::vector<GameObject*> found = GameObjectsNamed(name);
+        if (found.size() != 1)
+            return p;
+        p.transform = &found[0]->GetTransform();
+        p.renderer = static_cast<SpriteRenderer*>(found[0]->QueryComponentByClassID(SpriteRenderer::kClassID));
+        Sprite* sprite = p.renderer != nullptr ? p.renderer->GetSprite().Get() : nullptr;
+        if (sprite == nullptr || sprite->m_RD.vertices.empty())
+        {
+            p.renderer = nullptr;
+            return p;
+        }
+        p.x0 = p.y0 = 1e9f, p.x1 = p.y1 = -1e9f;
+        for (const SpriteVertex& v : sprite->m_RD.vertices)
+        {
+            const Vector3f w = p.transform->TransformPoint(v.pos);
+            p.x0 = std::min(p.x0, w.x), p.x1 = std::max(p.x1, w.x), p.y0 = std::min(p.y0, w.y), p.y1 = std::max(p.y1, w.y);
+            p.z = w.z;
+        }
+        return p;
+    };
+    int fills = 0;
+    for (const std::string& suffix : suffixes)
+        for (const char* strip : {"Ground", "Hills"})
+        {
+            SCOPED_TRACE(std::string(strip) + suffix);
+            const Placed fill = place(std::string(strip) + "Fill" + suffix), under = place(strip + suffix);
+            ASSERT_NE(fill.renderer, nullptr);
+            ASSERT_NE(under.renderer, nullptr);
+            ++fills;
+            Material* material = fill.renderer->GetMaterial(0).Get();
+            ASSERT_NE(material, nullptr);
+            ASSERT_NE(material->GetShader(), nullptr);
+            EXPECT_STREQ(material->GetShader()->GetName(), "Unlit/Color");
+            const PassOrder order = FirstPassOf(*material->GetShader());
+            ASSERT_TRUE(order.parsed);
+            EXPECT_EQ(order.queue, "Geometry");
+            EXPECT_NE(order.depthWrite, 0);
+            EXPECT_TRUE(order.blendSource == -1 || (order.blendSource == kBlendOne && order.blendDestination == kBlendZero));
+            EXPECT_EQ(under.renderer->GetColor(), ColorRGBAf(1, 1, 1, 1));
+            // Inside the strip, in front of it by a little, behind the next layer.
+            EXPECT_GE(fill.x0, under.x0 - 1e-3f);
+            EXPECT_LE(fill.x1, under.x1 + 1e-3f);
+            EXPECT_GE(fill.y0, under.y0 - 1e-3f);
+            EXPECT_LE(fill.y1, under.y1);
+            EXPECT_LT(fill.z, under.z);
+            const float nearer = std::string(strip) == "Hills" ? place("Ground" + suffix).z : 0.0f;
+            EXPECT_GT(fill.z, nearer);
+            // The strip's texels under the fill, through the strip's own mapping of its mesh to its texture.
+            Sprite* sprite = under.renderer->GetSprite().Get();
+            Texture2D* texture = sprite->m_RD.texture.Get();
+            ASSERT_NE(texture, nullptr);
+            const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
+            std::vector<ColorRGBA32> texels(size_t(w) * size_t(h));
+            ASSERT_TRUE(texture->GetPixels32(0, texels.data()));
+            float px0 = 1e9f, px1 = -1e9f, py0 = 1e9f, py1 = -1e9f, u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+            for (const SpriteVertex& v : sprite->m_RD.vertices)
+            {
+                px0 = std::min(px0, v.pos.x), px1 = std::max(px1, v.pos.x), py0 = std::min(py0, v.pos.y), py1 = std::max(py1, v.pos.y);
+                u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+            }
+            ASSERT_LT(px0, px1);
+            ASSERT_LT(py0, py1);
+            const Vector3f a = under.transform->InverseTransformPoint(Vector3f(fill.x0, fill.y0, under.z));
+            const Vector3f b = under.transform->InverseTransformPoint(Vector3f(fill.x1, fill.y1, under.z));
+            const float fu0 = u0 + (std::min(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
+            const float fu1 = u0 + (std::max(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
+            const float fv0 = v0 + (std::min(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
+            const float fv1 = v0 + (std::max(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
+            const int32_t x0 = std::max(int32_t(std::floor(fu0 * w)) - 1, 0), x1 = std::min(int32_t(std::ceil(fu1 * w)) + 1, w);
+            const int32_t y0 = std::max(int32_t(std::floor(fv0 * h)) - 1, 0), y1 = std::min(int32_t(std::ceil(fv1 * h)) + 1, h);
+            ASSERT_LT(x0, x1);
+            ASSERT_LT(y0, y1);
+            const ColorRGBAf c = material->GetColor(colorName);
+            const ColorRGBA32 want(uint8_t(std::lround(c.r * 255.0f)), uint8_t(std::lround(c.g * 255.0f)),
+                                   uint8_t(std::lround(c.b * 255.0f)), uint8_t(std::lround(c.a * 255.0f)));
+            EXPECT_EQ(want.a, 255);
+            int other = 0;
+            for (int32_t y = y0; y < y1; ++y)
+                for (int32_t x = x0; x < x1; ++x)
+                {
+                    const ColorRGBA32 t = texels[size_t(y) * size_t(w) + size_t(x)];
+                    other += (t.r != want.r || t.g != want.g || t.b != want.b || t.a != 255) ? 1 : 0;
+                }
+            EXPECT_EQ(other, 0) << "texels " << x0 << "-" << x1 << " x " << y0 << "-" << y1 << " of " << w << " x " << h;
+        }
+    EXPECT_EQ(fills, 30);
 }
 
 // The showcase hero walks two cycles of 0.8 s, then strikes: its legs follow the walk's keys, and the strike
