@@ -379,6 +379,66 @@ def convert(text, table):
     return "".join(out)
 
 
+UPCAST_CAST = re.compile(r"\breinterpret_cast<\s*(const\s+)?([\w:]+)\s*\*\s*>\(")
+
+
+def checked_upcasts(text, types, structs):
+    """`reinterpret_cast<Ref*>(x)`, Ref the struct of a class that has classes below it (a managed name, a
+    `using` of the file or a unique short name) or ManagedObject: `zentu::gen::Upcast<Ref>(x)`, which compiles only where x's type derives from
+    Ref. The build then names each real downcast (write it as the checked `Cast<Ref>(x)`, InvalidCastException
+    on another class) and each cast of another kind (leave it)."""
+    if not structs:
+        return text
+    names = dict((alias, struct) for struct, alias in types.items())
+    short = {}
+    for alias, struct in list(names.items()):
+        short.setdefault(alias.split("::")[-1], set()).add(struct)
+    for m in re.finditer(r"\busing (\w+) = ([\w:]+);", text):
+        names[m.group(1)] = names.get(m.group(2), m.group(2))
+    for m in re.finditer(r"\busing ([\w:]+)::(\w+);", text):
+        names[m.group(2)] = names.get(m.group(1) + "::" + m.group(2), m.group(2))
+
+    bases = set(base for base, _ in structs.values())
+
+    def reference(name):
+        if name.replace("zentu::vm::", "").replace("vm::", "") == "ManagedObject":
+            return True
+        struct = names.get(name, name)
+        if struct not in structs and len(short.get(name, ())) == 1:
+            struct = next(iter(short[name]))
+        # Only a class some class derives from can be a cast's base (a cast to System.String is a change of
+        # representation, one to a sealed class a downcast).
+        return struct in structs and struct in bases
+
+    def rewrite(m):
+        if not reference(m.group(2)):
+            return m.group(0)
+        return "zentu::gen::Upcast<%s%s>(" % (m.group(1) or "", m.group(2))
+
+    return drop_needless_upcasts(UPCAST_CAST.sub(rewrite, text))
+
+
+# Calls that take any reference as `const void*`: an upcast into them says nothing.
+ANY_REFERENCE_CALL = re.compile(r"\b(?:IsInst_\w+|Cast_\w+|(?:game::)?(?:Cast|As|IsInstance)<[\w:\s]+>)"
+                                r"\(zentu::gen::Upcast<[\w:\s]+>\(")
+
+
+def drop_needless_upcasts(text):
+    """`IsInst_X(zentu::gen::Upcast<Y>(e))` (and Cast_, Cast<>, As<>, IsInstance<>, whose argument is any
+    reference): `IsInst_X(e)`."""
+    while True:
+        for m in ANY_REFERENCE_CALL.finditer(text):
+            inner = text.index("zentu::gen::Upcast<", m.start())
+            open_paren = m.end() - 1
+            close = split_group(text, open_paren, "(", ")")
+            if close is None or split_group(text, inner - 1, "(", ")") != close + 1:
+                continue  # the upcast is not the call's whole argument
+            text = text[:inner] + text[open_paren + 1 : close - 1] + text[close:]
+            break
+        else:
+            return text
+
+
 MOVE_NEXT = re.compile(r"\nbool (\w+_MoveNext)\(\s*([\w:]+)\* (\w+), const (?:zentu::vm::)?ZentuMethod\*\)\n\{\n")
 DECLARATION = re.compile(r"(?:^|[;{}])\s*(?:const\s+)?[\w:<>]+[\s\*&]+(\w+)\s*(?:=|;|\{)", re.M)
 
@@ -496,6 +556,9 @@ def main():
                     help="run clang-format (the tree's .clang-format) over each file it changed")
     ap.add_argument("--iterators", action="store_true",
                     help="also rewrite MoveNext state switches of sequential steps with the ZENTU_ITERATOR macros")
+    ap.add_argument("--upcasts", action="store_true",
+                    help="also write reinterpret_casts to a class's struct as checked zentu::gen::Upcast (the build "
+                         "then lists the downcasts to write as Cast)")
     ap.add_argument("paths", nargs="+")
     a = ap.parse_args()
     table_path = a.table or os.path.join(a.build, DEFAULT_TABLE)
@@ -515,6 +578,8 @@ def main():
         new = shorten_types(drop_upcasts(convert(text, table), types, structs, members), types)
         if a.iterators:
             new = iterator_steps(new)
+        if a.upcasts:
+            new = checked_upcasts(new, types, structs)
         if new != text:
             changed += 1
             print(path)
