@@ -98,7 +98,7 @@ T* Component(VornaEngine::GameObject* holder)
 {
     constexpr int32_t type = zentu::gen::TypeIndexOf<T>::kType;
     auto* found =
-        reinterpret_cast<zentu::vm::ManagedObject*>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(type)));
+        zentu::gen::Upcast<zentu::vm::ManagedObject>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(type)));
     if (!Alive(found))
         return nullptr;
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(type)));
