@@ -271,7 +271,7 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
         if (!self->noticeAcknowledged)
             return zentu::gen::Yield(
                 it, 3,
-                reinterpret_cast<ManagedObject*>(
+                zentu::gen::Upcast<ManagedObject>(
                     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPauseBrieflyCoroutine))));
         SetShown(self->noticePanel, false);
         self->autoSuspended = false;

@@ -21,7 +21,7 @@ constexpr const char* kTimeUpText = "TIME UP";
 
 ManagedObject* ScreenComponent(GameObject* o, int32_t type)
 {
-    return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(o->GetComponent(TypeObjectOf(type)));
+    return o == nullptr ? nullptr : zentu::gen::Upcast<ManagedObject>(o->GetComponent(TypeObjectOf(type)));
 }
 void Place(GameObject* o, V3 at)
 {
@@ -47,7 +47,7 @@ void SetPanelAlpha(GameObject* o, float alpha)
 {
     ManagedObject* rect = ScreenComponent(o, zentu::gen::kType_Game_RectBase);
     if (rect != nullptr)
-        reinterpret_cast<Game::RectBase*>(rect)->set_alpha(alpha);
+        game::Cast<Game::RectBase>(rect)->set_alpha(alpha);
 }
 // Outside the timed and versus modes the HUD's centre captions (the clock's group) follow the second of their
 // anchors, the story battles' (content/battle/scene.txt), in place of the first: on a screen narrower than
@@ -65,7 +65,7 @@ void UseStoryCaptionAnchor(Screen* self)
     if (anchors == nullptr || anchors->length < 2)
         return;
     auto anchorAt = [&](uint64_t i)
-    { return reinterpret_cast<VornaEngine::Behaviour*>(ElementsOf<VornaEngine::Component*>(anchors)[i]); };
+    { return game::Cast<VornaEngine::Behaviour>(ElementsOf<VornaEngine::Component*>(anchors)[i]); };
     anchorAt(0)->set_enabled(false);
     anchorAt(1)->set_enabled(true);
 }
@@ -177,9 +177,10 @@ GameObject* PlaceStageBackdrop(GameObject* holder, ManagedString* scenery)
         return nullptr;
     ManagedString* path = Concat({Text(roles::kStageBackdropPrefab), scenery == nullptr ? Text("") : scenery});
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(path);
-    GameObject* backdrop = prefab == nullptr ? nullptr
-                                             : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                                   Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    GameObject* backdrop =
+        prefab == nullptr
+            ? nullptr
+            : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
     if (backdrop == nullptr)
         return nullptr;
     Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(backdrop->transform(), holder->transform(),
@@ -282,7 +283,7 @@ void Game_BattleScreenController_Awake(Game::BattleScreenController* self, const
         VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kPlayerPrefab));
         if (prefab != nullptr)
             self->playerObject = IsInst_VornaEngine_GameObject(
-                reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+                zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
     }
     if (self->player == nullptr)
         self->player = self->playerObject;
@@ -416,9 +417,10 @@ void Game_BattleScreenController_RefreshOptionalOverlay(Game::BattleScreenContro
 void Game_BattleScreenController_ShowOptionalOverlay(Game::BattleScreenController* self, const ZentuMethod*)
 {
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kOverlayPrefab));
-    self->optionalOverlay = prefab == nullptr ? nullptr
-                                              : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                                    Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    self->optionalOverlay =
+        prefab == nullptr
+            ? nullptr
+            : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
     Place(FindChild(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
 }
 
@@ -673,7 +675,7 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
         if (StageDialogueLines() > 0)
             return zentu::gen::Yield(
                 it, 1,
-                reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
+                zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
                     it->m_This, Text(roles::kStageDialogueCoroutine))));
         [[fallthrough]];
     case 1:
@@ -728,7 +730,7 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
             self->timedModeHero->Speak(Game::GameState::TimedHeroIntroLine(), 2.0f);
         return zentu::gen::Yield(
             it, 3,
-            reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
+            zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
                 self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
     }
     case 3:

@@ -200,14 +200,14 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(
             return zentu::gen::Yield(it, 4, Wait(0.2f));
         {
             auto* clone = IsInst_VornaEngine_GameObject(
-                AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(
+                AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(
                     Call_VornaEngine_Resources_Load_String(Text(roles::kLevelUpEffectPrefab))))));
             self->levelUpEffect = zentu::gen::NotNull(clone);
             VornaEngine::Transform* t = clone->transform();
             t->set_parent(self->resultPanel->transform());
             t->set_localPosition(V3{0.0f, 55.0f, 0.0f});
             t->set_localScale(V3{2.0f, 2.0f, 0.0f});
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(clone),
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(zentu::gen::Upcast<VornaEngine::Object>(clone),
                                                                       4.0f);
         }
         return zentu::gen::Yield(it, 5, Wait(1.5f));

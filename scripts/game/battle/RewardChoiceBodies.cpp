@@ -72,13 +72,13 @@ int32_t LevelUpsOf(int64_t start, int64_t gained, int32_t level)
 
 ManagedObject* Entry(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
-    auto* inner = reinterpret_cast<System::Collections::ArrayList*>(lists->get_Item(list));
+    auto* inner = game::Cast<System::Collections::ArrayList>(lists->get_Item(list));
     return inner->get_Item(i);
 }
 ManagedString* EntryText(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
     ManagedObject* o = Entry(lists, list, i);
-    return o == nullptr ? Text("") : reinterpret_cast<System::Object*>(o)->ToString();
+    return o == nullptr ? Text("") : zentu::gen::Upcast<System::Object>(o)->ToString();
 }
 int32_t EntryInt(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {

@@ -40,7 +40,7 @@ constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(o)->GetComponent(TypeObjectOf(type)));
+    return zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(o)->GetComponent(TypeObjectOf(type)));
 }
 GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
 GameObject* AsGameObject(VornaEngine::Object* o) { return IsInst_VornaEngine_GameObject(o); }
@@ -59,7 +59,7 @@ GameObject* Spawn(ManagedString* path)
 void SetAlpha(ManagedObject* rect, float alpha)
 {
     if (rect != nullptr)
-        reinterpret_cast<Game::RectBase*>(rect)->set_alpha(alpha);
+        game::Cast<Game::RectBase>(rect)->set_alpha(alpha);
 }
 void FadeTo(GameObject* o, float seconds, float alpha)
 {
@@ -239,7 +239,7 @@ ManagedString* Shown(const char* prefix, int32_t n, const char* suffix)
 GameObject* ResultBannerObject(Director* self)
 {
     if (self->resultPanel != nullptr)
-        return reinterpret_cast<VornaEngine::Component*>(self->resultPanel)->gameObject();
+        return game::Cast<VornaEngine::Component>(self->resultPanel)->gameObject();
     return HudChild(self, roles::kResultBannerChild);
 }
 void ShowResultBanner(Director* self, bool boss)
@@ -1173,9 +1173,8 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
             (std::string(kEndingKeyPrefix) + std::to_string(self->endingLimit) + kEndingKeyMiddle + std::to_string(i))
                 .c_str());
     };
-    GameObject* panel = self->endingPanel == nullptr
-                            ? nullptr
-                            : reinterpret_cast<VornaEngine::Component*>(self->endingPanel)->gameObject();
+    GameObject* panel =
+        self->endingPanel == nullptr ? nullptr : game::Cast<VornaEngine::Component>(self->endingPanel)->gameObject();
     switch (it->m_State)
     {
     case 0:

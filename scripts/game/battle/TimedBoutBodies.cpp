@@ -99,7 +99,7 @@ bool BoutEndStep(Iterator* it, bool heroWon)
             auto* label = ComponentIfAny<Game::UILabel>(title);
             SetLabelIfAny(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
             if (label != nullptr)
-                reinterpret_cast<Game::RectBase*>(label)->set_alpha(0.0f);
+                zentu::gen::Upcast<Game::RectBase>(label)->set_alpha(0.0f);
             title->SetActive(true);
             TransformOf(title)->set_localScale(V3{1.5f, 1.5f, 0.0f});
             Fade(title, 0.3f, 1.0f);
@@ -222,7 +222,7 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
             TransformOf(portrait)->set_parent(TransformOf(panel));
             auto* portraitPanel = zentu::gen::NotNull(ComponentIfAny<Game::Panel>(portrait));
             portraitPanel->set_depth(kPortraitDepth);
-            reinterpret_cast<Game::RectBase*>(portraitPanel)->set_alpha(0.0f);
+            zentu::gen::Upcast<Game::RectBase>(portraitPanel)->set_alpha(0.0f);
         }
         SetLocalPosition(left, V3{-107.5f, 73.0f, 0.0f});
         SetLocalPosition(right, V3{1181.0f, 73.0f, 0.0f});
