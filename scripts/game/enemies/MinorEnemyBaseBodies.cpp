@@ -88,12 +88,12 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
 
     GameObject* body = EnemyRequiredChild(own, roles::kBodySpriteChild);
     self->animator = zentu::gen::NotNull(Component<VornaEngine::Animator>(body));
-    self->mirror = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game::SpriteRigController>(body)));
+    self->mirror = zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(Component<Game::SpriteRigController>(body)));
 
     GameObject* battle = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
     self->battleScreen = zentu::gen::NotNull(Component<Game::BattleScreenController>(battle));
     self->stageDirector = zentu::gen::NotNull(Component<Game::StageDirector>(battle));
-    self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(self->battleScreen->hero));
+    self->hero = zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(self->battleScreen->hero));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
@@ -121,7 +121,7 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     self->attackTagA = record.text18;
     self->attackTagB = record.text19;
 
-    self->bodyRenderers = reinterpret_cast<VornaEngine::Component*>(self->mirror)
+    self->bodyRenderers = game::Cast<VornaEngine::Component>(self->mirror)
                               ->gameObject()
                               ->GetComponentsInternal(TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true,
                                                       true, true, false);
@@ -145,7 +145,7 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
     {
         GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
-        reinterpret_cast<VornaEngine::Object*>(part)->set_name(
+        zentu::gen::Upcast<VornaEngine::Object>(part)->set_name(
             Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
         part->set_tag(Text(roles::kAttackTag));
         part->set_layer(kMinorBodyPartLayer);
@@ -260,7 +260,7 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(
             return zentu::gen::Finish(it);
         VornaEngine::Collider* other = zentu::gen::NotNull(it->other);
         GameObject* hitter = other->gameObject();
-        ManagedString* name = reinterpret_cast<VornaEngine::Object*>(hitter)->name();
+        ManagedString* name = zentu::gen::Upcast<VornaEngine::Object>(hitter)->name();
         if (EnemyNameIs(name, roles::kStunHit) && self->isStunned)
             return zentu::gen::Finish(it);
         self->RecordHitPoint(other);
@@ -370,7 +370,7 @@ void Game_MinorEnemyBase_ShowDamageAtHitPoint(Minor* self, const ZentuMethod*) {
 void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaEngine::Collider* other,
                                                              const ZentuMethod*)
 {
-    ManagedString* name = reinterpret_cast<VornaEngine::Object*>(other->gameObject())->name();
+    ManagedString* name = zentu::gen::Upcast<VornaEngine::Object>(other->gameObject())->name();
     if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) &&
         !EnemyNameHas(name, roles::kSecondSkillFragment))
         return;
@@ -517,8 +517,8 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     {
         zentu::gen::NotNull(self->battleScreen)->goldEarned += self->coinReward;
         GameObject* coins = EnemyRequiredChild(self->selfObject, roles::kCoinDropChild);
-        self->dropObject = Cast<GameObject>(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(coins))));
+        self->dropObject = Cast<GameObject>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(coins)));
         EnemyPlaceCoinDrop(zentu::gen::NotNull(self->dropObject), self->selfObject);
     }
     else if (roll >= 2)
