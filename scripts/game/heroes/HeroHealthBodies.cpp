@@ -135,7 +135,7 @@ HeroIntake RunIntake(Health* self, VornaEngine::Collider* other)
 
 ManagedObject* BoxInt64(int64_t value)
 {
-    return reinterpret_cast<ManagedObject*>(
+    return zentu::gen::Upcast<ManagedObject>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &value));
 }
 

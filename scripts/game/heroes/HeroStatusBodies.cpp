@@ -61,8 +61,8 @@ VornaEngine::Behaviour* Joystick(Health* self)
     Transform* parent = TransformOf(knob)->parent();
     if (!game::Alive(parent))
         return nullptr;
-    return IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(
-        parent->GetComponent(TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
+    return IsInst_VornaEngine_Behaviour(
+        parent->GetComponent(TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase)));
 }
 
 // The tint of a status coroutine's first step: the effect child shown, the figure and its outline coloured.
@@ -218,8 +218,8 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShow
     if (!game::Alive(self->freezeEffect))
     {
         VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
-        self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+        self->freezeEffect = IsInst_VornaEngine_GameObject(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab)));
         GameObject* anchor = ChildAt(self->bodyObject, roles::kFreezeAnchorChild);
         auto* follow = Component<Game::FollowTargetXY>(self->freezeEffect);
         zentu::gen::NotNull(follow)->target = TransformOf(anchor);

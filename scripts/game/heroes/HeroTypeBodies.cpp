@@ -53,7 +53,7 @@ void FlyFromBody(TypeB* self, GameObject* shot, float distance)
 // One pooled shot in slot i: from the body, flying 15 units the way the input faces.
 GameObject* PlaceShot(TypeB* self, int32_t i)
 {
-    GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(ShotPool(self)->Take()));
+    GameObject* shot = IsInst_VornaEngine_GameObject(ShotPool(self)->Take());
     At<GameObject*>(self->shotSlots, i) = shot;
     PlaceAtBody(self, shot, V3{0.7f, 0.7f, 1.0f});
     FlyFromBody(self, shot, 15.0f);
@@ -69,7 +69,7 @@ void ReturnShot(TypeB* self, int32_t i)
     ShotPool(self)->Return(shot);
     ManagedObject* tween = HeroComponent(shot, zentu::gen::kType_Game_TweenDriver);
     if (tween != nullptr)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(tween));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(game::Cast<VornaEngine::Object>(tween));
     At<GameObject*>(self->shotSlots, i) = nullptr;
 }
 
@@ -524,12 +524,12 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
             return zentu::gen::Finish(it);
         // The scene data may give the prefab; a hero added by the battle's set-up loads it by its path.
         if (self->chargedShotPrefab == nullptr)
-            self->chargedShotPrefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab))));
-        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+            self->chargedShotPrefab =
+                IsInst_VornaEngine_GameObject(Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab)));
+        GameObject* shot = IsInst_VornaEngine_GameObject(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
                 zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f},
-                VornaEngine::Quaternion::identity())));
+                VornaEngine::Quaternion::identity()));
         ChildAt(shot, roles::kHitboxChild)->set_name(Text(roles::kChargedShotHit));
         PlaceAtBody(self, shot, V3{1.0f, 1.0f, 1.0f});
         SetShown(ChildAt(shot, roles::kChargedShotTrailChild), true);
@@ -564,7 +564,7 @@ bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldSh
         self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
         if (self->heldShotSlot < 0)
             return zentu::gen::Yield(it, 9, nullptr);
-        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(ShotPool(self)->Take()));
+        GameObject* shot = IsInst_VornaEngine_GameObject(ShotPool(self)->Take());
         At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
         TransformOf(shot)->set_parent(it->anchor);
         SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));

@@ -182,7 +182,7 @@ void Game_PlayerAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
     self->playerPos = self->playerTransform->localPosition();
     for (int32_t k = 0; k < count; ++k)
     {
-        auto* candidate = reinterpret_cast<GameObject*>(self->candidates->get_Item(k));
+        auto* candidate = game::Cast<GameObject>(self->candidates->get_Item(k));
         float& distance = At<float>(self->distances, k);
         distance = LocalX(candidate) - self->playerPos.x;
         if (std::fabs(distance) < std::fabs(self->dx))

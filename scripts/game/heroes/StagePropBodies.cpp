@@ -64,7 +64,7 @@ VornaEngine::Material* OwnMaterial(void* component)
     auto* renderer = Component<VornaEngine::Renderer>(static_cast<VornaEngine::Component*>(component));
     return renderer->material();
 }
-ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
+ManagedObject* TextObject(const char* text) { return zentu::gen::Upcast<ManagedObject>(Text(text)); }
 float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
 
 } // namespace
@@ -415,7 +415,7 @@ void Game_Spinner_Awake(Game::Spinner* self, const ZentuMethod*) { self->speed =
 void Game_Spinner_Start(Game::Spinner* self, const ZentuMethod*)
 {
     ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
-    At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(self->axisKey);
+    At<ManagedObject*>(pairs, 0) = zentu::gen::Upcast<ManagedObject>(self->axisKey);
     At<ManagedObject*>(pairs, 1) = BoxFloat(-360.0f);
     At<ManagedObject*>(pairs, 2) = TextObject(roles::kTweenLocalKey);
     At<ManagedObject*>(pairs, 3) = BoxBool(true);
