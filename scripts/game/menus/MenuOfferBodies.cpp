@@ -176,7 +176,7 @@ void OfferStartClaim(Hub* self, const char* coroutine, ManagedString* key, Syste
         return;
     self->offerClaimRunning = true;
     OfferSendLoading(self, true);
-    auto* behaviour = reinterpret_cast<VornaEngine::MonoBehaviour*>(self);
+    auto* behaviour = zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self);
     if (key == nullptr)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(behaviour, Text(coroutine));
     else

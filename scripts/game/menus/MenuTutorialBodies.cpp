@@ -55,7 +55,7 @@ void TutorialPlace(Tutorial* self, Transform* button, bool shown)
 }
 void TutorialCollider(Transform* button, bool enabled)
 {
-    GameObject* holder = reinterpret_cast<VornaEngine::Component*>(zentu::gen::NotNull(button))->gameObject();
+    GameObject* holder = zentu::gen::Upcast<VornaEngine::Component>(zentu::gen::NotNull(button))->gameObject();
     auto* collider = Component<VornaEngine::Collider>(holder);
     collider->set_enabled(enabled);
 }

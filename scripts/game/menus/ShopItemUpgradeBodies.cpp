@@ -37,7 +37,7 @@ ShopMaterialHeld ShopUpgradeHeldMaterial(int32_t material, int32_t need)
 {
     System::Collections::Hashtable* rows = zentu::gen::NotNull(Game::GameState::GetCachedTableKind9());
     ShopMaterialHeld held;
-    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(rows->GetEnumerator());
+    auto* entries = zentu::gen::Upcast<zentu::vm::ManagedObject>(rows->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
         Game::TableRecord* row = zentu::gen::NotNull(

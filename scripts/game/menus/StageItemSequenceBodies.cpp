@@ -179,7 +179,7 @@ void Game_MenuMessageLog_PrepareItemCapRaise_System_Collections_ArrayList(Game::
     for (int32_t i = 0; i < values_->Count(); ++i)
     {
         zentu::vm::ManagedObject* value = values_->get_Item(i);
-        text += (i == 0 ? "" : ",") + Utf8(reinterpret_cast<System::Object*>(zentu::gen::NotNull(value))->ToString());
+        text += (i == 0 ? "" : ",") + Utf8(zentu::gen::Upcast<System::Object>(zentu::gen::NotNull(value))->ToString());
     }
     self->received->Add(AsObject(Text(text)));
 }

@@ -45,7 +45,7 @@ constexpr const char* kKeyTime = game::roles::kTweenTimeKey;
 
 using StoryScreen = Game::StoryDialogScreen;
 
-ManagedObject* Key(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
+ManagedObject* Key(const char* text) { return zentu::gen::Upcast<ManagedObject>(Text(text)); }
 
 void Slide(GameObject* target, const char* axisKey, float to, float seconds)
 {
@@ -110,12 +110,12 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
 
     // The prefab is used only when it is a game object.
     ManagedObject* prefab =
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(kCharacterPrefab)));
+        zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Resources_Load_String(Text(kCharacterPrefab)));
     if (prefab != nullptr &&
         zentu::vm::ZentuObjectIsInstanceOf(
             prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
         self->character = IsInst_VornaEngine_GameObject(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(prefab)));
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(game::Cast<VornaEngine::Object>(prefab)));
     self->characterAnimator = Component<VornaEngine::Animator>(ChildAt(self->character, kBodyName));
 
     SetShown(self->speakerObject, true);

@@ -173,7 +173,7 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
     const System::DateTime start =
         Game::GameState::ModeSlot() == 1 ? Game::RegenTimer::StartMode1() : Game::RegenTimer::StartMode0();
     VornaEngine::Debug::Log(
-        reinterpret_cast<ManagedObject*>(Concat({Text(kRegenLogPrefix), Game::GameState::DateToText(start)})));
+        zentu::gen::Upcast<ManagedObject>(Concat({Text(kRegenLogPrefix), Game::GameState::DateToText(start)})));
 }
 
 // States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
@@ -274,7 +274,7 @@ void StartOfferWall()
 {
     auto* offerWall = zentu::gen::NotNull(FindObject(kTitleOfferWallObject))
                           ->GetComponent(TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
-    reinterpret_cast<VornaEngine::Behaviour*>(offerWall)->set_enabled(true);
+    game::Cast<VornaEngine::Behaviour>(offerWall)->set_enabled(true);
 }
 } // namespace
 
