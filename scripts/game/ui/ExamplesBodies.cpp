@@ -321,13 +321,13 @@ bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3
         return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WWW_String(owner->url)));
     case 1:
     {
-        auto* request = reinterpret_cast<VornaEngine::WWW*>(self->m_Current);
+        auto* request = game::Cast<VornaEngine::WWW>(self->m_Current);
         owner->downloaded = request->texture();
         if (Alive(owner->downloaded))
         {
             auto* widget = Component<Game::TextureWidget>(GameObjectOf(owner));
             if (widget != nullptr)
-                widget->set_mainTexture(reinterpret_cast<Texture*>(owner->downloaded));
+                widget->set_mainTexture(zentu::gen::Upcast<Texture>(owner->downloaded));
         }
         Call_VornaEngine_WWW_Dispose(request);
         return zentu::gen::Finish(self);
@@ -380,7 +380,7 @@ void Game_PlayIdleAnimations_ctor(Game::PlayIdleAnimations* self, const ZentuMet
 void Game_PlayIdleAnimations_Start(Game::PlayIdleAnimations* self, const ZentuMethod*)
 {
     auto* found = self->GetComponentInChildren(TypeObject(zentu::gen::kType_VornaEngine_Animation));
-    self->animation = Alive(found) ? reinterpret_cast<VornaEngine::Animation*>(found) : nullptr;
+    self->animation = Alive(found) ? game::Cast<VornaEngine::Animation>(found) : nullptr;
     if (self->animation == nullptr)
     {
         LogWarning(Join(Game::MivuTools::HierarchyPath(GameObjectOf(self)), UI_TEXT(PlayIdleAnimations_NoAnimation)));
