@@ -64,12 +64,12 @@ zentu::vm::ManagedArray* LabelArray(uint32_t count)
 // The toolkit's label on the object (NullReferenceException when it has none).
 Game::UILabel* OnlineMenuLabelOn(VornaEngine::GameObject* holder)
 {
-    auto* component =
-        reinterpret_cast<zentu::vm::ManagedObject*>(holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    auto* component = zentu::gen::Upcast<zentu::vm::ManagedObject>(
+        holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
     auto* label = component == nullptr ? nullptr
                                        : zentu::vm::ZentuObjectIsInstanceOf(
                                              component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
-    return zentu::gen::NotNull(reinterpret_cast<Game::UILabel*>(label));
+    return zentu::gen::NotNull(game::Cast<Game::UILabel>(label));
 }
 
 // The two share-result handlers of this component, as the bridge's events hold them (equal delegates
@@ -267,7 +267,7 @@ void Game_OnlineMenuController_ctor(Controller* self, const ZentuMethod*)
 
 void Game_OnlineMenuController_AttachPlatformHooks(Controller* self, const ZentuMethod*)
 {
-    VornaEngine::Object::DontDestroyOnLoad(reinterpret_cast<VornaEngine::Object*>(self));
+    VornaEngine::Object::DontDestroyOnLoad(zentu::gen::Upcast<VornaEngine::Object>(self));
 }
 
 void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMethod*)

@@ -51,7 +51,7 @@ ManagedString* RecordRank(ManagedString* reply)
         if (record == nullptr || !record->IsObject() || !record->ContainsKey(Text(kRecordRankKey)))
             return nullptr;
         Json* rank = Call_LitJson_JsonData_get_Item_String(record, Text(kRecordRankKey));
-        return rank == nullptr ? nullptr : reinterpret_cast<System::Object*>(rank)->ToString();
+        return rank == nullptr ? nullptr : zentu::gen::Upcast<System::Object>(rank)->ToString();
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
@@ -319,7 +319,7 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
         widget->set_height(460);
         widget->set_width(width);
         Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(
-            widget, reinterpret_cast<VornaEngine::Texture*>(owner->shareImage));
+            widget, zentu::gen::Upcast<VornaEngine::Texture>(owner->shareImage));
         return zentu::gen::Yield(self, 2, nullptr);
     }
     default:
