@@ -145,6 +145,89 @@ ListFetch WaitForListFetch(Controller* owner, Game::PendingRequest* pending)
     return ListFetch::TimedOut;
 }
 
+// What the top list's and the gallery's requests differ in: the key of the list, the time-out, the log
+// prefixes, the routine that shows the reply and whether the request waits for it, whether a reply over the
+// size limit is given up, and what an error hides.
+struct ListRequest
+{
+    ManagedString* Controller::*key;
+    float timeout;
+    const char* errorPrefix;
+    const char* replyPrefix;
+    const char* showRoutine;
+    bool waitsForShow;
+    bool sizeLimited;
+    void (*hideOnError)(Controller* owner);
+};
+const ListRequest kTopListRequest{&Controller::currentPairFirst,
+                                  4.0f,
+                                  kTopListErrorPrefix,
+                                  kTopListReplyPrefix,
+                                  kShowTopListRoutine,
+                                  false,
+                                  false,
+                                  [](Controller* owner) { SetShown(owner->listPanel, false); }};
+const ListRequest kGalleryRequest{&Controller::currentPairSecond,
+                                  6.0f,
+                                  kGalleryErrorPrefix,
+                                  kGalleryReplyPrefix,
+                                  kShowGalleryRoutine,
+                                  true,
+                                  true,
+                                  [](Controller* owner)
+                                  {
+                                      SetShown(owner->listFrame, false);
+                                      SetShown(owner->busyPanel, false);
+                                  }};
+
+// Whether an ended fetch failed (an error, or for a size-limited list a reply given up for its size): the
+// error logged and the request's panels hidden.
+bool ListFetchFailed(Controller* owner, Game::PendingRequest* pending, const ListRequest& list)
+{
+    const bool tooLarge = list.sizeLimited && pending->tooLarge;
+    ManagedString* error = tooLarge ? nullptr : pending->request->error();
+    if (!tooLarge && error == nullptr)
+        return false;
+    if (error != nullptr)
+        Log(list.errorPrefix, error);
+    list.hideOnError(owner);
+    return true;
+}
+
+// The reply logged and its showing routine started.
+VornaEngine::Coroutine* ShowListReply(Controller* owner, Game::PendingRequest* pending, const ListRequest& list)
+{
+    ManagedString* reply = pending->request->text();
+    Log(list.replyPrefix, reply);
+    return StartCoroutineNamed(owner, list.showRoutine, AsObject(reply));
+}
+
+// A list request (the top list's or the gallery's): the fetch started, a frame at a time until it ends; a
+// time-out ends it, an error or a reply given up waits a frame; a reply starts its showing routine (waited
+// for where the request says so) and waits a frame.
+template <typename Iterator>
+bool RunListRequest(Iterator* self, const ListRequest& list)
+{
+    Controller* owner = self->m_This;
+    Game::PendingRequest* pending = self->pending;
+    ListFetch fetch = ListFetch::Running;
+    ZENTU_ITERATOR(self);
+    StartListFetch(owner, pending, list.key, list.timeout);
+    while ((fetch = WaitForListFetch(owner, pending)) == ListFetch::Running)
+        ZENTU_YIELD(nullptr);
+    if (fetch == ListFetch::TimedOut)
+        ZENTU_YIELD_BREAK();
+    if (!ListFetchFailed(owner, pending, list))
+    {
+        if (list.waitsForShow)
+            ZENTU_YIELD(ShowListReply(owner, pending, list));
+        else
+            ShowListReply(owner, pending, list);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
+}
+
 // The progress of showing a list reply (an absent reply reads as an empty text).
 Game::ListProgress* ListProgressOf(ManagedString* reply)
 {
@@ -203,36 +286,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestTopList(Controller* s
 bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Controller* owner = self->m_This;
-    Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
-    {
-    case 0:
-        StartListFetch(owner, pending, &Controller::currentPairFirst, 4.0f);
-        [[fallthrough]];
-    case 1:
-    {
-        const ListFetch fetch = WaitForListFetch(owner, pending);
-        if (fetch == ListFetch::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (fetch == ListFetch::TimedOut)
-            return zentu::gen::Finish(self);
-        if (ManagedString* error = pending->request->error())
-        {
-            Log(kTopListErrorPrefix, error);
-            SetShown(owner->listPanel, false);
-        }
-        else
-        {
-            ManagedString* reply = pending->request->text();
-            Log(kTopListReplyPrefix, reply);
-            StartCoroutineNamed(owner, kShowTopListRoutine, AsObject(reply));
-        }
-        return zentu::gen::Yield(self, 2, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    return RunListRequest(self, kTopListRequest);
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controller* self, ManagedString* reply_,
@@ -319,38 +373,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestGallery(Controller* s
 bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Controller* owner = self->m_This;
-    Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
-    {
-    case 0:
-        StartListFetch(owner, pending, &Controller::currentPairSecond, 6.0f);
-        [[fallthrough]];
-    case 1:
-    {
-        const ListFetch fetch = WaitForListFetch(owner, pending);
-        if (fetch == ListFetch::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (fetch == ListFetch::TimedOut)
-            return zentu::gen::Finish(self);
-        ManagedString* error = pending->tooLarge ? nullptr : pending->request->error();
-        if (pending->tooLarge || error != nullptr)
-        {
-            if (error != nullptr)
-                Log(kGalleryErrorPrefix, error);
-            SetShown(owner->listFrame, false);
-            SetShown(owner->busyPanel, false);
-            return zentu::gen::Yield(self, 3, nullptr);
-        }
-        ManagedString* reply = pending->request->text();
-        Log(kGalleryReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShowGalleryRoutine, AsObject(reply)));
-    }
-    case 2:
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    return RunListRequest(self, kGalleryRequest);
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controller* self, ManagedString* reply_,
@@ -400,9 +423,9 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
         }
         const int32_t i = progress->index;
         Json* entry = ListPostEntryAt(progress->list, i);
-        auto* page = reinterpret_cast<GameObject*>(
+        auto* page = game::Cast<GameObject>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine::Object*>(zentu::gen::NotNull(owner->pageTemplate)),
+                zentu::gen::Upcast<VornaEngine::Object>(zentu::gen::NotNull(owner->pageTemplate)),
                 Vector3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity()));
         ElementsOf<GameObject*>(owner->pages)[i] = page;
         progress->page = page;
