@@ -37,7 +37,7 @@ T* ComponentOn(GameObject* holder, int32_t typeIndex)
     auto* found = zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(typeIndex)));
     if (found == nullptr)
         return nullptr;
-    return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(typeIndex)));
+    return zentu::gen::IsInstance<T>(found, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
 inline void StopByName(void* behaviour, const char* method)
 {
