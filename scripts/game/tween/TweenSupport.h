@@ -82,7 +82,7 @@ inline T* CastRef(ManagedObject* value, int32_t typeIndex)
 {
     if (value != nullptr && !zentu::gen::IsInstance<T>(value, ClassOf(typeIndex)))
         RaiseInvalidCast(value, typeIndex);
-    return reinterpret_cast<T*>(value);
+    return reinterpret_cast<T*>(value); // T may be the runtime's string or array struct
 }
 
 // The table by key text.
@@ -117,10 +117,7 @@ inline ManagedString* GetText(Table* args, ManagedString* key)
 // Texts.
 using game::SameText;
 inline ManagedString* Join(ManagedString* a, ManagedString* b) { return System::String::Concat(a, b); }
-inline ManagedString* Lower(ManagedString* text)
-{
-    return reinterpret_cast<System::String*>(text)->ToLowerInvariant();
-}
+inline ManagedString* Lower(ManagedString* text) { return reinterpret_cast<System::String*>(text)->ToLowerInvariant(); }
 inline ManagedString* Prefix(ManagedString* text, int32_t length)
 {
     return reinterpret_cast<System::String*>(text)->Substring(0, length);
