@@ -214,7 +214,7 @@ bool Game_EventDelegate_Equals_Object(EventDelegate* self, ManagedObject* obj_, 
         return !self->isValid();
     if (obj_->klass == tween::ClassOf(zentu::gen::kType_Game_EventDelegate_Handler))
     {
-        auto* h = reinterpret_cast<Handler*>(obj_);
+        auto* h = static_cast<Handler*>(obj_);
         if (SameDelegate(Chain(h), self->cachedHandler ? Chain(self->cachedHandler) : nullptr))
             return true;
         Behaviour* t = IsInst_VornaEngine_MonoBehaviour(Chain(h)->m_target);

@@ -200,9 +200,9 @@ void Game_Localize_Apply(LocalizeComponent* self, const ZentuMethod*)
     Label* label = Component<Label>(go);
     auto* sprite = Component<Game::AtlasSprite>(go);
     // Only the object's first widget counts, as the label or as the sprite.
-    if (reinterpret_cast<void*>(label) != reinterpret_cast<void*>(w))
+    if (label != w)
         label = nullptr;
-    if (reinterpret_cast<void*>(sprite) != reinterpret_cast<void*>(w))
+    if (sprite != w)
         sprite = nullptr;
     if (IsEmpty(self->shownLanguage) && IsEmpty(self->key) && label != nullptr)
         self->key = label->text();

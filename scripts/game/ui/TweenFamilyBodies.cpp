@@ -70,7 +70,7 @@ Rect* AlphaTarget(Game::TweenAlpha* self)
         if (self->cachedRect == nullptr)
         {
             auto* below = GameObjectOf(self)->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_RectBase));
-            self->cachedRect = Alive(below) ? reinterpret_cast<Rect*>(below) : nullptr;
+            self->cachedRect = Alive(below) ? Cast<Rect>(below) : nullptr;
         }
     }
     return zentu::gen::NotNull(self->cachedRect);

@@ -216,7 +216,7 @@ template <typename T>
 inline T* ComponentOf(GameObject* g, int32_t typeIndex)
 {
     auto* found = g->GetComponent(TypeObject(typeIndex));
-    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+    return Alive(found) ? game::Cast<T>(found) : nullptr;
 }
 
 using tween::Join;
@@ -344,8 +344,8 @@ inline zentu::vm::ManagedClass* PanelClass()
     Rect* parent = w->parentResolved ? w->cachedParent : w->parentRect();
     if (!Alive(parent))
         return w->colorField.a;
-    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
-        if (const Panel* p = game::Cast<Panel>(parent); p->alphaFrame == frame)
+    if (parent->klass == PanelClass())
+        if (const auto* p = static_cast<const Panel*>(parent); p->alphaFrame == frame)
             return p->effectiveAlpha * w->colorField.a;
     return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * w->colorField.a;
 }
@@ -355,8 +355,8 @@ inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
     if (w->parentResolved)
         if (const Rect* parent = w->cachedParent;
             parent != nullptr && static_cast<const VornaEngine::Object*>(parent)->cachedNativeObject != 0 &&
-            *reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
-            if (const Panel* p = game::Cast<Panel>(parent); p->alphaFrame == frame)
+            parent->klass == PanelClass())
+            if (const auto* p = static_cast<const Panel*>(parent); p->alphaFrame == frame)
                 return p->effectiveAlpha * w->colorField.a;
     return WidgetCumulativeAlphaAsked(w, frame);
 }
