@@ -439,7 +439,7 @@ def drop_needless_upcasts(text):
             return text
 
 
-MOVE_NEXT = re.compile(r"\nbool (\w+_MoveNext)\(\s*([\w:]+)\* (\w+), const (?:zentu::vm::)?ZentuMethod\*\)\n\{\n")
+MOVE_NEXT = re.compile(r"\nbool (\w+_MoveNext)\(\s*([\w:]+)\* (\w+),\s*const (?:zentu::vm::)?ZentuMethod\*\)\n\{\n")
 DECLARATION = re.compile(r"(?:^|[;{}])\s*(?:const\s+)?[\w:<>]+[\s\*&]+(\w+)\s*(?:=|;|\{)", re.M)
 
 
