@@ -532,9 +532,7 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
                                                              const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         const bool last = self->waveNo == self->waveCount;
         const bool eventMode = Game::GameState::FlagB();
@@ -568,16 +566,15 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
                 paths, AsObject(id == 0 || path == nullptr ? Text(kEmptySlotText) : path));
         }
         self->slotCount = Call_System_Collections_ArrayList_get_Count(paths);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(0.5f));
     {
         if (self->waveNo == 1)
         {
             Game::HeroBase* hero = Component<Game::HeroBase>(GameObjectOf(self));
             if (hero != nullptr)
                 hero->rightBound = self->rightBound;
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
         if (auto* rig = Component<Game::BattleCameraRig>(self->battleScreen->gameObject()))
@@ -596,11 +593,8 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
             }
         }
         PlayEffect(roles::kGateSound);
-        return zentu::gen::Finish(it);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_t* it,
@@ -689,29 +683,22 @@ bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3
 bool Game_StageDirector_U3CHideGateU3Ec_Iterator_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        if (it->m_This->gate != nullptr)
-            SetShown(it->m_This->gate, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(2.0f));
+    if (it->m_This->gate != nullptr)
+        SetShown(it->m_This->gate, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_U3CBossWarningU3Ec_Iterator_t* it,
                                                              const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (!self->bossIntroPending)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         self->bossIntroPending = false;
         ShowIf(self->warningObject, true);
         Game::BattleScreenController* screen = self->battleScreen;
@@ -722,14 +709,11 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_
         if (camera != nullptr)
             camera->set_orthographicSize(5.0f);
         PlayEffect(roles::kBossWarningSound);
-        return zentu::gen::Yield(it, 1, Wait(2.5f));
     }
-    case 1:
-        ShowIf(self->warningObject, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(2.5f));
+    ShowIf(self->warningObject, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 counts the kill; 1 waits the delay; 2 (after the delay) deactivates; 3 also starts the boss
@@ -1014,31 +998,23 @@ bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector
                                                               const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (self->battleScreen != nullptr)
     {
-    case 0:
-        if (self->battleScreen != nullptr)
-        {
-            self->battleScreen->HideControls();
-            self->battleScreen->StopCountdown();
-        }
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        ShowResultBanner(self, false);
-        return zentu::gen::Yield(it, 2, Wait(2.0f));
-    case 2:
-        FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
-        return zentu::gen::Yield(it, 3, Wait(1.0f));
-    case 3:
-        ShowIf(ResultBannerObject(self), false);
-        // The won event ends on its reward panel (the gems to claim, then the exit panel's ways out); the
-        // story's result panel, which only the story's result sequence fills, would stand empty with no way on.
-        if (self->battleScreen != nullptr)
-            self->battleScreen->ShowRewardOffer(true);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        self->battleScreen->HideControls();
+        self->battleScreen->StopCountdown();
     }
+    ZENTU_YIELD(Wait(1.0f));
+    ShowResultBanner(self, false);
+    ZENTU_YIELD(Wait(2.0f));
+    FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    ShowIf(ResultBannerObject(self), false);
+    // The won event ends on its reward panel (the gems to claim, then the exit panel's ways out); the
+    // story's result panel, which only the story's result sequence fills, would stand empty with no way on.
+    if (self->battleScreen != nullptr)
+        self->battleScreen->ShowRewardOffer(true);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_t* it,
@@ -1097,12 +1073,10 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
                                                               const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (BattleFinished(self))
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
         self->spawnHalted = true;
         SetAllSwitches(self, false);
@@ -1124,9 +1098,8 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             VornaEngine::PlayerPrefs::SetString(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
         Game::GameState::set_ModeValueB(self->round);
         Game::EnemyLevelState::SetLevelFromModeValue();
-        return zentu::gen::Yield(it, 1, Wait(1.6f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(1.6f));
     {
         HideBanner(self);
         ManagedString* reward = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kRoundRewardKey),
@@ -1144,23 +1117,18 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             if (self->roundCapped)
                 VornaEngine::PlayerPrefs::SetString(Text(roles::kRoundRewardKey), Text(kRoundRewardCapped));
         }
-        return zentu::gen::Yield(it, 2, Wait(1.6f));
     }
-    case 2:
-        ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
-        if (self->roundLabel != nullptr)
-            self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
-        StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
-        return zentu::gen::Yield(it, 3, Wait(1.0f));
-    case 3:
-        self->roundKills = 0;
-        self->spawnHalted = false;
-        SetAllSwitches(self, true);
-        HideBanner(self);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(1.6f));
+    ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
+    if (self->roundLabel != nullptr)
+        self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+    StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
+    ZENTU_YIELD(Wait(1.0f));
+    self->roundKills = 0;
+    self->spawnHalted = false;
+    SetAllSwitches(self, true);
+    HideBanner(self);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_t* it,
