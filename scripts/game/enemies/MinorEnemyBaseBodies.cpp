@@ -426,64 +426,46 @@ bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_
                                                             const ZentuMethod*)
 {
     Minor* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        MinorStopTweens(self);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        MinorPlay(self, roles::kIdleParameter);
-        self->StopExtraAttacks();
-        self->hpBarObject->SetActive(false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    MinorStopTweens(self);
+    ZENTU_YIELD(Wait(0.5f));
+    MinorPlay(self, roles::kIdleParameter);
+    self->StopExtraAttacks();
+    self->hpBarObject->SetActive(false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     Minor* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.1f));
-    case 1:
-        EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::white());
-        return zentu::gen::Yield(it, 2, Wait(0.12f));
-    case 2:
-        EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::black());
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.1f));
+    EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::white());
+    ZENTU_YIELD(Wait(0.12f));
+    EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::black());
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     Minor* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        MinorPlay(self, roles::kNoParameter);
-        MinorPlayState(self, roles::kEnemyKnockDownState);
-        return zentu::gen::Yield(it, 1, Wait(self->heavyRecoverTime));
-    case 1:
-        EnemyWakeBody(self);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        if (self->isDead)
-            return zentu::gen::Finish(it);
-        MinorPlay(self, roles::kGetUpParameter);
-        return zentu::gen::Yield(it, 3, Wait(0.1f));
-    case 3:
-        self->isHitStunned = false;
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    MinorPlay(self, roles::kNoParameter);
+    MinorPlayState(self, roles::kEnemyKnockDownState);
+    ZENTU_YIELD(Wait(self->heavyRecoverTime));
+    EnemyWakeBody(self);
+    ZENTU_YIELD(Wait(1.0f));
+    if (self->isDead)
+        ZENTU_YIELD_BREAK();
+    MinorPlay(self, roles::kGetUpParameter);
+    ZENTU_YIELD(Wait(0.1f));
+    self->isHitStunned = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator_t* it,
