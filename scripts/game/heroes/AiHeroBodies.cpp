@@ -512,82 +512,62 @@ bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFo
                                                             const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        StrikeFade(self, roles::kHeroAttack1State, 0.01f);
-        PlaySound(roles::kStrikeSwingSound);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 2.0f), 0.25f);
-        return zentu::gen::Yield(it, 1, Wait(0.15f));
-    case 1:
-        Effect(self, 1);
-        return zentu::gen::Yield(it, 2, Wait(0.23f));
-    case 2:
-        self->followUpQueued = false;
-        if (self->comboReady)
-            StrikeFade(self, roles::kHeroSkillState, 0.1f);
-        else if (self->attackStep2Queued)
-            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
-        else
-            self->ReturnToIdle();
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    StrikeFade(self, roles::kHeroAttack1State, 0.01f);
+    PlaySound(roles::kStrikeSwingSound);
+    if (!self->blockedByBound)
+        Lunge(self, ByInput(self, 2.0f), 0.25f);
+    ZENTU_YIELD(Wait(0.15f));
+    Effect(self, 1);
+    ZENTU_YIELD(Wait(0.23f));
+    self->followUpQueued = false;
+    if (self->comboReady)
+        StrikeFade(self, roles::kHeroSkillState, 0.1f);
+    else if (self->attackStep2Queued)
+        StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
+    else
+        self->ReturnToIdle();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        if (InState(self, roles::kHeroAttack2State))
-            return zentu::gen::Finish(it);
-        self->UpdateFacing();
-        StrikeFade(self, roles::kHeroAttack2State, 0.05f);
-        PlaySound(roles::kStrikeSwingSound);
-        SetHitName(self, roles::kStrikeHit);
-        return zentu::gen::Yield(it, 1, Wait(0.2f));
-    case 1:
-        Effect(self, 2);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 2.0f), 0.15f);
-        return zentu::gen::Yield(it, 2, Wait(0.22f));
-    case 2:
-        self->attackStep2Queued = false;
-        ChainAfter(self, self->attackStep3Queued, roles::kThirdAttackCoroutine);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (InState(self, roles::kHeroAttack2State))
+        ZENTU_YIELD_BREAK();
+    self->UpdateFacing();
+    StrikeFade(self, roles::kHeroAttack2State, 0.05f);
+    PlaySound(roles::kStrikeSwingSound);
+    SetHitName(self, roles::kStrikeHit);
+    ZENTU_YIELD(Wait(0.2f));
+    Effect(self, 2);
+    if (!self->blockedByBound)
+        Lunge(self, ByInput(self, 2.0f), 0.15f);
+    ZENTU_YIELD(Wait(0.22f));
+    self->attackStep2Queued = false;
+    ChainAfter(self, self->attackStep3Queued, roles::kThirdAttackCoroutine);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->UpdateFacing();
-        StrikeFade(self, roles::kHeroAttack3State, 0.1f);
-        PlaySound(roles::kHeavyStrikeSound);
-        SetHitName(self, roles::kStrikeHit);
-        return zentu::gen::Yield(it, 1, Wait(0.1f));
-    case 1:
-        if (!self->blockedByBound)
-            Lunge(self, FacesLeft(self) ? -2.4f : 2.4f, 0.16f);
-        return zentu::gen::Yield(it, 2, Wait(0.32f));
-    case 2:
-        self->attackStep3Queued = false;
-        ChainAfter(self, self->attackStep1Running, roles::kFirstAttackCoroutine);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    self->UpdateFacing();
+    StrikeFade(self, roles::kHeroAttack3State, 0.1f);
+    PlaySound(roles::kHeavyStrikeSound);
+    SetHitName(self, roles::kStrikeHit);
+    ZENTU_YIELD(Wait(0.1f));
+    if (!self->blockedByBound)
+        Lunge(self, FacesLeft(self) ? -2.4f : 2.4f, 0.16f);
+    ZENTU_YIELD(Wait(0.32f));
+    self->attackStep3Queued = false;
+    ChainAfter(self, self->attackStep1Running, roles::kFirstAttackCoroutine);
+    ZENTU_ITERATOR_END();
 }
 
 // The jump: 4.5 up and 6.5 along the input (straight up without input), the strikes cancelled.
@@ -698,20 +678,15 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CSho
 bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(it->seconds));
-    case 1:
-        // A kind-5 copy may be gone by now (destroyed after its second).
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->visual))
-            SetShown(it->visual, false);
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->effect))
-            TransformOf(it->effect)->set_parent(nullptr);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(it->seconds));
+    // A kind-5 copy may be gone by now (destroyed after its second).
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->visual))
+        SetShown(it->visual, false);
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->effect))
+        TransformOf(it->effect)->set_parent(nullptr);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- the body's relay ----

@@ -256,26 +256,20 @@ bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CS
                                                            const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        if (self->statusEffect != nullptr)
-            SetShown(self->statusEffect, true);
-        ColourAll(self->tintRenderers, VornaEngine::Color{0, 1, 0, 1});
-        ColourAll(self->outlineRenderers, VornaEngine::Color{0, 1, 0, 1});
-        return zentu::gen::Yield(it, 1, Wait(0.3f));
-    case 1:
-        ColourAll(self->outlineRenderers, HealthBlack());
-        return zentu::gen::Yield(it, 2, Wait(it->seconds));
-    case 2:
-        ColourAll(self->tintRenderers, VornaEngine::Color{1, 1, 1, 0.5f});
-        if (self->statusEffect != nullptr)
-            SetShown(self->statusEffect, false);
-        self->statusAActive = false;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (self->statusEffect != nullptr)
+        SetShown(self->statusEffect, true);
+    ColourAll(self->tintRenderers, VornaEngine::Color{0, 1, 0, 1});
+    ColourAll(self->outlineRenderers, VornaEngine::Color{0, 1, 0, 1});
+    ZENTU_YIELD(Wait(0.3f));
+    ColourAll(self->outlineRenderers, HealthBlack());
+    ZENTU_YIELD(Wait(it->seconds));
+    ColourAll(self->tintRenderers, VornaEngine::Color{1, 1, 1, 0.5f});
+    if (self->statusEffect != nullptr)
+        SetShown(self->statusEffect, false);
+    self->statusAActive = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- Operations

@@ -38,9 +38,7 @@ bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CSta
                                                        const ZentuMethod*)
 {
     Pilot* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         GameObject* own = self->gameObject();
         self->hero = Component<Game::HeroTypeD>(own);
@@ -48,15 +46,12 @@ bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CSta
         self->battleScreen = Component<Game::BattleScreenController>(manager);
         self->stageDirector = Component<Game::StageDirector>(manager);
         self->ownTransform = self->transform();
-        return zentu::gen::Yield(it, 1, Wait(kIdleSeconds));
     }
-    case 1:
-        self->armed = true;
-        self->skillsEnabled = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(kIdleSeconds));
+    self->armed = true;
+    self->skillsEnabled = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_HeroAutoPilot_Update(Pilot* self, const ZentuMethod*)

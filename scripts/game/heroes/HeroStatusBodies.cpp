@@ -254,9 +254,7 @@ bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_
 {
     Health* self = it->m_This;
     GameObject* panel = ChildAt(self->uiRoot, roles::kStatusPanelChild);
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         SetShown(panel, true);
         auto* label = zentu::gen::NotNull(Component<Game::UILabel>(panel));
@@ -268,15 +266,11 @@ bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_
             icon->set_color(kind.icon);
         }
         CallVirtual_Game_RectBase_set_alpha_Single(label, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
     }
-    case 1:
-        Game::TweenAlpha::Begin(panel, 0.3f, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
-    case 2:
-        SetShown(panel, false);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(2.0f));
+    Game::TweenAlpha::Begin(panel, 0.3f, 0.0f);
+    ZENTU_YIELD(Wait(0.3f));
+    SetShown(panel, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

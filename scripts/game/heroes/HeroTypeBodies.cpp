@@ -516,12 +516,10 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
                                                          const ZentuMethod*)
 {
     TypeB* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->chargedShotBusy)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         // The scene data may give the prefab; a hero added by the battle's set-up loads it by its path.
         if (self->chargedShotPrefab == nullptr)
             self->chargedShotPrefab =
@@ -536,14 +534,10 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
         FlyFromBody(self, shot, 14.0f);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(shot, 0.22f);
         self->chargedShotBusy = true;
-        return zentu::gen::Yield(it, 1, Wait(self->comboWindow));
     }
-    case 1:
-        self->chargedShotBusy = false;
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(self->comboWindow));
+    self->chargedShotBusy = false;
+    ZENTU_ITERATOR_END();
 }
 
 GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
