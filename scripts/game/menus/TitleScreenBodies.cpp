@@ -237,17 +237,12 @@ bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHi
                                                           const ZentuMethod*)
 {
     Title* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(kNoticeHold));
-    case 1:
-        FadeTo(self->noticePanel, kNoticeFade, 0.0f);
-        StartCoroutineNamed(self, kShowTitleRoutine);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(kNoticeHold));
+    FadeTo(self->noticePanel, kNoticeFade, 0.0f);
+    StartCoroutineNamed(self, kShowTitleRoutine);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace
@@ -282,36 +277,30 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
                                                          const ZentuMethod*)
 {
     Title* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    SetShown(self->infoPanel, true);
+    PlaceInfoPanel(self);
+    SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
+    SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Game::GameState::InfoText()}));
+    ShowAccountLine(self);
+    SetShown(self->titleGroup, true);
+    ZENTU_YIELD(Wait(kTitleHold));
+    StartOfferWall();
+    if (IsNullOrEmpty(Game::GameState::TextA()))
     {
-    case 0:
-        SetShown(self->infoPanel, true);
-        PlaceInfoPanel(self);
-        SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
-        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Game::GameState::InfoText()}));
-        ShowAccountLine(self);
-        SetShown(self->titleGroup, true);
-        return zentu::gen::Yield(it, 1, Wait(kTitleHold));
-    case 1:
-        StartOfferWall();
-        if (IsNullOrEmpty(Game::GameState::TextA()))
-        {
-            SetShown(self->namePanel, true);
-            SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
-            SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
-            // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
-            if (auto* input =
-                    Component<Game::UIInput>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
-                input->set_isSelected(true);
-        }
-        else
-        {
-            SetShown(self->startPrompt, true);
-        }
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        SetShown(self->namePanel, true);
+        SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
+        SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
+        // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
+        if (auto* input = Component<Game::UIInput>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
+            input->set_isSelected(true);
     }
+    else
+    {
+        SetShown(self->startPrompt, true);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_TitleScreen_ChooseLanguageA(Title* self, const ZentuMethod*) { ChooseLanguage(self, kLanguageA); }
