@@ -137,21 +137,15 @@ bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3C
                                                             const ZentuMethod*)
 {
     Driver* driver = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    driver->delayStartTime = VornaEngine::Time::time();
+    ZENTU_YIELD(Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
+    if (driver->resumeAfterDelay)
     {
-    case 0:
-        driver->delayStartTime = VornaEngine::Time::time();
-        return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
-    case 1:
-        if (driver->resumeAfterDelay)
-        {
-            driver->resumeAfterDelay = false;
-            driver->BeginTween();
-        }
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+        driver->resumeAfterDelay = false;
+        driver->BeginTween();
     }
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_t* self,
