@@ -315,11 +315,8 @@ bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3
                                                          const ZentuMethod*)
 {
     Game::DownloadTexture* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WWW_String(owner->url)));
-    case 1:
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(Obj(New_VornaEngine_WWW_String(owner->url)));
     {
         auto* request = game::Cast<VornaEngine::WWW>(self->m_Current);
         owner->downloaded = request->texture();
@@ -330,11 +327,8 @@ bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3
                 widget->set_mainTexture(zentu::gen::Upcast<Texture>(owner->downloaded));
         }
         Call_VornaEngine_WWW_Dispose(request);
-        return zentu::gen::Finish(self);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR_END();
 }
 void Game_DownloadTexture_OnDestroy(Game::DownloadTexture* self, const ZentuMethod*)
 {
