@@ -444,9 +444,10 @@ DECLARATION = re.compile(r"(?:^|[;{}])\s*(?:const\s+)?[\w:<>]+[\s\*&]+(\w+)\s*(?
 
 
 def iterator_steps(text):
-    """Each MoveNext written as a switch of sequential states (case k ends by yielding to k + 1, the last one
-    finishes, default finishes, nothing else touches m_State) rewritten as its steps with the ZENTU_ITERATOR
-    macros. Any other shape is left as it is."""
+    """Each MoveNext written as a switch of sequential states rewritten as its steps with the ZENTU_ITERATOR
+    macros: case k ends by yielding to k + 1 or goes on into it (its yields to k + 1 then end their path
+    through it), may begin by waiting in its own state (`if (c) return Yield(it, k, v);`: a `while`), the last
+    one finishes, default finishes, nothing else touches m_State. Any other shape is left as it is."""
     out = []
     i = 0
     for m in MOVE_NEXT.finditer(text):
@@ -491,6 +492,7 @@ def steps_of(body, it):
     if not steps or any(label.group(2) != str(k) for k, label in enumerate(steps)):
         return None
     yield_re = re.compile(r"return zentu::gen::Yield\(" + re.escape(it) + r", (\d+), ")
+    fallthrough = "[[fallthrough]];"
     parts = []
     for k, label in enumerate(steps):
         text = bodies[k]
@@ -501,15 +503,34 @@ def steps_of(body, it):
             return None  # a return of another kind
         if "YieldValue" in inner or "case " in inner or "default:" in inner:
             return None
+        inner = self_loop_head(inner, it, k, yield_re)
+        if inner is None:
+            return None
+        ends_falling = inner.rstrip().endswith(fallthrough)
+        if ends_falling:
+            if last:
+                return None
+            inner = inner.rstrip()[: -len(fallthrough)].rstrip() + "\n"
         yields = list(yield_re.finditer(inner))
         stripped = inner.rstrip()
+        value = None
         if last and not yields:
             # The last step finishes; one that yields to the next state (no case: default finishes) is
             # written as a step with its yield below.
             if not stripped.endswith(finish):
                 return None
             inner = stripped[: -len(finish)].rstrip() + "\n"
-            value = None
+        elif ends_falling:
+            # A step that goes on into the next: its yields to the next state are the last thing it does on
+            # their path (a statement of the step's own level, or the body of an `if` of that level).
+            if any(y.group(1) != str(k + 1) or not tail_yield(inner, y) for y in yields):
+                return None
+            if yields and braced and DECLARATION.findall(inner[: yields[-1].start()]):
+                return None  # a resume point inside the block would skip its locals
+            for y in reversed(yields):
+                close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
+                inner = inner[: y.start()] + "ZENTU_YIELD(" + inner[y.end() : close - 1].strip() + ");" + \
+                    inner[close + 1 :]
         else:
             if len(yields) != 1 or yields[0].group(1) != str(k + 1):
                 return None
@@ -522,6 +543,8 @@ def steps_of(body, it):
             if braced and set(re.findall(r"\w+", value)) & set(DECLARATION.findall(inner)):
                 return None  # the value names a local of the step's block
             inner = inner.rstrip() + "\n"
+        if "return zentu::gen::Yield(" in inner:
+            return None
         inner = inner.replace(finish, "ZENTU_YIELD_BREAK();")
         if inner.strip() == "":
             inner = ""
@@ -534,6 +557,50 @@ def steps_of(body, it):
         if value is not None:
             parts.append("    ZENTU_YIELD(%s);\n" % value)
     return prelude + "    ZENTU_ITERATOR(%s);\n" % it + "".join(parts) + "    ZENTU_ITERATOR_END();\n"
+
+
+def self_loop_head(inner, it, k, yield_re):
+    """A step that begins by waiting in its own state, `if (c) return Yield(it, k, v);`, begins with
+    `while (c) ZENTU_YIELD(v);`: each call asks again. Other yields to the step's own state: None."""
+    m = re.match(r"(\s*)if \(", inner)
+    if m:
+        close = split_group(inner, m.end() - 1, "(", ")")
+        if close is not None:
+            y = re.compile(r"\s*return zentu::gen::Yield\(" + re.escape(it) + r", %d, " % k).match(inner, close)
+            if y:
+                end = split_group(inner, inner.index("(", inner.index("zentu::gen::Yield", y.start())), "(", ")")
+                if end is not None and inner[end] == ";":
+                    indent = m.group(1).lstrip("\n")
+                    inner = "%swhile (%s)\n%s    ZENTU_YIELD(%s);%s" % (
+                        m.group(1), inner[m.end() : close - 1], indent, inner[y.end() : end - 1].strip(),
+                        inner[end + 1 :])
+    if any(y.group(1) == str(k) for y in yield_re.finditer(inner)):
+        return None
+    return inner
+
+
+def tail_yield(inner, y):
+    """Whether the yield at `y` ends its path through the step: at the step's own level (no brace open
+    before it), alone or as the body of an unbraced `if` of that level with no `else`, and nothing after it."""
+    before = inner[: y.start()]
+    if before.count("{") != before.count("}") or before.count("(") != before.count(")"):
+        return False
+    close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
+    if close is None or inner[close] != ";":
+        return False
+    after = inner[close + 1 :]
+    if after.strip():
+        return False
+    lines = before.rstrip(" ").split("\n")
+    statement = lines[-1].strip() if lines[-1].strip() else (lines[-2].strip() if len(lines) > 1 else "")
+    if statement == "" or statement.endswith(";") or statement.endswith("}"):
+        return True  # a statement of its own
+    # The line before: an `if (...)` opened at the step's level, not under an unbraced loop or else.
+    m = re.search(r"(?:^|\n)(\s*)if \(([^\n]*)$", before.rstrip())
+    if not m:
+        return False
+    prior = before[: m.start()].rstrip().split("\n")[-1].strip() if before[: m.start()].strip() else ""
+    return not re.match(r"^(for|while|do|else|if)\b", prior) and split_group(before, m.end(0) - len(m.group(2)) - 1, "(", ")") is not None
 
 
 def files_under(paths):

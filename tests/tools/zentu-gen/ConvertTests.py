@@ -210,6 +210,66 @@ void Game_Hero_Cast(Game::Hero* self, ManagedObject* any, char* bytes, const Zen
 """
 
 
+# A step that goes on into the next after a yield on one path, a step that waits in its own state, a
+# clang-format-wrapped signature; a yield under a loop stays a switch (its resume point would re-enter the loop).
+ITER_MORE_OLD = """\
+
+bool Game_A_U3CGoU3Ec_Iterator_MoveNext(
+    Game_A_U3CGoU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        rig->x = 1;
+        if (rig->slow)
+            return zentu::gen::Yield(self, 1, Wait(1.0f));
+        [[fallthrough]];
+    case 1:
+        if (Busy(rig))
+            return zentu::gen::Yield(self, 1, nullptr);
+        rig->x = 2;
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_A_U3CUnderU3Ec_Iterator_MoveNext(Game_A_U3CUnderU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        for (int i = 0; i < 2; ++i)
+            if (Busy(nullptr))
+                return zentu::gen::Yield(self, 1, nullptr);
+        [[fallthrough]];
+    case 1:
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+"""
+
+ITER_MORE_NEW = """\
+
+bool Game_A_U3CGoU3Ec_Iterator_MoveNext(
+    Game_A_U3CGoU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    ZENTU_ITERATOR(self);
+    rig->x = 1;
+    if (rig->slow)
+        ZENTU_YIELD(Wait(1.0f));
+    while (Busy(rig))
+        ZENTU_YIELD(nullptr);
+    rig->x = 2;
+    ZENTU_ITERATOR_END();
+}
+""" + ITER_MORE_OLD[ITER_MORE_OLD.index("\nbool Game_A_U3CUnderU3Ec"):]
+
+
 class ConvertTest(unittest.TestCase):
     def run_tool(self, root, *args):
         return subprocess.run([sys.executable, TOOL, "--table", os.path.join(root, "Members.gen.txt"), *args],
@@ -252,6 +312,19 @@ class ConvertTest(unittest.TestCase):
             self.run_tool(root, body)
             with open(body) as f:
                 self.assertEqual(f.read(), ITER_OLD, "without --iterators the switches stay")
+
+    def test_steps_that_go_on_or_wait_in_their_own_state_become_steps(self):
+        self.maxDiff = None
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "Members.gen.txt"), "w") as f:
+                f.write(TABLE)
+            body = os.path.join(root, "MoreBodies.cpp")
+            with open(body, "w") as f:
+                f.write(ITER_MORE_OLD)
+            r = self.run_tool(root, "--iterators", body)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(body) as f:
+                self.assertEqual(f.read(), ITER_MORE_NEW)
 
     def test_casts_to_a_class_become_checked_upcasts_and_other_casts_stay(self):
         self.maxDiff = None
