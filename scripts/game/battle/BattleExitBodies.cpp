@@ -114,22 +114,16 @@ bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        VornaEngine::Time::set_timeScale(1.0f);
-        Game::SoundManager::SetKeepMusic(false);
-        if (!self->battleEnded)
-            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, roles::kPreExitCoroutine));
-        [[fallthrough]];
-    case 1:
-        LoadScene(roles::kMenuScene);
-        ReportLeaving(self);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    VornaEngine::Time::set_timeScale(1.0f);
+    Game::SoundManager::SetKeepMusic(false);
+    if (!self->battleEnded)
+        ZENTU_YIELD(StartCoroutineNamed(self, roles::kPreExitCoroutine));
+    LoadScene(roles::kMenuScene);
+    ReportLeaving(self);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the choice (a challenge run ends here), 1, 3 and 4 the load after the pre-exit sequence (3 with
