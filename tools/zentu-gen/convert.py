@@ -536,8 +536,17 @@ def steps_of(body, it):
                 return None
             y = yields[0]
             close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
-            if close is None or inner[close:].strip() != ";":
-                return None  # the yield is not the step's last statement
+            if close is None:
+                return None
+            if inner[close:].strip() != ";":
+                # `if (c) return Yield(it, k + 1, v); rest; return Finish(it);`: the rest, which finishes, under
+                # `if (!(c))`, then the yield.
+                branch = finishing_branch(inner, y, close, finish)
+                if branch is None:
+                    return None  # the yield is not the step's last statement
+                inner, y, close = branch, None, None
+                y = list(yield_re.finditer(inner))[0]
+                close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
             value = inner[y.end() : close - 1].strip()
             inner = inner[: y.start()].rstrip()
             if braced and set(re.findall(r"\w+", value)) & set(DECLARATION.findall(inner)):
@@ -579,28 +588,81 @@ def self_loop_head(inner, it, k, yield_re):
     return inner
 
 
-def tail_yield(inner, y):
-    """Whether the yield at `y` ends its path through the step: at the step's own level (no brace open
-    before it), alone or as the body of an unbraced `if` of that level with no `else`, and nothing after it."""
+def finishing_branch(inner, y, close, finish):
+    """The step `...; if (c) return Yield(...); rest; return Finish(it);` (the `if` at the step's level,
+    the rest without yields) as `...; if (!(c)) { rest; return Finish(it); } return Yield(...);`, or None."""
     before = inner[: y.start()]
-    if before.count("{") != before.count("}") or before.count("(") != before.count(")"):
+    rest = inner[close + 1 :]
+    if open_braces(before) or not if_header_before(before) or not rest.rstrip().endswith(finish):
+        return None
+    if "zentu::gen::Yield(" in rest or "{" in rest and open_braces(rest):
+        return None
+    m = re.search(r"(?:^|\n)(\s*)if \(([^\n]*)$", before.rstrip())
+    indent = m.group(1).lstrip("\n")
+    cond_open = m.end(0) - len(m.group(2)) - 1
+    cond_close = split_group(before, cond_open, "(", ")")
+    if before[cond_close:].strip():
+        return None
+    cond = before[cond_open + 1 : cond_close - 1]
+    body = "".join("    " + line + "\n" if line.strip() else "\n" for line in rest.strip("\n").split("\n"))
+    if rest.strip() == finish:
+        branch = "%sif (!(%s))\n%s    %s\n%s" % (indent, cond, indent, finish, indent)
+    else:
+        branch = "%sif (!(%s))\n%s{\n%s%s}\n%s" % (indent, cond, indent, body, indent, indent)
+    head = before[: m.start()]
+    return head + ("\n" if head else "") + branch + inner[y.start() : close + 1] + "\n"
+
+
+def open_braces(text):
+    """The positions of the braces of `text` left open at its end (literals skipped)."""
+    stack = []
+    i = 0
+    while i < len(text):
+        j = skip_literal(text, i)
+        if j != i:
+            i = j
+            continue
+        if text[i] == "{":
+            stack.append(i)
+        elif text[i] == "}" and stack:
+            stack.pop()
+        i += 1
+    return stack
+
+
+def if_header_before(text):
+    """Whether `text` ends with an `if (...)` line (its condition's parentheses closed) that no unbraced
+    loop, `else` or other `if` line controls."""
+    m = re.search(r"(?:^|\n)(\s*)if \(([^\n]*)$", text.rstrip())
+    if not m or split_group(text, m.end(0) - len(m.group(2)) - 1, "(", ")") is None:
+        return False
+    prior = text[: m.start()].rstrip().split("\n")[-1].strip() if text[: m.start()].strip() else ""
+    return not re.match(r"^(for|while|do|else|if)\b", prior) and not prior.endswith(")")
+
+
+def tail_yield(inner, y):
+    """Whether the yield at `y` ends its path through the step: nothing after it but the closing braces of
+    the `if` blocks it stands in (no `else`, no loop), alone or as the body of an unbraced `if` of its block,
+    and no local of those blocks declared before it (its resume point would skip it)."""
+    before = inner[: y.start()]
+    if before.count("(") != before.count(")"):
         return False
     close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
     if close is None or inner[close] != ";":
         return False
-    after = inner[close + 1 :]
-    if after.strip():
+    braces = open_braces(before)
+    if re.sub(r"\s", "", inner[close + 1 :]) != "}" * len(braces):
+        return False
+    for brace in braces:
+        if not if_header_before(before[:brace]):
+            return False
+    if braces and DECLARATION.findall(before[braces[0] :]):
         return False
     lines = before.rstrip(" ").split("\n")
     statement = lines[-1].strip() if lines[-1].strip() else (lines[-2].strip() if len(lines) > 1 else "")
-    if statement == "" or statement.endswith(";") or statement.endswith("}"):
+    if statement == "" or statement.endswith(";") or statement.endswith("}") or statement.endswith("{"):
         return True  # a statement of its own
-    # The line before: an `if (...)` opened at the step's level, not under an unbraced loop or else.
-    m = re.search(r"(?:^|\n)(\s*)if \(([^\n]*)$", before.rstrip())
-    if not m:
-        return False
-    prior = before[: m.start()].rstrip().split("\n")[-1].strip() if before[: m.start()].strip() else ""
-    return not re.match(r"^(for|while|do|else|if)\b", prior) and split_group(before, m.end(0) - len(m.group(2)) - 1, "(", ")") is not None
+    return if_header_before(before)
 
 
 def files_under(paths):

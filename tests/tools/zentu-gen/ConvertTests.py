@@ -210,8 +210,8 @@ void Game_Hero_Cast(Game::Hero* self, ManagedObject* any, char* bytes, const Zen
 """
 
 
-# A step that goes on into the next after a yield on one path, a step that waits in its own state, a
-# clang-format-wrapped signature; a yield under a loop stays a switch (its resume point would re-enter the loop).
+# A step that goes on into the next after a yield on one path (in an `if` or its block), a step that waits in
+# its own state, a step whose yield and finish are two branches, a clang-format-wrapped signature; a yield under a loop stays a switch (its resume point would re-enter the loop).
 ITER_MORE_OLD = """\
 
 bool Game_A_U3CGoU3Ec_Iterator_MoveNext(
@@ -229,6 +229,31 @@ bool Game_A_U3CGoU3Ec_Iterator_MoveNext(
         if (Busy(rig))
             return zentu::gen::Yield(self, 1, nullptr);
         rig->x = 2;
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
+bool Game_A_U3CBranchU3Ec_Iterator_MoveNext(Game_A_U3CBranchU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    switch (self->m_State)
+    {
+    case 0:
+        if (rig->delay > 0.0f)
+        {
+            rig->start = Now();
+            return zentu::gen::Yield(self, 1, Wait(rig->delay));
+        }
+        [[fallthrough]];
+    case 1:
+        if (rig->far)
+            return zentu::gen::Yield(self, 2, nullptr);
+        rig->x = 3;
+        return zentu::gen::Finish(self);
+    case 2:
+        rig->x = 4;
         return zentu::gen::Finish(self);
     default:
         return zentu::gen::Finish(self);
@@ -265,6 +290,25 @@ bool Game_A_U3CGoU3Ec_Iterator_MoveNext(
     while (Busy(rig))
         ZENTU_YIELD(nullptr);
     rig->x = 2;
+    ZENTU_ITERATOR_END();
+}
+
+bool Game_A_U3CBranchU3Ec_Iterator_MoveNext(Game_A_U3CBranchU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    Rig* rig = self->m_This;
+    ZENTU_ITERATOR(self);
+    if (rig->delay > 0.0f)
+    {
+        rig->start = Now();
+        ZENTU_YIELD(Wait(rig->delay));
+    }
+    if (!(rig->far))
+    {
+        rig->x = 3;
+        ZENTU_YIELD_BREAK();
+    }
+    ZENTU_YIELD(nullptr);
+    rig->x = 4;
     ZENTU_ITERATOR_END();
 }
 """ + ITER_MORE_OLD[ITER_MORE_OLD.index("\nbool Game_A_U3CUnderU3Ec"):]
