@@ -170,23 +170,17 @@ bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (Game::GameState::FlagC())
     {
-    case 0:
-        if (Game::GameState::FlagC())
-        {
-            MoveLocal(zentu::gen::NotNull(self->battleCamera), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
-            MoveLocal(zentu::gen::NotNull(self->secondaryView), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
-            return zentu::gen::Yield(it, 1, Wait(1.6f));
-        }
-        [[fallthrough]];
-    case 1:
-        self->cameraHold = false;
-        self->enemiesActive = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        MoveLocal(zentu::gen::NotNull(self->battleCamera), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
+        MoveLocal(zentu::gen::NotNull(self->secondaryView), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
+        ZENTU_YIELD(Wait(1.6f));
     }
+    self->cameraHold = false;
+    self->enemiesActive = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_MoveNext(
