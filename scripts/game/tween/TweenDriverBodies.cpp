@@ -152,22 +152,15 @@ bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U
                                                               const ZentuMethod*)
 {
     Driver* driver = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    if (driver->delay > 0.0f)
     {
-    case 0:
-        if (driver->delay > 0.0f)
-        {
-            driver->delayStartTime = VornaEngine::Time::time();
-            return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
-        }
-        [[fallthrough]];
-    case 1:
-        driver->isRestart = true;
-        driver->BeginTween();
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+        driver->delayStartTime = VornaEngine::Time::time();
+        ZENTU_YIELD(Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
     }
+    driver->isRestart = true;
+    driver->BeginTween();
+    ZENTU_ITERATOR_END();
 }
 
 void Game_TweenDriver_Update(Driver* self, const ZentuMethod*)
