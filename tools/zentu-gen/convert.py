@@ -569,8 +569,9 @@ def steps_of(body, it):
 
 
 def self_loop_head(inner, it, k, yield_re):
-    """A step that begins by waiting in its own state, `if (c) return Yield(it, k, v);`, begins with
-    `while (c) ZENTU_YIELD(v);`: each call asks again. Other yields to the step's own state: None."""
+    """A step that begins by waiting in its own state, `if (c) return Yield(it, k, v);` (or an `if` block
+    ending so), begins with `while (c) ZENTU_YIELD(v);`: each call asks again. Other yields to the step's own
+    state: None."""
     m = re.match(r"(\s*)if \(", inner)
     if m:
         close = split_group(inner, m.end() - 1, "(", ")")
@@ -583,6 +584,21 @@ def self_loop_head(inner, it, k, yield_re):
                     inner = "%swhile (%s)\n%s    ZENTU_YIELD(%s);%s" % (
                         m.group(1), inner[m.end() : close - 1], indent, inner[y.end() : end - 1].strip(),
                         inner[end + 1 :])
+        # `if (c) { ...; return Yield(it, k, v); }`: `while (c) { ...; ZENTU_YIELD(v); }`.
+        if close is not None and re.match(r"\s*\{", inner[close:]):
+            block_open = inner.index("{", close)
+            block_close = split_group(inner, block_open, "{", "}")
+            block = inner[block_open:block_close] if block_close else ""
+            own = list(re.finditer(r"return zentu::gen::Yield\(" + re.escape(it) + r", %d, " % k, block))
+            if len(own) == 1 and "zentu::gen::Yield(" not in block[: own[0].start()] and \
+                    not DECLARATION.findall(block[1 : own[0].start()]):
+                paren = block.index("(", block.index("zentu::gen::Yield", own[0].start()))
+                end = split_group(block, paren, "(", ")")
+                if end is not None and block[end] == ";" and block[end + 1 :].strip() == "}":
+                    block = block[: own[0].start()] + "ZENTU_YIELD(" + block[own[0].end() : end - 1].strip() + ");" + \
+                        block[end + 1 :]
+                    inner = inner[: m.start()] + m.group(1) + "while (" + inner[m.end() : close - 1] + ")" + \
+                        inner[close:block_open] + block + inner[block_close:]
     if any(y.group(1) == str(k) for y in yield_re.finditer(inner)):
         return None
     return inner

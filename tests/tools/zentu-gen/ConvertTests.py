@@ -260,6 +260,22 @@ bool Game_A_U3CBranchU3Ec_Iterator_MoveNext(Game_A_U3CBranchU3Ec_Iterator_t* sel
     }
 }
 
+bool Game_A_U3CCountU3Ec_Iterator_MoveNext(Game_A_U3CCountU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        if (self->n < 3)
+        {
+            self->n += 1;
+            return zentu::gen::Yield(self, 0, nullptr);
+        }
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}
+
 bool Game_A_U3CUnderU3Ec_Iterator_MoveNext(Game_A_U3CUnderU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     switch (self->m_State)
@@ -309,6 +325,17 @@ bool Game_A_U3CBranchU3Ec_Iterator_MoveNext(Game_A_U3CBranchU3Ec_Iterator_t* sel
     }
     ZENTU_YIELD(nullptr);
     rig->x = 4;
+    ZENTU_ITERATOR_END();
+}
+
+bool Game_A_U3CCountU3Ec_Iterator_MoveNext(Game_A_U3CCountU3Ec_Iterator_t* self, const ZentuMethod*)
+{
+    ZENTU_ITERATOR(self);
+    while (self->n < 3)
+    {
+        self->n += 1;
+        ZENTU_YIELD(nullptr);
+    }
     ZENTU_ITERATOR_END();
 }
 """ + ITER_MORE_OLD[ITER_MORE_OLD.index("\nbool Game_A_U3CUnderU3Ec"):]
