@@ -99,15 +99,13 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         const int64_t newTotal = self->experienceAtStart + static_cast<int64_t>(Game::BattleExpGain::GetTotal());
         const int32_t level = Game::PlayerStats::Instance()->LevelFromExperience(self->experienceAtStart);
         Game::GameState::set_Experience(newTotal);
         if (level >= Statics_Game_GameState()->MaxLevel)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         SendBusy(self, true);
         self->grantLevelUps = LevelUpsOf(self->experienceAtStart, newTotal - self->experienceAtStart, level);
         // Every level's growth is rolled and saved in the frame that saves the experience: no save holds the
@@ -115,20 +113,16 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
         for (int32_t n = 0; n < self->grantLevelUps; ++n)
             Game::PlayerStats::RollLevelUpGrowth();
         self->grantRolls = 0;
-        [[fallthrough]];
     }
-    case 1:
-        if (self->grantRolls < self->grantLevelUps)
-        {
-            self->grantRolls += 1;
-            return zentu::gen::Yield(it, 1, Wait(0.3f));
-        }
-        self->experienceAtStart = Game::GameState::Experience();
-        SendBusy(self, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+    while (self->grantRolls < self->grantLevelUps)
+    {
+        self->grantRolls += 1;
+        ZENTU_YIELD(Wait(0.3f));
     }
+    self->experienceAtStart = Game::GameState::Experience();
+    SendBusy(self, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the preferences flushed, 1 after 0.5 s the boxes filled and the panel faded in, 2 the end.
