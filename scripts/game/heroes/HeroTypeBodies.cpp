@@ -473,24 +473,19 @@ bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttac
                                                          const ZentuMethod*)
 {
     TypeB* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->shooting = true;
+    self->shotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
+    if (self->shotSlot >= 0)
     {
-    case 0:
-        self->shooting = true;
-        self->shotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
-        if (self->shotSlot < 0)
-            return zentu::gen::Yield(it, 2, Wait(self->comboWindow));
         PlaceShot(self, self->shotSlot);
-        return zentu::gen::Yield(it, 1, Wait(0.22f));
-    case 1:
+        ZENTU_YIELD(Wait(0.22f));
         ReturnShot(self, self->shotSlot);
-        return zentu::gen::Yield(it, 2, Wait(self->comboWindow));
-    case 2:
-        self->shooting = false;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
     }
+    ZENTU_YIELD(Wait(self->comboWindow));
+    self->shooting = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 #define HERO_EMPTY(Iterator)                                                                                           \
@@ -547,43 +542,47 @@ GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
 }
 
 // A shot held at an anchor for 0.06 s, then let go and taken back 0.3 s later.
+// The held shot: taken from the pool into its slot under the anchor, at the hero; let go of the anchor; back
+// to the pool (a destroyed one is left).
+void TakeHeldShot(TypeB* self, VornaEngine::Transform* anchor)
+{
+    GameObject* shot = IsInst_VornaEngine_GameObject(ShotPool(self)->Take());
+    At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
+    TransformOf(shot)->set_parent(anchor);
+    SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
+}
+void ReleaseHeldShot(TypeB* self)
+{
+    GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
+    if (Alive(shot))
+        TransformOf(shot)->set_parent(nullptr);
+}
+void ReturnHeldShot(TypeB* self)
+{
+    GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
+    if (Alive(shot))
+    {
+        ShotPool(self)->Return(shot);
+        At<GameObject*>(self->shotSlots, self->heldShotSlot) = nullptr;
+    }
+}
+
 bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_t* it,
                                                         const ZentuMethod*)
 {
     TypeB* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
+    if (self->heldShotSlot >= 0)
     {
-    case 0:
-    {
-        self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
-        if (self->heldShotSlot < 0)
-            return zentu::gen::Yield(it, 9, nullptr);
-        GameObject* shot = IsInst_VornaEngine_GameObject(ShotPool(self)->Take());
-        At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
-        TransformOf(shot)->set_parent(it->anchor);
-        SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
-        return zentu::gen::Yield(it, 1, Wait(0.06f));
+        TakeHeldShot(self, it->anchor);
+        ZENTU_YIELD(Wait(0.06f));
+        ReleaseHeldShot(self);
+        ZENTU_YIELD(Wait(0.3f));
+        ReturnHeldShot(self);
     }
-    case 1:
-    {
-        GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
-        if (Alive(shot))
-            TransformOf(shot)->set_parent(nullptr);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
-    }
-    case 2:
-    {
-        GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
-        if (Alive(shot))
-        {
-            ShotPool(self)->Return(shot);
-            At<GameObject*>(self->shotSlots, self->heldShotSlot) = nullptr;
-        }
-        return zentu::gen::Yield(it, 9, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- HeroTypeC ----
