@@ -491,7 +491,7 @@ def steps_of(body, it):
     steps = labels[:-1]
     if not steps or any(label.group(2) != str(k) for k, label in enumerate(steps)):
         return None
-    yield_re = re.compile(r"return zentu::gen::Yield\(" + re.escape(it) + r", (\d+), ")
+    yield_re = re.compile(r"return zentu::gen::Yield\(\s*" + re.escape(it) + r",\s*(\d+),\s*")
     fallthrough = "[[fallthrough]];"
     parts = []
     for k, label in enumerate(steps):
