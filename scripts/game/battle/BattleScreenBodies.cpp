@@ -667,26 +667,18 @@ bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(
 bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        // A stage with dialogue lines plays them first (at the player's frontier only; the dialogue itself
-        // decides), the enemies held and the camera still, and the opening waits for the last tap.
-        if (StageDialogueLines() > 0)
-            return zentu::gen::Yield(
-                it, 1,
-                zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
-                    it->m_This, Text(roles::kStageDialogueCoroutine))));
-        [[fallthrough]];
-    case 1:
-        if (StageClearedDuringOpening(it->m_This))
-            return zentu::gen::Finish(it);
-        it->m_This->enemiesActive = true;
-        it->m_This->cameraHold = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    // A stage with dialogue lines plays them first (at the player's frontier only; the dialogue itself
+    // decides), the enemies held and the camera still, and the opening waits for the last tap.
+    if (StageDialogueLines() > 0)
+        ZENTU_YIELD(zentu::gen::Upcast<ManagedObject>(
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(it->m_This, Text(roles::kStageDialogueCoroutine))));
+    if (StageClearedDuringOpening(it->m_This))
+        ZENTU_YIELD_BREAK();
+    it->m_This->enemiesActive = true;
+    it->m_This->cameraHold = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The opening (states in the order of its steps; 20 finishes every path that hands control over).

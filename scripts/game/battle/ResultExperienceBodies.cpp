@@ -313,18 +313,11 @@ bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)),
-                 false);
-        return zentu::gen::Yield(it, 1,
-                                 AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
-                                     self, Text(roles::kNextResultStepCoroutine))));
-    case 1:
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
+    ZENTU_YIELD(
+        AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine))));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
