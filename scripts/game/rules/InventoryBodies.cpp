@@ -289,16 +289,9 @@ bool Game_GameState_CanAddItems_Int32Array(Game::GameState* self, zentu::vm::Man
 bool Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator_MoveNext(Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator_t* self,
                                                                const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(
-            self, 1,
-            zentu::gen::Upcast<zentu::vm::ManagedObject>(New_VornaEngine_WaitForSeconds_Single(kDelayedNoticeSeconds)));
-    case 1:
-        ShowPopup(PopupObject(), Localized(kDelayedNoticeKey));
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(
+        zentu::gen::Upcast<zentu::vm::ManagedObject>(New_VornaEngine_WaitForSeconds_Single(kDelayedNoticeSeconds)));
+    ShowPopup(PopupObject(), Localized(kDelayedNoticeKey));
+    ZENTU_ITERATOR_END();
 }
