@@ -253,12 +253,8 @@ void Game_AudioSourcePro_PlayDelayed_Single(Pro* self, float seconds_, const Zen
 bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(
     Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(
-            self, 1, zentu::gen::Upcast<ManagedObject>(New_VornaEngine_WaitForSeconds_Single(self->seconds)));
-    case 1:
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(zentu::gen::Upcast<ManagedObject>(New_VornaEngine_WaitForSeconds_Single(self->seconds)));
     {
         Pro* owner = self->m_This;
         Clip* clip = nullptr;
@@ -267,13 +263,10 @@ bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(
         else if (owner->clipSource == kClipByName)
             clip = Game::SoundManager::GetClip(self->name);
         else
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         PlayThroughManager(owner, clip, Src(owner)->loop(), 0.0f);
-        return zentu::gen::Finish(self);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR_END();
 }
 
 void Game_AudioSourcePro_PlayOneShot_VornaEngine_AudioClip_Single(Pro* self, Clip* clip_, float volumeScale_,
