@@ -477,35 +477,23 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        owner->SetBusy(true);
-        owner->ReportDeviceText();
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kServerConfigRoutine));
-    case 1:
-        owner->SetBusy(true);
-        if (owner->autoCouponEnabled)
-            return zentu::gen::Yield(self, 2,
-                                     AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
-                                         owner, Text(kCouponRoutine), AsObject(owner->autoCouponCode))));
-        [[fallthrough]];
-    case 2:
-        owner->SetBusy(true);
-        return zentu::gen::Yield(self, 3, StartCoroutineNamed(owner, kSecondRoutine));
-    case 3:
-        owner->SetBusy(true);
-        return zentu::gen::Yield(self, 4, StartCoroutineNamed(owner, kThirdRoutine));
-    case 4:
-        if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
-            return zentu::gen::Yield(self, 5, StartCoroutineNamed(owner, kChanceRoutine));
-        [[fallthrough]];
-    case 5:
-        if (SameText(VornaEngine::Application::loadedLevelName(), Text(kMenuSceneName)))
-            SendToMenuScreen(kStartupMenuMessage);
-        owner->SetBusy(false);
-        return zentu::gen::Yield(self, 6, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    owner->SetBusy(true);
+    owner->ReportDeviceText();
+    ZENTU_YIELD(StartCoroutineNamed(owner, kServerConfigRoutine));
+    owner->SetBusy(true);
+    if (owner->autoCouponEnabled)
+        ZENTU_YIELD(AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
+            owner, Text(kCouponRoutine), AsObject(owner->autoCouponCode))));
+    owner->SetBusy(true);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kSecondRoutine));
+    owner->SetBusy(true);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kThirdRoutine));
+    if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
+        ZENTU_YIELD(StartCoroutineNamed(owner, kChanceRoutine));
+    if (SameText(VornaEngine::Application::loadedLevelName(), Text(kMenuSceneName)))
+        SendToMenuScreen(kStartupMenuMessage);
+    owner->SetBusy(false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
