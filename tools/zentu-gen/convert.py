@@ -572,7 +572,7 @@ def self_loop_head(inner, it, k, yield_re):
     """A step that begins by waiting in its own state, `if (c) return Yield(it, k, v);` (or an `if` block
     ending so), begins with `while (c) ZENTU_YIELD(v);`: each call asks again. Other yields to the step's own
     state: None."""
-    m = re.match(r"(\s*)if \(", inner)
+    m = re.match(r"(\s*(?://[^\n]*\n\s*)*)if \(", inner)  # comment lines may stand above the `if`
     if m:
         close = split_group(inner, m.end() - 1, "(", ")")
         if close is not None:
@@ -580,7 +580,7 @@ def self_loop_head(inner, it, k, yield_re):
             if y:
                 end = split_group(inner, inner.index("(", inner.index("zentu::gen::Yield", y.start())), "(", ")")
                 if end is not None and inner[end] == ";":
-                    indent = m.group(1).lstrip("\n")
+                    indent = m.group(1).split("\n")[-1]
                     inner = "%swhile (%s)\n%s    ZENTU_YIELD(%s);%s" % (
                         m.group(1), inner[m.end() : close - 1], indent, inner[y.end() : end - 1].strip(),
                         inner[end + 1 :])
