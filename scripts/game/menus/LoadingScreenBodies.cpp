@@ -72,32 +72,24 @@ bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_
                                                              const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->tipNumber = 1;
-        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
-        self->ShowTip(1);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        FadeLabel(self, 2.0f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        SetShown(self->nextControl, true);
-        StartCoroutineNamed(self, kCycleTips);
-        return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
-    case 3:
-        // done is polled every 0.2 s.
-        if (!self->done)
-            return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
-        FadeLabel(self, 1.0f, 0.0f);
-        return zentu::gen::Yield(it, 4, Wait(1.0f));
-    case 4:
-        LoadScene(kMenuScene);
-        return zentu::gen::Yield(it, 5, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    self->tipNumber = 1;
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
+    self->ShowTip(1);
+    ZENTU_YIELD(Wait(0.5f));
+    FadeLabel(self, 2.0f, 1.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->nextControl, true);
+    StartCoroutineNamed(self, kCycleTips);
+    ZENTU_YIELD(StartCoroutineNamed(self, kWaitShort));
+    // done is polled every 0.2 s.
+    while (!self->done)
+        ZENTU_YIELD(StartCoroutineNamed(self, kWaitShort));
+    FadeLabel(self, 1.0f, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    LoadScene(kMenuScene);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_t* it,
