@@ -178,38 +178,42 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
 
 // States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
 // frame.
+// The title's first panel: the language choice kept open, the notice of a progress step (true, its hiding
+// routine in `notice`, to wait for), or the title itself.
+bool ShowFirstTitlePanel(Title* self, VornaEngine::Coroutine** notice)
+{
+    const int32_t progressStep = Game::GameState::IntA();
+    ManagedString* language = Game::GameState::Language();
+    if (SameText(language, Text(kKeptOpenLanguage)))
+    {
+        SetShown(self->noticePanel, false);
+        SetShown(self->languagePanel, true);
+    }
+    else if (progressStep == 1 || progressStep == 3 || progressStep == 6)
+    {
+        SetShown(self->languagePanel, false);
+        SetLabelText(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
+        *notice = StartCoroutineNamed(self, kHideNoticeRoutine);
+        return true;
+    }
+    else
+    {
+        SetShown(self->noticePanel, false);
+        SetShown(self->languagePanel, false);
+        StartCoroutineNamed(self, kShowTitleRoutine);
+    }
+    return false;
+}
+
 bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Title* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-    {
-        const int32_t progressStep = Game::GameState::IntA();
-        ManagedString* language = Game::GameState::Language();
-        if (SameText(language, Text(kKeptOpenLanguage)))
-        {
-            SetShown(self->noticePanel, false);
-            SetShown(self->languagePanel, true);
-        }
-        else if (progressStep == 1 || progressStep == 3 || progressStep == 6)
-        {
-            SetShown(self->languagePanel, false);
-            SetLabelText(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
-            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, kHideNoticeRoutine));
-        }
-        else
-        {
-            SetShown(self->noticePanel, false);
-            SetShown(self->languagePanel, false);
-            StartCoroutineNamed(self, kShowTitleRoutine);
-        }
-        [[fallthrough]];
-    }
-    case 1:
-        SendTo(kWebClientObjectName, kStartupRequest);
-        return zentu::gen::Yield(it, 2, Wait(kStartupWait));
-    case 2:
+    VornaEngine::Coroutine* notice = nullptr;
+    ZENTU_ITERATOR(it);
+    if (ShowFirstTitlePanel(self, &notice))
+        ZENTU_YIELD(notice);
+    SendTo(kWebClientObjectName, kStartupRequest);
+    ZENTU_YIELD(Wait(kStartupWait));
     {
         if (Game::GameState::DeveloperFlag())
         {
@@ -226,11 +230,9 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
         flow->Setup();
         flow->CacheLabels();
         flow->RefreshAll(0);
-        return zentu::gen::Yield(it, 3, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_t* it,
