@@ -808,58 +808,59 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
     }
 }
 
+// The next flank pair placed either side of the player; false when the spawner is done (its rounds, the
+// stage's end, its pools or its slots run out).
+bool SpawnFlankPair(Director* self)
+{
+    if (self->flankCounter >= self->flankRoundLimit || self->stageCleared || BattleFinished(self))
+        return false;
+    if (self->flankIndex >= self->enemyPoolSize - 1)
+    {
+        self->flankIndex = 0;
+        return false;
+    }
+    ManagedArray* right = self->flankRight;
+    ManagedArray* left = self->flankLeft;
+    const int32_t i = self->flankIndex;
+    if (right == nullptr || left == nullptr || i >= static_cast<int32_t>(right->length) ||
+        i >= static_cast<int32_t>(left->length))
+        return false;
+    PlayerAt(self, &self->playerPos);
+    Game::GameObjectPool* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
+    Game::GameObjectPool* forLeft = (i % 2 == 1) ? self->enemyPoolB : self->enemyPoolA;
+    At<GameObject*>(right, i) = forRight->Take();
+    At<GameObject*>(left, i) = forLeft->Take();
+    GameObject* r = At<GameObject*>(right, i);
+    GameObject* l = At<GameObject*>(left, i);
+    // An empty pool ends the spawner (its next take would place nothing).
+    if (r == nullptr || l == nullptr)
+    {
+        forRight->Return(r);
+        forLeft->Return(l);
+        return false;
+    }
+    SetWorldPosition(r, Vec(self->playerPos.x + 16.0f, 0, 0));
+    Call_VornaEngine_GameObject_SendMessage_String(r, Text(roles::kFlankActivationMessage));
+    SetWorldPosition(l, Vec(self->playerPos.x - 16.0f, 0, 0));
+    Call_VornaEngine_GameObject_SendMessage_String(l, Text(roles::kFlankActivationMessage));
+    self->flankIndex += 1;
+    self->flankCounter += 2;
+    return true;
+}
+
 bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(
     Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->flankCounter = 0;
-        self->flankIndex = 0;
-        return zentu::gen::Yield(it, 1, Wait(3.0f));
-    case 1:
-    {
-        if (self->flankCounter >= self->flankRoundLimit || self->stageCleared || BattleFinished(self))
-            return zentu::gen::Yield(it, 2, nullptr);
-        if (self->flankIndex >= self->enemyPoolSize - 1)
-        {
-            self->flankIndex = 0;
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        ManagedArray* right = self->flankRight;
-        ManagedArray* left = self->flankLeft;
-        const int32_t i = self->flankIndex;
-        if (right == nullptr || left == nullptr || i >= static_cast<int32_t>(right->length) ||
-            i >= static_cast<int32_t>(left->length))
-            return zentu::gen::Yield(it, 2, nullptr);
-        PlayerAt(self, &self->playerPos);
-        Game::GameObjectPool* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
-        Game::GameObjectPool* forLeft = (i % 2 == 1) ? self->enemyPoolB : self->enemyPoolA;
-        At<GameObject*>(right, i) = forRight->Take();
-        At<GameObject*>(left, i) = forLeft->Take();
-        GameObject* r = At<GameObject*>(right, i);
-        GameObject* l = At<GameObject*>(left, i);
-        // An empty pool ends the spawner (its next take would place nothing).
-        if (r == nullptr || l == nullptr)
-        {
-            forRight->Return(r);
-            forLeft->Return(l);
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        SetWorldPosition(r, Vec(self->playerPos.x + 16.0f, 0, 0));
-        Call_VornaEngine_GameObject_SendMessage_String(r, Text(roles::kFlankActivationMessage));
-        SetWorldPosition(l, Vec(self->playerPos.x - 16.0f, 0, 0));
-        Call_VornaEngine_GameObject_SendMessage_String(l, Text(roles::kFlankActivationMessage));
-        self->flankIndex += 1;
-        self->flankCounter += 2;
-        return zentu::gen::Yield(it, 1, Wait(self->spawnInterval));
-    }
-    case 2:
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    self->flankCounter = 0;
+    self->flankIndex = 0;
+    ZENTU_YIELD(Wait(3.0f));
+    while (SpawnFlankPair(self))
+        ZENTU_YIELD(Wait(self->spawnInterval));
+    ZENTU_YIELD(nullptr);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace
@@ -1022,11 +1023,8 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
 {
     Director* self = it->m_This;
     auto ids = [&]() { return Game::ChallengeTable::Instance()->GetRecord(self->round).ChallengeEnemyIds; };
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(1.6f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(1.6f));
     {
         self->roundCounter = 0;
         self->roundIndex = 0;
@@ -1038,35 +1036,27 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
         self->roundEnemyCount = count;
         self->roundKills = 0;
         self->roundEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, count);
-        [[fallthrough]];
     }
-    case 2:
+    // The enemies two by two: one past the right bound, 0.2 s later the next past the left one.
+    while (self->roundIndex < self->roundEnemyCount && !BattleFinished(self) && !self->spawnHalted)
     {
-        if (self->roundIndex >= self->roundEnemyCount || BattleFinished(self) || self->spawnHalted)
-            return zentu::gen::Yield(it, 9, nullptr);
         PlayerAt(self, &self->playerPos);
-        const int32_t index = self->roundIndex;
-        At<GameObject*>(self->roundEnemies, index) =
-            SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->rightBound + 8.0f, 0, 0));
-        return zentu::gen::Yield(it, 3, Wait(0.2f));
-    }
-    case 3:
-    {
-        const int32_t index = self->roundIndex + 1;
-        if (index < self->roundEnemyCount)
+        At<GameObject*>(self->roundEnemies, self->roundIndex) =
+            SpawnNamedEnemy(NonZeroIdAt(ids(), self->roundIndex), self->roundIndex, Vec(self->rightBound + 8.0f, 0, 0));
+        ZENTU_YIELD(Wait(0.2f));
+        if (self->roundIndex + 1 < self->roundEnemyCount)
         {
-            At<GameObject*>(self->roundEnemies, index) =
-                SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->leftBound - 8.0f, 0, 0));
+            At<GameObject*>(self->roundEnemies, self->roundIndex + 1) = SpawnNamedEnemy(
+                NonZeroIdAt(ids(), self->roundIndex + 1), self->roundIndex + 1, Vec(self->leftBound - 8.0f, 0, 0));
         }
         self->roundCounter += 2;
         self->roundIndex += 2;
         if (self->roundCounter >= self->roundEnemyCount)
-            return zentu::gen::Yield(it, 9, nullptr);
-        return zentu::gen::Yield(it, 2, Wait(self->spawnInterval));
+            break;
+        ZENTU_YIELD(Wait(self->spawnInterval));
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CRoundClearedU3Ec_Iterator_t* it,
@@ -1235,36 +1225,36 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
 }
 
 // The event spawner sizes the array it fills for the row's enemy count first.
+// The event wave's next enemy placed past the right bound; false when the wave is out (or the battle over, the
+// spawning halted).
+bool SpawnEventWaveEnemy(Director* self)
+{
+    const Game::WaveRecord row = WaveRow(self->stageId);
+    const int32_t index = self->eventIndex;
+    if (index >= static_cast<int32_t>(self->roundEnemies->length) || BattleFinished(self) || self->spawnHalted)
+        return false;
+    PlayerAt(self, &self->playerPos);
+    At<GameObject*>(self->roundEnemies, index) =
+        SpawnNamedEnemy(IdAt(row.EnemyIds, index), index, Vec(self->rightBound + 8.0f, 0, 0));
+    self->eventIndex += 1;
+    return true;
+}
+
 bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(1.6f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(1.6f));
     {
         self->eventIndex = 0;
         const Game::WaveRecord row = WaveRow(self->stageId);
         const int32_t available = row.EnemyIds == nullptr ? 0 : static_cast<int32_t>(row.EnemyIds->length);
         const int32_t count = row.SlotCount < available ? row.SlotCount : available;
         self->roundEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, count < 0 ? 0 : count);
-        [[fallthrough]];
     }
-    case 2:
-    {
-        const Game::WaveRecord row = WaveRow(self->stageId);
-        const int32_t index = self->eventIndex;
-        if (index >= static_cast<int32_t>(self->roundEnemies->length) || BattleFinished(self) || self->spawnHalted)
-            return zentu::gen::Yield(it, 3, nullptr);
-        PlayerAt(self, &self->playerPos);
-        At<GameObject*>(self->roundEnemies, index) =
-            SpawnNamedEnemy(IdAt(row.EnemyIds, index), index, Vec(self->rightBound + 8.0f, 0, 0));
-        self->eventIndex += 1;
-        return zentu::gen::Yield(it, 2, Wait(0.2f));
-    }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    while (SpawnEventWaveEnemy(self))
+        ZENTU_YIELD(Wait(0.2f));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
