@@ -928,25 +928,30 @@ void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
     }
 }
 
+// Whether the tier's ending plays: the last stage cleared, the furthest unlocked and played, before all stages
+// were done.
+bool TierEndingDue(const Director* self)
+{
+    const int32_t last = Statics_Game_GameState()->LastStageId;
+    return self->stageCleared && last == Game::GameState::UnlockedStage() && last == Game::GameState::CurrentStage() &&
+           Game::GameState::AllStagesFlag() == 0;
+}
+
 bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStageClearedU3Ec_Iterator_t* it,
                                                               const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    VornaEngine::Time::set_timeScale(0.3f);
+    ZENTU_YIELD(Wait(0.5f));
+    VornaEngine::Time::set_timeScale(1.0f);
+    self->clearUnlocked = Game::GameState::UnlockedStage();
+    self->clearCurrent = Game::GameState::CurrentStage();
+    self->clearTier = Game::GameState::StageTier();
+    if (Game::GameState::ModeSlot() == 0 && self->clearUnlocked == self->clearCurrent)
+        Game::GameCenterLink::ReportStageClear(self->clearTier, self->clearCurrent);
+    if (self->bossInWave)
     {
-    case 0:
-        VornaEngine::Time::set_timeScale(0.3f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-    {
-        VornaEngine::Time::set_timeScale(1.0f);
-        self->clearUnlocked = Game::GameState::UnlockedStage();
-        self->clearCurrent = Game::GameState::CurrentStage();
-        self->clearTier = Game::GameState::StageTier();
-        if (Game::GameState::ModeSlot() == 0 && self->clearUnlocked == self->clearCurrent)
-            Game::GameCenterLink::ReportStageClear(self->clearTier, self->clearCurrent);
-        if (!self->bossInWave)
-            return zentu::gen::Yield(it, 2, Wait(1.0f));
         GameObject* receiver = VornaEngine::GameObject::Find(Text(roles::kOnlineControllerObject));
         Game::OnlineMenuController* online =
             receiver == nullptr ? nullptr : Component<Game::OnlineMenuController>(receiver);
@@ -958,41 +963,28 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         }
         self->resultFlag = true;
         CentreKnob(self);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
     }
-    case 2:
-        ClearSharedPools(self);
-        if (self->battleScreen != nullptr)
-            self->battleScreen->HideControls();
-        return zentu::gen::Yield(it, 3, Wait(1.0f));
-    case 3:
-        ShowResultBanner(self, self->bossInWave);
-        return zentu::gen::Yield(it, 4, Wait(2.0f));
-    case 4:
-        FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
-        return zentu::gen::Yield(it, 5, Wait(1.0f));
-    case 5:
-    {
-        ShowIf(ResultBannerObject(self), false);
-        const int32_t last = Statics_Game_GameState()->LastStageId;
-        if (self->stageCleared && last == Game::GameState::UnlockedStage() && last == Game::GameState::CurrentStage() &&
-            Game::GameState::AllStagesFlag() == 0)
-            return zentu::gen::Yield(it, 6, StartCoroutineNamed(self, roles::kTierEndingCoroutine));
-        [[fallthrough]];
-    }
-    case 6:
-        if (Game::GameState::UnlockedStage() == 103 && Game::GameState::CurrentStage() == 103 &&
-            Game::GameState::TierLimit() == 1 && Game::GameState::ModeSlot() == 0)
-            self->stage103Flag = true;
-        if (self->battleScreen != nullptr)
-            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen,
-                                                                 Text(roles::kBattleResultCoroutine));
-        if (self->stageCleared)
-            Game::StageDirector::RecordStageProgress();
-        return zentu::gen::Yield(it, 7, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(1.0f));
+    ClearSharedPools(self);
+    if (self->battleScreen != nullptr)
+        self->battleScreen->HideControls();
+    ZENTU_YIELD(Wait(1.0f));
+    ShowResultBanner(self, self->bossInWave);
+    ZENTU_YIELD(Wait(2.0f));
+    FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    ShowIf(ResultBannerObject(self), false);
+    if (TierEndingDue(self))
+        ZENTU_YIELD(StartCoroutineNamed(self, roles::kTierEndingCoroutine));
+    if (Game::GameState::UnlockedStage() == 103 && Game::GameState::CurrentStage() == 103 &&
+        Game::GameState::TierLimit() == 1 && Game::GameState::ModeSlot() == 0)
+        self->stage103Flag = true;
+    if (self->battleScreen != nullptr)
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen, Text(roles::kBattleResultCoroutine));
+    if (self->stageCleared)
+        Game::StageDirector::RecordStageProgress();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CEventClearedU3Ec_Iterator_t* it,
