@@ -424,92 +424,105 @@ void Game_StageDirector_Awake(Game::StageDirector* self, const ZentuMethod*)
         SetShown(self->gate, false);
 }
 
+// The director's HUD parts: the battle screen, the result banner (hidden) and its label.
+void FindStageHud(Director* self)
+{
+    self->battleScreen = Component<Game::BattleScreenController>(GameObjectOf(self));
+    self->hudRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
+    GameObject* banner = HudChild(self, roles::kResultBannerChild);
+    self->resultPanel = ComponentIfAny<Game::Panel>(banner);
+    SetAlpha(self->resultPanel, 0.0f);
+    if (banner != nullptr)
+    {
+        SetShown(banner, false);
+        ShowIf(FindChild(banner, roles::kNormalClearChild), false);
+        ShowIf(FindChild(banner, roles::kBossClearChild), false);
+    }
+    self->bannerLabel = ComponentIfAny<Game::UILabel>(HudChild(self, roles::kBannerLabelChild));
+}
+
+// The versus battle's names, bounds and opening banner.
+void SetUpVersusStage(Director* self)
+{
+    Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildA))->set_text(Game::GameState::TextB());
+    Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildB))->set_text(Game::GameState::TextC());
+    self->leftBound = -4.0f;
+    self->rightBound = 40.0f;
+    self->midX = 18.0f;
+    ShowBanner(self, Text(kVersusStartText));
+}
+
+// The round mode's panel, count, bounds and pacing; its spawning held until the first round's banner.
+void SetUpRoundStage(Director* self)
+{
+    GameObject* panel = HudChild(self, roles::kRoundPanelChild);
+    self->roundPanel = panel;
+    SetAlpha(ComponentIfAny<Game::Panel>(panel), 0.0f);
+    self->roundCount = Game::ChallengeTable::Instance()->GetCount();
+    Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
+    self->leftBound = -6.0f;
+    self->rightBound = 12.0f;
+    self->midX = 3.0f;
+    self->spawnInterval = 4.0f;
+    self->flankRoundLimit = 2000;
+    self->spawnHalted = true;
+    self->round = Game::GameState::ModeValueB();
+    if (self->roundLabel != nullptr)
+        self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+}
+
+// The story and event stages' pacing, boss warning, ending panel and sections.
+void SetUpWaveStage(Director* self)
+{
+    self->spawnInterval = 6.0f;
+    self->flankRoundLimit = 2000;
+    self->warningObject = HudChild(self, roles::kBossWarningChild);
+    self->auxObject = HudChild(self, roles::kAuxHudChild);
+    GameObject* ending = HudChild(self, roles::kEndingPanelChild);
+    self->endingPanel = ComponentIfAny<Game::Panel>(ending);
+    ShowIf(ending, false);
+    ShowIf(self->warningObject, false);
+    self->bossIntroPending = true;
+    self->sectionX = NewArray(zentu::gen::kType_System_Single, 11);
+    At<float>(self->sectionX, 0) = -4.0f;
+    for (int32_t k = 1; k <= 10; ++k)
+        At<float>(self->sectionX, k) = static_cast<float>(k * self->sectionWidth);
+    self->waveNo = 1;
+}
+
 bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStartU3Ec_Iterator_t* it,
                                                        const ZentuMethod*)
 {
     Director* self = it->m_This;
     const Mode mode = BattleMode();
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    FindStageHud(self);
+    if (mode == Mode::Versus)
     {
-    case 0:
-    {
-        self->battleScreen = Component<Game::BattleScreenController>(GameObjectOf(self));
-        self->hudRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
-        GameObject* banner = HudChild(self, roles::kResultBannerChild);
-        self->resultPanel = ComponentIfAny<Game::Panel>(banner);
-        SetAlpha(self->resultPanel, 0.0f);
-        if (banner != nullptr)
-        {
-            SetShown(banner, false);
-            ShowIf(FindChild(banner, roles::kNormalClearChild), false);
-            ShowIf(FindChild(banner, roles::kBossClearChild), false);
-        }
-        self->bannerLabel = ComponentIfAny<Game::UILabel>(HudChild(self, roles::kBannerLabelChild));
-        if (mode == Mode::Versus)
-        {
-            Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildA))->set_text(Game::GameState::TextB());
-            Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildB))->set_text(Game::GameState::TextC());
-            self->leftBound = -4.0f;
-            self->rightBound = 40.0f;
-            self->midX = 18.0f;
-            ShowBanner(self, Text(kVersusStartText));
-            return zentu::gen::Yield(it, 10, Wait(2.0f));
-        }
-        if (mode == Mode::Round)
-        {
-            GameObject* panel = HudChild(self, roles::kRoundPanelChild);
-            self->roundPanel = panel;
-            SetAlpha(ComponentIfAny<Game::Panel>(panel), 0.0f);
-            self->roundCount = Game::ChallengeTable::Instance()->GetCount();
-            Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
-            self->leftBound = -6.0f;
-            self->rightBound = 12.0f;
-            self->midX = 3.0f;
-            self->spawnInterval = 4.0f;
-            self->flankRoundLimit = 2000;
-            self->spawnHalted = true;
-            self->round = Game::GameState::ModeValueB();
-            if (self->roundLabel != nullptr)
-                self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
-            return zentu::gen::Yield(it, 20, Wait(2.2f));
-        }
-        self->spawnInterval = 6.0f;
-        self->flankRoundLimit = 2000;
-        self->warningObject = HudChild(self, roles::kBossWarningChild);
-        self->auxObject = HudChild(self, roles::kAuxHudChild);
-        GameObject* ending = HudChild(self, roles::kEndingPanelChild);
-        self->endingPanel = ComponentIfAny<Game::Panel>(ending);
-        ShowIf(ending, false);
-        ShowIf(self->warningObject, false);
-        self->bossIntroPending = true;
-        self->sectionX = NewArray(zentu::gen::kType_System_Single, 11);
-        At<float>(self->sectionX, 0) = -4.0f;
-        for (int32_t k = 1; k <= 10; ++k)
-            At<float>(self->sectionX, k) = static_cast<float>(k * self->sectionWidth);
-        self->waveNo = 1;
-        return zentu::gen::Yield(it, 30, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
-    }
-    // Versus mode.
-    case 10:
+        SetUpVersusStage(self);
+        ZENTU_YIELD(Wait(2.0f));
         HideBanner(self);
-        return zentu::gen::Yield(it, 11, Wait(0.8f));
-    case 11:
-        return zentu::gen::Yield(it, 99, nullptr);
-    // Round mode.
-    case 20:
+        ZENTU_YIELD(Wait(0.8f));
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
+    }
+    if (mode == Mode::Round)
+    {
+        SetUpRoundStage(self);
+        ZENTU_YIELD(Wait(2.2f));
         self->bossPhase = true;
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kFirstRoundSuffix));
         StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
-        return zentu::gen::Yield(it, 21, Wait(1.0f));
-    case 21:
+        ZENTU_YIELD(Wait(1.0f));
         HideBanner(self);
-        return zentu::gen::Yield(it, 22, Wait(0.5f));
-    case 22:
+        ZENTU_YIELD(Wait(0.5f));
         self->spawnHalted = false;
         SetAllSwitches(self, true);
-        return zentu::gen::Yield(it, 99, nullptr);
-    // Story and event mode.
-    case 30:
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
+    }
+    SetUpWaveStage(self);
+    ZENTU_YIELD(StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
     {
         StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         self->markerRoot = VornaEngine::GameObject::Find(Text(roles::kSectionMarkerRoot));
@@ -521,11 +534,9 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
                 if (marker != nullptr)
                     SetLocalPosition(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
             }
-        return zentu::gen::Yield(it, 99, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_t* it,
