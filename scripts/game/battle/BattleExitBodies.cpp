@@ -109,7 +109,6 @@ ManagedObject* Game_BattleScreenController_GoToNextStage(Game::BattleScreenContr
 
 void Game_BattleResultSequences_ctor(Game::BattleResultSequences*, const ZentuMethod*) {}
 
-// States: 0 the click and full speed (and the pre-exit sequence awaited), 1 the menu's load, 2 the end.
 bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -183,7 +182,6 @@ bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-// States: 0 full speed and the click (and the pre-exit sequence awaited), 1 the next stage and its load, 2 the end.
 // The scene the next stage goes to: the battle for the next open stage, paid for (its stage made current), or
 // the menu (a story step due, a stage not open yet); null, the out-of-energy popup shown, when the energy is short.
 const char* NextStageScene()

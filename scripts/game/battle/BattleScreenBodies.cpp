@@ -681,7 +681,6 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// The opening (states in the order of its steps; 20 finishes every path that hands control over).
 // The guide popup opened for a new player (the auto battle and the clock held, the touch controls off): false
 // for a player who has played or a scene without the guide.
 bool OpenNewPlayerGuide(Screen* self)
@@ -716,6 +715,7 @@ void ShowGuideFirstPage(Screen* self)
     SetShown(b, true);
 }
 
+// The opening: the title, the HUD and the hand-over, then the mode's own start (a clear during it ends it).
 bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -433,7 +433,6 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-// States: 0 the panel out and the reward choices started, 1 after 0.5 s the closing child hidden.
 bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_t* it, const ZentuMethod*)
 {

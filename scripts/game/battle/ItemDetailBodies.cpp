@@ -255,10 +255,6 @@ void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_Arr
     self->pendingItemValue = value;
 }
 
-// The paid upgrade. The level is saved before the gold is taken, so a saved row that cannot be read (the
-// step stops there, logged and shown) costs nothing; while an upgrade is under way a second tap does
-// nothing, and an item no longer selected (sold) is not paid for.
-// States: 0 the upgrade, 1 after 0.3 s the busy indicator down, 2 the end.
 // The material upgrade's popup for the pending item.
 void OpenPendingItemUpgrade(Game::BattleScreenController* self)
 {
@@ -304,6 +300,9 @@ bool UpgradeSelectedBattleItem(Game::BattleScreenController* self)
     return true;
 }
 
+// The paid upgrade. The level is saved before the gold is taken, so a saved row that cannot be read (the
+// step stops there, logged and shown) costs nothing; while an upgrade is under way a second tap does
+// nothing, and an item no longer selected (sold) is not paid for.
 bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {

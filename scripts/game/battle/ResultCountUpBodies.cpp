@@ -55,7 +55,6 @@ ManagedString* GroupedNumber(int64_t value)
 
 using namespace result_count_up;
 
-// States: 0 the span taken apart, 1 the seconds' count, 2 the minutes' count.
 bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -85,7 +84,6 @@ bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the gold saved and the step chosen, 1 a step of the count, 2 the end.
 bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -112,7 +110,6 @@ bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the total taken apart, 1 the last two digits by one, 2 the hundreds, 3 a frame after the total.
 bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {

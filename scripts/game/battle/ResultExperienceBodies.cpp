@@ -126,8 +126,6 @@ void SendBusy(Game::BattleScreenController* self, bool busy)
 
 using namespace result_experience;
 
-// States: 0 the set-up and the stars, 1 the count prepared, 2 a tick, 3 after a tick's wait, 4 the start of
-// the next step after 0.2 s, 5 the level-up panel after the effect's 1.5 s, 6 the end.
 // The result's stars, one by one with their sounds.
 void ShowResultStars(Screen* self, int32_t stars)
 {
@@ -236,9 +234,6 @@ int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
 }
 } // namespace result_experience
 
-// States: 0 the labels and the busy message, 1 a roll (0.6 s apart; a level whose growth was saved with the
-// experience is paced without a roll), 2 the next stat that grew, 3 its reveal
-// after 0.3 s, 4 the end.
 // The next grown stat revealed: its new value, scaled up and tinted, with the reward's sound.
 void RevealGrownStat(Screen* self)
 {
@@ -298,7 +293,6 @@ bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the panel closed and the next step started (awaited), 1 a frame later, 2 the end.
 bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {

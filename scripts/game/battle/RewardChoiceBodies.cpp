@@ -94,7 +94,6 @@ T* BoxPart(GameObject* box, const char* path)
 
 using namespace reward_choice;
 
-// States: 0 the experience saved with the growth of every level it gained, 1 a level's 0.3 s, 2 the end.
 bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -125,7 +124,6 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the preferences flushed, 1 after 0.5 s the boxes filled and the panel faded in, 2 the end.
 bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_t* it, const ZentuMethod*)
 {

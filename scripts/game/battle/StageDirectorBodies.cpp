@@ -608,87 +608,83 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
     ZENTU_ITERATOR_END();
 }
 
+// The wave's next slot: its enemy spawned at the next place (an empty or unloadable slot stays empty; the boss
+// and the focus noted).
+void SpawnWaveSlot(Director* self)
+{
+    const int32_t i = self->spawnSlot++;
+    System::Collections::ArrayList* paths = zentu::gen::NotNull(self->slotPrefabPaths);
+    ManagedString* path = i < Call_System_Collections_ArrayList_get_Count(paths)
+                              ? reinterpret_cast<ManagedString*>(
+                                    IsInst_System_String(Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
+                              : nullptr;
+    self->spawnX += self->spawnStep;
+    if (path != nullptr && !SameText(path, Text(kEmptySlotText)))
+    {
+        GameObject* enemy = Spawn(path);
+        if (enemy == nullptr)
+            Log(Concat({Text("StageDirector: the enemy prefab "), path, Text(" does not load; its slot stays empty")}));
+        else
+        {
+            At<GameObject*>(self->waveEnemies, i) = enemy;
+            SetWorldPosition(enemy, Vec(self->spawnX, 0, self->spawnZ));
+            self->liveEnemies += 1;
+            self->spawnedInWave += 1;
+            const int32_t id = IdAt(self->slotIds, i);
+            const bool tagged = enemy->CompareTag(Text(roles::kBossTag));
+            if (tagged || Game::StageDirector::IsBossId(id))
+            {
+                self->bossInWave = true;
+                self->bossPos = TransformOf(enemy)->localPosition();
+            }
+            // The tagged enemy is where the screen's focus pan looks.
+            if (tagged)
+                self->focusPosition = self->bossPos;
+        }
+    }
+    self->spawnZ += 0.03f;
+}
+
 bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->waveEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, self->slotCount < 0 ? 0 : self->slotCount);
+    self->spawnStep = self->positionsPerSection == 0
+                          ? 0.0f
+                          : static_cast<float>(self->sectionWidth - 20) / static_cast<float>(self->positionsPerSection);
+    self->spawnX = self->rightBound - static_cast<float>(self->sectionWidth) + 20.0f;
+    self->spawnZ = 0.0f;
+    self->spawnSlot = 0;
+    self->spawnedInWave = 0;
+    while (self->spawnSlot < self->slotCount)
     {
-    case 0:
-        self->waveEnemies =
-            NewArray(zentu::gen::kType_VornaEngine_GameObject, self->slotCount < 0 ? 0 : self->slotCount);
-        self->spawnStep = self->positionsPerSection == 0 ? 0.0f
-                                                         : static_cast<float>(self->sectionWidth - 20) /
-                                                               static_cast<float>(self->positionsPerSection);
-        self->spawnX = self->rightBound - static_cast<float>(self->sectionWidth) + 20.0f;
-        self->spawnZ = 0.0f;
-        self->spawnSlot = 0;
-        self->spawnedInWave = 0;
-        [[fallthrough]];
-    case 1:
+        SpawnWaveSlot(self);
+        ZENTU_YIELD(Wait(0.05f));
+    }
+    ZENTU_YIELD(nullptr);
+    // A wave none of whose entries could spawn would wait for kills that never come: it is passed by.
+    if (self->spawnedInWave == 0 && self->liveEnemies <= 0 && !self->stageCleared && !self->bossPhase)
     {
-        if (self->spawnSlot >= self->slotCount)
-            return zentu::gen::Yield(it, 2, nullptr);
-        const int32_t i = self->spawnSlot++;
-        System::Collections::ArrayList* paths = zentu::gen::NotNull(self->slotPrefabPaths);
-        ManagedString* path = i < Call_System_Collections_ArrayList_get_Count(paths)
-                                  ? reinterpret_cast<ManagedString*>(IsInst_System_String(
-                                        Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
-                                  : nullptr;
-        self->spawnX += self->spawnStep;
-        if (path != nullptr && !SameText(path, Text(kEmptySlotText)))
+        Log(Concat(
+            {Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
+        if (Game::GameState::FlagB())
         {
-            GameObject* enemy = Spawn(path);
-            if (enemy == nullptr)
-                Log(Concat(
-                    {Text("StageDirector: the enemy prefab "), path, Text(" does not load; its slot stays empty")}));
-            else
-            {
-                At<GameObject*>(self->waveEnemies, i) = enemy;
-                SetWorldPosition(enemy, Vec(self->spawnX, 0, self->spawnZ));
-                self->liveEnemies += 1;
-                self->spawnedInWave += 1;
-                const int32_t id = IdAt(self->slotIds, i);
-                const bool tagged = enemy->CompareTag(Text(roles::kBossTag));
-                if (tagged || Game::StageDirector::IsBossId(id))
-                {
-                    self->bossInWave = true;
-                    self->bossPos = TransformOf(enemy)->localPosition();
-                }
-                // The tagged enemy is where the screen's focus pan looks.
-                if (tagged)
-                    self->focusPosition = self->bossPos;
-            }
+            BeginEventClear(self, false);
+            ZENTU_YIELD_BREAK();
         }
-        self->spawnZ += 0.03f;
-        return zentu::gen::Yield(it, 1, Wait(0.05f));
-    }
-    case 2:
-        // A wave none of whose entries could spawn would wait for kills that never come: it is passed by.
-        if (self->spawnedInWave == 0 && self->liveEnemies <= 0 && !self->stageCleared && !self->bossPhase)
+        if (self->waveNo < self->waveCount)
         {
-            Log(Concat(
-                {Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
-            if (Game::GameState::FlagB())
-            {
-                BeginEventClear(self, false);
-                return zentu::gen::Finish(it);
-            }
-            if (self->waveNo < self->waveCount)
-            {
-                self->waveNo += 1;
-                self->spawnX += 16.0f;
-                return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
-            }
-            BeginStageClear(self);
+            self->waveNo += 1;
+            self->spawnX += 16.0f;
+            ZENTU_YIELD(StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
+            StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
+            ZENTU_YIELD_BREAK();
         }
-        return zentu::gen::Finish(it);
-    case 3:
-        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        BeginStageClear(self);
     }
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CHideGateU3Ec_Iterator_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator_t* it,
@@ -727,8 +723,64 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 counts the kill; 1 waits the delay; 2 (after the delay) deactivates; 3 also starts the boss
-// phase; 4 and 5 wait for the next wave's preparation.
+// What follows a kill: the delay then the body's end; the same with the boss phase begun; or the next wave
+// prepared and spawned first.
+enum class KillNext
+{
+    Wait,
+    BossPhase,
+    NextWave,
+};
+
+// A kill counted (the round's, the flank's, the wave's; the event's or the stage's clear begun where it ends
+// them) and what follows it.
+KillNext CountKill(Director* self, GameObject* dead)
+{
+    self->kills += 1;
+    const bool flank = FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0;
+    if (Game::GameState::FlagA())
+    {
+        ManagedArray* round = self->roundEnemies;
+        const int32_t id = dead->GetInstanceID();
+        for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
+        {
+            GameObject* one = At<GameObject*>(round, i);
+            if (Alive(one) && one->GetInstanceID() == id)
+            {
+                self->roundKills += 1;
+                if (self->roundKills >= self->roundEnemyCount)
+                    StartCoroutineNamed(self, roles::kRoundClearedCoroutine);
+            }
+        }
+        return KillNext::Wait;
+    }
+    // A flank enemy is no part of the wave: its kill counts, the wave's count stays.
+    if (self->bossPhase || flank)
+        return KillNext::Wait;
+    self->liveEnemies -= 1;
+    if (self->liveEnemies <= 0 && Game::GameState::FlagB())
+    {
+        BeginEventClear(self, true);
+        return KillNext::Wait;
+    }
+    if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
+    {
+        self->waveNo += 1;
+        self->spawnX += 16.0f;
+        return KillNext::NextWave;
+    }
+    if (!self->bossInWave)
+    {
+        if (self->liveEnemies == 0)
+            BeginStageClear(self);
+        return KillNext::Wait;
+    }
+    if (self->liveEnemies <= 1)
+        return KillNext::BossPhase;
+    return KillNext::Wait;
+}
+
+// A kill's sequence: counted, the delay (the next wave first, or the boss phase after), then the body put away.
 bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
@@ -743,63 +795,25 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single));
         return *static_cast<float*>(zentu::vm::ZentuUnbox(zentu::gen::NotNull(boxed)));
     };
-    switch (it->m_State)
+    KillNext next = KillNext::Wait;
+    ZENTU_ITERATOR(it);
+    next = CountKill(self, killed());
+    if (next == KillNext::NextWave)
     {
-    case 0:
-    {
-        GameObject* dead = killed();
-        const float wait = delay();
-        self->kills += 1;
-        const bool flank = FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0;
-        if (Game::GameState::FlagA())
-        {
-            ManagedArray* round = self->roundEnemies;
-            const int32_t id = dead->GetInstanceID();
-            for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
-            {
-                GameObject* one = At<GameObject*>(round, i);
-                if (Alive(one) && one->GetInstanceID() == id)
-                {
-                    self->roundKills += 1;
-                    if (self->roundKills >= self->roundEnemyCount)
-                        StartCoroutineNamed(self, roles::kRoundClearedCoroutine);
-                }
-            }
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        }
-        // A flank enemy is no part of the wave: its kill counts, the wave's count stays.
-        if (self->bossPhase || flank)
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        self->liveEnemies -= 1;
-        if (self->liveEnemies <= 0 && Game::GameState::FlagB())
-        {
-            BeginEventClear(self, true);
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        }
-        if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
-        {
-            self->waveNo += 1;
-            self->spawnX += 16.0f;
-            return zentu::gen::Yield(it, 4, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
-        }
-        if (!self->bossInWave)
-        {
-            if (self->liveEnemies == 0)
-                BeginStageClear(self);
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        }
-        if (self->liveEnemies <= 1)
-            return zentu::gen::Yield(it, 3, Wait(wait));
-        return zentu::gen::Yield(it, 2, Wait(wait));
-    }
-    case 4:
+        ZENTU_YIELD(StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
         StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
-        return zentu::gen::Yield(it, 2, Wait(delay()));
-    case 3:
+        ZENTU_YIELD(Wait(delay()));
+    }
+    else if (next == KillNext::BossPhase)
+    {
+        ZENTU_YIELD(Wait(delay()));
         self->bossPhase = true;
         StartCoroutineNamed(self, roles::kBossWarningCoroutine);
-        [[fallthrough]];
-    case 2:
+    }
+    else
+    {
+        ZENTU_YIELD(Wait(delay()));
+    }
     {
         GameObject* dead = killed();
         if (Alive(dead))
@@ -812,11 +826,8 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             }
             SetShown(dead, false);
         }
-        return zentu::gen::Finish(it);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR_END();
 }
 
 // The next flank pair placed either side of the player; false when the spawner is done (its rounds, the
@@ -1227,7 +1238,6 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
     }
 }
 
-// The event spawner sizes the array it fills for the row's enemy count first.
 // The event wave's next enemy placed past the right bound; false when the wave is out (or the battle over, the
 // spawning halted).
 bool SpawnEventWaveEnemy(Director* self)
@@ -1243,6 +1253,7 @@ bool SpawnEventWaveEnemy(Director* self)
     return true;
 }
 
+// The event spawner sizes the array it fills for the row's enemy count first.
 bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {

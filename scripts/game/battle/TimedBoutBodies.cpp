@@ -156,7 +156,6 @@ bool BoutEndStep(Iterator* it, bool heroWon)
 }
 } // namespace
 
-// States: 0 the pan (timed mode only), 1 the camera released and the enemies let act, 2 the end.
 bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -185,8 +184,6 @@ bool Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_MoveNext(
     return BoutEndStep(it, false);
 }
 
-// States: 0 the panel and the portraits in, the counters at their values' last digits; 1 after 1 s the first
-// labels; 2 each step of 10 after 0.04 s; 3 the end.
 // One step of the matchup's count: each counter still below its value up by 10.
 void StepMatchupCounters(Screen* self)
 {
@@ -249,8 +246,6 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the matchup's count-up waited for (the time scale back to 1 at once: the bout's slow motion is
-// over); 1 the result held; 2 the next bout of the series or the menu scene loaded; 3 the end.
 bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_t* it, const ZentuMethod*)
 {
