@@ -161,8 +161,6 @@ bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3
 
 // ---- The hit coroutines
 
-// States: 0 the hit; 10 the defeat's wait; 20-21 the strike's waits; 30-31 the dash's knock-down; 1 the
-// release.
 bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_t* it,
                                                        const ZentuMethod*)
 {

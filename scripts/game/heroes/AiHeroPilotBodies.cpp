@@ -33,7 +33,6 @@ Game::StageDirector* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->
 
 // ---- HeroAutoPilot ----
 
-// States: 0 the look-up and the idle wait, 1 armed, then one frame; 2 the end.
 bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CStartU3Ec_Iterator_t* it,
                                                        const ZentuMethod*)
 {

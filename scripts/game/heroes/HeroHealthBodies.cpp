@@ -314,7 +314,6 @@ bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CO
 
 // ---- The hit coroutines
 
-// States: 0 the hit; 1 after 0.26 s of an evasion; 10-12 the defeat's waits; 20-22 the normal hit's waits.
 bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHitU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
@@ -351,7 +350,6 @@ bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHit
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the hit; 10 the defeat's wait; 20-22 the strike's waits; 30-31 the dash's waits; 1 the release.
 bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
@@ -388,7 +386,6 @@ bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CT
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the hit; 10 the defeat's wait; 20-21 the waits before the release.
 bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {

@@ -248,7 +248,6 @@ void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
     self->frozen = false;
 }
 
-// States: 0 shows the panel; 1 after its 2 s; 2 after the fade.
 bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {

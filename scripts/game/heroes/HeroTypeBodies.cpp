@@ -541,7 +541,6 @@ GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
     return slot < 0 ? nullptr : PlaceShot(self, slot);
 }
 
-// A shot held at an anchor for 0.06 s, then let go and taken back 0.3 s later.
 // The held shot: taken from the pool into its slot under the anchor, at the hero; let go of the anchor; back
 // to the pool (a destroyed one is left).
 void TakeHeldShot(TypeB* self, VornaEngine::Transform* anchor)
@@ -567,6 +566,7 @@ void ReturnHeldShot(TypeB* self)
     }
 }
 
+// A shot held at an anchor for 0.06 s, then let go and taken back 0.3 s later.
 bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_t* it,
                                                         const ZentuMethod*)
 {

@@ -74,7 +74,6 @@ void AddInReach(Pilot* self, zentu::vm::ManagedArray* found)
 }
 } // namespace
 
-// States: 0 the look-ups; 1 the 5 s of timed mode over, both modes on; 2 the end.
 // The pilot's parts: the hero, the screens, the player's transform and the auto indicators, the labels dimmed.
 void FindAutoPilotParts(Pilot* self)
 {
