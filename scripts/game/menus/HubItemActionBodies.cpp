@@ -43,8 +43,6 @@ void SlideHome(GameObject* target)
 } // namespace hub_item_actions
 using namespace hub_item_actions;
 
-// States: 0 the switch stored; after the wait 1 (unlocked) or 3 (locked) the busy indicator off and that
-// notice; 2 the end. The state number carries the choice across the wait.
 // The selected item's lock turned over (its icon, its marker, its owned row, the list): true when it is now
 // locked.
 bool ToggleSelectedItemLock(Controller* self)
@@ -104,8 +102,6 @@ bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the limit hand-over, the gold check, or the level paid for and raised; 1 after the wait the
-// busy indicator off; 2 the end.
 // The popup's notice that the selected item is at its level cap.
 void SendItemLevelCapNotice(Controller* self)
 {
@@ -162,8 +158,6 @@ bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the level check and the equip with the slide started (a refusal ends here); 1 after the wait
-// the markers, the busy indicator off and the side panel closed; 2 the end.
 bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {

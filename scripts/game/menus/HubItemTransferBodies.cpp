@@ -305,8 +305,6 @@ bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_MoveNext(
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-// States: 0 the gems checked and taken, the level moved (short of gems ends here, the confirmation still
-// open); 1 after 0.2 s the list and the slots refreshed; 2 after 0.1 s the detail and the notices; 3 the end.
 bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -349,8 +349,6 @@ void Game_MenuScreenControllerB_TakeOfferE(Hub* self, const ZentuMethod*)
     OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyE), Game::GameState::OfferEStart(), 72.0);
 }
 
-// The daily offer: three items of the tier's set, 0.2 s apart; its window run out; the list again; the
-// loading indicator off; the shop tidied.
 // The daily offer's item of the step (0, 1 or 2; the last with a rolled number of stars), or item 0 for an
 // unknown offer.
 void OfferAddDailyItem(ManagedString* offerKey, int32_t step)
@@ -366,6 +364,8 @@ void OfferAddDailyItem(ManagedString* offerKey, int32_t step)
     OfferAdd(item, 1);
 }
 
+// The daily offer: three items of the tier's set, 0.2 s apart; its window run out; the list again; the
+// loading indicator off; the shop tidied.
 bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -69,8 +69,6 @@ void ShopUpgradeClearPending(ShopPopup* self)
 
 using namespace shop_item_upgrade;
 
-// States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
-// indicator off; 2 the refresh; 3 the end.
 bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
     Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {

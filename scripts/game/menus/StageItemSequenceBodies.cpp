@@ -32,8 +32,6 @@ void RebuildList(Controller* self)
 
 using namespace stage_item_sequences;
 
-// States: 0 the flag switched and stored; after the wait 1 (switched off) or 3 (switched on) the indicator
-// off and that notice; 2 the end. The state number carries the run's choice across the wait.
 // The selected item's flag turned over (its sprite, its marker, its owned row, the list): true when it is now
 // on.
 bool ToggleSelectedItemFlag(Controller* self)
@@ -103,8 +101,6 @@ bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-// States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
-// indicator off; 2 the end.
 // The popup's notice that the selected item is at its level cap.
 void SendStageItemLevelCapNotice(Controller* self)
 {

@@ -176,8 +176,6 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
         zentu::gen::Upcast<ManagedObject>(Concat({Text(kRegenLogPrefix), Game::GameState::DateToText(start)})));
 }
 
-// States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
-// frame.
 // The title's first panel: the language choice kept open, the notice of a progress step (true, its hiding
 // routine in `notice`, to wait for), or the title itself.
 bool ShowFirstTitlePanel(Title* self, VornaEngine::Coroutine** notice)
