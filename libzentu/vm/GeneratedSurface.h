@@ -193,6 +193,37 @@ inline T* CastTo(const void* object, zentu::vm::ManagedClass* klass)
     return reinterpret_cast<T*>(self);
 }
 
+// Whether T is the struct of the class every class derives from (System.Object, whose struct is the bare object
+// header): the headers specialise it.
+template <typename T>
+struct ObjectRoot : std::false_type
+{
+};
+
+// A reference as one of its bases (System.Object, Component, Behaviour...): the compiler checks the derivation,
+// so a cast that is not an upcast does not compile (a downcast takes the checked cast, CastTo). A string or an
+// array, whose runtime structs hold their object header as a member, and the runtime's ManagedObject go up to
+// ManagedObject or System.Object's struct.
+template <typename Base, typename Derived>
+    requires(std::is_base_of_v<std::remove_cv_t<Base>, std::remove_cv_t<Derived>> &&
+             (std::is_const_v<Base> || !std::is_const_v<Derived>))
+inline Base* Upcast(Derived* reference)
+{
+    return reference;
+}
+template <typename Base, typename Derived>
+    requires((std::is_same_v<std::remove_cv_t<Derived>, zentu::vm::ManagedObject> ||
+              std::is_same_v<std::remove_cv_t<Derived>, zentu::vm::ManagedString> ||
+              std::is_same_v<std::remove_cv_t<Derived>, zentu::vm::ManagedArray>) &&
+             (std::is_same_v<std::remove_cv_t<Base>, zentu::vm::ManagedObject> ||
+              ObjectRoot<std::remove_cv_t<Base>>::value) &&
+             !std::is_same_v<std::remove_cv_t<Base>, std::remove_cv_t<Derived>> &&
+             (std::is_const_v<Base> || !std::is_const_v<Derived>))
+inline Base* Upcast(Derived* reference)
+{
+    return reinterpret_cast<Base*>(reference);
+}
+
 // Iterators (coroutines): MoveNext is a switch on m_State, the point to resume at (0 before the first
 // call, -1 once finished). Yield stores the value and the resume point and answers true; Finish ends the
 // walk and answers false:

@@ -1442,6 +1442,8 @@ private:
                 continue;
             o << "template <> struct TypeIndexOf<" << d.cppName << "_t> { static constexpr int32_t kType = kType_"
               << d.cppName << "; };\n";
+            if (d.parentType < 0 && !d.IsInterface())
+                o << "template <> struct ObjectRoot<" << d.cppName << "_t> : std::true_type {};\n";
         }
         o << "} // namespace zentu::gen\n";
         return o.str();

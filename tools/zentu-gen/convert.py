@@ -379,14 +379,75 @@ def convert(text, table):
     return "".join(out)
 
 
-MOVE_NEXT = re.compile(r"\nbool (\w+_MoveNext)\(\s*([\w:]+)\* (\w+), const (?:zentu::vm::)?ZentuMethod\*\)\n\{\n")
+UPCAST_CAST = re.compile(r"\breinterpret_cast<\s*(const\s+)?([\w:]+)\s*\*\s*>\(")
+
+
+def checked_upcasts(text, types, structs):
+    """`reinterpret_cast<Ref*>(x)`, Ref the struct of a class that has classes below it (a managed name, a
+    `using` of the file or a unique short name) or ManagedObject: `zentu::gen::Upcast<Ref>(x)`, which compiles only where x's type derives from
+    Ref. The build then names each real downcast (write it as the checked `Cast<Ref>(x)`, InvalidCastException
+    on another class) and each cast of another kind (leave it)."""
+    if not structs:
+        return text
+    names = dict((alias, struct) for struct, alias in types.items())
+    short = {}
+    for alias, struct in list(names.items()):
+        short.setdefault(alias.split("::")[-1], set()).add(struct)
+    for m in re.finditer(r"\busing (\w+) = ([\w:]+);", text):
+        names[m.group(1)] = names.get(m.group(2), m.group(2))
+    for m in re.finditer(r"\busing ([\w:]+)::(\w+);", text):
+        names[m.group(2)] = names.get(m.group(1) + "::" + m.group(2), m.group(2))
+
+    bases = set(base for base, _ in structs.values())
+
+    def reference(name):
+        if name.replace("zentu::vm::", "").replace("vm::", "") == "ManagedObject":
+            return True
+        struct = names.get(name, name)
+        if struct not in structs and len(short.get(name, ())) == 1:
+            struct = next(iter(short[name]))
+        # Only a class some class derives from can be a cast's base (a cast to System.String is a change of
+        # representation, one to a sealed class a downcast).
+        return struct in structs and struct in bases
+
+    def rewrite(m):
+        if not reference(m.group(2)):
+            return m.group(0)
+        return "zentu::gen::Upcast<%s%s>(" % (m.group(1) or "", m.group(2))
+
+    return drop_needless_upcasts(UPCAST_CAST.sub(rewrite, text))
+
+
+# Calls that take any reference as `const void*`: an upcast into them says nothing.
+ANY_REFERENCE_CALL = re.compile(r"\b(?:IsInst_\w+|Cast_\w+|(?:game::)?(?:Cast|As|IsInstance)<[\w:\s]+>)"
+                                r"\(zentu::gen::Upcast<[\w:\s]+>\(")
+
+
+def drop_needless_upcasts(text):
+    """`IsInst_X(zentu::gen::Upcast<Y>(e))` (and Cast_, Cast<>, As<>, IsInstance<>, whose argument is any
+    reference): `IsInst_X(e)`."""
+    while True:
+        for m in ANY_REFERENCE_CALL.finditer(text):
+            inner = text.index("zentu::gen::Upcast<", m.start())
+            open_paren = m.end() - 1
+            close = split_group(text, open_paren, "(", ")")
+            if close is None or split_group(text, inner - 1, "(", ")") != close + 1:
+                continue  # the upcast is not the call's whole argument
+            text = text[:inner] + text[open_paren + 1 : close - 1] + text[close:]
+            break
+        else:
+            return text
+
+
+MOVE_NEXT = re.compile(r"\nbool (\w+_MoveNext)\(\s*([\w:]+)\* (\w+),\s*const (?:zentu::vm::)?ZentuMethod\*\)\n\{\n")
 DECLARATION = re.compile(r"(?:^|[;{}])\s*(?:const\s+)?[\w:<>]+[\s\*&]+(\w+)\s*(?:=|;|\{)", re.M)
 
 
 def iterator_steps(text):
-    """Each MoveNext written as a switch of sequential states (case k ends by yielding to k + 1, the last one
-    finishes, default finishes, nothing else touches m_State) rewritten as its steps with the ZENTU_ITERATOR
-    macros. Any other shape is left as it is."""
+    """Each MoveNext written as a switch of sequential states rewritten as its steps with the ZENTU_ITERATOR
+    macros: case k ends by yielding to k + 1 or goes on into it (its yields to k + 1 then end their path
+    through it), may begin by waiting in its own state (`if (c) return Yield(it, k, v);`: a `while`), the last
+    one finishes, default finishes, nothing else touches m_State. Any other shape is left as it is."""
     out = []
     i = 0
     for m in MOVE_NEXT.finditer(text):
@@ -430,7 +491,8 @@ def steps_of(body, it):
     steps = labels[:-1]
     if not steps or any(label.group(2) != str(k) for k, label in enumerate(steps)):
         return None
-    yield_re = re.compile(r"return zentu::gen::Yield\(" + re.escape(it) + r", (\d+), ")
+    yield_re = re.compile(r"return zentu::gen::Yield\(\s*" + re.escape(it) + r",\s*(\d+),\s*")
+    fallthrough = "[[fallthrough]];"
     parts = []
     for k, label in enumerate(steps):
         text = bodies[k]
@@ -441,27 +503,57 @@ def steps_of(body, it):
             return None  # a return of another kind
         if "YieldValue" in inner or "case " in inner or "default:" in inner:
             return None
+        inner = self_loop_head(inner, it, k, yield_re)
+        if inner is None:
+            return None
+        ends_falling = inner.rstrip().endswith(fallthrough)
+        if ends_falling:
+            if last:
+                return None
+            inner = inner.rstrip()[: -len(fallthrough)].rstrip() + "\n"
         yields = list(yield_re.finditer(inner))
         stripped = inner.rstrip()
+        value = None
         if last and not yields:
             # The last step finishes; one that yields to the next state (no case: default finishes) is
             # written as a step with its yield below.
             if not stripped.endswith(finish):
                 return None
             inner = stripped[: -len(finish)].rstrip() + "\n"
-            value = None
+        elif ends_falling:
+            # A step that goes on into the next: its yields to the next state are the last thing it does on
+            # their path (a statement of the step's own level, or the body of an `if` of that level).
+            if any(y.group(1) != str(k + 1) or not tail_yield(inner, y) for y in yields):
+                return None
+            if yields and braced and DECLARATION.findall(inner[: yields[-1].start()]):
+                return None  # a resume point inside the block would skip its locals
+            for y in reversed(yields):
+                close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
+                inner = inner[: y.start()] + "ZENTU_YIELD(" + inner[y.end() : close - 1].strip() + ");" + \
+                    inner[close + 1 :]
         else:
             if len(yields) != 1 or yields[0].group(1) != str(k + 1):
                 return None
             y = yields[0]
             close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
-            if close is None or inner[close:].strip() != ";":
-                return None  # the yield is not the step's last statement
+            if close is None:
+                return None
+            if inner[close:].strip() != ";":
+                # `if (c) return Yield(it, k + 1, v); rest; return Finish(it);`: the rest, which finishes, under
+                # `if (!(c))`, then the yield.
+                branch = finishing_branch(inner, y, close, finish)
+                if branch is None:
+                    return None  # the yield is not the step's last statement
+                inner, y, close = branch, None, None
+                y = list(yield_re.finditer(inner))[0]
+                close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
             value = inner[y.end() : close - 1].strip()
             inner = inner[: y.start()].rstrip()
             if braced and set(re.findall(r"\w+", value)) & set(DECLARATION.findall(inner)):
                 return None  # the value names a local of the step's block
             inner = inner.rstrip() + "\n"
+        if "return zentu::gen::Yield(" in inner:
+            return None
         inner = inner.replace(finish, "ZENTU_YIELD_BREAK();")
         if inner.strip() == "":
             inner = ""
@@ -474,6 +566,119 @@ def steps_of(body, it):
         if value is not None:
             parts.append("    ZENTU_YIELD(%s);\n" % value)
     return prelude + "    ZENTU_ITERATOR(%s);\n" % it + "".join(parts) + "    ZENTU_ITERATOR_END();\n"
+
+
+def self_loop_head(inner, it, k, yield_re):
+    """A step that begins by waiting in its own state, `if (c) return Yield(it, k, v);` (or an `if` block
+    ending so), begins with `while (c) ZENTU_YIELD(v);`: each call asks again. Other yields to the step's own
+    state: None."""
+    m = re.match(r"(\s*(?://[^\n]*\n\s*)*)if \(", inner)  # comment lines may stand above the `if`
+    if m:
+        close = split_group(inner, m.end() - 1, "(", ")")
+        if close is not None:
+            y = re.compile(r"\s*return zentu::gen::Yield\(" + re.escape(it) + r", %d, " % k).match(inner, close)
+            if y:
+                end = split_group(inner, inner.index("(", inner.index("zentu::gen::Yield", y.start())), "(", ")")
+                if end is not None and inner[end] == ";":
+                    indent = m.group(1).split("\n")[-1]
+                    inner = "%swhile (%s)\n%s    ZENTU_YIELD(%s);%s" % (
+                        m.group(1), inner[m.end() : close - 1], indent, inner[y.end() : end - 1].strip(),
+                        inner[end + 1 :])
+        # `if (c) { ...; return Yield(it, k, v); }`: `while (c) { ...; ZENTU_YIELD(v); }`.
+        if close is not None and re.match(r"\s*\{", inner[close:]):
+            block_open = inner.index("{", close)
+            block_close = split_group(inner, block_open, "{", "}")
+            block = inner[block_open:block_close] if block_close else ""
+            own = list(re.finditer(r"return zentu::gen::Yield\(" + re.escape(it) + r", %d, " % k, block))
+            if len(own) == 1 and "zentu::gen::Yield(" not in block[: own[0].start()] and \
+                    not DECLARATION.findall(block[1 : own[0].start()]):
+                paren = block.index("(", block.index("zentu::gen::Yield", own[0].start()))
+                end = split_group(block, paren, "(", ")")
+                if end is not None and block[end] == ";" and block[end + 1 :].strip() == "}":
+                    block = block[: own[0].start()] + "ZENTU_YIELD(" + block[own[0].end() : end - 1].strip() + ");" + \
+                        block[end + 1 :]
+                    inner = inner[: m.start()] + m.group(1) + "while (" + inner[m.end() : close - 1] + ")" + \
+                        inner[close:block_open] + block + inner[block_close:]
+    if any(y.group(1) == str(k) for y in yield_re.finditer(inner)):
+        return None
+    return inner
+
+
+def finishing_branch(inner, y, close, finish):
+    """The step `...; if (c) return Yield(...); rest; return Finish(it);` (the `if` at the step's level,
+    the rest without yields) as `...; if (!(c)) { rest; return Finish(it); } return Yield(...);`, or None."""
+    before = inner[: y.start()]
+    rest = inner[close + 1 :]
+    if open_braces(before) or not if_header_before(before) or not rest.rstrip().endswith(finish):
+        return None
+    if "zentu::gen::Yield(" in rest or "{" in rest and open_braces(rest):
+        return None
+    m = re.search(r"(?:^|\n)(\s*)if \(([^\n]*)$", before.rstrip())
+    indent = m.group(1).lstrip("\n")
+    cond_open = m.end(0) - len(m.group(2)) - 1
+    cond_close = split_group(before, cond_open, "(", ")")
+    if before[cond_close:].strip():
+        return None
+    cond = before[cond_open + 1 : cond_close - 1]
+    body = "".join("    " + line + "\n" if line.strip() else "\n" for line in rest.strip("\n").split("\n"))
+    if rest.strip() == finish:
+        branch = "%sif (!(%s))\n%s    %s\n%s" % (indent, cond, indent, finish, indent)
+    else:
+        branch = "%sif (!(%s))\n%s{\n%s%s}\n%s" % (indent, cond, indent, body, indent, indent)
+    head = before[: m.start()]
+    return head + ("\n" if head else "") + branch + inner[y.start() : close + 1] + "\n"
+
+
+def open_braces(text):
+    """The positions of the braces of `text` left open at its end (literals skipped)."""
+    stack = []
+    i = 0
+    while i < len(text):
+        j = skip_literal(text, i)
+        if j != i:
+            i = j
+            continue
+        if text[i] == "{":
+            stack.append(i)
+        elif text[i] == "}" and stack:
+            stack.pop()
+        i += 1
+    return stack
+
+
+def if_header_before(text):
+    """Whether `text` ends with an `if (...)` line (its condition's parentheses closed) that no unbraced
+    loop, `else` or other `if` line controls."""
+    m = re.search(r"(?:^|\n)(\s*)if \(([^\n]*)$", text.rstrip())
+    if not m or split_group(text, m.end(0) - len(m.group(2)) - 1, "(", ")") is None:
+        return False
+    prior = text[: m.start()].rstrip().split("\n")[-1].strip() if text[: m.start()].strip() else ""
+    return not re.match(r"^(for|while|do|else|if)\b", prior) and not prior.endswith(")")
+
+
+def tail_yield(inner, y):
+    """Whether the yield at `y` ends its path through the step: nothing after it but the closing braces of
+    the `if` blocks it stands in (no `else`, no loop), alone or as the body of an unbraced `if` of its block,
+    and no local of those blocks declared before it (its resume point would skip it)."""
+    before = inner[: y.start()]
+    if before.count("(") != before.count(")"):
+        return False
+    close = split_group(inner, y.start() + len("return zentu::gen::Yield"), "(", ")")
+    if close is None or inner[close] != ";":
+        return False
+    braces = open_braces(before)
+    if re.sub(r"\s", "", inner[close + 1 :]) != "}" * len(braces):
+        return False
+    for brace in braces:
+        if not if_header_before(before[:brace]):
+            return False
+    if braces and DECLARATION.findall(before[braces[0] :]):
+        return False
+    lines = before.rstrip(" ").split("\n")
+    statement = lines[-1].strip() if lines[-1].strip() else (lines[-2].strip() if len(lines) > 1 else "")
+    if statement == "" or statement.endswith(";") or statement.endswith("}") or statement.endswith("{"):
+        return True  # a statement of its own
+    return if_header_before(before)
 
 
 def files_under(paths):
@@ -496,6 +701,9 @@ def main():
                     help="run clang-format (the tree's .clang-format) over each file it changed")
     ap.add_argument("--iterators", action="store_true",
                     help="also rewrite MoveNext state switches of sequential steps with the ZENTU_ITERATOR macros")
+    ap.add_argument("--upcasts", action="store_true",
+                    help="also write reinterpret_casts to a class's struct as checked zentu::gen::Upcast (the build "
+                         "then lists the downcasts to write as Cast)")
     ap.add_argument("paths", nargs="+")
     a = ap.parse_args()
     table_path = a.table or os.path.join(a.build, DEFAULT_TABLE)
@@ -515,6 +723,8 @@ def main():
         new = shorten_types(drop_upcasts(convert(text, table), types, structs, members), types)
         if a.iterators:
             new = iterator_steps(new)
+        if a.upcasts:
+            new = checked_upcasts(new, types, structs)
         if new != text:
             changed += 1
             print(path)

@@ -90,7 +90,6 @@ int32_t StageRating(int32_t potionsUsed, float elapsed, float target)
 }
 } // namespace battle_end
 
-// States: 0 the fall (everything stopped, slow motion, the camera down), 1 after 3 scaled seconds the panel.
 bool Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPlayDefeatU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -184,7 +183,6 @@ bool Game_BattleScreenController_U3CRunReviveCountdownU3Ec_Iterator_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-// States: 0 the purchase, 1 after the fade the clock, 2 two seconds later the hits back on.
 bool Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CReviveWithGemU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -109,27 +109,20 @@ ManagedObject* Game_BattleScreenController_GoToNextStage(Game::BattleScreenContr
 
 void Game_BattleResultSequences_ctor(Game::BattleResultSequences*, const ZentuMethod*) {}
 
-// States: 0 the click and full speed (and the pre-exit sequence awaited), 1 the menu's load, 2 the end.
 bool Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CExitToMenuU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        VornaEngine::Time::set_timeScale(1.0f);
-        Game::SoundManager::SetKeepMusic(false);
-        if (!self->battleEnded)
-            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, roles::kPreExitCoroutine));
-        [[fallthrough]];
-    case 1:
-        LoadScene(roles::kMenuScene);
-        ReportLeaving(self);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    VornaEngine::Time::set_timeScale(1.0f);
+    Game::SoundManager::SetKeepMusic(false);
+    if (!self->battleEnded)
+        ZENTU_YIELD(StartCoroutineNamed(self, roles::kPreExitCoroutine));
+    LoadScene(roles::kMenuScene);
+    ReportLeaving(self);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the choice (a challenge run ends here), 1, 3 and 4 the load after the pre-exit sequence (3 with
@@ -189,46 +182,47 @@ bool Game_BattleResultSequences_U3CRetryStageU3Ec_Iterator_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-// States: 0 full speed and the click (and the pre-exit sequence awaited), 1 the next stage and its load, 2 the end.
+// The scene the next stage goes to: the battle for the next open stage, paid for (its stage made current), or
+// the menu (a story step due, a stage not open yet); null, the out-of-energy popup shown, when the energy is short.
+const char* NextStageScene()
+{
+    if (!StoryStepDue())
+    {
+        const int32_t stage = Game::GameState::CurrentStage();
+        const int32_t next = stage == Statics_Game_GameState()->LastStageId ? kFirstStage : stage + 1;
+        // A stage not open yet is not played: the menu instead, the current stage kept. An open one costs
+        // what a start from the stage screen costs; without the energy only the out-of-energy popup shows.
+        if (NextStageOpen(next))
+        {
+            if (!PayStageStart())
+            {
+                OpenOutOfEnergyPopup();
+                return nullptr;
+            }
+            Game::GameState::set_CurrentStage(next);
+            Game::GameState::set_StageTier(Game::GameState::TierLimit());
+            return roles::kBattleScene;
+        }
+    }
+    return roles::kMenuScene;
+}
+
 bool Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CGoToNextStageU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->screen;
-    switch (it->m_State)
+    const char* scene = nullptr;
+    ZENTU_ITERATOR(it);
+    VornaEngine::Time::set_timeScale(1.0f);
+    Click();
+    if (!self->battleEnded)
+        ZENTU_YIELD(StartCoroutineNamed(self, roles::kPreExitCoroutine));
+    if ((scene = NextStageScene()) != nullptr)
     {
-    case 0:
-        VornaEngine::Time::set_timeScale(1.0f);
-        Click();
-        if (!self->battleEnded)
-            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, roles::kPreExitCoroutine));
-        [[fallthrough]];
-    case 1:
-    {
-        const char* scene = roles::kMenuScene;
-        if (!StoryStepDue())
-        {
-            const int32_t stage = Game::GameState::CurrentStage();
-            const int32_t next = stage == Statics_Game_GameState()->LastStageId ? kFirstStage : stage + 1;
-            // A stage not open yet is not played: the menu instead, the current stage kept. An open one costs
-            // what a start from the stage screen costs; without the energy only the out-of-energy popup shows.
-            if (NextStageOpen(next))
-            {
-                if (!PayStageStart())
-                {
-                    OpenOutOfEnergyPopup();
-                    return zentu::gen::Yield(it, 2, nullptr);
-                }
-                Game::GameState::set_CurrentStage(next);
-                Game::GameState::set_StageTier(Game::GameState::TierLimit());
-                scene = roles::kBattleScene;
-            }
-        }
         Game::SoundManager::SetKeepMusic(false);
         LoadScene(scene);
         ReportLeaving(self);
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -30,9 +30,9 @@ VornaEngine::GameObject* Place(const char* path, VornaEngine::Vector3 at)
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(path));
     if (prefab == nullptr)
         return nullptr;
-    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+    return IsInst_VornaEngine_GameObject(
         Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            prefab, at, VornaEngine::Quaternion::identity())));
+            prefab, at, VornaEngine::Quaternion::identity()));
 }
 
 ManagedArray* NewObjectArray(int32_t length) { return NewArray(zentu::gen::kType_VornaEngine_GameObject, length); }
@@ -133,7 +133,7 @@ void StartPopup(Game::BattleFrameLoad* self)
     System::Collections::ArrayList* list = New_System_Collections_ArrayList();
     Call_System_Collections_ArrayList_Add_Object(list, t);
     Call_System_Collections_ArrayList_Add_Object(list, t);
-    Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(Text("123")));
+    Call_System_Collections_ArrayList_Add_Object(list, zentu::gen::Upcast<ManagedObject>(Text("123")));
     Call_System_Collections_ArrayList_Add_Object(list, BoxInt(kPopupSize));
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(spawner, Text(roles::kPopupAtTransformCoroutine), list);
 }

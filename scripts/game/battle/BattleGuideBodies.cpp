@@ -73,29 +73,23 @@ template <typename Iterator>
 bool RunGuideStep(Iterator* it, const GuideStep& step)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        FindGuide(self);
-        for (const char* path : step.hides)
-            if (path != nullptr)
-                HideGuideBox(self, path);
-        return zentu::gen::Yield(it, 1, Wait(0.4f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    Click();
+    FindGuide(self);
+    for (const char* path : step.hides)
+        if (path != nullptr)
+            HideGuideBox(self, path);
+    ZENTU_YIELD(Wait(0.4f));
     {
         GameObject* box = GuideBox(self, step.shows);
         PrepareGuideBox(box, step.key);
         SetBoxTappable(box, false);
         SetShown(box, true);
-        return zentu::gen::Yield(it, 2, Wait(kGuideUntappableSeconds));
     }
-    case 2:
-        SetBoxTappable(GuideBox(self, step.shows), true);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(kGuideUntappableSeconds));
+    SetBoxTappable(GuideBox(self, step.shows), true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The stage dialogue is the story's: it shows the first time the player reaches a story stage and tier.
@@ -226,13 +220,11 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (!StageDialogueBattle() || Game::GameState::StageTier() < Game::GameState::TierLimit() ||
             Game::GameState::CurrentStage() < Game::GameState::UnlockedStage())
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         self->dialogueLine = 1;
         self->clockPaused = true;
         self->autoSuspended = true;
@@ -251,36 +243,33 @@ bool Game_BattleScreenController_U3CShowStageDialogueU3Ec_Iterator_MoveNext(
         SetShown(self->noticePanel, true);
         self->noticeAcknowledged = false;
         Fade(self->noticePanel, 0.6f, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
-    case 1:
-        Fade(NoticeLabel(self, roles::kDialogueTextChild)->gameObject(), 0.6f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    case 2:
-        SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
-        [[fallthrough]];
-    case 3:
+    ZENTU_YIELD(Wait(1.0f));
+    Fade(NoticeLabel(self, roles::kDialogueTextChild)->gameObject(), 0.6f, 1.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    SetShown(NoticeChild(self, roles::kDialogueNextChild), true);
+    for (;;)
+    {
         // A stage cleared while the dialogue still shows (its enemies struck down from the keyboard, which the
         // dialogue does not hold) closes the dialogue at the next poll: the clear's banner and the results come
         // next, and the HUD, the clock and the auto battle stay as the clear leaves them.
         if (self->stageDirector != nullptr && self->stageDirector->stageCleared)
         {
             SetShown(self->noticePanel, false);
-            return zentu::gen::Yield(it, 4, nullptr);
+            ZENTU_YIELD(nullptr);
+            ZENTU_YIELD_BREAK();
         }
-        if (!self->noticeAcknowledged)
-            return zentu::gen::Yield(
-                it, 3,
-                reinterpret_cast<ManagedObject*>(
-                    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPauseBrieflyCoroutine))));
-        SetShown(self->noticePanel, false);
-        self->autoSuspended = false;
-        self->clockPaused = false;
-        ShowIfAny(self->hudPanel, true);
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        if (self->noticeAcknowledged)
+            break;
+        ZENTU_YIELD(zentu::gen::Upcast<ManagedObject>(
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kPauseBrieflyCoroutine))));
     }
+    SetShown(self->noticePanel, false);
+    self->autoSuspended = false;
+    self->clockPaused = false;
+    ShowIfAny(self->hudPanel, true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // One line on, or the dialogue finished after the last line (the panel closes at the next poll).

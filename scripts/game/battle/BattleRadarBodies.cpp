@@ -78,8 +78,8 @@ void Game_BattleRadar_Begin(Radar* self, const ZentuMethod*)
     {
         self->opponentTransform =
             TransformOf(VornaEngine::GameObject::FindGameObjectWithTag(Text(roles::kVersusHeroTag)));
-        self->opponentMarker = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(self->markerTemplate)));
+        self->opponentMarker =
+            IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(self->markerTemplate));
         Game::AtlasSprite* sprite = RadarMarkerSprite(self->opponentMarker);
         sprite->set_color(VornaEngine::Color::red());
         sprite->set_depth(1);

@@ -21,7 +21,7 @@ constexpr const char* kTimeUpText = "TIME UP";
 
 ManagedObject* ScreenComponent(GameObject* o, int32_t type)
 {
-    return o == nullptr ? nullptr : reinterpret_cast<ManagedObject*>(o->GetComponent(TypeObjectOf(type)));
+    return o == nullptr ? nullptr : zentu::gen::Upcast<ManagedObject>(o->GetComponent(TypeObjectOf(type)));
 }
 void Place(GameObject* o, V3 at)
 {
@@ -47,7 +47,7 @@ void SetPanelAlpha(GameObject* o, float alpha)
 {
     ManagedObject* rect = ScreenComponent(o, zentu::gen::kType_Game_RectBase);
     if (rect != nullptr)
-        reinterpret_cast<Game::RectBase*>(rect)->set_alpha(alpha);
+        game::Cast<Game::RectBase>(rect)->set_alpha(alpha);
 }
 // Outside the timed and versus modes the HUD's centre captions (the clock's group) follow the second of their
 // anchors, the story battles' (content/battle/scene.txt), in place of the first: on a screen narrower than
@@ -65,7 +65,7 @@ void UseStoryCaptionAnchor(Screen* self)
     if (anchors == nullptr || anchors->length < 2)
         return;
     auto anchorAt = [&](uint64_t i)
-    { return reinterpret_cast<VornaEngine::Behaviour*>(ElementsOf<VornaEngine::Component*>(anchors)[i]); };
+    { return game::Cast<VornaEngine::Behaviour>(ElementsOf<VornaEngine::Component*>(anchors)[i]); };
     anchorAt(0)->set_enabled(false);
     anchorAt(1)->set_enabled(true);
 }
@@ -177,9 +177,10 @@ GameObject* PlaceStageBackdrop(GameObject* holder, ManagedString* scenery)
         return nullptr;
     ManagedString* path = Concat({Text(roles::kStageBackdropPrefab), scenery == nullptr ? Text("") : scenery});
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(path);
-    GameObject* backdrop = prefab == nullptr ? nullptr
-                                             : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                                   Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    GameObject* backdrop =
+        prefab == nullptr
+            ? nullptr
+            : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
     if (backdrop == nullptr)
         return nullptr;
     Call_VornaEngine_Transform_SetParent_VornaEngine_Transform_Boolean(backdrop->transform(), holder->transform(),
@@ -282,7 +283,7 @@ void Game_BattleScreenController_Awake(Game::BattleScreenController* self, const
         VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kPlayerPrefab));
         if (prefab != nullptr)
             self->playerObject = IsInst_VornaEngine_GameObject(
-                reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+                zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
     }
     if (self->player == nullptr)
         self->player = self->playerObject;
@@ -416,9 +417,10 @@ void Game_BattleScreenController_RefreshOptionalOverlay(Game::BattleScreenContro
 void Game_BattleScreenController_ShowOptionalOverlay(Game::BattleScreenController* self, const ZentuMethod*)
 {
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kOverlayPrefab));
-    self->optionalOverlay = prefab == nullptr ? nullptr
-                                              : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                                    Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    self->optionalOverlay =
+        prefab == nullptr
+            ? nullptr
+            : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
     Place(FindChild(self->optionalOverlay, roles::kOverlayMarkChild), V3{-40.0f, 35.0f, 0.0f});
 }
 
@@ -665,49 +667,68 @@ bool Game_BattleScreenController_U3CSlideInSceneObjectsU3Ec_Iterator_MoveNext(
 bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_t* it, const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        // A stage with dialogue lines plays them first (at the player's frontier only; the dialogue itself
-        // decides), the enemies held and the camera still, and the opening waits for the last tap.
-        if (StageDialogueLines() > 0)
-            return zentu::gen::Yield(
-                it, 1,
-                reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
-                    it->m_This, Text(roles::kStageDialogueCoroutine))));
-        [[fallthrough]];
-    case 1:
-        if (StageClearedDuringOpening(it->m_This))
-            return zentu::gen::Finish(it);
-        it->m_This->enemiesActive = true;
-        it->m_This->cameraHold = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    // A stage with dialogue lines plays them first (at the player's frontier only; the dialogue itself
+    // decides), the enemies held and the camera still, and the opening waits for the last tap.
+    if (StageDialogueLines() > 0)
+        ZENTU_YIELD(zentu::gen::Upcast<ManagedObject>(
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(it->m_This, Text(roles::kStageDialogueCoroutine))));
+    if (StageClearedDuringOpening(it->m_This))
+        ZENTU_YIELD_BREAK();
+    it->m_This->enemiesActive = true;
+    it->m_This->cameraHold = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// The opening (states in the order of its steps; 20 finishes every path that hands control over).
+// The guide popup opened for a new player (the auto battle and the clock held, the touch controls off): false
+// for a player who has played or a scene without the guide.
+bool OpenNewPlayerGuide(Screen* self)
+{
+    const bool newPlayer =
+        PrefInt(roles::kTutorialDoneKey) == 0 && Game::GameState::Experience() == 0 && Game::GameState::ModeSlot() == 0;
+    GameObject* guide = newPlayer ? FindChild(self->uiRoot, roles::kGuidePopupChild) : nullptr;
+    if (guide != nullptr)
+    {
+        self->guidePopup = guide;
+        PlaceGuide(self, guide);
+        self->autoSuspended = true;
+        SetShown(guide, true);
+        SetTouchControls(self, false);
+        self->clockPaused = true;
+        return true;
+    }
+    return false;
+}
+
+// The guide's first page: box A, and box B, which a tap may move on from a second later.
+void ShowGuideFirstPage(Screen* self)
+{
+    GameObject* a = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxAChild));
+    self->guideBoxA = a->transform();
+    PrepareGuideBox(a, roles::kGuideKey1);
+    SetShown(a, true);
+    GameObject* b = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxBChild));
+    self->guideBoxB = b->transform();
+    PrepareGuideBox(b, roles::kGuideKey2);
+    SetBoxTappable(b, false);
+    SetShown(b, true);
+}
+
+// The opening: the title, the HUD and the hand-over, then the mode's own start (a clear during it ends it).
 bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     const bool timed = Game::GameState::FlagC();
     const bool challenge = Game::GameState::FlagA();
-    // Every step after the hand-over's start waits on something a clear may overtake.
-    if (it->m_State >= 3 && StageClearedDuringOpening(self))
-        return zentu::gen::Finish(it);
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.8f));
-    case 1:
-        self->titleObject = FindChild(self->uiRoot, roles::kOpeningTitleChild);
-        Fade(self->titleObject, 1.0f, 1.0f);
-        MoveLocal(self->battleCamera, roles::kTweenYKey, -0.6f, 1.0f, roles::kFirstEase);
-        MoveLocal(self->secondaryView, roles::kTweenYKey, -150.0f, 1.0f, roles::kFirstEase);
-        return zentu::gen::Yield(it, 2, Wait(1.3f));
-    case 2:
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.8f));
+    self->titleObject = FindChild(self->uiRoot, roles::kOpeningTitleChild);
+    Fade(self->titleObject, 1.0f, 1.0f);
+    MoveLocal(self->battleCamera, roles::kTweenYKey, -0.6f, 1.0f, roles::kFirstEase);
+    MoveLocal(self->secondaryView, roles::kTweenYKey, -150.0f, 1.0f, roles::kFirstEase);
+    ZENTU_YIELD(Wait(1.3f));
     {
         ShowIfAny(self->centreTitle, false);
         // The position map starts once, at the hand-over (step 13 or the guide's end), not here as well.
@@ -726,70 +747,50 @@ bool Game_BattleScreenController_U3CPlayOpeningSequenceU3Ec_Iterator_MoveNext(
             self->clockRunning = true;
         if (timed && self->timedModeHero != nullptr)
             self->timedModeHero->Speak(Game::GameState::TimedHeroIntroLine(), 2.0f);
-        return zentu::gen::Yield(
-            it, 3,
-            reinterpret_cast<ManagedObject*>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
-                self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
     }
-    case 3:
-        return zentu::gen::Yield(it, 4, Wait(0.5f));
-    case 4:
-        // The saved auto-battle settings (a battle scene without the auto-battle has nothing to restore).
-        if (!timed && self->autoBattle != nullptr)
-            self->autoBattle->ApplySavedSettings();
-        if (timed)
-        {
-            if (self->hero != nullptr)
-                self->hero->ShowSpeech(Game::GameState::HeroIntroLine(), 2.0f);
-            Place(self->hudPanel, V3{-427.0f, 0.0f, 0.0f});
-            if (self->clockLabel != nullptr)
-                Place(self->clockLabel->gameObject(), V3{421.0f, 336.0f, 0.0f});
-            self->clockRunning = true;
-        }
-        else if (challenge)
-            return zentu::gen::Yield(it, 20, Wait(2.0f));
-        else
-        {
-            const bool newPlayer = PrefInt(roles::kTutorialDoneKey) == 0 && Game::GameState::Experience() == 0 &&
-                                   Game::GameState::ModeSlot() == 0;
-            GameObject* guide = newPlayer ? FindChild(self->uiRoot, roles::kGuidePopupChild) : nullptr;
-            if (guide != nullptr)
-            {
-                self->guidePopup = guide;
-                PlaceGuide(self, guide);
-                self->autoSuspended = true;
-                SetShown(guide, true);
-                SetTouchControls(self, false);
-                self->clockPaused = true;
-                return zentu::gen::Yield(it, 30, Wait(0.8f));
-            }
-        }
-        [[fallthrough]];
-    case 20:
-        SetTouchControls(self, true);
-        BeginPositionMap(self);
-        CountBattleStarted();
-        return zentu::gen::Yield(it, 21, nullptr);
-    case 30:
+    ZENTU_YIELD(zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
+        self, Text(timed ? roles::kPanTimedCameraCoroutine : roles::kOpeningHandOverCoroutine))));
+    // Every step after the hand-over's start waits on something a clear may overtake.
+    if (StageClearedDuringOpening(self))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(0.5f));
+    if (StageClearedDuringOpening(self))
+        ZENTU_YIELD_BREAK();
+    // The saved auto-battle settings (a battle scene without the auto-battle has nothing to restore).
+    if (!timed && self->autoBattle != nullptr)
+        self->autoBattle->ApplySavedSettings();
+    if (timed)
     {
-        // The guide's first page: box A, and box B, which a tap may move on from a second later.
-        GameObject* a = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxAChild));
-        self->guideBoxA = a->transform();
-        PrepareGuideBox(a, roles::kGuideKey1);
-        SetShown(a, true);
-        GameObject* b = zentu::gen::NotNull(FindChild(self->guidePopup, roles::kGuideBoxBChild));
-        self->guideBoxB = b->transform();
-        PrepareGuideBox(b, roles::kGuideKey2);
-        SetBoxTappable(b, false);
-        SetShown(b, true);
-        return zentu::gen::Yield(it, 31, Wait(kGuideUntappableSeconds));
+        if (self->hero != nullptr)
+            self->hero->ShowSpeech(Game::GameState::HeroIntroLine(), 2.0f);
+        Place(self->hudPanel, V3{-427.0f, 0.0f, 0.0f});
+        if (self->clockLabel != nullptr)
+            Place(self->clockLabel->gameObject(), V3{421.0f, 336.0f, 0.0f});
+        self->clockRunning = true;
     }
-    case 31:
+    else if (challenge)
+    {
+        ZENTU_YIELD(Wait(2.0f));
+        if (StageClearedDuringOpening(self))
+            ZENTU_YIELD_BREAK();
+    }
+    else if (OpenNewPlayerGuide(self))
+    {
+        ZENTU_YIELD(Wait(0.8f));
+        if (StageClearedDuringOpening(self))
+            ZENTU_YIELD_BREAK();
+        ShowGuideFirstPage(self);
+        ZENTU_YIELD(Wait(kGuideUntappableSeconds));
+        if (StageClearedDuringOpening(self))
+            ZENTU_YIELD_BREAK();
         SetBoxTappable(self->guideBoxB->gameObject(), true);
         BeginPositionMap(self);
         CountBattleStarted();
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD_BREAK();
     }
+    SetTouchControls(self, true);
+    BeginPositionMap(self);
+    CountBattleStarted();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

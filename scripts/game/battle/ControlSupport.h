@@ -69,7 +69,7 @@ inline constexpr const char* kPlaceholderMarker = "kitPlaceholder";
 
 inline ManagedObject* ComponentOf(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(o)->GetComponent(game::TypeObjectOf(type)));
+    return zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(o)->GetComponent(game::TypeObjectOf(type)));
 }
 inline void LogError(const char* text) { Call_VornaEngine_Debug_LogError_Object(game::AsObject(game::Text(text))); }
 inline void LogWarning(const char* text) { Call_VornaEngine_Debug_LogWarning_Object(game::AsObject(game::Text(text))); }

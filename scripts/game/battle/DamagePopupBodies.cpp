@@ -222,7 +222,6 @@ bool Game_DamagePopupSpawner_U3CSparkOnTransformU3Ec_Iterator_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-// States: 0 waits 0.06 s; 1 unparents the spark and waits 0.3 s; 2 returns it.
 bool Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_MoveNext(
     Game_DamagePopupSpawner_U3CReleaseSparkU3Ec_Iterator_t* it, const ZentuMethod*)
 {

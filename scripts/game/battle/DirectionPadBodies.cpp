@@ -218,7 +218,7 @@ template <typename T>
 T* MonitorSource(void* monitor, T*& source, int32_t type, const char* error)
 {
     if (source == nullptr || !game::Alive(source))
-        source = reinterpret_cast<T*>(cs::ComponentOf(game::GameObjectOf(monitor), type));
+        source = game::Cast<T>(cs::ComponentOf(game::GameObjectOf(monitor), type));
     if (source == nullptr || !game::Alive(source))
     {
         source = nullptr;

@@ -77,13 +77,14 @@ void RevealDrop(Screen* self, int32_t d)
     }
     SetTint(PartOf(slot, roles::kDropSlotNameChild), self->dropColour);
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kDropEffectPrefab));
-    GameObject* effect = prefab == nullptr ? nullptr
-                                           : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                                 Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+    GameObject* effect =
+        prefab == nullptr
+            ? nullptr
+            : IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab));
     VornaEngine::Transform* at = effect->transform();
     at->set_parent(slot->transform());
     at->set_localPosition(V3{0.0f, 0.0f, 0.0f});
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(effect), 2.0f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(zentu::gen::Upcast<VornaEngine::Object>(effect), 2.0f);
     Game::ListEntryData* entry = EntryOf(slot);
     entry->rowKey = self->dropRowKey;
     entry->itemValue = self->dropItemId;
@@ -236,7 +237,7 @@ void SetSpriteName(GameObject* holder, ManagedString* name)
 void SetWidgetAlpha(GameObject* holder, float alpha)
 {
     ManagedObject* rect = ScreenComponent(zentu::gen::NotNull(holder), zentu::gen::kType_Game_RectBase);
-    reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(rect))->set_alpha(alpha);
+    game::Cast<Game::RectBase>(zentu::gen::NotNull(rect))->set_alpha(alpha);
 }
 void SetTint(GameObject* holder, VornaEngine::Color colour) { Component<Game::Widget>(holder)->set_color(colour); }
 void SetTappable(GameObject* holder, bool tappable)
@@ -279,7 +280,7 @@ void PlayEffectSound(const char* name)
 }
 ManagedString* FailureText(const zentu::vm::ZentuExceptionWrapper& raised)
 {
-    ManagedString* message = reinterpret_cast<System::Exception*>(raised.ex)->message;
+    ManagedString* message = game::Cast<System::Exception>(raised.ex)->message;
     return IsNullOrEmpty(message) ? Text("(no message)") : message;
 }
 } // namespace battle_screen
@@ -432,7 +433,6 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
     return zentu::gen::Finish(it);
 }
 
-// States: 0 the panel out and the reward choices started, 1 after 0.5 s the closing child hidden.
 bool Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseDropSlotsU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -164,8 +164,7 @@ std::string BoolsOn(const EnemyView& view)
         return "";
     std::string on;
     // EnemyType18's own two bools are asked of its animator alone (another controller lacks them).
-    const bool ownPair =
-        view.a != nullptr && IsInst_Game_EnemyType18(reinterpret_cast<ManagedObject*>(view.a)) != nullptr;
+    const bool ownPair = view.a != nullptr && IsInst_Game_EnemyType18(view.a) != nullptr;
     for (const char* name : {roles::kFirstAttackParameter, roles::kSecondAttackParameter, roles::kThirdAttackParameter,
                              roles::kEnemyType18FirstParameter, roles::kEnemyType18SecondParameter})
         if ((ownPair || (name != roles::kEnemyType18FirstParameter && name != roles::kEnemyType18SecondParameter)) &&
@@ -213,13 +212,13 @@ GameObject* SpawnEntry(Hook* self, const std::vector<RosterEntry>& plan)
     if (Alive(self->enemy))
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->enemy);
     GameObject* prefab = IsInst_VornaEngine_GameObject(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
+        zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
     self->enemy =
         prefab == nullptr
             ? nullptr
-            : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+            : IsInst_VornaEngine_GameObject(
                   Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                      prefab, V3{self->enemyX, 0.0f, 0.0f}, VornaEngine::Quaternion::identity())));
+                      prefab, V3{self->enemyX, 0.0f, 0.0f}, VornaEngine::Quaternion::identity()));
     if (self->enemy == nullptr)
         Note(self, plan, Concat({Text("cannot spawn")}));
     self->phaseTime = 0.0f;
@@ -291,8 +290,8 @@ void ShowStep(Hook* self, const std::vector<RosterEntry>& plan)
     }
     if (self->strikes == 2 && self->phaseTime >= 0.6f)
     {
-        auto* behaviour = reinterpret_cast<VornaEngine::Behaviour*>(view.a != nullptr ? static_cast<void*>(view.a)
-                                                                                      : static_cast<void*>(view.b));
+        auto* behaviour = game::Cast<VornaEngine::Behaviour>(view.a != nullptr ? static_cast<void*>(view.a)
+                                                                               : static_cast<void*>(view.b));
         behaviour->set_enabled(false);
         Log(Concat({Text("EnemyRoster: shown "), PathOf(self, plan), Text(" at x "), Fixed(LocalX(self->shown)),
                     Text(": hp "), Decimal(view.Hp()), Text(" of "), Decimal(view.MaxHp()), Text(", bar "),
@@ -363,15 +362,15 @@ void UpdateHook(Hook* self)
         self->entry = 0;
         self->phase = Show;
         self->phaseTime = 0.0f;
-        GameObject* prefab = plan.empty() ? nullptr
-                                          : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                                                Call_VornaEngine_Resources_Load_String(PathOf(self, plan))));
+        GameObject* prefab =
+            plan.empty() ? nullptr
+                         : IsInst_VornaEngine_GameObject(Call_VornaEngine_Resources_Load_String(PathOf(self, plan)));
         self->shown =
             prefab == nullptr
                 ? nullptr
-                : IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+                : IsInst_VornaEngine_GameObject(
                       Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                          prefab, V3{self->enemyX + kShownOffset, 0.0f, 0.0f}, VornaEngine::Quaternion::identity())));
+                          prefab, V3{self->enemyX + kShownOffset, 0.0f, 0.0f}, VornaEngine::Quaternion::identity()));
         return;
     }
     if (self->phase == Show)

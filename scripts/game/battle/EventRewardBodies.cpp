@@ -164,7 +164,6 @@ void Game_BattleScreenController_GrantBonusGem(Game::BattleScreenController* sel
     ShowIfAny(self->rewardExitFooter, false);
 }
 
-// States: 0 the claim and the reward panel's fade, 1 the exit panel in, 2 the end.
 bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
@@ -193,7 +192,6 @@ bool Game_BattleResultSequences_U3CClaimRewardU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// States: 0 the buttons off and the exit panel's fade, 1 the menu's load.
 bool Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CLeaveAfterRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -255,71 +255,78 @@ void Game_BattleScreenController_OpenMaterialUpgradePopup_System_Collections_Arr
     self->pendingItemValue = value;
 }
 
+// The material upgrade's popup for the pending item.
+void OpenPendingItemUpgrade(Game::BattleScreenController* self)
+{
+    System::Collections::ArrayList* item = New_System_Collections_ArrayList();
+    for (int32_t v : {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue2})
+        item->Add(BoxInt(v));
+    self->OpenMaterialUpgradePopup(item);
+}
+
+// The selected item upgraded for its price (a failed store logged and shown); false when it is not: the gold
+// short (the popup told), no row, or the store failed.
+bool UpgradeSelectedBattleItem(Game::BattleScreenController* self)
+{
+    if (Game::GameState::Gold() < self->selectedItemUpgradeCost)
+    {
+        Call_VornaEngine_GameObject_SendMessage_String_Object(
+            zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kMenuPopupObject))),
+            Text(roles::kOpenPopupMessage), BoxInt(0));
+        return false;
+    }
+    if (self->selectedItemRow < 1)
+        return false;
+    self->itemUpgradeRunning = true;
+    SendToReceiver(self, roles::kBusyMessage, BoxBool(true));
+    try
+    {
+        Game::TableQuery::IncrementOwnedItemColumn(self->selectedItemRow, self->selectedItemId);
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper& raised)
+    {
+        ManagedString* line = Concat({Text(item_detail::kUpgradeFailedLog), FailureText(raised)});
+        Call_VornaEngine_Debug_LogError_Object(AsObject(line));
+        SendToReceiver(self, roles::kShowMessageMessage, AsObject(line));
+        SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
+        self->itemUpgradeRunning = false;
+        return false;
+    }
+    Game::GameState::set_Gold(Game::GameState::Gold() - self->selectedItemUpgradeCost);
+    SendToReceiver(self, roles::kShowMessageMessage,
+                   AsObject(Concat({Localized(item_detail::kUpgradedKey), Text(item_detail::kUpgradeSeparator),
+                                    Decimal(self->selectedItemLevel + 1)})));
+    self->SelectItem(self->selectedItemRow, self->selectedItemId);
+    return true;
+}
+
 // The paid upgrade. The level is saved before the gold is taken, so a saved row that cannot be read (the
 // step stops there, logged and shown) costs nothing; while an upgrade is under way a second tap does
 // nothing, and an item no longer selected (sold) is not paid for.
-// States: 0 the upgrade, 1 after 0.3 s the busy indicator down, 2 the end.
 bool Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CUpgradeSelectedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Game::BattleScreenController* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    FindItemPanels(self);
+    Click();
+    if (self->itemUpgradeRunning)
+        ZENTU_YIELD_BREAK();
+    if (zentu::gen::NotNull(self->stageDirector)->stage103Flag)
+        item_detail::EndGuidedPick(self);
+    if (self->pendingItemActive)
     {
-    case 0:
-    {
-        FindItemPanels(self);
-        Click();
-        if (self->itemUpgradeRunning)
-            return zentu::gen::Finish(it);
-        if (zentu::gen::NotNull(self->stageDirector)->stage103Flag)
-            item_detail::EndGuidedPick(self);
-        if (self->pendingItemActive)
-        {
-            System::Collections::ArrayList* item = New_System_Collections_ArrayList();
-            for (int32_t v :
-                 {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue2})
-                item->Add(BoxInt(v));
-            self->OpenMaterialUpgradePopup(item);
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        if (Game::GameState::Gold() < self->selectedItemUpgradeCost)
-        {
-            Call_VornaEngine_GameObject_SendMessage_String_Object(
-                zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kMenuPopupObject))),
-                Text(roles::kOpenPopupMessage), BoxInt(0));
-            return zentu::gen::Finish(it);
-        }
-        if (self->selectedItemRow < 1)
-            return zentu::gen::Finish(it);
-        self->itemUpgradeRunning = true;
-        SendToReceiver(self, roles::kBusyMessage, BoxBool(true));
-        try
-        {
-            Game::TableQuery::IncrementOwnedItemColumn(self->selectedItemRow, self->selectedItemId);
-        }
-        catch (const zentu::vm::ZentuExceptionWrapper& raised)
-        {
-            ManagedString* line = Concat({Text(item_detail::kUpgradeFailedLog), FailureText(raised)});
-            Call_VornaEngine_Debug_LogError_Object(AsObject(line));
-            SendToReceiver(self, roles::kShowMessageMessage, AsObject(line));
-            SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
-            self->itemUpgradeRunning = false;
-            return zentu::gen::Finish(it);
-        }
-        Game::GameState::set_Gold(Game::GameState::Gold() - self->selectedItemUpgradeCost);
-        SendToReceiver(self, roles::kShowMessageMessage,
-                       AsObject(Concat({Localized(item_detail::kUpgradedKey), Text(item_detail::kUpgradeSeparator),
-                                        Decimal(self->selectedItemLevel + 1)})));
-        self->SelectItem(self->selectedItemRow, self->selectedItemId);
-        return zentu::gen::Yield(it, 1, Wait(0.3f));
+        OpenPendingItemUpgrade(self);
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
     }
-    case 1:
-        SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
-        self->itemUpgradeRunning = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    if (!UpgradeSelectedBattleItem(self))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(0.3f));
+    SendToReceiver(self, roles::kBusyMessage, BoxBool(false));
+    self->itemUpgradeRunning = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the toast shown with the skill's three texts, 1 the end.

@@ -313,8 +313,8 @@ bool Game_VCAnalogJoystickWidget_Init(StickWidgetJoystick* self, const ZentuMeth
     }
     self->knobWidget = Component<Game::Widget>(self->knob);
     if (self->knobWidget == nullptr)
-        self->knobWidget = IsInst_Game_Widget(reinterpret_cast<cs::ManagedObject*>(
-            self->knob->GetComponentInChildren(game::TypeObjectOf(zentu::gen::kType_Game_Widget))));
+        self->knobWidget =
+            IsInst_Game_Widget(self->knob->GetComponentInChildren(game::TypeObjectOf(zentu::gen::kType_Game_Widget)));
     return true;
 }
 

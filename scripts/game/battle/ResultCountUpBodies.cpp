@@ -55,55 +55,42 @@ ManagedString* GroupedNumber(int64_t value)
 
 using namespace result_count_up;
 
-// States: 0 the span taken apart, 1 the seconds' count, 2 the minutes' count.
 bool Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpClearTimeU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     Game::UILabel* label = PanelLabel(self, roles::kResultTimeLabel);
     ManagedString* caption = Localised(roles::kResultTimeCaptionKey);
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         System::TimeSpan span = System::TimeSpan::FromSeconds(static_cast<double>(self->elapsedTime));
         self->clearMinutes = span.Minutes();
         self->clearSeconds = span.Seconds();
         self->clearCount = 0;
-        [[fallthrough]];
     }
-    case 1:
-        if (self->clearCount < self->clearSeconds)
-        {
-            self->clearCount += 1;
-            ShowCount(label, caption, TimeText(self->clearMinutes, self->clearCount));
-            return zentu::gen::Yield(it, 1, Wait(0.02f));
-        }
-        self->clearCount = 0;
-        [[fallthrough]];
-    case 2:
-        if (self->clearCount < self->clearMinutes)
-        {
-            self->clearCount += 1;
-            ShowCount(label, caption, TimeText(self->clearCount, self->clearSeconds));
-            return zentu::gen::Yield(it, 2, Wait(0.1f));
-        }
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+    while (self->clearCount < self->clearSeconds)
+    {
+        self->clearCount += 1;
+        ShowCount(label, caption, TimeText(self->clearMinutes, self->clearCount));
+        ZENTU_YIELD(Wait(0.02f));
     }
+    self->clearCount = 0;
+    while (self->clearCount < self->clearMinutes)
+    {
+        self->clearCount += 1;
+        ShowCount(label, caption, TimeText(self->clearCount, self->clearSeconds));
+        ZENTU_YIELD(Wait(0.1f));
+    }
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the gold saved and the step chosen, 1 a step of the count, 2 the end.
 bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     Game::UILabel* label = PanelLabel(self, roles::kResultGoldLabel);
     ManagedString* caption = Localised(roles::kResultGoldCaptionKey);
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         const int32_t amount = self->goldEarned;
         self->goldCountAmount = amount;
@@ -111,61 +98,47 @@ bool Game_BattleScreenController_U3CCountUpGoldRewardU3Ec_Iterator_MoveNext(
         self->goldCountStep = amount <= 99 ? 5 : amount <= 499 ? 10 : amount <= 999 ? 20 : 100;
         ShowCount(label, caption, Decimal(amount));
         self->goldCountShown = self->goldCountStep;
-        [[fallthrough]];
     }
-    case 1:
-        if (self->goldCountShown <= self->goldCountAmount)
-        {
-            ShowCount(label, caption, GroupedNumber(self->goldCountShown));
-            self->goldCountShown += self->goldCountStep;
-            return zentu::gen::Yield(it, 1, Wait(0.01f));
-        }
-        ShowCount(label, caption, GroupedNumber(self->goldCountAmount));
-        self->goldEarned = 0;
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+    while (self->goldCountShown <= self->goldCountAmount)
+    {
+        ShowCount(label, caption, GroupedNumber(self->goldCountShown));
+        self->goldCountShown += self->goldCountStep;
+        ZENTU_YIELD(Wait(0.01f));
     }
+    ShowCount(label, caption, GroupedNumber(self->goldCountAmount));
+    self->goldEarned = 0;
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the total taken apart, 1 the last two digits by one, 2 the hundreds, 3 a frame after the total.
 bool Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCountUpExperienceRewardU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
     Game::UILabel* label = PanelLabel(self, roles::kResultExperienceLabel);
     ManagedString* caption = Localised(roles::kResultExperienceCaptionKey);
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         const int32_t total = Game::BattleExpGain::GetTotal();
         self->experienceCountTotal = total;
         self->experienceCountLow = total - 100 * VornaEngine::Mathf::FloorToInt(static_cast<float>(total) * 0.01f);
         SetLabelIfAny(label, Concat({caption, Text(kExperienceSuffix)}));
         self->experienceCountShown = 0;
-        [[fallthrough]];
     }
-    case 1:
-        if (self->experienceCountShown < self->experienceCountLow)
-        {
-            self->experienceCountShown += 1;
-            ShowCount(label, caption, Decimal(self->experienceCountShown));
-            return zentu::gen::Yield(it, 1, Wait(0.01f));
-        }
-        self->experienceCountShown = 100;
-        [[fallthrough]];
-    case 2:
-        if (self->experienceCountShown <= self->experienceCountTotal)
-        {
-            ShowCount(label, caption,
-                      GroupedNumber(static_cast<int64_t>(self->experienceCountShown) + self->experienceCountLow));
-            self->experienceCountShown += 100;
-            return zentu::gen::Yield(it, 2, Wait(0.01f));
-        }
-        ShowCount(label, caption, GroupedNumber(self->experienceCountTotal));
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+    while (self->experienceCountShown < self->experienceCountLow)
+    {
+        self->experienceCountShown += 1;
+        ShowCount(label, caption, Decimal(self->experienceCountShown));
+        ZENTU_YIELD(Wait(0.01f));
     }
+    self->experienceCountShown = 100;
+    while (self->experienceCountShown <= self->experienceCountTotal)
+    {
+        ShowCount(label, caption,
+                  GroupedNumber(static_cast<int64_t>(self->experienceCountShown) + self->experienceCountLow));
+        self->experienceCountShown += 100;
+        ZENTU_YIELD(Wait(0.01f));
+    }
+    ShowCount(label, caption, GroupedNumber(self->experienceCountTotal));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -124,8 +124,6 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-// States: 0 the upgrade saved (the step, then the material's stack), 1 after 0.6 s the panel and the notice,
-// 2 the end.
 bool Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_MoveNext(
     Game_BattleResultSequences_U3CUpgradePendingItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -126,15 +126,23 @@ void SendBusy(Game::BattleScreenController* self, bool busy)
 
 using namespace result_experience;
 
-// States: 0 the set-up and the stars, 1 the count prepared, 2 a tick, 3 after a tick's wait, 4 the start of
-// the next step after 0.2 s, 5 the level-up panel after the effect's 1.5 s, 6 the end.
+// The result's stars, one by one with their sounds.
+void ShowResultStars(Screen* self, int32_t stars)
+{
+    for (int32_t n = 1; n <= stars; ++n)
+    {
+        SetShown(
+            zentu::gen::NotNull(FindChild(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())),
+            true);
+        PlayRewardSound(0.5f * static_cast<float>(n));
+    }
+}
+
 bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         self->levelLabel = ResultLabel(self, kLevelLabel);
         self->percentLabel = ResultLabel(self, kPercentLabel);
@@ -161,74 +169,57 @@ bool Game_BattleScreenController_U3CPlayExperienceResultU3Ec_Iterator_MoveNext(
         self->timeCaption = Localised(roles::kResultTimeCaptionKey);
         SetLabelIfAny(self->goldResultLabel, Concat({self->goldCaption, Text(kGoldSuffix)}));
         SetLabelIfAny(self->timeResultLabel, Concat({self->timeCaption, Text(kTimeSuffix)}));
-        const int32_t stars = it->starGrade;
-        if (stars >= 1 && stars <= 3)
-        {
-            for (int32_t n = 1; n <= stars; ++n)
-            {
-                SetShown(zentu::gen::NotNull(
-                             FindChild(self->resultPanel, (std::string(kStarPrefix) + std::to_string(n)).c_str())),
-                         true);
-                PlayRewardSound(0.5f * static_cast<float>(n));
-            }
-            return zentu::gen::Yield(it, 1, Wait(0.5f + 0.5f * static_cast<float>(stars)));
-        }
-        [[fallthrough]];
     }
-    case 1:
-        self->levelUps = 0;
-        self->tickDelay = 0.05f;
-        self->step = self->gained / 20;
-        self->remainder = self->gained - 20 * self->step;
-        if (self->step <= 1)
-        {
-            self->step = 1;
-            self->remainder = 0;
-        }
-        self->progress = self->step;
-        [[fallthrough]];
-    case 2:
-    tick:
-        if (self->progress <= self->gained - self->remainder)
-        {
-            Tick(self, self->experienceAtStart + self->progress);
-            return zentu::gen::Yield(it, 3, Wait(self->tickDelay));
-        }
-        if (self->remainder > 0)
-            Tick(self, self->experienceAtStart + self->gained);
-        if (!self->resultStepReady)
-            return zentu::gen::Yield(it, 4, Wait(0.2f));
-        {
-            auto* clone = IsInst_VornaEngine_GameObject(
-                AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(
-                    Call_VornaEngine_Resources_Load_String(Text(roles::kLevelUpEffectPrefab))))));
-            self->levelUpEffect = zentu::gen::NotNull(clone);
-            VornaEngine::Transform* t = clone->transform();
-            t->set_parent(self->resultPanel->transform());
-            t->set_localPosition(V3{0.0f, 55.0f, 0.0f});
-            t->set_localScale(V3{2.0f, 2.0f, 0.0f});
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(clone),
-                                                                      4.0f);
-        }
-        return zentu::gen::Yield(it, 5, Wait(1.5f));
-    case 3:
-        self->progress += self->step;
-        goto tick;
-    case 4:
+    if (it->starGrade >= 1 && it->starGrade <= 3)
+    {
+        ShowResultStars(self, it->starGrade);
+        ZENTU_YIELD(Wait(0.5f + 0.5f * static_cast<float>(it->starGrade)));
+    }
+    self->levelUps = 0;
+    self->tickDelay = 0.05f;
+    self->step = self->gained / 20;
+    self->remainder = self->gained - 20 * self->step;
+    if (self->step <= 1)
+    {
+        self->step = 1;
+        self->remainder = 0;
+    }
+    self->progress = self->step;
+    for (; self->progress <= self->gained - self->remainder; self->progress += self->step)
+    {
+        Tick(self, self->experienceAtStart + self->progress);
+        ZENTU_YIELD(Wait(self->tickDelay));
+    }
+    if (self->remainder > 0)
+        Tick(self, self->experienceAtStart + self->gained);
+    if (!self->resultStepReady)
+    {
+        ZENTU_YIELD(Wait(0.2f));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine));
-        return zentu::gen::Yield(it, 6, nullptr);
-    case 5:
-        self->levelUpPanel = zentu::gen::NotNull(FindChild(self->resultPanel, roles::kLevelUpPanelChild));
-        SetPanelAlpha(self->levelUpPanel, 0.0f);
-        SetShown(self->levelUpPanel, true);
-        Fade(self->levelUpPanel, 0.4f, 1.0f);
-        MoveLocal(self->resultPanel, roles::kTweenYKey, 55.0f, 0.4f, roles::kDropResultEase);
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLevelUpGrowthCoroutine),
-                                                                    BoxInt(self->levelUps));
-        return zentu::gen::Yield(it, 6, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
     }
+    {
+        auto* clone = IsInst_VornaEngine_GameObject(
+            AsObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(
+                Call_VornaEngine_Resources_Load_String(Text(roles::kLevelUpEffectPrefab))))));
+        self->levelUpEffect = zentu::gen::NotNull(clone);
+        VornaEngine::Transform* t = clone->transform();
+        t->set_parent(self->resultPanel->transform());
+        t->set_localPosition(V3{0.0f, 55.0f, 0.0f});
+        t->set_localScale(V3{2.0f, 2.0f, 0.0f});
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(zentu::gen::Upcast<VornaEngine::Object>(clone), 4.0f);
+    }
+    ZENTU_YIELD(Wait(1.5f));
+    self->levelUpPanel = zentu::gen::NotNull(FindChild(self->resultPanel, roles::kLevelUpPanelChild));
+    SetPanelAlpha(self->levelUpPanel, 0.0f);
+    SetShown(self->levelUpPanel, true);
+    Fade(self->levelUpPanel, 0.4f, 1.0f);
+    MoveLocal(self->resultPanel, roles::kTweenYKey, 55.0f, 0.4f, roles::kDropResultEase);
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(roles::kLevelUpGrowthCoroutine),
+                                                                BoxInt(self->levelUps));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace result_experience
@@ -243,88 +234,74 @@ int32_t StatOf(System_Collections_Generic_List_1_Int32_t* list, int32_t i)
 }
 } // namespace result_experience
 
-// States: 0 the labels and the busy message, 1 a roll (0.6 s apart; a level whose growth was saved with the
-// experience is paced without a roll), 2 the next stat that grew, 3 its reveal
-// after 0.3 s, 4 the end.
+// The next grown stat revealed: its new value, scaled up and tinted, with the reward's sound.
+void RevealGrownStat(Screen* self)
+{
+    const int32_t i = self->growthReveal;
+    Game::UILabel* after = StatLabel(self, i, "After");
+    SetLabelIfAny(after, Decimal(StatOf(self->statsAfter, i)));
+    GameObject* shown = after->gameObject();
+    shown->transform()->set_localScale(V3{2.0f, 2.0f, 1.0f});
+    Game::TweenScale::Begin(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});
+    Game::TweenColor::Begin(shown, 0.3f, VornaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f});
+    PlayRewardSound(0.0f);
+    self->growthReveal = i + 1;
+}
+
 bool Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    for (int32_t i = 0; i < 8; ++i)
+        SetLabelIfAny(StatLabel(self, i, "Name"),
+                      Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
+    // The stats before the growth: those the result kept when it saved the growth with the experience.
+    if (self->growthSavedAhead <= 0 || self->statsBefore == nullptr)
+        self->statsBefore = Game::DataHelper::LoadModeTable();
+    for (int32_t i = 0; i < 8; ++i)
     {
-    case 0:
-        for (int32_t i = 0; i < 8; ++i)
-            SetLabelIfAny(StatLabel(self, i, "Name"),
-                          Localised((std::string(kStatNamePrefix) + std::to_string(i + 1)).c_str()));
-        // The stats before the growth: those the result kept when it saved the growth with the experience.
-        if (self->growthSavedAhead <= 0 || self->statsBefore == nullptr)
-            self->statsBefore = Game::DataHelper::LoadModeTable();
-        for (int32_t i = 0; i < 8; ++i)
-        {
-            SetLabelIfAny(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
-            SetLabelIfAny(StatLabel(self, i, "After"), Decimal(StatOf(self->statsBefore, i)));
-        }
-        SendBusy(self, true);
-        self->growthRoll = 0;
-        [[fallthrough]];
-    case 1:
-        if (self->growthRoll < it->levelsGained)
-        {
-            self->growthRoll += 1;
-            // A level whose growth the result saved already is only paced, not rolled again.
-            if (self->growthSavedAhead > 0)
-                self->growthSavedAhead -= 1;
-            else
-                Game::PlayerStats::RollLevelUpGrowth();
-            return zentu::gen::Yield(it, 1, Wait(0.6f));
-        }
-        self->statsAfter = Game::DataHelper::LoadModeTable();
-        self->growthReveal = 0;
-        [[fallthrough]];
-    case 2:
+        SetLabelIfAny(StatLabel(self, i, "Before"), Decimal(StatOf(self->statsBefore, i)));
+        SetLabelIfAny(StatLabel(self, i, "After"), Decimal(StatOf(self->statsBefore, i)));
+    }
+    SendBusy(self, true);
+    self->growthRoll = 0;
+    while (self->growthRoll < it->levelsGained)
+    {
+        self->growthRoll += 1;
+        // A level whose growth the result saved already is only paced, not rolled again.
+        if (self->growthSavedAhead > 0)
+            self->growthSavedAhead -= 1;
+        else
+            Game::PlayerStats::RollLevelUpGrowth();
+        ZENTU_YIELD(Wait(0.6f));
+    }
+    self->statsAfter = Game::DataHelper::LoadModeTable();
+    self->growthReveal = 0;
+    for (;;)
+    {
         while (self->growthReveal < 8 &&
                StatOf(self->statsAfter, self->growthReveal) <= StatOf(self->statsBefore, self->growthReveal))
             self->growthReveal += 1;
-        if (self->growthReveal < 8)
-            return zentu::gen::Yield(it, 3, Wait(0.3f));
-        SendBusy(self, false);
-        return zentu::gen::Yield(it, 4, nullptr);
-    case 3:
-    {
-        const int32_t i = self->growthReveal;
-        Game::UILabel* after = StatLabel(self, i, "After");
-        SetLabelIfAny(after, Decimal(StatOf(self->statsAfter, i)));
-        GameObject* shown = after->gameObject();
-        shown->transform()->set_localScale(V3{2.0f, 2.0f, 1.0f});
-        Game::TweenScale::Begin(shown, 0.3f, V3{1.0f, 1.0f, 1.0f});
-        Game::TweenColor::Begin(shown, 0.3f, VornaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f});
-        PlayRewardSound(0.0f);
-        self->growthReveal = i + 1;
-        it->m_State = 2;
-        return Game_BattleScreenController_U3CPlayLevelUpStatGrowthU3Ec_Iterator_MoveNext(it, nullptr);
+        if (self->growthReveal >= 8)
+            break;
+        ZENTU_YIELD(Wait(0.3f));
+        RevealGrownStat(self);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    SendBusy(self, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the panel closed and the next step started (awaited), 1 a frame later, 2 the end.
 bool Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CCloseLevelUpPanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        Click();
-        SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)),
-                 false);
-        return zentu::gen::Yield(it, 1,
-                                 AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(
-                                     self, Text(roles::kNextResultStepCoroutine))));
-    case 1:
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    Click();
+    SetShown(zentu::gen::NotNull(FindChild(zentu::gen::NotNull(self->resultPanel), roles::kLevelUpPanelChild)), false);
+    ZENTU_YIELD(
+        AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kNextResultStepCoroutine))));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -28,7 +28,7 @@ void Game_ResultMessageLog_ShowMessage_String(Game::ResultMessageLog* self, Mana
     result_message_log::Keep("ShowMessage:", text);
     // The player reads it on the scene flow's notice beside this log, on the same object.
     auto* flow = Component<Game::SceneFlowController>(self);
-    if (Alive(reinterpret_cast<VornaEngine::Object*>(flow)))
+    if (Alive(zentu::gen::Upcast<VornaEngine::Object>(flow)))
         flow->ShowToast(text);
 }
 void Game_ResultMessageLog_ShowBusy_Boolean(Game::ResultMessageLog*, bool busy_, const ZentuMethod*)

@@ -72,13 +72,13 @@ int32_t LevelUpsOf(int64_t start, int64_t gained, int32_t level)
 
 ManagedObject* Entry(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
-    auto* inner = reinterpret_cast<System::Collections::ArrayList*>(lists->get_Item(list));
+    auto* inner = game::Cast<System::Collections::ArrayList>(lists->get_Item(list));
     return inner->get_Item(i);
 }
 ManagedString* EntryText(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
     ManagedObject* o = Entry(lists, list, i);
-    return o == nullptr ? Text("") : reinterpret_cast<System::Object*>(o)->ToString();
+    return o == nullptr ? Text("") : zentu::gen::Upcast<System::Object>(o)->ToString();
 }
 int32_t EntryInt(System::Collections::ArrayList* lists, int32_t list, int32_t i)
 {
@@ -94,20 +94,17 @@ T* BoxPart(GameObject* box, const char* path)
 
 using namespace reward_choice;
 
-// States: 0 the experience saved with the growth of every level it gained, 1 a level's 0.3 s, 2 the end.
 bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         const int64_t newTotal = self->experienceAtStart + static_cast<int64_t>(Game::BattleExpGain::GetTotal());
         const int32_t level = Game::PlayerStats::Instance()->LevelFromExperience(self->experienceAtStart);
         Game::GameState::set_Experience(newTotal);
         if (level >= Statics_Game_GameState()->MaxLevel)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         SendBusy(self, true);
         self->grantLevelUps = LevelUpsOf(self->experienceAtStart, newTotal - self->experienceAtStart, level);
         // Every level's growth is rolled and saved in the frame that saves the experience: no save holds the
@@ -115,23 +112,18 @@ bool Game_BattleScreenController_U3CGrantBattleExperienceU3Ec_Iterator_MoveNext(
         for (int32_t n = 0; n < self->grantLevelUps; ++n)
             Game::PlayerStats::RollLevelUpGrowth();
         self->grantRolls = 0;
-        [[fallthrough]];
     }
-    case 1:
-        if (self->grantRolls < self->grantLevelUps)
-        {
-            self->grantRolls += 1;
-            return zentu::gen::Yield(it, 1, Wait(0.3f));
-        }
-        self->experienceAtStart = Game::GameState::Experience();
-        SendBusy(self, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+    while (self->grantRolls < self->grantLevelUps)
+    {
+        self->grantRolls += 1;
+        ZENTU_YIELD(Wait(0.3f));
     }
+    self->experienceAtStart = Game::GameState::Experience();
+    SendBusy(self, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the preferences flushed, 1 after 0.5 s the boxes filled and the panel faded in, 2 the end.
 bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_t* it, const ZentuMethod*)
 {

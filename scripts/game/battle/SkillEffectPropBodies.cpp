@@ -95,8 +95,8 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
         GameObject* impact = nullptr;
         VornaEngine::Object* impactPrefab = Call_VornaEngine_Resources_Load_String(Text(roles::kImpactPrefab));
         if (Alive(impactPrefab))
-            impact = IsInst_VornaEngine_GameObject(
-                reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab)));
+            impact =
+                IsInst_VornaEngine_GameObject(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(impactPrefab));
         self->impactTemplate = impact;
         VornaEngine::Sprite* icon = nullptr;
         VornaEngine::Sprite* tintedIcon = nullptr;
@@ -120,8 +120,8 @@ bool Game_WeaponRainEffect_U3CStartU3Ec_Iterator_MoveNext(Game_WeaponRainEffect_
         // The previous step's drop has landed: its impact.
         const int32_t k = state - 1;
         GameObject* drop = At<GameObject*>(self->drops, kRainDropOrder[k]);
-        GameObject* impact = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate))));
+        GameObject* impact = IsInst_VornaEngine_GameObject(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(self->impactTemplate)));
         At<GameObject*>(self->impacts, k) = impact;
         VornaEngine::Transform* impactTransform = impact->transform();
         ChildAt(impactTransform, roles::kRainImpactChild)->SetActive(true);

@@ -40,7 +40,7 @@ constexpr const char* kRoundSwitchesObject = "RoundSwitches";
 V3 Vec(float x, float y, float z) { return V3{x, y, z}; }
 ManagedObject* DirectorComponentOn(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(o)->GetComponent(TypeObjectOf(type)));
+    return zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(o)->GetComponent(TypeObjectOf(type)));
 }
 GameObject* HudChild(Director* self, const char* path) { return FindChild(self->hudRoot, path); }
 GameObject* AsGameObject(VornaEngine::Object* o) { return IsInst_VornaEngine_GameObject(o); }
@@ -59,7 +59,7 @@ GameObject* Spawn(ManagedString* path)
 void SetAlpha(ManagedObject* rect, float alpha)
 {
     if (rect != nullptr)
-        reinterpret_cast<Game::RectBase*>(rect)->set_alpha(alpha);
+        game::Cast<Game::RectBase>(rect)->set_alpha(alpha);
 }
 void FadeTo(GameObject* o, float seconds, float alpha)
 {
@@ -239,7 +239,7 @@ ManagedString* Shown(const char* prefix, int32_t n, const char* suffix)
 GameObject* ResultBannerObject(Director* self)
 {
     if (self->resultPanel != nullptr)
-        return reinterpret_cast<VornaEngine::Component*>(self->resultPanel)->gameObject();
+        return game::Cast<VornaEngine::Component>(self->resultPanel)->gameObject();
     return HudChild(self, roles::kResultBannerChild);
 }
 void ShowResultBanner(Director* self, bool boss)
@@ -424,92 +424,105 @@ void Game_StageDirector_Awake(Game::StageDirector* self, const ZentuMethod*)
         SetShown(self->gate, false);
 }
 
+// The director's HUD parts: the battle screen, the result banner (hidden) and its label.
+void FindStageHud(Director* self)
+{
+    self->battleScreen = Component<Game::BattleScreenController>(GameObjectOf(self));
+    self->hudRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
+    GameObject* banner = HudChild(self, roles::kResultBannerChild);
+    self->resultPanel = ComponentIfAny<Game::Panel>(banner);
+    SetAlpha(self->resultPanel, 0.0f);
+    if (banner != nullptr)
+    {
+        SetShown(banner, false);
+        ShowIf(FindChild(banner, roles::kNormalClearChild), false);
+        ShowIf(FindChild(banner, roles::kBossClearChild), false);
+    }
+    self->bannerLabel = ComponentIfAny<Game::UILabel>(HudChild(self, roles::kBannerLabelChild));
+}
+
+// The versus battle's names, bounds and opening banner.
+void SetUpVersusStage(Director* self)
+{
+    Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildA))->set_text(Game::GameState::TextB());
+    Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildB))->set_text(Game::GameState::TextC());
+    self->leftBound = -4.0f;
+    self->rightBound = 40.0f;
+    self->midX = 18.0f;
+    ShowBanner(self, Text(kVersusStartText));
+}
+
+// The round mode's panel, count, bounds and pacing; its spawning held until the first round's banner.
+void SetUpRoundStage(Director* self)
+{
+    GameObject* panel = HudChild(self, roles::kRoundPanelChild);
+    self->roundPanel = panel;
+    SetAlpha(ComponentIfAny<Game::Panel>(panel), 0.0f);
+    self->roundCount = Game::ChallengeTable::Instance()->GetCount();
+    Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
+    self->leftBound = -6.0f;
+    self->rightBound = 12.0f;
+    self->midX = 3.0f;
+    self->spawnInterval = 4.0f;
+    self->flankRoundLimit = 2000;
+    self->spawnHalted = true;
+    self->round = Game::GameState::ModeValueB();
+    if (self->roundLabel != nullptr)
+        self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+}
+
+// The story and event stages' pacing, boss warning, ending panel and sections.
+void SetUpWaveStage(Director* self)
+{
+    self->spawnInterval = 6.0f;
+    self->flankRoundLimit = 2000;
+    self->warningObject = HudChild(self, roles::kBossWarningChild);
+    self->auxObject = HudChild(self, roles::kAuxHudChild);
+    GameObject* ending = HudChild(self, roles::kEndingPanelChild);
+    self->endingPanel = ComponentIfAny<Game::Panel>(ending);
+    ShowIf(ending, false);
+    ShowIf(self->warningObject, false);
+    self->bossIntroPending = true;
+    self->sectionX = NewArray(zentu::gen::kType_System_Single, 11);
+    At<float>(self->sectionX, 0) = -4.0f;
+    for (int32_t k = 1; k <= 10; ++k)
+        At<float>(self->sectionX, k) = static_cast<float>(k * self->sectionWidth);
+    self->waveNo = 1;
+}
+
 bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStartU3Ec_Iterator_t* it,
                                                        const ZentuMethod*)
 {
     Director* self = it->m_This;
     const Mode mode = BattleMode();
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    FindStageHud(self);
+    if (mode == Mode::Versus)
     {
-    case 0:
-    {
-        self->battleScreen = Component<Game::BattleScreenController>(GameObjectOf(self));
-        self->hudRoot = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
-        GameObject* banner = HudChild(self, roles::kResultBannerChild);
-        self->resultPanel = ComponentIfAny<Game::Panel>(banner);
-        SetAlpha(self->resultPanel, 0.0f);
-        if (banner != nullptr)
-        {
-            SetShown(banner, false);
-            ShowIf(FindChild(banner, roles::kNormalClearChild), false);
-            ShowIf(FindChild(banner, roles::kBossClearChild), false);
-        }
-        self->bannerLabel = ComponentIfAny<Game::UILabel>(HudChild(self, roles::kBannerLabelChild));
-        if (mode == Mode::Versus)
-        {
-            Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildA))->set_text(Game::GameState::TextB());
-            Component<Game::UILabel>(HudChild(self, roles::kVersusNameChildB))->set_text(Game::GameState::TextC());
-            self->leftBound = -4.0f;
-            self->rightBound = 40.0f;
-            self->midX = 18.0f;
-            ShowBanner(self, Text(kVersusStartText));
-            return zentu::gen::Yield(it, 10, Wait(2.0f));
-        }
-        if (mode == Mode::Round)
-        {
-            GameObject* panel = HudChild(self, roles::kRoundPanelChild);
-            self->roundPanel = panel;
-            SetAlpha(ComponentIfAny<Game::Panel>(panel), 0.0f);
-            self->roundCount = Game::ChallengeTable::Instance()->GetCount();
-            Log(Concat({Text(kRoundCountLogPrefix), Decimal(self->roundCount)}));
-            self->leftBound = -6.0f;
-            self->rightBound = 12.0f;
-            self->midX = 3.0f;
-            self->spawnInterval = 4.0f;
-            self->flankRoundLimit = 2000;
-            self->spawnHalted = true;
-            self->round = Game::GameState::ModeValueB();
-            if (self->roundLabel != nullptr)
-                self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
-            return zentu::gen::Yield(it, 20, Wait(2.2f));
-        }
-        self->spawnInterval = 6.0f;
-        self->flankRoundLimit = 2000;
-        self->warningObject = HudChild(self, roles::kBossWarningChild);
-        self->auxObject = HudChild(self, roles::kAuxHudChild);
-        GameObject* ending = HudChild(self, roles::kEndingPanelChild);
-        self->endingPanel = ComponentIfAny<Game::Panel>(ending);
-        ShowIf(ending, false);
-        ShowIf(self->warningObject, false);
-        self->bossIntroPending = true;
-        self->sectionX = NewArray(zentu::gen::kType_System_Single, 11);
-        At<float>(self->sectionX, 0) = -4.0f;
-        for (int32_t k = 1; k <= 10; ++k)
-            At<float>(self->sectionX, k) = static_cast<float>(k * self->sectionWidth);
-        self->waveNo = 1;
-        return zentu::gen::Yield(it, 30, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
-    }
-    // Versus mode.
-    case 10:
+        SetUpVersusStage(self);
+        ZENTU_YIELD(Wait(2.0f));
         HideBanner(self);
-        return zentu::gen::Yield(it, 11, Wait(0.8f));
-    case 11:
-        return zentu::gen::Yield(it, 99, nullptr);
-    // Round mode.
-    case 20:
+        ZENTU_YIELD(Wait(0.8f));
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
+    }
+    if (mode == Mode::Round)
+    {
+        SetUpRoundStage(self);
+        ZENTU_YIELD(Wait(2.2f));
         self->bossPhase = true;
         ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kFirstRoundSuffix));
         StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
-        return zentu::gen::Yield(it, 21, Wait(1.0f));
-    case 21:
+        ZENTU_YIELD(Wait(1.0f));
         HideBanner(self);
-        return zentu::gen::Yield(it, 22, Wait(0.5f));
-    case 22:
+        ZENTU_YIELD(Wait(0.5f));
         self->spawnHalted = false;
         SetAllSwitches(self, true);
-        return zentu::gen::Yield(it, 99, nullptr);
-    // Story and event mode.
-    case 30:
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
+    }
+    SetUpWaveStage(self);
+    ZENTU_YIELD(StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
     {
         StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
         self->markerRoot = VornaEngine::GameObject::Find(Text(roles::kSectionMarkerRoot));
@@ -521,20 +534,16 @@ bool Game_StageDirector_U3CStartU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSta
                 if (marker != nullptr)
                     SetLocalPosition(marker, Vec(At<float>(self->sectionX, k), 2.8f, 17.39f));
             }
-        return zentu::gen::Yield(it, 99, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_t* it,
                                                              const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         const bool last = self->waveNo == self->waveCount;
         const bool eventMode = Game::GameState::FlagB();
@@ -568,16 +577,15 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
                 paths, AsObject(id == 0 || path == nullptr ? Text(kEmptySlotText) : path));
         }
         self->slotCount = Call_System_Collections_ArrayList_get_Count(paths);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(0.5f));
     {
         if (self->waveNo == 1)
         {
             Game::HeroBase* hero = Component<Game::HeroBase>(GameObjectOf(self));
             if (hero != nullptr)
                 hero->rightBound = self->rightBound;
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         // Later waves: the camera's right limit (and with it the hero's) is pushed to the new section's bound.
         if (auto* rig = Component<Game::BattleCameraRig>(self->battleScreen->gameObject()))
@@ -596,122 +604,108 @@ bool Game_StageDirector_U3CPrepareWaveU3Ec_Iterator_MoveNext(Game_StageDirector_
             }
         }
         PlayEffect(roles::kGateSound);
-        return zentu::gen::Finish(it);
     }
-    default:
-        return zentu::gen::Finish(it);
+    ZENTU_ITERATOR_END();
+}
+
+// The wave's next slot: its enemy spawned at the next place (an empty or unloadable slot stays empty; the boss
+// and the focus noted).
+void SpawnWaveSlot(Director* self)
+{
+    const int32_t i = self->spawnSlot++;
+    System::Collections::ArrayList* paths = zentu::gen::NotNull(self->slotPrefabPaths);
+    ManagedString* path = i < Call_System_Collections_ArrayList_get_Count(paths)
+                              ? reinterpret_cast<ManagedString*>(
+                                    IsInst_System_String(Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
+                              : nullptr;
+    self->spawnX += self->spawnStep;
+    if (path != nullptr && !SameText(path, Text(kEmptySlotText)))
+    {
+        GameObject* enemy = Spawn(path);
+        if (enemy == nullptr)
+            Log(Concat({Text("StageDirector: the enemy prefab "), path, Text(" does not load; its slot stays empty")}));
+        else
+        {
+            At<GameObject*>(self->waveEnemies, i) = enemy;
+            SetWorldPosition(enemy, Vec(self->spawnX, 0, self->spawnZ));
+            self->liveEnemies += 1;
+            self->spawnedInWave += 1;
+            const int32_t id = IdAt(self->slotIds, i);
+            const bool tagged = enemy->CompareTag(Text(roles::kBossTag));
+            if (tagged || Game::StageDirector::IsBossId(id))
+            {
+                self->bossInWave = true;
+                self->bossPos = TransformOf(enemy)->localPosition();
+            }
+            // The tagged enemy is where the screen's focus pan looks.
+            if (tagged)
+                self->focusPosition = self->bossPos;
+        }
     }
+    self->spawnZ += 0.03f;
 }
 
 bool Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnWaveU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->waveEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, self->slotCount < 0 ? 0 : self->slotCount);
+    self->spawnStep = self->positionsPerSection == 0
+                          ? 0.0f
+                          : static_cast<float>(self->sectionWidth - 20) / static_cast<float>(self->positionsPerSection);
+    self->spawnX = self->rightBound - static_cast<float>(self->sectionWidth) + 20.0f;
+    self->spawnZ = 0.0f;
+    self->spawnSlot = 0;
+    self->spawnedInWave = 0;
+    while (self->spawnSlot < self->slotCount)
     {
-    case 0:
-        self->waveEnemies =
-            NewArray(zentu::gen::kType_VornaEngine_GameObject, self->slotCount < 0 ? 0 : self->slotCount);
-        self->spawnStep = self->positionsPerSection == 0 ? 0.0f
-                                                         : static_cast<float>(self->sectionWidth - 20) /
-                                                               static_cast<float>(self->positionsPerSection);
-        self->spawnX = self->rightBound - static_cast<float>(self->sectionWidth) + 20.0f;
-        self->spawnZ = 0.0f;
-        self->spawnSlot = 0;
-        self->spawnedInWave = 0;
-        [[fallthrough]];
-    case 1:
+        SpawnWaveSlot(self);
+        ZENTU_YIELD(Wait(0.05f));
+    }
+    ZENTU_YIELD(nullptr);
+    // A wave none of whose entries could spawn would wait for kills that never come: it is passed by.
+    if (self->spawnedInWave == 0 && self->liveEnemies <= 0 && !self->stageCleared && !self->bossPhase)
     {
-        if (self->spawnSlot >= self->slotCount)
-            return zentu::gen::Yield(it, 2, nullptr);
-        const int32_t i = self->spawnSlot++;
-        System::Collections::ArrayList* paths = zentu::gen::NotNull(self->slotPrefabPaths);
-        ManagedString* path = i < Call_System_Collections_ArrayList_get_Count(paths)
-                                  ? reinterpret_cast<ManagedString*>(IsInst_System_String(
-                                        Call_System_Collections_ArrayList_get_Item_Int32(paths, i)))
-                                  : nullptr;
-        self->spawnX += self->spawnStep;
-        if (path != nullptr && !SameText(path, Text(kEmptySlotText)))
+        Log(Concat(
+            {Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
+        if (Game::GameState::FlagB())
         {
-            GameObject* enemy = Spawn(path);
-            if (enemy == nullptr)
-                Log(Concat(
-                    {Text("StageDirector: the enemy prefab "), path, Text(" does not load; its slot stays empty")}));
-            else
-            {
-                At<GameObject*>(self->waveEnemies, i) = enemy;
-                SetWorldPosition(enemy, Vec(self->spawnX, 0, self->spawnZ));
-                self->liveEnemies += 1;
-                self->spawnedInWave += 1;
-                const int32_t id = IdAt(self->slotIds, i);
-                const bool tagged = enemy->CompareTag(Text(roles::kBossTag));
-                if (tagged || Game::StageDirector::IsBossId(id))
-                {
-                    self->bossInWave = true;
-                    self->bossPos = TransformOf(enemy)->localPosition();
-                }
-                // The tagged enemy is where the screen's focus pan looks.
-                if (tagged)
-                    self->focusPosition = self->bossPos;
-            }
+            BeginEventClear(self, false);
+            ZENTU_YIELD_BREAK();
         }
-        self->spawnZ += 0.03f;
-        return zentu::gen::Yield(it, 1, Wait(0.05f));
-    }
-    case 2:
-        // A wave none of whose entries could spawn would wait for kills that never come: it is passed by.
-        if (self->spawnedInWave == 0 && self->liveEnemies <= 0 && !self->stageCleared && !self->bossPhase)
+        if (self->waveNo < self->waveCount)
         {
-            Log(Concat(
-                {Text("StageDirector: wave "), Decimal(self->waveNo), Text(" has no enemy that can spawn; skipped")}));
-            if (Game::GameState::FlagB())
-            {
-                BeginEventClear(self, false);
-                return zentu::gen::Finish(it);
-            }
-            if (self->waveNo < self->waveCount)
-            {
-                self->waveNo += 1;
-                self->spawnX += 16.0f;
-                return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
-            }
-            BeginStageClear(self);
+            self->waveNo += 1;
+            self->spawnX += 16.0f;
+            ZENTU_YIELD(StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
+            StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
+            ZENTU_YIELD_BREAK();
         }
-        return zentu::gen::Finish(it);
-    case 3:
-        StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        BeginStageClear(self);
     }
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CHideGateU3Ec_Iterator_MoveNext(Game_StageDirector_U3CHideGateU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
-        if (it->m_This->gate != nullptr)
-            SetShown(it->m_This->gate, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(2.0f));
+    if (it->m_This->gate != nullptr)
+        SetShown(it->m_This->gate, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_U3CBossWarningU3Ec_Iterator_t* it,
                                                              const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (!self->bossIntroPending)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         self->bossIntroPending = false;
         ShowIf(self->warningObject, true);
         Game::BattleScreenController* screen = self->battleScreen;
@@ -722,18 +716,71 @@ bool Game_StageDirector_U3CBossWarningU3Ec_Iterator_MoveNext(Game_StageDirector_
         if (camera != nullptr)
             camera->set_orthographicSize(5.0f);
         PlayEffect(roles::kBossWarningSound);
-        return zentu::gen::Yield(it, 1, Wait(2.5f));
     }
-    case 1:
-        ShowIf(self->warningObject, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(2.5f));
+    ShowIf(self->warningObject, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 counts the kill; 1 waits the delay; 2 (after the delay) deactivates; 3 also starts the boss
-// phase; 4 and 5 wait for the next wave's preparation.
+// What follows a kill: the delay then the body's end; the same with the boss phase begun; or the next wave
+// prepared and spawned first.
+enum class KillNext
+{
+    Wait,
+    BossPhase,
+    NextWave,
+};
+
+// A kill counted (the round's, the flank's, the wave's; the event's or the stage's clear begun where it ends
+// them) and what follows it.
+KillNext CountKill(Director* self, GameObject* dead)
+{
+    self->kills += 1;
+    const bool flank = FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0;
+    if (Game::GameState::FlagA())
+    {
+        ManagedArray* round = self->roundEnemies;
+        const int32_t id = dead->GetInstanceID();
+        for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
+        {
+            GameObject* one = At<GameObject*>(round, i);
+            if (Alive(one) && one->GetInstanceID() == id)
+            {
+                self->roundKills += 1;
+                if (self->roundKills >= self->roundEnemyCount)
+                    StartCoroutineNamed(self, roles::kRoundClearedCoroutine);
+            }
+        }
+        return KillNext::Wait;
+    }
+    // A flank enemy is no part of the wave: its kill counts, the wave's count stays.
+    if (self->bossPhase || flank)
+        return KillNext::Wait;
+    self->liveEnemies -= 1;
+    if (self->liveEnemies <= 0 && Game::GameState::FlagB())
+    {
+        BeginEventClear(self, true);
+        return KillNext::Wait;
+    }
+    if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
+    {
+        self->waveNo += 1;
+        self->spawnX += 16.0f;
+        return KillNext::NextWave;
+    }
+    if (!self->bossInWave)
+    {
+        if (self->liveEnemies == 0)
+            BeginStageClear(self);
+        return KillNext::Wait;
+    }
+    if (self->liveEnemies <= 1)
+        return KillNext::BossPhase;
+    return KillNext::Wait;
+}
+
+// A kill's sequence: counted, the delay (the next wave first, or the boss phase after), then the body put away.
 bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_t* it,
                                                                const ZentuMethod*)
 {
@@ -748,63 +795,25 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single));
         return *static_cast<float*>(zentu::vm::ZentuUnbox(zentu::gen::NotNull(boxed)));
     };
-    switch (it->m_State)
+    KillNext next = KillNext::Wait;
+    ZENTU_ITERATOR(it);
+    next = CountKill(self, killed());
+    if (next == KillNext::NextWave)
     {
-    case 0:
-    {
-        GameObject* dead = killed();
-        const float wait = delay();
-        self->kills += 1;
-        const bool flank = FlankIndexOf(self->flankRight, dead) >= 0 || FlankIndexOf(self->flankLeft, dead) >= 0;
-        if (Game::GameState::FlagA())
-        {
-            ManagedArray* round = self->roundEnemies;
-            const int32_t id = dead->GetInstanceID();
-            for (uint32_t i = 0; round != nullptr && i < round->length; ++i)
-            {
-                GameObject* one = At<GameObject*>(round, i);
-                if (Alive(one) && one->GetInstanceID() == id)
-                {
-                    self->roundKills += 1;
-                    if (self->roundKills >= self->roundEnemyCount)
-                        StartCoroutineNamed(self, roles::kRoundClearedCoroutine);
-                }
-            }
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        }
-        // A flank enemy is no part of the wave: its kill counts, the wave's count stays.
-        if (self->bossPhase || flank)
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        self->liveEnemies -= 1;
-        if (self->liveEnemies <= 0 && Game::GameState::FlagB())
-        {
-            BeginEventClear(self, true);
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        }
-        if (self->liveEnemies < 1 && self->waveNo < self->waveCount)
-        {
-            self->waveNo += 1;
-            self->spawnX += 16.0f;
-            return zentu::gen::Yield(it, 4, StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
-        }
-        if (!self->bossInWave)
-        {
-            if (self->liveEnemies == 0)
-                BeginStageClear(self);
-            return zentu::gen::Yield(it, 2, Wait(wait));
-        }
-        if (self->liveEnemies <= 1)
-            return zentu::gen::Yield(it, 3, Wait(wait));
-        return zentu::gen::Yield(it, 2, Wait(wait));
-    }
-    case 4:
+        ZENTU_YIELD(StartCoroutineNamed(self, roles::kPrepareWaveCoroutine));
         StartCoroutineNamed(self, roles::kSpawnWaveCoroutine);
-        return zentu::gen::Yield(it, 2, Wait(delay()));
-    case 3:
+        ZENTU_YIELD(Wait(delay()));
+    }
+    else if (next == KillNext::BossPhase)
+    {
+        ZENTU_YIELD(Wait(delay()));
         self->bossPhase = true;
         StartCoroutineNamed(self, roles::kBossWarningCoroutine);
-        [[fallthrough]];
-    case 2:
+    }
+    else
+    {
+        ZENTU_YIELD(Wait(delay()));
+    }
     {
         GameObject* dead = killed();
         if (Alive(dead))
@@ -817,65 +826,63 @@ bool Game_StageDirector_U3COnEnemyKilledU3Ec_Iterator_MoveNext(Game_StageDirecto
             }
             SetShown(dead, false);
         }
-        return zentu::gen::Finish(it);
     }
-    default:
-        return zentu::gen::Finish(it);
+    ZENTU_ITERATOR_END();
+}
+
+// The next flank pair placed either side of the player; false when the spawner is done (its rounds, the
+// stage's end, its pools or its slots run out).
+bool SpawnFlankPair(Director* self)
+{
+    if (self->flankCounter >= self->flankRoundLimit || self->stageCleared || BattleFinished(self))
+        return false;
+    if (self->flankIndex >= self->enemyPoolSize - 1)
+    {
+        self->flankIndex = 0;
+        return false;
     }
+    ManagedArray* right = self->flankRight;
+    ManagedArray* left = self->flankLeft;
+    const int32_t i = self->flankIndex;
+    if (right == nullptr || left == nullptr || i >= static_cast<int32_t>(right->length) ||
+        i >= static_cast<int32_t>(left->length))
+        return false;
+    PlayerAt(self, &self->playerPos);
+    Game::GameObjectPool* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
+    Game::GameObjectPool* forLeft = (i % 2 == 1) ? self->enemyPoolB : self->enemyPoolA;
+    At<GameObject*>(right, i) = forRight->Take();
+    At<GameObject*>(left, i) = forLeft->Take();
+    GameObject* r = At<GameObject*>(right, i);
+    GameObject* l = At<GameObject*>(left, i);
+    // An empty pool ends the spawner (its next take would place nothing).
+    if (r == nullptr || l == nullptr)
+    {
+        forRight->Return(r);
+        forLeft->Return(l);
+        return false;
+    }
+    SetWorldPosition(r, Vec(self->playerPos.x + 16.0f, 0, 0));
+    Call_VornaEngine_GameObject_SendMessage_String(r, Text(roles::kFlankActivationMessage));
+    SetWorldPosition(l, Vec(self->playerPos.x - 16.0f, 0, 0));
+    Call_VornaEngine_GameObject_SendMessage_String(l, Text(roles::kFlankActivationMessage));
+    self->flankIndex += 1;
+    self->flankCounter += 2;
+    return true;
 }
 
 bool Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_MoveNext(
     Game_StageDirector_U3CSpawnFlankPairsU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->flankCounter = 0;
-        self->flankIndex = 0;
-        return zentu::gen::Yield(it, 1, Wait(3.0f));
-    case 1:
-    {
-        if (self->flankCounter >= self->flankRoundLimit || self->stageCleared || BattleFinished(self))
-            return zentu::gen::Yield(it, 2, nullptr);
-        if (self->flankIndex >= self->enemyPoolSize - 1)
-        {
-            self->flankIndex = 0;
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        ManagedArray* right = self->flankRight;
-        ManagedArray* left = self->flankLeft;
-        const int32_t i = self->flankIndex;
-        if (right == nullptr || left == nullptr || i >= static_cast<int32_t>(right->length) ||
-            i >= static_cast<int32_t>(left->length))
-            return zentu::gen::Yield(it, 2, nullptr);
-        PlayerAt(self, &self->playerPos);
-        Game::GameObjectPool* forRight = (i % 2 == 1) ? self->enemyPoolA : self->enemyPoolB;
-        Game::GameObjectPool* forLeft = (i % 2 == 1) ? self->enemyPoolB : self->enemyPoolA;
-        At<GameObject*>(right, i) = forRight->Take();
-        At<GameObject*>(left, i) = forLeft->Take();
-        GameObject* r = At<GameObject*>(right, i);
-        GameObject* l = At<GameObject*>(left, i);
-        // An empty pool ends the spawner (its next take would place nothing).
-        if (r == nullptr || l == nullptr)
-        {
-            forRight->Return(r);
-            forLeft->Return(l);
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        SetWorldPosition(r, Vec(self->playerPos.x + 16.0f, 0, 0));
-        Call_VornaEngine_GameObject_SendMessage_String(r, Text(roles::kFlankActivationMessage));
-        SetWorldPosition(l, Vec(self->playerPos.x - 16.0f, 0, 0));
-        Call_VornaEngine_GameObject_SendMessage_String(l, Text(roles::kFlankActivationMessage));
-        self->flankIndex += 1;
-        self->flankCounter += 2;
-        return zentu::gen::Yield(it, 1, Wait(self->spawnInterval));
-    }
-    case 2:
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    self->flankCounter = 0;
+    self->flankIndex = 0;
+    ZENTU_YIELD(Wait(3.0f));
+    while (SpawnFlankPair(self))
+        ZENTU_YIELD(Wait(self->spawnInterval));
+    ZENTU_YIELD(nullptr);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace
@@ -943,25 +950,30 @@ void Game_StageDirector_RecordStageProgress(const ZentuMethod*)
     }
 }
 
+// Whether the tier's ending plays: the last stage cleared, the furthest unlocked and played, before all stages
+// were done.
+bool TierEndingDue(const Director* self)
+{
+    const int32_t last = Statics_Game_GameState()->LastStageId;
+    return self->stageCleared && last == Game::GameState::UnlockedStage() && last == Game::GameState::CurrentStage() &&
+           Game::GameState::AllStagesFlag() == 0;
+}
+
 bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CStageClearedU3Ec_Iterator_t* it,
                                                               const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    VornaEngine::Time::set_timeScale(0.3f);
+    ZENTU_YIELD(Wait(0.5f));
+    VornaEngine::Time::set_timeScale(1.0f);
+    self->clearUnlocked = Game::GameState::UnlockedStage();
+    self->clearCurrent = Game::GameState::CurrentStage();
+    self->clearTier = Game::GameState::StageTier();
+    if (Game::GameState::ModeSlot() == 0 && self->clearUnlocked == self->clearCurrent)
+        Game::GameCenterLink::ReportStageClear(self->clearTier, self->clearCurrent);
+    if (self->bossInWave)
     {
-    case 0:
-        VornaEngine::Time::set_timeScale(0.3f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-    {
-        VornaEngine::Time::set_timeScale(1.0f);
-        self->clearUnlocked = Game::GameState::UnlockedStage();
-        self->clearCurrent = Game::GameState::CurrentStage();
-        self->clearTier = Game::GameState::StageTier();
-        if (Game::GameState::ModeSlot() == 0 && self->clearUnlocked == self->clearCurrent)
-            Game::GameCenterLink::ReportStageClear(self->clearTier, self->clearCurrent);
-        if (!self->bossInWave)
-            return zentu::gen::Yield(it, 2, Wait(1.0f));
         GameObject* receiver = VornaEngine::GameObject::Find(Text(roles::kOnlineControllerObject));
         Game::OnlineMenuController* online =
             receiver == nullptr ? nullptr : Component<Game::OnlineMenuController>(receiver);
@@ -973,72 +985,51 @@ bool Game_StageDirector_U3CStageClearedU3Ec_Iterator_MoveNext(Game_StageDirector
         }
         self->resultFlag = true;
         CentreKnob(self);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
     }
-    case 2:
-        ClearSharedPools(self);
-        if (self->battleScreen != nullptr)
-            self->battleScreen->HideControls();
-        return zentu::gen::Yield(it, 3, Wait(1.0f));
-    case 3:
-        ShowResultBanner(self, self->bossInWave);
-        return zentu::gen::Yield(it, 4, Wait(2.0f));
-    case 4:
-        FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
-        return zentu::gen::Yield(it, 5, Wait(1.0f));
-    case 5:
-    {
-        ShowIf(ResultBannerObject(self), false);
-        const int32_t last = Statics_Game_GameState()->LastStageId;
-        if (self->stageCleared && last == Game::GameState::UnlockedStage() && last == Game::GameState::CurrentStage() &&
-            Game::GameState::AllStagesFlag() == 0)
-            return zentu::gen::Yield(it, 6, StartCoroutineNamed(self, roles::kTierEndingCoroutine));
-        [[fallthrough]];
-    }
-    case 6:
-        if (Game::GameState::UnlockedStage() == 103 && Game::GameState::CurrentStage() == 103 &&
-            Game::GameState::TierLimit() == 1 && Game::GameState::ModeSlot() == 0)
-            self->stage103Flag = true;
-        if (self->battleScreen != nullptr)
-            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen,
-                                                                 Text(roles::kBattleResultCoroutine));
-        if (self->stageCleared)
-            Game::StageDirector::RecordStageProgress();
-        return zentu::gen::Yield(it, 7, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(1.0f));
+    ClearSharedPools(self);
+    if (self->battleScreen != nullptr)
+        self->battleScreen->HideControls();
+    ZENTU_YIELD(Wait(1.0f));
+    ShowResultBanner(self, self->bossInWave);
+    ZENTU_YIELD(Wait(2.0f));
+    FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    ShowIf(ResultBannerObject(self), false);
+    if (TierEndingDue(self))
+        ZENTU_YIELD(StartCoroutineNamed(self, roles::kTierEndingCoroutine));
+    if (Game::GameState::UnlockedStage() == 103 && Game::GameState::CurrentStage() == 103 &&
+        Game::GameState::TierLimit() == 1 && Game::GameState::ModeSlot() == 0)
+        self->stage103Flag = true;
+    if (self->battleScreen != nullptr)
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self->battleScreen, Text(roles::kBattleResultCoroutine));
+    if (self->stageCleared)
+        Game::StageDirector::RecordStageProgress();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CEventClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CEventClearedU3Ec_Iterator_t* it,
                                                               const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (self->battleScreen != nullptr)
     {
-    case 0:
-        if (self->battleScreen != nullptr)
-        {
-            self->battleScreen->HideControls();
-            self->battleScreen->StopCountdown();
-        }
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        ShowResultBanner(self, false);
-        return zentu::gen::Yield(it, 2, Wait(2.0f));
-    case 2:
-        FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
-        return zentu::gen::Yield(it, 3, Wait(1.0f));
-    case 3:
-        ShowIf(ResultBannerObject(self), false);
-        // The won event ends on its reward panel (the gems to claim, then the exit panel's ways out); the
-        // story's result panel, which only the story's result sequence fills, would stand empty with no way on.
-        if (self->battleScreen != nullptr)
-            self->battleScreen->ShowRewardOffer(true);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        self->battleScreen->HideControls();
+        self->battleScreen->StopCountdown();
     }
+    ZENTU_YIELD(Wait(1.0f));
+    ShowResultBanner(self, false);
+    ZENTU_YIELD(Wait(2.0f));
+    FadeTo(ResultBannerObject(self), 0.6f, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    ShowIf(ResultBannerObject(self), false);
+    // The won event ends on its reward panel (the gems to claim, then the exit panel's ways out); the
+    // story's result panel, which only the story's result sequence fills, would stand empty with no way on.
+    if (self->battleScreen != nullptr)
+        self->battleScreen->ShowRewardOffer(true);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_t* it,
@@ -1046,11 +1037,8 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
 {
     Director* self = it->m_This;
     auto ids = [&]() { return Game::ChallengeTable::Instance()->GetRecord(self->round).ChallengeEnemyIds; };
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(1.6f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(1.6f));
     {
         self->roundCounter = 0;
         self->roundIndex = 0;
@@ -1062,47 +1050,37 @@ bool Game_StageDirector_U3CSpawnRoundU3Ec_Iterator_MoveNext(Game_StageDirector_U
         self->roundEnemyCount = count;
         self->roundKills = 0;
         self->roundEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, count);
-        [[fallthrough]];
     }
-    case 2:
+    // The enemies two by two: one past the right bound, 0.2 s later the next past the left one.
+    while (self->roundIndex < self->roundEnemyCount && !BattleFinished(self) && !self->spawnHalted)
     {
-        if (self->roundIndex >= self->roundEnemyCount || BattleFinished(self) || self->spawnHalted)
-            return zentu::gen::Yield(it, 9, nullptr);
         PlayerAt(self, &self->playerPos);
-        const int32_t index = self->roundIndex;
-        At<GameObject*>(self->roundEnemies, index) =
-            SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->rightBound + 8.0f, 0, 0));
-        return zentu::gen::Yield(it, 3, Wait(0.2f));
-    }
-    case 3:
-    {
-        const int32_t index = self->roundIndex + 1;
-        if (index < self->roundEnemyCount)
+        At<GameObject*>(self->roundEnemies, self->roundIndex) =
+            SpawnNamedEnemy(NonZeroIdAt(ids(), self->roundIndex), self->roundIndex, Vec(self->rightBound + 8.0f, 0, 0));
+        ZENTU_YIELD(Wait(0.2f));
+        if (self->roundIndex + 1 < self->roundEnemyCount)
         {
-            At<GameObject*>(self->roundEnemies, index) =
-                SpawnNamedEnemy(NonZeroIdAt(ids(), index), index, Vec(self->leftBound - 8.0f, 0, 0));
+            At<GameObject*>(self->roundEnemies, self->roundIndex + 1) = SpawnNamedEnemy(
+                NonZeroIdAt(ids(), self->roundIndex + 1), self->roundIndex + 1, Vec(self->leftBound - 8.0f, 0, 0));
         }
         self->roundCounter += 2;
         self->roundIndex += 2;
         if (self->roundCounter >= self->roundEnemyCount)
-            return zentu::gen::Yield(it, 9, nullptr);
-        return zentu::gen::Yield(it, 2, Wait(self->spawnInterval));
+            break;
+        ZENTU_YIELD(Wait(self->spawnInterval));
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector_U3CRoundClearedU3Ec_Iterator_t* it,
                                                               const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (BattleFinished(self))
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         MessageTagged(roles::kEnemyTag, roles::kEnemyClearMessage);
         self->spawnHalted = true;
         SetAllSwitches(self, false);
@@ -1124,9 +1102,8 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             VornaEngine::PlayerPrefs::SetString(Text(roles::kRoundRewardKey), Text(kRoundRewardDefault));
         Game::GameState::set_ModeValueB(self->round);
         Game::EnemyLevelState::SetLevelFromModeValue();
-        return zentu::gen::Yield(it, 1, Wait(1.6f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(1.6f));
     {
         HideBanner(self);
         ManagedString* reward = Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(roles::kRoundRewardKey),
@@ -1144,23 +1121,18 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
             if (self->roundCapped)
                 VornaEngine::PlayerPrefs::SetString(Text(roles::kRoundRewardKey), Text(kRoundRewardCapped));
         }
-        return zentu::gen::Yield(it, 2, Wait(1.6f));
     }
-    case 2:
-        ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
-        if (self->roundLabel != nullptr)
-            self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
-        StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
-        return zentu::gen::Yield(it, 3, Wait(1.0f));
-    case 3:
-        self->roundKills = 0;
-        self->spawnHalted = false;
-        SetAllSwitches(self, true);
-        HideBanner(self);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(1.6f));
+    ShowBanner(self, Shown(kRoundBannerPrefix, self->round, kNextRoundSuffix));
+    if (self->roundLabel != nullptr)
+        self->roundLabel->set_text(Concat({Decimal(self->round), Text(kRoundLabelSuffix)}));
+    StartCoroutineNamed(self, roles::kSpawnRoundCoroutine);
+    ZENTU_YIELD(Wait(1.0f));
+    self->roundKills = 0;
+    self->spawnHalted = false;
+    SetAllSwitches(self, true);
+    HideBanner(self);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_t* it,
@@ -1173,9 +1145,8 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
             (std::string(kEndingKeyPrefix) + std::to_string(self->endingLimit) + kEndingKeyMiddle + std::to_string(i))
                 .c_str());
     };
-    GameObject* panel = self->endingPanel == nullptr
-                            ? nullptr
-                            : reinterpret_cast<VornaEngine::Component*>(self->endingPanel)->gameObject();
+    GameObject* panel =
+        self->endingPanel == nullptr ? nullptr : game::Cast<VornaEngine::Component>(self->endingPanel)->gameObject();
     switch (it->m_State)
     {
     case 0:
@@ -1267,37 +1238,37 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
     }
 }
 
+// The event wave's next enemy placed past the right bound; false when the wave is out (or the battle over, the
+// spawning halted).
+bool SpawnEventWaveEnemy(Director* self)
+{
+    const Game::WaveRecord row = WaveRow(self->stageId);
+    const int32_t index = self->eventIndex;
+    if (index >= static_cast<int32_t>(self->roundEnemies->length) || BattleFinished(self) || self->spawnHalted)
+        return false;
+    PlayerAt(self, &self->playerPos);
+    At<GameObject*>(self->roundEnemies, index) =
+        SpawnNamedEnemy(IdAt(row.EnemyIds, index), index, Vec(self->rightBound + 8.0f, 0, 0));
+    self->eventIndex += 1;
+    return true;
+}
+
 // The event spawner sizes the array it fills for the row's enemy count first.
 bool Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_MoveNext(Game_StageDirector_U3CSpawnEventWaveU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {
     Director* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(1.6f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(1.6f));
     {
         self->eventIndex = 0;
         const Game::WaveRecord row = WaveRow(self->stageId);
         const int32_t available = row.EnemyIds == nullptr ? 0 : static_cast<int32_t>(row.EnemyIds->length);
         const int32_t count = row.SlotCount < available ? row.SlotCount : available;
         self->roundEnemies = NewArray(zentu::gen::kType_VornaEngine_GameObject, count < 0 ? 0 : count);
-        [[fallthrough]];
     }
-    case 2:
-    {
-        const Game::WaveRecord row = WaveRow(self->stageId);
-        const int32_t index = self->eventIndex;
-        if (index >= static_cast<int32_t>(self->roundEnemies->length) || BattleFinished(self) || self->spawnHalted)
-            return zentu::gen::Yield(it, 3, nullptr);
-        PlayerAt(self, &self->playerPos);
-        At<GameObject*>(self->roundEnemies, index) =
-            SpawnNamedEnemy(IdAt(row.EnemyIds, index), index, Vec(self->rightBound + 8.0f, 0, 0));
-        self->eventIndex += 1;
-        return zentu::gen::Yield(it, 2, Wait(0.2f));
-    }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    while (SpawnEventWaveEnemy(self))
+        ZENTU_YIELD(Wait(0.2f));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -68,14 +68,12 @@ template <typename Iterator>
 bool BoutEndStep(Iterator* it, bool heroWon)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         // No bout without its two heroes: a battle whose screen has not linked the timed-mode hero (the
         // versus battle of the sample data) goes on as it was.
         if (self->battleOver || self->hero == nullptr || self->timedModeHero == nullptr)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         self->battleOver = true;
         self->hero->StopForBattleEnd(heroWon ? kStandingPose : kDefeatPose);
         self->timedModeHero->StopForBattleEnd(heroWon ? kDefeatPose : kStandingPose);
@@ -89,9 +87,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         if (self->touchControls != nullptr && GameObjectOf(self->touchControls)->activeInHierarchy())
             GameObjectOf(self->touchControls)->SetActive(false);
         ShowIfAny(self->hudPanel, false);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
-    case 1:
+    ZENTU_YIELD(Wait(1.0f));
     {
         GameObject* title = self->centreTitle;
         if (title != nullptr)
@@ -99,14 +96,13 @@ bool BoutEndStep(Iterator* it, bool heroWon)
             auto* label = ComponentIfAny<Game::UILabel>(title);
             SetLabelIfAny(label, Text(heroWon ? roles::kBoutWonCaption : roles::kBoutLostCaption));
             if (label != nullptr)
-                reinterpret_cast<Game::RectBase*>(label)->set_alpha(0.0f);
+                zentu::gen::Upcast<Game::RectBase>(label)->set_alpha(0.0f);
             title->SetActive(true);
             TransformOf(title)->set_localScale(V3{1.5f, 1.5f, 0.0f});
             Fade(title, 0.3f, 1.0f);
         }
-        return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
-    case 2:
+    ZENTU_YIELD(Wait(3.0f));
     {
         ShowIfAny(self->centreTitle, false);
         GameObject* bubble = nullptr;
@@ -125,9 +121,8 @@ bool BoutEndStep(Iterator* it, bool heroWon)
             const V3 scale = TransformOf(bubble)->localScale();
             TransformOf(bubble)->set_localScale(V3{kBubbleShrink * scale.x, kBubbleShrink * scale.y, 1.0f});
         }
-        return zentu::gen::Yield(it, 3, Wait(3.0f));
     }
-    case 3:
+    ZENTU_YIELD(Wait(3.0f));
     {
         // The score is read once, before the bout is recorded: the panel shows it, then the winner's one more.
         self->boutHeroWins = Game::GameState::HeroBoutWins();
@@ -143,12 +138,10 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         SetLabelIfAny(LabelAt(panel, roles::kBoutScoreChild), ScoreText(self->boutHeroWins, self->boutTimedHeroWins));
         ShowIfAny(panel, true);
         Fade(panel, 0.5f, 1.0f);
-        return zentu::gen::Yield(it, 4, Wait(2.0f));
     }
-    case 4:
-        ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), false);
-        return zentu::gen::Yield(it, 5, Wait(0.2f));
-    case 5:
+    ZENTU_YIELD(Wait(2.0f));
+    ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), false);
+    ZENTU_YIELD(Wait(0.2f));
     {
         ShowIfAny(FindChild(self->boutScorePanel, roles::kBoutScoreChild), true);
         const int32_t heroWins = self->boutHeroWins + (heroWon ? 1 : 0);
@@ -157,36 +150,27 @@ bool BoutEndStep(Iterator* it, bool heroWon)
         // The bout's end is the battle's: its result held, then the way out (the HUD stays hidden).
         self->boutLeaveWaited = 0.0f;
         Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(self, self->LeaveAfterBout());
-        return zentu::gen::Yield(it, 6, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 } // namespace
 
-// States: 0 the pan (timed mode only), 1 the camera released and the enemies let act, 2 the end.
 bool Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CPanTimedModeCameraU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (Game::GameState::FlagC())
     {
-    case 0:
-        if (Game::GameState::FlagC())
-        {
-            MoveLocal(zentu::gen::NotNull(self->battleCamera), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
-            MoveLocal(zentu::gen::NotNull(self->secondaryView), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
-            return zentu::gen::Yield(it, 1, Wait(1.6f));
-        }
-        [[fallthrough]];
-    case 1:
-        self->cameraHold = false;
-        self->enemiesActive = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        MoveLocal(zentu::gen::NotNull(self->battleCamera), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
+        MoveLocal(zentu::gen::NotNull(self->secondaryView), roles::kTweenXKey, kArenaX, 1.5f, roles::kEaseB);
+        ZENTU_YIELD(Wait(1.6f));
     }
+    self->cameraHold = false;
+    self->enemiesActive = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_BattleScreenController_U3CPlayBoutWonU3Ec_Iterator_MoveNext(
@@ -200,15 +184,21 @@ bool Game_BattleScreenController_U3CPlayBoutLostU3Ec_Iterator_MoveNext(
     return BoutEndStep(it, false);
 }
 
-// States: 0 the panel and the portraits in, the counters at their values' last digits; 1 after 1 s the first
-// labels; 2 each step of 10 after 0.04 s; 3 the end.
+// One step of the matchup's count: each counter still below its value up by 10.
+void StepMatchupCounters(Screen* self)
+{
+    int64_t values[kStatCount];
+    Stats(self, values);
+    for (int32_t k = 0; k < kStatCount; ++k)
+        if (Counters(self)[k] < values[k])
+            Counters(self)[k] += 10;
+}
+
 bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         GameObject* panel = zentu::gen::NotNull(self->boutScorePanel);
         SetPanelAlpha(panel, 0.0f);
@@ -222,7 +212,7 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
             TransformOf(portrait)->set_parent(TransformOf(panel));
             auto* portraitPanel = zentu::gen::NotNull(ComponentIfAny<Game::Panel>(portrait));
             portraitPanel->set_depth(kPortraitDepth);
-            reinterpret_cast<Game::RectBase*>(portraitPanel)->set_alpha(0.0f);
+            zentu::gen::Upcast<Game::RectBase>(portraitPanel)->set_alpha(0.0f);
         }
         SetLocalPosition(left, V3{-107.5f, 73.0f, 0.0f});
         SetLocalPosition(right, V3{1181.0f, 73.0f, 0.0f});
@@ -241,48 +231,35 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
         // C++'s remainder truncates as the runtime's does: a negative value keeps its sign.
         for (int32_t k = 0; k < kStatCount; ++k)
             Counters(self)[k] = values[k] % 10;
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
     }
-    case 1:
-        ShowCounters(self);
-        self->matchupStep = 0;
-        [[fallthrough]];
-    case 2:
+    ZENTU_YIELD(Wait(1.0f));
+    ShowCounters(self);
+    self->matchupStep = 0;
+    while (self->matchupStep < self->matchupBound)
     {
-        if (self->matchupStep >= self->matchupBound)
-            return zentu::gen::Yield(it, 3, nullptr);
-        int64_t values[kStatCount];
-        Stats(self, values);
-        for (int32_t k = 0; k < kStatCount; ++k)
-            if (Counters(self)[k] < values[k])
-                Counters(self)[k] += 10;
+        StepMatchupCounters(self);
         ShowCounters(self);
         self->matchupStep += 10;
-        return zentu::gen::Yield(it, 2, Wait(0.04f));
+        ZENTU_YIELD(Wait(0.04f));
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the matchup's count-up waited for (the time scale back to 1 at once: the bout's slow motion is
-// over); 1 the result held; 2 the next bout of the series or the menu scene loaded; 3 the end.
 bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(
     Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    VornaEngine::Time::set_timeScale(1.0f);
+    while ((self->matchupCounters == nullptr || self->matchupStep < self->matchupBound) &&
+           self->boutLeaveWaited < kBoutCountUpWaitLimit)
     {
-    case 0:
+        self->boutLeaveWaited += kBoutCountUpPoll;
+        ZENTU_YIELD(Wait(kBoutCountUpPoll));
         VornaEngine::Time::set_timeScale(1.0f);
-        if ((self->matchupCounters == nullptr || self->matchupStep < self->matchupBound) &&
-            self->boutLeaveWaited < kBoutCountUpWaitLimit)
-        {
-            self->boutLeaveWaited += kBoutCountUpPoll;
-            return zentu::gen::Yield(it, 0, Wait(kBoutCountUpPoll));
-        }
-        return zentu::gen::Yield(it, 1, Wait(kBoutResultHold));
-    case 1:
+    }
+    ZENTU_YIELD(Wait(kBoutResultHold));
     {
         const int32_t left = Game::GameState::BoutSeriesLeft() - 1;
         VornaEngine::Time::set_timeScale(1.0f);
@@ -301,9 +278,7 @@ bool Game_BattleScreenController_U3CLeaveAfterBoutU3Ec_Iterator_MoveNext(
             Log(Text("BattleScreenController: the bouts are over, back to the menu"));
             Call_VornaEngine_Application_LoadLevelAsync_String(Text(roles::kMenuScene));
         }
-        return zentu::gen::Yield(it, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -271,9 +271,8 @@ void Game_VCControlUtil_ScaleRect_VornaEngine_RectRef_Single_Single(VornaEngine:
 float Game_VCControlUtil_Sign_Single(float x_, const ZentuMethod*) { return x_ < 0.0f ? -1.0f : 1.0f; }
 TouchTracker* Game_VCControlUtil_AddTouchTracker_VornaEngine_GameObject(cs::GameObject* target_, const ZentuMethod*)
 {
-    return IsInst_Game_VCTouchTracker(
-        reinterpret_cast<cs::ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
-            zentu::gen::NotNull(target_), game::TypeObjectOf(zentu::gen::kType_Game_VCTouchTracker))));
+    return IsInst_Game_VCTouchTracker(Call_VornaEngine_GameObject_AddComponent_System_Type(
+        zentu::gen::NotNull(target_), game::TypeObjectOf(zentu::gen::kType_Game_VCTouchTracker)));
 }
 bool Game_VCControlUtil_GetActive_VornaEngine_GameObject(cs::GameObject* target_, const ZentuMethod*)
 {

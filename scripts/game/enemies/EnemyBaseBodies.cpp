@@ -81,12 +81,12 @@ void Game_EnemyBase_Setup(Enemy* self, const ZentuMethod*)
     GameObject* battle = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
     self->battleScreen = zentu::gen::NotNull(Component<Game::BattleScreenController>(battle));
     self->stageDirector = zentu::gen::NotNull(Component<Game::StageDirector>(battle));
-    self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game::HeroBase>(battle)));
+    self->hero = zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(Component<Game::HeroBase>(battle)));
 
     self->bodyObject = EnemyRequiredChild(own, roles::kBodySpriteChild);
     self->animator = zentu::gen::NotNull(Component<VornaEngine::Animator>(self->bodyObject));
     self->mirror =
-        reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game::SpriteRigController>(self->bodyObject)));
+        zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(Component<Game::SpriteRigController>(self->bodyObject)));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
@@ -118,7 +118,7 @@ void Game_EnemyBase_Setup(Enemy* self, const ZentuMethod*)
     for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
     {
         GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
-        reinterpret_cast<VornaEngine::Object*>(part)->set_name(
+        zentu::gen::Upcast<VornaEngine::Object>(part)->set_name(
             Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
         part->SetActive(true);
     }
@@ -172,7 +172,7 @@ void Game_EnemyBase_HandleHitter_VornaEngine_Collider_String(VornaEngine::Collid
                                                              const ZentuMethod*)
 {
     GameObject* hitter = other->gameObject();
-    if (EnemyNameHas(reinterpret_cast<VornaEngine::Object*>(hitter)->name(), roles::kProjectileFragment))
+    if (EnemyNameHas(zentu::gen::Upcast<VornaEngine::Object>(hitter)->name(), roles::kProjectileFragment))
     {
         VornaEngine::Transform* parent = other->transform()->parent();
         if (parent != nullptr)
@@ -215,7 +215,7 @@ void Game_EnemyBase_UpdateBlocked(Enemy* self, const ZentuMethod*)
     for (uint64_t i = 0; i < bosses->length; ++i)
     {
         GameObject* other = ElementsOf<GameObject*>(bosses)[i];
-        if (SameText(reinterpret_cast<VornaEngine::Object*>(other)->name(), ownName))
+        if (SameText(zentu::gen::Upcast<VornaEngine::Object>(other)->name(), ownName))
             continue;
         const float otherX = LocalPosition(other).x;
         const float d = std::fabs(self->selfX - otherX);
@@ -311,9 +311,8 @@ bool Game_EnemyBase_U3CDropRewardU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDropRe
     if (roll == 1)
     {
         zentu::gen::NotNull(self->battleScreen)->goldEarned += self->GetCoinReward(self->enemyId);
-        auto* coins =
-            Cast<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-                zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(Text(roles::kCoinDropPrefab))))));
+        auto* coins = Cast<GameObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+            zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(Text(roles::kCoinDropPrefab)))));
         EnemyPlaceCoinDrop(coins, self->selfObject);
     }
     else if (roll >= 2)

@@ -306,7 +306,7 @@ int32_t FaTriggerStep(Enemy* self, VornaEngine::Collider* other, int32_t state, 
             (type.guardParameter != nullptr && AnimatorOf(self)->GetBool(Text(type.guardParameter))) ||
             FaHitsIgnored(self))
             return -1;
-        ManagedString* hitterName = reinterpret_cast<VornaEngine::Object*>(other->gameObject())->name();
+        ManagedString* hitterName = zentu::gen::Upcast<VornaEngine::Object>(other->gameObject())->name();
         const bool stun = SameText(hitterName, Text(roles::kStunHit));
         if (stun && self->isStunned)
             return -1;

@@ -51,7 +51,7 @@ template <typename T>
 T* EnemyComponentOf(GameObject* holder, int32_t typeIndex)
 {
     ManagedObject* found =
-        reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(holder)->GetComponent(game::TypeObjectOf(typeIndex)));
+        zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(holder)->GetComponent(game::TypeObjectOf(typeIndex)));
     return zentu::gen::CastTo<T>(found, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
 // A child the set-up needs: a missing one is the null-reference error of its step.
@@ -221,7 +221,7 @@ inline void EnemyPaintRenderers(ManagedArray* renderers, VornaEngine::Color colo
 inline void EnemyShowRenderers(ManagedArray* renderers, bool shown)
 {
     for (uint64_t i = 0; renderers != nullptr && i < renderers->length; ++i)
-        reinterpret_cast<VornaEngine::Renderer*>(
+        zentu::gen::Upcast<VornaEngine::Renderer>(
             zentu::gen::NotNull(game::ElementsOf<VornaEngine::SpriteRenderer*>(renderers)[i]))
             ->set_enabled(shown);
 }
@@ -255,7 +255,7 @@ inline void EnemyStartPopup(GameObject* selfObject, const char* coroutine, Manag
     System::Collections::ArrayList* list = New_System_Collections_ArrayList();
     Call_System_Collections_ArrayList_Add_Object(list, TransformOf(selfObject));
     Call_System_Collections_ArrayList_Add_Object(list, where);
-    Call_System_Collections_ArrayList_Add_Object(list, reinterpret_cast<ManagedObject*>(text));
+    Call_System_Collections_ArrayList_Add_Object(list, zentu::gen::Upcast<ManagedObject>(text));
     Call_System_Collections_ArrayList_Add_Object(list, game::BoxInt(style));
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(spawner, game::Text(coroutine), list);
 }
@@ -295,8 +295,8 @@ void EnemyEnsureStunEffect(Enemy* self)
     if (self->stunEffect != nullptr)
         return;
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kStunEffectPrefab));
-    self->stunEffect = Cast<GameObject>(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+    self->stunEffect =
+        Cast<GameObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab)));
     if (self->stunAnchor != nullptr && self->stunEffect != nullptr)
         if (auto* follow = Component<Game::FollowTargetXY>(self->stunEffect))
             follow->target = self->stunAnchor->transform();
@@ -327,7 +327,7 @@ bool EnemyStunMoveNext(It* it, bool endFrame)
     case 2:
         if (Alive(self->stunEffect))
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-                reinterpret_cast<VornaEngine::Object*>(self->stunEffect));
+                zentu::gen::Upcast<VornaEngine::Object>(self->stunEffect));
         self->isStunned = false;
         if (endFrame)
             return zentu::gen::Yield(it, 3, nullptr);
@@ -359,9 +359,8 @@ inline void EnemyPlaceCoinDrop(GameObject* coins, GameObject* selfObject)
 // An item drop of the roll (2 and up) at world (x, 0, 0).
 inline GameObject* EnemyPlaceItemDrop(int32_t roll, float x)
 {
-    auto* item =
-        Cast<GameObject>(reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-            zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab))))));
+    auto* item = Cast<GameObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+        zentu::gen::NotNull(Call_VornaEngine_Resources_Load_String(game::Text(game::roles::kItemDropPrefab)))));
     if (auto* drop = Component<Game::ItemDropPickup>(item))
         drop->itemId = roll;
     TransformOf(item)->set_position(V3{x, 0.0f, 0.0f});

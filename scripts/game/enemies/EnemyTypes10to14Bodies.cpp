@@ -198,7 +198,7 @@ bool Game_EnemyType11_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType11_U3CA
          {
              FaAttackBegin(self, self->attackTagA, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.9f);
-             reinterpret_cast<Game::EnemyType11*>(self)->DashAtHero();
+             game::Cast<Game::EnemyType11>(self)->DashAtHero();
          },
          1.8f},
     };

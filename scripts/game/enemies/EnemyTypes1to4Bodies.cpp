@@ -177,7 +177,7 @@ static const char* Type4Pick(Game::EnemyBase*, float d)
         return Game::EnemyBase::RollPermille() < 500 ? roles::kFirstAttackCoroutine : roles::kSecondAttackCoroutine;
     return d <= 4.0f ? roles::kNearAttackCoroutine : nullptr;
 }
-static void Type4Face(Game::EnemyBase* self) { reinterpret_cast<Game::EnemyType4*>(self)->FaceHeroAndAim(); }
+static void Type4Face(Game::EnemyBase* self) { game::Cast<Game::EnemyType4>(self)->FaceHeroAndAim(); }
 void Game_EnemyType4_Update(Game::EnemyType4* self, const ZentuMethod*)
 {
     if (FaUpdateHead(self))

@@ -177,12 +177,12 @@ bool Game_EnemyType26_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType26_U3CA
          {
              FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyAttackSound, 0.0f);
-             reinterpret_cast<Game::EnemyType26*>(self)->dashOffset = FaTowardHero(self, 5.0f);
+             game::Cast<Game::EnemyType26>(self)->dashOffset = FaTowardHero(self, 5.0f);
          },
          0.5f},
         {[](Enemy* self)
          {
-             FaTweenX(self, true, reinterpret_cast<Game::EnemyType26*>(self)->dashOffset, roles::kFirstEase, 0.25f);
+             FaTweenX(self, true, game::Cast<Game::EnemyType26>(self)->dashOffset, roles::kFirstEase, 0.25f);
              FaAttackSound(roles::kEnemyType26DashSound, 0.0f);
          },
          1.0f},
@@ -333,13 +333,11 @@ bool Game_EnemyType28_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType28_U3CA
          {
              FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
              FaAttackSound(roles::kEnemyChargeSound, 0.0f);
-             reinterpret_cast<Game::EnemyType28*>(self)->chargeTargetX = FaDashTarget(self, 10.0f);
+             game::Cast<Game::EnemyType28>(self)->chargeTargetX = FaDashTarget(self, 10.0f);
          },
          0.33f},
-        {[](Enemy* self) {
-             FaTweenX(self, false, reinterpret_cast<Game::EnemyType28*>(self)->chargeTargetX, roles::kEnemyDashEase,
-                      0.8f);
-         },
+        {[](Enemy* self)
+         { FaTweenX(self, false, game::Cast<Game::EnemyType28>(self)->chargeTargetX, roles::kEnemyDashEase, 0.8f); },
          1.1f},
     };
     return FaStepAttack(it, kSteps, kFaceAtIdle);

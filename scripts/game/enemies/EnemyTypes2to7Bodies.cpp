@@ -301,8 +301,8 @@ void Game_EnemyType6_FireShot(Game::EnemyType6* self, const ZentuMethod*)
         return;
     GameObject* prefab = zentu::gen::NotNull(self->shotPrefab);
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-        reinterpret_cast<VornaEngine::Object*>(prefab), V3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity());
-    GameObject* shot = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(made)));
+        zentu::gen::Upcast<VornaEngine::Object>(prefab), V3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity());
+    GameObject* shot = zentu::gen::NotNull(IsInst_VornaEngine_GameObject(made));
     VornaEngine::Transform* at = TransformOf(shot);
     at->set_parent(nullptr);
     at->set_position(TransformOf(prefab)->position());
@@ -322,7 +322,7 @@ void Game_EnemyType6_FireShot(Game::EnemyType6* self, const ZentuMethod*)
     At<ManagedObject*>(pairs, 9) = BoxFloat(0.4f);
     Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
         shot, Game::TweenDriver::MakeTweenArgs(pairs));
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(shot), 0.5f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(zentu::gen::Upcast<VornaEngine::Object>(shot), 0.5f);
 }
 
 void Game_EnemyType6_Die(Game::EnemyType6* self, const ZentuMethod*) { FaEnterDeath(self, kTwoAttacks); }

@@ -182,7 +182,7 @@ inline VornaEngine::GameObject* MinorFreeCopy(Game::MinorEnemyBase* self, VornaE
         return nullptr;
     auto* made = Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
         zentu::gen::NotNull(templ), V3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity());
-    auto* copy = Cast<GameObject>(reinterpret_cast<ManagedObject*>(made));
+    auto* copy = Cast<GameObject>(made);
     if (copy != nullptr)
         TransformOf(copy)->set_parent(nullptr);
     return copy;
@@ -200,7 +200,7 @@ void MinorThrow(Game::MinorEnemyBase* self, VornaEngine::GameObject* templ, Plac
     const bool flip = MinorFlip(self);
     Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3(
         zentu::gen::NotNull(Component<VornaEngine::Rigidbody>(shot)), V3{flip ? 600.0f : -600.0f, 200.0f, 0.0f});
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(shot), 2.0f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(zentu::gen::Upcast<VornaEngine::Object>(shot), 2.0f);
 }
 
 // A copy put where its template is (in the world), at `scale`.
@@ -230,11 +230,11 @@ void MinorTweenedShot(Game::MinorEnemyBase* self, VornaEngine::GameObject* templ
         return;
     VornaEngine::Transform* at = TransformOf(shot);
     MinorPlaceAtTemplate(at, templ, scale);
-    reinterpret_cast<VornaEngine::Object*>(shot)->set_name(
+    zentu::gen::Upcast<VornaEngine::Object>(shot)->set_name(
         EnemyPrefixed(game::roles::kEnemyBodyPartPrefix, self->enemyId));
     const float x = aim(shot, at);
     EnemyTweenXY(shot, x, -1.0f, game::roles::kFirstEase, 0.4f);
-    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(reinterpret_cast<VornaEngine::Object*>(shot), 0.42f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(zentu::gen::Upcast<VornaEngine::Object>(shot), 0.42f);
 }
 
 // The last two steps of every attack: after the recovery's wait the attack flag drops and one frame passes,

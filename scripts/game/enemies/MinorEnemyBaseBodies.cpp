@@ -88,12 +88,12 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
 
     GameObject* body = EnemyRequiredChild(own, roles::kBodySpriteChild);
     self->animator = zentu::gen::NotNull(Component<VornaEngine::Animator>(body));
-    self->mirror = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(Component<Game::SpriteRigController>(body)));
+    self->mirror = zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(Component<Game::SpriteRigController>(body)));
 
     GameObject* battle = zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject)));
     self->battleScreen = zentu::gen::NotNull(Component<Game::BattleScreenController>(battle));
     self->stageDirector = zentu::gen::NotNull(Component<Game::StageDirector>(battle));
-    self->hero = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(self->battleScreen->hero));
+    self->hero = zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(self->battleScreen->hero));
     self->heroObject = zentu::gen::NotNull(self->battleScreen->playerObject);
 
     self->hpBarObject = EnemyRequiredChild(own, roles::kHpBarChild);
@@ -121,7 +121,7 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     self->attackTagA = record.text18;
     self->attackTagB = record.text19;
 
-    self->bodyRenderers = reinterpret_cast<VornaEngine::Component*>(self->mirror)
+    self->bodyRenderers = game::Cast<VornaEngine::Component>(self->mirror)
                               ->gameObject()
                               ->GetComponentsInternal(TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer), true,
                                                       true, true, false);
@@ -145,7 +145,7 @@ void Game_MinorEnemyBase_Setup(Minor* self, const ZentuMethod*)
     for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
     {
         GameObject* part = zentu::gen::NotNull(ElementsOf<GameObject*>(parts)[i]);
-        reinterpret_cast<VornaEngine::Object*>(part)->set_name(
+        zentu::gen::Upcast<VornaEngine::Object>(part)->set_name(
             Concat({Text(roles::kEnemyBodyPartPrefix), Decimal(self->enemyId)}));
         part->set_tag(Text(roles::kAttackTag));
         part->set_layer(kMinorBodyPartLayer);
@@ -260,7 +260,7 @@ bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(
             return zentu::gen::Finish(it);
         VornaEngine::Collider* other = zentu::gen::NotNull(it->other);
         GameObject* hitter = other->gameObject();
-        ManagedString* name = reinterpret_cast<VornaEngine::Object*>(hitter)->name();
+        ManagedString* name = zentu::gen::Upcast<VornaEngine::Object>(hitter)->name();
         if (EnemyNameIs(name, roles::kStunHit) && self->isStunned)
             return zentu::gen::Finish(it);
         self->RecordHitPoint(other);
@@ -370,7 +370,7 @@ void Game_MinorEnemyBase_ShowDamageAtHitPoint(Minor* self, const ZentuMethod*) {
 void Game_MinorEnemyBase_RecordHitPoint_VornaEngine_Collider(Minor* self, VornaEngine::Collider* other,
                                                              const ZentuMethod*)
 {
-    ManagedString* name = reinterpret_cast<VornaEngine::Object*>(other->gameObject())->name();
+    ManagedString* name = zentu::gen::Upcast<VornaEngine::Object>(other->gameObject())->name();
     if (!EnemyNameHas(name, roles::kProjectileFragment) && !EnemyNameHas(name, roles::kFirstSkillFragment) &&
         !EnemyNameHas(name, roles::kSecondSkillFragment))
         return;
@@ -426,64 +426,46 @@ bool Game_MinorEnemyBase_U3CStandDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_
                                                             const ZentuMethod*)
 {
     Minor* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        MinorStopTweens(self);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        MinorPlay(self, roles::kIdleParameter);
-        self->StopExtraAttacks();
-        self->hpBarObject->SetActive(false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    MinorStopTweens(self);
+    ZENTU_YIELD(Wait(0.5f));
+    MinorPlay(self, roles::kIdleParameter);
+    self->StopExtraAttacks();
+    self->hpBarObject->SetActive(false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CHitFlashU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     Minor* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(0.1f));
-    case 1:
-        EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::white());
-        return zentu::gen::Yield(it, 2, Wait(0.12f));
-    case 2:
-        EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::black());
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(0.1f));
+    EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::white());
+    ZENTU_YIELD(Wait(0.12f));
+    EnemyPaintRenderers(self->outlineRenderers, VornaEngine::Color::black());
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CKnockDownU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     Minor* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        MinorPlay(self, roles::kNoParameter);
-        MinorPlayState(self, roles::kEnemyKnockDownState);
-        return zentu::gen::Yield(it, 1, Wait(self->heavyRecoverTime));
-    case 1:
-        EnemyWakeBody(self);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        if (self->isDead)
-            return zentu::gen::Finish(it);
-        MinorPlay(self, roles::kGetUpParameter);
-        return zentu::gen::Yield(it, 3, Wait(0.1f));
-    case 3:
-        self->isHitStunned = false;
-        return zentu::gen::Yield(it, 4, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    MinorPlay(self, roles::kNoParameter);
+    MinorPlayState(self, roles::kEnemyKnockDownState);
+    ZENTU_YIELD(Wait(self->heavyRecoverTime));
+    EnemyWakeBody(self);
+    ZENTU_YIELD(Wait(1.0f));
+    if (self->isDead)
+        ZENTU_YIELD_BREAK();
+    MinorPlay(self, roles::kGetUpParameter);
+    ZENTU_YIELD(Wait(0.1f));
+    self->isHitStunned = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MinorEnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_MinorEnemyBase_U3CStunU3Ec_Iterator_t* it,
@@ -517,8 +499,8 @@ bool Game_MinorEnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_MinorEnemyB
     {
         zentu::gen::NotNull(self->battleScreen)->goldEarned += self->coinReward;
         GameObject* coins = EnemyRequiredChild(self->selfObject, roles::kCoinDropChild);
-        self->dropObject = Cast<GameObject>(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(coins))));
+        self->dropObject = Cast<GameObject>(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(coins)));
         EnemyPlaceCoinDrop(zentu::gen::NotNull(self->dropObject), self->selfObject);
     }
     else if (roll >= 2)

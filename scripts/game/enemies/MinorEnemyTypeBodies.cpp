@@ -33,7 +33,7 @@ MINOR_ATTACK(3, (MinorAttackShape{.attackTime = 1.65f,
                                   .closeLimit = 4.0f,
                                   .closeTime = 1.0f,
                                   .midStep = [](Game::MinorEnemyBase* self)
-                                  { reinterpret_cast<Game::MinorEnemyType3*>(self)->RetreatDash(); },
+                                  { game::Cast<Game::MinorEnemyType3>(self)->RetreatDash(); },
                                   .midStepBelow = 8.0f,
                                   .midStepAfter = 0.45f,
                                   .midStepThen = 1.2f}))

@@ -189,8 +189,7 @@ void Game_EffectPreview_ApplyToggle_System_Collections_Generic_List_1_Game_Effec
     if (ManagedArray* particles = entry->particles)
         for (uint64_t i = 0; i < particles->length; ++i)
         {
-            auto* system =
-                reinterpret_cast<VornaEngine::ParticleSystem*>(ElementsOf<VornaEngine::Component*>(particles)[i]);
+            auto* system = game::Cast<VornaEngine::ParticleSystem>(ElementsOf<VornaEngine::Component*>(particles)[i]);
             Call_VornaEngine_ParticleSystem_Clear(system);
             Call_VornaEngine_ParticleSystem_Play(system);
         }

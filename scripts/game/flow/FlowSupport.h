@@ -35,7 +35,7 @@ inline constexpr const char* kGemsRefreshMessage = "RefreshGems";
 
 inline zentu::vm::ManagedObject* ComponentOf(VornaEngine::GameObject* holder, int32_t typeIndex)
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(holder->GetComponent(TypeObjectOf(typeIndex)));
+    return zentu::gen::Upcast<zentu::vm::ManagedObject>(holder->GetComponent(TypeObjectOf(typeIndex)));
 }
 inline zentu::vm::ManagedObject* IsInstOf(zentu::vm::ManagedObject* object, int32_t typeIndex)
 {

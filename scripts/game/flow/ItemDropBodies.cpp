@@ -80,9 +80,7 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPicku
                                                               const ZentuMethod*)
 {
     Pickup* pickup = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         pickup->colour = VornaEngine::Color{0.5f, 0.5f, 0.5f, 1.0f};
         pickup->text = Text("");
@@ -100,16 +98,12 @@ bool Game_ItemDropPickup_U3CShowRoutineU3Ec_Iterator_MoveNext(Game_ItemDropPicku
         Component<VornaEngine::ParticleSystem>(ChildAt(pickup, kParticleChild))->set_startColor(pickup->colour);
         const float x = pickup->transform()->position().x;
         Game::StageDirector* stage = zentu::gen::NotNull(pickup->stage);
-        if (x > stage->rightBound || x < stage->leftBound)
-            return zentu::gen::Yield(self, 1, Wait(kOutsideWait));
-        return zentu::gen::Finish(self);
+        if (!(x > stage->rightBound || x < stage->leftBound))
+            ZENTU_YIELD_BREAK();
     }
-    case 1:
-        StartCoroutineNamed(pickup, kCollectRoutine);
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(Wait(kOutsideWait));
+    StartCoroutineNamed(pickup, kCollectRoutine);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_ItemDropPickup_OnTriggerEnter_VornaEngine_Collider(Pickup* self, VornaEngine::Collider* other_,

@@ -128,16 +128,11 @@ void Game_StartupSceneLoader_ctor(Game::StartupSceneLoader* self, const ZentuMet
 bool Game_StartupSceneLoader_U3CStartU3Ec_Iterator_MoveNext(Game_StartupSceneLoader_U3CStartU3Ec_Iterator_t* self,
                                                             const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(self, 1, Wait(1.0f));
-    case 1:
-        LoadScene(kTitleScene);
-        return zentu::gen::Yield(self, 2, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(Wait(1.0f));
+    LoadScene(kTitleScene);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- StubHelper ----

@@ -167,9 +167,7 @@ int32_t PopupDepth(GameObject* popup)
     if (Component<Game::Panel>(zentu::gen::NotNull(popup)) != nullptr)
         return PanelDepth(popup);
     auto* below = popup->GetComponentInChildren(game::TypeObjectOf(zentu::gen::kType_Game_Panel));
-    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(below)
-               ? reinterpret_cast<Game::Panel*>(below)->depth()
-               : 0;
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(below) ? game::Cast<Game::Panel>(below)->depth() : 0;
 }
 
 // Whether the object lies below the other one (at any depth).
@@ -296,7 +294,7 @@ void Game_SceneFlowController_ShowToast_String(Game::SceneFlowController* self, 
         Call_VornaEngine_MonoBehaviour_StopCoroutine_String(self, Text(kToastRoutine));
     }
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kToastRoutine),
-                                                                reinterpret_cast<ManagedObject*>(text_));
+                                                                zentu::gen::Upcast<ManagedObject>(text_));
 }
 
 bool Game_SceneFlowController_U3CToastRoutineU3Ec_Iterator_MoveNext(
@@ -613,7 +611,7 @@ void Game_SceneFlowController_CloseQuitDialog(Game::SceneFlowController* self, c
 void Game_SceneFlowController_OpenMenuPanel_Int32(Game::SceneFlowController*, int32_t panel_, const ZentuMethod*)
 {
     PlayClick();
-    VornaEngine::Debug::Log(reinterpret_cast<ManagedObject*>(Text(kOpenPanelLog)));
+    VornaEngine::Debug::Log(zentu::gen::Upcast<ManagedObject>(Text(kOpenPanelLog)));
     Call_VornaEngine_GameObject_SendMessage_String_Object(
         zentu::gen::NotNull(VornaEngine::GameObject::Find(Text(kMenuPopupObjectName))), Text(kOpenPanelMessage),
         BoxInt(panel_));

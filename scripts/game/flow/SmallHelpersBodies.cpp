@@ -51,7 +51,7 @@ void Game_MaterialWarmup_TouchMainTextures_VornaEngine_GameObject(VornaEngine::G
         return;
     for (uint64_t i = 0; i < renderers->length; ++i)
     {
-        auto* renderer = reinterpret_cast<VornaEngine::Renderer*>(ElementsOf<VornaEngine::Component*>(renderers)[i]);
+        auto* renderer = game::Cast<VornaEngine::Renderer>(ElementsOf<VornaEngine::Component*>(renderers)[i]);
         ManagedArray* materials = renderer->sharedMaterials();
         if (materials == nullptr)
             continue;

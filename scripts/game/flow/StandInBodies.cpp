@@ -16,7 +16,7 @@ void Note(System::Collections::ArrayList*& received, const char* name)
 {
     if (received == nullptr)
         received = New_System_Collections_ArrayList();
-    received->Add(reinterpret_cast<ManagedObject*>(Text(name)));
+    received->Add(zentu::gen::Upcast<ManagedObject>(Text(name)));
 }
 
 void HideIfSet(VornaEngine::GameObject* panel)

@@ -389,122 +389,108 @@ void ChainAfter(Ai* self, bool& next, const char* nextCoroutine)
         self->ReturnToIdle();
 }
 
-// Air strike states 10-13, ground strike states 20-22 (running into the bound), 30-32 (running), 40-42
-// (standing); 90 is the last frame.
-enum : int32_t
-{
-    kAirEffect = 10,
-    kAirDecide,
-    kAirFollowUpFall,
-    kAirFollowUpLand,
-    kAirEnd,
-    kGroundEnd = 50,
-    kLastFrame = 90,
-};
+// Whether the body's animator runs.
+bool Running(Ai* self) { return BodyAnimator(self)->GetBool(Text(roles::kRunParameter)); }
 } // namespace
 
 bool Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep1U3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->strikeStartY = LocalPosition(self->body).y;
+    if (self->jumping)
     {
-    case 0:
-    {
-        self->strikeStartY = LocalPosition(self->body).y;
-        if (self->jumping)
+        // The air strike: only above a height of 2.
+        if (self->strikeStartY <= 2.0f)
         {
-            // The air strike: only above a height of 2.
-            if (self->strikeStartY <= 2.0f)
-                return zentu::gen::Yield(it, kLastFrame, nullptr);
-            if (self->knockedDown || SkillBusy(self))
-                return zentu::gen::Finish(it);
-            self->attackStep1Running = true;
-            StopCoroutineNamed(self, roles::kJumpCoroutine);
-            SetHitName(self, roles::kStrikeHit);
-            self->UpdateFacing();
-            self->launchX = self->blockedByBound ? 0.0f : ByInput(self, 1.5f);
-            zentu::gen::NotNull(self->jumpMover)->active = false;
-            StrikeFade(self, roles::kHeroAirAttackState, 0.05f);
-            PlaySound(roles::kAirStrikeSound);
-            self->launchY = 0.3f;
-            return zentu::gen::Yield(it, kAirEffect, Wait(0.1f));
+            ZENTU_YIELD(nullptr);
+            ZENTU_YIELD_BREAK();
         }
-        // The ground strike.
-        if (InState(self, roles::kHeroAttack1State))
-            return zentu::gen::Finish(it);
+        if (self->knockedDown || SkillBusy(self))
+            ZENTU_YIELD_BREAK();
         self->attackStep1Running = true;
-        self->UpdateFacing();
+        StopCoroutineNamed(self, roles::kJumpCoroutine);
         SetHitName(self, roles::kStrikeHit);
-        const bool running = BodyAnimator(self)->GetBool(Text(roles::kRunParameter));
-        if (running && self->blockedByBound)
-        {
-            StrikeFade(self, roles::kHeroAttack3State, 0.05f);
-            PlaySound(roles::kHeavyStrikeSound);
-            return zentu::gen::Yield(it, 20, Wait(0.1f));
-        }
-        if (running)
-        {
-            StrikeFade(self, roles::kHeroRunAttackState, 0.05f);
-            PlaySound(roles::kSkillStartSound);
-            return zentu::gen::Yield(it, 30, Wait(0.1f));
-        }
-        StrikeFade(self, roles::kHeroAttack1State, 0.05f);
-        PlaySound(roles::kStrikeSwingSound);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 2.0f), 0.25f);
-        return zentu::gen::Yield(it, 40, Wait(0.15f));
-    }
-    case kAirEffect:
+        self->UpdateFacing();
+        self->launchX = self->blockedByBound ? 0.0f : ByInput(self, 1.5f);
+        zentu::gen::NotNull(self->jumpMover)->active = false;
+        StrikeFade(self, roles::kHeroAirAttackState, 0.05f);
+        PlaySound(roles::kAirStrikeSound);
+        self->launchY = 0.3f;
+        ZENTU_YIELD(Wait(0.1f));
         Effect(self, 1);
-        return zentu::gen::Yield(it, kAirDecide, Wait(0.2f));
-    case kAirDecide:
+        ZENTU_YIELD(Wait(0.2f));
         if (self->airFollowUpQueued)
         {
             StrikeFade(self, roles::kHeroAirFollowUpState, 0.05f);
             PlaySound(roles::kJumpSound);
             FallTo(self, self->strikeStartY + 3.0f, 0.15f, roles::kAirRiseEase);
-            return zentu::gen::Yield(it, kAirFollowUpFall, Wait(0.3f));
+            ZENTU_YIELD(Wait(0.3f));
+            FallTo(self, 0.0f, 0.2f, roles::kFallEase);
+            ZENTU_YIELD(Wait(0.2f));
+            Effect(self, 4);
+            PlaySound(roles::kEvent6Sound);
+            ZENTU_YIELD(Wait(0.2f));
         }
-        FallTo(self, 0.0f, 0.2f, roles::kFallEase);
-        return zentu::gen::Yield(it, kAirEnd, Wait(0.2f));
-    case kAirFollowUpFall:
-        FallTo(self, 0.0f, 0.2f, roles::kFallEase);
-        return zentu::gen::Yield(it, kAirFollowUpLand, Wait(0.2f));
-    case kAirFollowUpLand:
-        Effect(self, 4);
-        PlaySound(roles::kEvent6Sound);
-        return zentu::gen::Yield(it, kAirEnd, Wait(0.2f));
-    case kAirEnd:
+        else
+        {
+            FallTo(self, 0.0f, 0.2f, roles::kFallEase);
+            ZENTU_YIELD(Wait(0.2f));
+        }
         self->attackStep1Running = false;
         self->airFollowUpQueued = false;
         self->jumping = false;
         ChainAfter(self, self->attackStep2Queued, roles::kSecondAttackCoroutine);
-        return zentu::gen::Yield(it, kLastFrame, nullptr);
-    case 20:
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
+    }
+    // The ground strike.
+    if (InState(self, roles::kHeroAttack1State))
+        ZENTU_YIELD_BREAK();
+    self->attackStep1Running = true;
+    self->UpdateFacing();
+    SetHitName(self, roles::kStrikeHit);
+    // Running is read from the animator as the strike starts (the test below reads it again only when the
+    // first fails, in the same call).
+    if (self->blockedByBound && Running(self))
+    {
+        StrikeFade(self, roles::kHeroAttack3State, 0.05f);
+        PlaySound(roles::kHeavyStrikeSound);
+        ZENTU_YIELD(Wait(0.1f));
         Lunge(self, 0.0f, 0.16f);
-        return zentu::gen::Yield(it, kGroundEnd, Wait(0.32f));
-    case 30:
+        ZENTU_YIELD(Wait(0.32f));
+    }
+    else if (Running(self))
+    {
+        StrikeFade(self, roles::kHeroRunAttackState, 0.05f);
+        PlaySound(roles::kSkillStartSound);
+        ZENTU_YIELD(Wait(0.1f));
         if (!self->blockedByBound)
             Lunge(self, FacesLeft(self) ? -3.0f : 3.0f, 0.16f);
-        return zentu::gen::Yield(it, kGroundEnd, Wait(0.28f));
-    case 40:
-        Effect(self, 1);
-        return zentu::gen::Yield(it, kGroundEnd, Wait(0.23f));
-    case kGroundEnd:
-        self->attackStep1Running = false;
-        if (self->comboReady)
-            RequestSkillAnimation(self);
-        else if (self->followUpQueued)
-            StartCoroutineNamed(self, roles::kFollowUpAttackCoroutine);
-        else if (self->attackStep2Queued)
-            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
-        else
-            self->ReturnToIdle();
-        return zentu::gen::Yield(it, kLastFrame, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD(Wait(0.28f));
     }
+    else
+    {
+        StrikeFade(self, roles::kHeroAttack1State, 0.05f);
+        PlaySound(roles::kStrikeSwingSound);
+        if (!self->blockedByBound)
+            Lunge(self, ByInput(self, 2.0f), 0.25f);
+        ZENTU_YIELD(Wait(0.15f));
+        Effect(self, 1);
+        ZENTU_YIELD(Wait(0.23f));
+    }
+    self->attackStep1Running = false;
+    if (self->comboReady)
+        RequestSkillAnimation(self);
+    else if (self->followUpQueued)
+        StartCoroutineNamed(self, roles::kFollowUpAttackCoroutine);
+    else if (self->attackStep2Queued)
+        StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
+    else
+        self->ReturnToIdle();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The follow-up strike: no guard, the hitbox keeps its name.
@@ -512,82 +498,62 @@ bool Game_HeroTypeD_U3CFollowUpAttackU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CFo
                                                             const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        StrikeFade(self, roles::kHeroAttack1State, 0.01f);
-        PlaySound(roles::kStrikeSwingSound);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 2.0f), 0.25f);
-        return zentu::gen::Yield(it, 1, Wait(0.15f));
-    case 1:
-        Effect(self, 1);
-        return zentu::gen::Yield(it, 2, Wait(0.23f));
-    case 2:
-        self->followUpQueued = false;
-        if (self->comboReady)
-            StrikeFade(self, roles::kHeroSkillState, 0.1f);
-        else if (self->attackStep2Queued)
-            StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
-        else
-            self->ReturnToIdle();
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    StrikeFade(self, roles::kHeroAttack1State, 0.01f);
+    PlaySound(roles::kStrikeSwingSound);
+    if (!self->blockedByBound)
+        Lunge(self, ByInput(self, 2.0f), 0.25f);
+    ZENTU_YIELD(Wait(0.15f));
+    Effect(self, 1);
+    ZENTU_YIELD(Wait(0.23f));
+    self->followUpQueued = false;
+    if (self->comboReady)
+        StrikeFade(self, roles::kHeroSkillState, 0.1f);
+    else if (self->attackStep2Queued)
+        StartCoroutineNamed(self, roles::kSecondAttackCoroutine);
+    else
+        self->ReturnToIdle();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep2U3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        if (InState(self, roles::kHeroAttack2State))
-            return zentu::gen::Finish(it);
-        self->UpdateFacing();
-        StrikeFade(self, roles::kHeroAttack2State, 0.05f);
-        PlaySound(roles::kStrikeSwingSound);
-        SetHitName(self, roles::kStrikeHit);
-        return zentu::gen::Yield(it, 1, Wait(0.2f));
-    case 1:
-        Effect(self, 2);
-        if (!self->blockedByBound)
-            Lunge(self, ByInput(self, 2.0f), 0.15f);
-        return zentu::gen::Yield(it, 2, Wait(0.22f));
-    case 2:
-        self->attackStep2Queued = false;
-        ChainAfter(self, self->attackStep3Queued, roles::kThirdAttackCoroutine);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (InState(self, roles::kHeroAttack2State))
+        ZENTU_YIELD_BREAK();
+    self->UpdateFacing();
+    StrikeFade(self, roles::kHeroAttack2State, 0.05f);
+    PlaySound(roles::kStrikeSwingSound);
+    SetHitName(self, roles::kStrikeHit);
+    ZENTU_YIELD(Wait(0.2f));
+    Effect(self, 2);
+    if (!self->blockedByBound)
+        Lunge(self, ByInput(self, 2.0f), 0.15f);
+    ZENTU_YIELD(Wait(0.22f));
+    self->attackStep2Queued = false;
+    ChainAfter(self, self->attackStep3Queued, roles::kThirdAttackCoroutine);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CAttackStep3U3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->UpdateFacing();
-        StrikeFade(self, roles::kHeroAttack3State, 0.1f);
-        PlaySound(roles::kHeavyStrikeSound);
-        SetHitName(self, roles::kStrikeHit);
-        return zentu::gen::Yield(it, 1, Wait(0.1f));
-    case 1:
-        if (!self->blockedByBound)
-            Lunge(self, FacesLeft(self) ? -2.4f : 2.4f, 0.16f);
-        return zentu::gen::Yield(it, 2, Wait(0.32f));
-    case 2:
-        self->attackStep3Queued = false;
-        ChainAfter(self, self->attackStep1Running, roles::kFirstAttackCoroutine);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    self->UpdateFacing();
+    StrikeFade(self, roles::kHeroAttack3State, 0.1f);
+    PlaySound(roles::kHeavyStrikeSound);
+    SetHitName(self, roles::kStrikeHit);
+    ZENTU_YIELD(Wait(0.1f));
+    if (!self->blockedByBound)
+        Lunge(self, FacesLeft(self) ? -2.4f : 2.4f, 0.16f);
+    ZENTU_YIELD(Wait(0.32f));
+    self->attackStep3Queued = false;
+    ChainAfter(self, self->attackStep1Running, roles::kFirstAttackCoroutine);
+    ZENTU_ITERATOR_END();
 }
 
 // The jump: 4.5 up and 6.5 along the input (straight up without input), the strikes cancelled.
@@ -622,24 +588,18 @@ bool Game_HeroTypeD_U3CShowSpeechBubbleU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3C
                                                               const ZentuMethod*)
 {
     Ai* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    ShowBubble(self);
+    ZENTU_YIELD(nullptr);
+    // Placed again every frame while its seconds of game time last (the body moves and jumps under it).
+    while ((it->seconds -= VornaEngine::Time::deltaTime()) > 0.0f)
     {
-    case 0:
-        ShowBubble(self);
-        return zentu::gen::Yield(it, 1, nullptr);
-    case 1:
-        // Placed again every frame while its seconds of game time last (the body moves and jumps under it).
-        it->seconds -= VornaEngine::Time::deltaTime();
-        if (it->seconds > 0.0f)
-        {
-            PlaceBubble(self);
-            return zentu::gen::Yield(it, 1, nullptr);
-        }
-        SetShown(self->speechBubble, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        PlaceBubble(self);
+        ZENTU_YIELD(nullptr);
     }
+    SetShown(self->speechBubble, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace
@@ -698,20 +658,15 @@ bool Game_HeroTypeD_U3CShowHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CSho
 bool Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_MoveNext(Game_HeroTypeD_U3CHoldHitEffectU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(it->seconds));
-    case 1:
-        // A kind-5 copy may be gone by now (destroyed after its second).
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->visual))
-            SetShown(it->visual, false);
-        if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->effect))
-            TransformOf(it->effect)->set_parent(nullptr);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(it->seconds));
+    // A kind-5 copy may be gone by now (destroyed after its second).
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->visual))
+        SetShown(it->visual, false);
+    if (Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(it->effect))
+        TransformOf(it->effect)->set_parent(nullptr);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- the body's relay ----

@@ -161,62 +161,45 @@ bool Game_HeroHealthB_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3
 
 // ---- The hit coroutines
 
-// States: 0 the hit; 10 the defeat's wait; 20-21 the strike's waits; 30-31 the dash's knock-down; 1 the
-// release.
 bool Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CTakeHitU3Ec_Iterator_t* it,
                                                        const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    hero::PlaySound(roles::kHurtSound);
+    StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
+    self->hp = self->hp - it->damage < 0 ? 0 : self->hp - it->damage;
+    self->hpBar->set_fillAmount(
+        self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp));
+    zentu::gen::NotNull(self->hpLabel)->set_text(RivalHpText(self));
+    if (self->hp <= 0)
     {
-    case 0:
-    {
-        hero::PlaySound(roles::kHurtSound);
-        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
-        self->hp = self->hp - it->damage < 0 ? 0 : self->hp - it->damage;
-        const float fill =
-            self->hp <= 0 || self->maxHp <= 0 ? 0.0f : static_cast<float>(self->hp) / static_cast<float>(self->maxHp);
-        self->hpBar->set_fillAmount(fill);
-        zentu::gen::NotNull(self->hpLabel)->set_text(RivalHpText(self));
-        if (self->hp <= 0)
-        {
-            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
-                                                          Text(roles::kBoutWonCoroutine));
-            return zentu::gen::Yield(it, 10, Wait(0.1f));
-        }
-        if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
-            return zentu::gen::Yield(it, 20, Wait(0.1f));
-        if (SameText(self->lastHitterName, Text(roles::kDashHit)))
-        {
-            Game::HeroTypeD* hero = zentu::gen::NotNull(self->hero);
-            hero->knockedDown = true;
-            hero->OnHurt();
-            return zentu::gen::Yield(it, 30, Wait(0.3f));
-        }
-        [[fallthrough]];
-    }
-    case 1:
-        self->hitLocked = false;
-        WakeBody(self->bodyObject);
-        return zentu::gen::Yield(it, 2, nullptr);
-    case 10:
+        Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
+                                                      Text(roles::kBoutWonCoroutine));
+        ZENTU_YIELD(Wait(0.1f));
         // The lock stays set: the battle screen takes the battle's end over.
         StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Finish(it);
-    case 20:
-        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Yield(it, 1, Wait(0.1f));
-    case 30:
-        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Yield(it, 31, Wait(1.7f));
-    case 31:
-        zentu::gen::NotNull(self->hero)->knockedDown = false;
-        self->hitLocked = false;
-        WakeBody(self->bodyObject);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD_BREAK();
     }
+    if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
+    {
+        ZENTU_YIELD(Wait(0.1f));
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
+        ZENTU_YIELD(Wait(0.1f));
+    }
+    else if (SameText(self->lastHitterName, Text(roles::kDashHit)))
+    {
+        zentu::gen::NotNull(self->hero)->knockedDown = true;
+        self->hero->OnHurt();
+        ZENTU_YIELD(Wait(0.3f));
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
+        ZENTU_YIELD(Wait(1.7f));
+        zentu::gen::NotNull(self->hero)->knockedDown = false;
+    }
+    self->hitLocked = false;
+    WakeBody(self->bodyObject);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The damage number: a popup from the shared pool above the body for 1 s, its critical marker shown for a
@@ -256,26 +239,20 @@ bool Game_HeroHealthB_U3CShowStatusAU3Ec_Iterator_MoveNext(Game_HeroHealthB_U3CS
                                                            const ZentuMethod*)
 {
     RivalHealth* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        if (self->statusEffect != nullptr)
-            SetShown(self->statusEffect, true);
-        ColourAll(self->tintRenderers, VornaEngine::Color{0, 1, 0, 1});
-        ColourAll(self->outlineRenderers, VornaEngine::Color{0, 1, 0, 1});
-        return zentu::gen::Yield(it, 1, Wait(0.3f));
-    case 1:
-        ColourAll(self->outlineRenderers, HealthBlack());
-        return zentu::gen::Yield(it, 2, Wait(it->seconds));
-    case 2:
-        ColourAll(self->tintRenderers, VornaEngine::Color{1, 1, 1, 0.5f});
-        if (self->statusEffect != nullptr)
-            SetShown(self->statusEffect, false);
-        self->statusAActive = false;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (self->statusEffect != nullptr)
+        SetShown(self->statusEffect, true);
+    ColourAll(self->tintRenderers, VornaEngine::Color{0, 1, 0, 1});
+    ColourAll(self->outlineRenderers, VornaEngine::Color{0, 1, 0, 1});
+    ZENTU_YIELD(Wait(0.3f));
+    ColourAll(self->outlineRenderers, HealthBlack());
+    ZENTU_YIELD(Wait(it->seconds));
+    ColourAll(self->tintRenderers, VornaEngine::Color{1, 1, 1, 0.5f});
+    if (self->statusEffect != nullptr)
+        SetShown(self->statusEffect, false);
+    self->statusAActive = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- Operations

@@ -33,14 +33,11 @@ Game::StageDirector* DirectorOf(Pilot* self) { return zentu::gen::NotNull(self->
 
 // ---- HeroAutoPilot ----
 
-// States: 0 the look-up and the idle wait, 1 armed, then one frame; 2 the end.
 bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CStartU3Ec_Iterator_t* it,
                                                        const ZentuMethod*)
 {
     Pilot* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         GameObject* own = self->gameObject();
         self->hero = Component<Game::HeroTypeD>(own);
@@ -48,15 +45,12 @@ bool Game_HeroAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_HeroAutoPilot_U3CSta
         self->battleScreen = Component<Game::BattleScreenController>(manager);
         self->stageDirector = Component<Game::StageDirector>(manager);
         self->ownTransform = self->transform();
-        return zentu::gen::Yield(it, 1, Wait(kIdleSeconds));
     }
-    case 1:
-        self->armed = true;
-        self->skillsEnabled = true;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(kIdleSeconds));
+    self->armed = true;
+    self->skillsEnabled = true;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_HeroAutoPilot_Update(Pilot* self, const ZentuMethod*)

@@ -43,7 +43,7 @@ inline VornaEngine::Color EffectColour() { return Game::GameState::GetSkillColor
 
 inline ManagedObject* HeroComponent(GameObject* o, int32_t type)
 {
-    return reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(o)->GetComponent(game::TypeObjectOf(type)));
+    return zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(o)->GetComponent(game::TypeObjectOf(type)));
 }
 
 template <typename H>
@@ -91,7 +91,7 @@ void MakeSpeechBubble(H* self, GameObject* on)
 {
     GameObject* bubbleTemplate = ChildAt(self->uiRoot, game::roles::kSpeechBubbleChild);
     self->speechBubble = IsInst_VornaEngine_GameObject(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
+        zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(bubbleTemplate)));
     TransformOf(zentu::gen::NotNull(self->speechBubble))->set_parent(TransformOf(on));
 }
 // The finished battle's frame: the camera zooms in by 3 a second while its size is 3.2 or more (it stops just

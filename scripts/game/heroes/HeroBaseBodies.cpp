@@ -49,8 +49,8 @@ std::string SlotName(int slot) { return std::string(roles::kSkillButtonPrefix) +
 GameObject* Instantiated(const char* prefabPath)
 {
     VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(prefabPath));
-    return IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+    return IsInst_VornaEngine_GameObject(
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab)));
 }
 
 void TintEffect(GameObject* effect, VornaEngine::Color colour)

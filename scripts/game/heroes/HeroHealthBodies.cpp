@@ -135,7 +135,7 @@ HeroIntake RunIntake(Health* self, VornaEngine::Collider* other)
 
 ManagedObject* BoxInt64(int64_t value)
 {
-    return reinterpret_cast<ManagedObject*>(
+    return zentu::gen::Upcast<ManagedObject>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &value));
 }
 
@@ -314,130 +314,103 @@ bool Game_HeroHealth_U3COnTriggerStayU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CO
 
 // ---- The hit coroutines
 
-// States: 0 the hit; 1 after 0.26 s of an evasion; 10-12 the defeat's waits; 20-22 the normal hit's waits.
 bool Game_HeroHealth_U3CTakeHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeHitU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Health* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
+    if (self->lastHitEvaded)
     {
-    case 0:
-        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
-        if (self->lastHitEvaded)
-            return zentu::gen::Yield(it, 1, Wait(0.26f));
+        ZENTU_YIELD(Wait(0.26f));
+    }
+    else
+    {
         LowerHp(self, it->damage);
         if (self->hp <= 0)
         {
             self->Die();
-            return zentu::gen::Yield(it, 10, Wait(0.1f));
+            ZENTU_YIELD(Wait(0.1f));
+            FadeOverlay(self);
+            ZENTU_YIELD(Wait(0.1f));
+            // The lock stays set: the battle screen takes over, and its revive releases it (Revive).
+            StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
+            ZENTU_YIELD_BREAK();
         }
-        return zentu::gen::Yield(it, 20, Wait(0.1f));
-    case 10:
+        ZENTU_YIELD(Wait(0.1f));
         FadeOverlay(self);
-        return zentu::gen::Yield(it, 11, Wait(0.1f));
-    case 11:
-        // The lock stays set: the battle screen takes over, and its revive releases it (Revive).
+        ZENTU_YIELD(Wait(0.1f));
         StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Finish(it);
-    case 20:
-        FadeOverlay(self);
-        return zentu::gen::Yield(it, 21, Wait(0.1f));
-    case 21:
-        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Yield(it, 1, Wait(0.06f));
-    case 1:
-        self->hitLocked = false;
-        self->bossHit = false;
-        self->lastHitEvaded = false;
-        WakeBody(self->bodyObject);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD(Wait(0.06f));
     }
+    self->hitLocked = false;
+    self->bossHit = false;
+    self->lastHitEvaded = false;
+    WakeBody(self->bodyObject);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the hit; 10 the defeat's wait; 20-22 the strike's waits; 30-31 the dash's waits; 1 the release.
 bool Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeVersusHitU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     Health* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
+    LowerHp(self, it->damage);
+    if (self->hp <= 0)
     {
-    case 0:
-        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
-        LowerHp(self, it->damage);
-        if (self->hp <= 0)
-        {
-            Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
-                                                          Text(roles::kBoutLostCoroutine));
-            return zentu::gen::Yield(it, 10, Wait(0.1f));
-        }
-        if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
-            return zentu::gen::Yield(it, 20, Wait(0.1f));
-        if (SameText(self->lastHitterName, Text(roles::kDashHit)))
-            return zentu::gen::Yield(it, 30, Wait(0.1f));
-        [[fallthrough]];
-    case 1:
-        self->hitLocked = false;
-        WakeBody(self->bodyObject);
-        return zentu::gen::Yield(it, 2, nullptr);
-    case 10:
+        Call_VornaEngine_Component_SendMessage_String(zentu::gen::NotNull(self->battleScreen),
+                                                      Text(roles::kBoutLostCoroutine));
+        ZENTU_YIELD(Wait(0.1f));
         FadeOverlay(self);
         StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Finish(it);
-    case 20:
-        FadeOverlay(self);
-        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Yield(it, 1, Wait(0.15f));
-    case 30:
-        FadeOverlay(self);
-        return zentu::gen::Yield(it, 31, Wait(0.1f));
-    case 31:
-        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        self->hitLocked = false;
-        WakeBody(self->bodyObject);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD_BREAK();
     }
+    if (SameText(self->lastHitterName, Text(roles::kStrikeHit)))
+    {
+        ZENTU_YIELD(Wait(0.1f));
+        FadeOverlay(self);
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
+        ZENTU_YIELD(Wait(0.15f));
+    }
+    else if (SameText(self->lastHitterName, Text(roles::kDashHit)))
+    {
+        ZENTU_YIELD(Wait(0.1f));
+        FadeOverlay(self);
+        ZENTU_YIELD(Wait(0.1f));
+        StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
+    }
+    self->hitLocked = false;
+    WakeBody(self->bodyObject);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the hit; 10 the defeat's wait; 20-21 the waits before the release.
 bool Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CTakeStatusHitU3Ec_Iterator_t* it,
                                                             const ZentuMethod*)
 {
     Health* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->hitLocked = true;
+    self->hitDamage = self->ComputeEnemyDamage();
+    StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
+    LowerHp(self, self->hitDamage);
+    if (self->hp <= 0)
     {
-    case 0:
-        self->hitLocked = true;
-        self->hitDamage = self->ComputeEnemyDamage();
-        StartCoroutineNamed(self, roles::kHeroPopupCoroutine);
-        LowerHp(self, self->hitDamage);
-        if (self->hp <= 0)
-        {
-            self->Die();
-            return zentu::gen::Yield(it, 10, Wait(0.1f));
-        }
-        return zentu::gen::Yield(it, 20, Wait(0.1f));
-    case 10:
+        self->Die();
+        ZENTU_YIELD(Wait(0.1f));
         FadeOverlay(self);
         StartCoroutineNamed(self, roles::kRestoreOutlineCoroutine);
-        return zentu::gen::Finish(it);
-    case 20:
-        FadeOverlay(self);
-        return zentu::gen::Yield(it, 21, Wait(0.16f));
-    case 21:
-    {
-        self->hitLocked = false;
-        self->bossHit = false;
-        Game::HeroBase* hero = zentu::gen::NotNull(self->hero);
-        hero->comboCount = 0;
-        hero->comboStreak = 0;
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD_BREAK();
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(0.1f));
+    FadeOverlay(self);
+    ZENTU_YIELD(Wait(0.16f));
+    self->hitLocked = false;
+    self->bossHit = false;
+    zentu::gen::NotNull(self->hero)->comboCount = 0;
+    self->hero->comboStreak = 0;
+    ZENTU_ITERATOR_END();
 }
 
 // The hero's damage number: the hurt sound, then a popup from the shared pool above the body for 1 s.

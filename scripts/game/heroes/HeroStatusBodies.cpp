@@ -61,8 +61,8 @@ VornaEngine::Behaviour* Joystick(Health* self)
     Transform* parent = TransformOf(knob)->parent();
     if (!game::Alive(parent))
         return nullptr;
-    return IsInst_VornaEngine_Behaviour(reinterpret_cast<ManagedObject*>(
-        parent->GetComponent(TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase))));
+    return IsInst_VornaEngine_Behaviour(
+        parent->GetComponent(TypeObjectOf(zentu::gen::kType_Game_VCAnalogJoystickBase)));
 }
 
 // The tint of a status coroutine's first step: the effect child shown, the figure and its outline coloured.
@@ -218,8 +218,8 @@ bool Game_HeroHealth_U3CShowFreezeU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShow
     if (!game::Alive(self->freezeEffect))
     {
         VornaEngine::Object* prefab = Call_VornaEngine_Resources_Load_String(Text(roles::kFreezeEffectPrefab));
-        self->freezeEffect = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab))));
+        self->freezeEffect = IsInst_VornaEngine_GameObject(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::NotNull(prefab)));
         GameObject* anchor = ChildAt(self->bodyObject, roles::kFreezeAnchorChild);
         auto* follow = Component<Game::FollowTargetXY>(self->freezeEffect);
         zentu::gen::NotNull(follow)->target = TransformOf(anchor);
@@ -248,15 +248,12 @@ void Game_HeroHealth_EndFreeze(Health* self, const ZentuMethod*)
     self->frozen = false;
 }
 
-// States: 0 shows the panel; 1 after its 2 s; 2 after the fade.
 bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {
     Health* self = it->m_This;
     GameObject* panel = ChildAt(self->uiRoot, roles::kStatusPanelChild);
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         SetShown(panel, true);
         auto* label = zentu::gen::NotNull(Component<Game::UILabel>(panel));
@@ -268,15 +265,11 @@ bool Game_HeroHealth_U3CShowStatusMessageU3Ec_Iterator_MoveNext(Game_HeroHealth_
             icon->set_color(kind.icon);
         }
         CallVirtual_Game_RectBase_set_alpha_Single(label, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
     }
-    case 1:
-        Game::TweenAlpha::Begin(panel, 0.3f, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
-    case 2:
-        SetShown(panel, false);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(2.0f));
+    Game::TweenAlpha::Begin(panel, 0.3f, 0.0f);
+    ZENTU_YIELD(Wait(0.3f));
+    SetShown(panel, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -53,7 +53,7 @@ void FlyFromBody(TypeB* self, GameObject* shot, float distance)
 // One pooled shot in slot i: from the body, flying 15 units the way the input faces.
 GameObject* PlaceShot(TypeB* self, int32_t i)
 {
-    GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(ShotPool(self)->Take()));
+    GameObject* shot = IsInst_VornaEngine_GameObject(ShotPool(self)->Take());
     At<GameObject*>(self->shotSlots, i) = shot;
     PlaceAtBody(self, shot, V3{0.7f, 0.7f, 1.0f});
     FlyFromBody(self, shot, 15.0f);
@@ -69,7 +69,7 @@ void ReturnShot(TypeB* self, int32_t i)
     ShotPool(self)->Return(shot);
     ManagedObject* tween = HeroComponent(shot, zentu::gen::kType_Game_TweenDriver);
     if (tween != nullptr)
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(tween));
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(game::Cast<VornaEngine::Object>(tween));
     At<GameObject*>(self->shotSlots, i) = nullptr;
 }
 
@@ -473,24 +473,19 @@ bool Game_HeroTypeB_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CAttac
                                                          const ZentuMethod*)
 {
     TypeB* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->shooting = true;
+    self->shotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
+    if (self->shotSlot >= 0)
     {
-    case 0:
-        self->shooting = true;
-        self->shotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
-        if (self->shotSlot < 0)
-            return zentu::gen::Yield(it, 2, Wait(self->comboWindow));
         PlaceShot(self, self->shotSlot);
-        return zentu::gen::Yield(it, 1, Wait(0.22f));
-    case 1:
+        ZENTU_YIELD(Wait(0.22f));
         ReturnShot(self, self->shotSlot);
-        return zentu::gen::Yield(it, 2, Wait(self->comboWindow));
-    case 2:
-        self->shooting = false;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
     }
+    ZENTU_YIELD(Wait(self->comboWindow));
+    self->shooting = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 #define HERO_EMPTY(Iterator)                                                                                           \
@@ -516,34 +511,28 @@ bool Game_HeroTypeB_U3CChargedShotU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CCharg
                                                          const ZentuMethod*)
 {
     TypeB* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(it);
     {
         if (self->chargedShotBusy)
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         // The scene data may give the prefab; a hero added by the battle's set-up loads it by its path.
         if (self->chargedShotPrefab == nullptr)
-            self->chargedShotPrefab = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-                Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab))));
-        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+            self->chargedShotPrefab =
+                IsInst_VornaEngine_GameObject(Call_VornaEngine_Resources_Load_String(Text(roles::kChargedShotPrefab)));
+        GameObject* shot = IsInst_VornaEngine_GameObject(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
                 zentu::gen::NotNull(self->chargedShotPrefab), V3{0.0f, 0.0f, 0.0f},
-                VornaEngine::Quaternion::identity())));
+                VornaEngine::Quaternion::identity()));
         ChildAt(shot, roles::kHitboxChild)->set_name(Text(roles::kChargedShotHit));
         PlaceAtBody(self, shot, V3{1.0f, 1.0f, 1.0f});
         SetShown(ChildAt(shot, roles::kChargedShotTrailChild), true);
         FlyFromBody(self, shot, 14.0f);
         Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(shot, 0.22f);
         self->chargedShotBusy = true;
-        return zentu::gen::Yield(it, 1, Wait(self->comboWindow));
     }
-    case 1:
-        self->chargedShotBusy = false;
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(self->comboWindow));
+    self->chargedShotBusy = false;
+    ZENTU_ITERATOR_END();
 }
 
 GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
@@ -552,44 +541,48 @@ GameObject* Game_HeroTypeB_FireShot(TypeB* self, const ZentuMethod*)
     return slot < 0 ? nullptr : PlaceShot(self, slot);
 }
 
+// The held shot: taken from the pool into its slot under the anchor, at the hero; let go of the anchor; back
+// to the pool (a destroyed one is left).
+void TakeHeldShot(TypeB* self, VornaEngine::Transform* anchor)
+{
+    GameObject* shot = IsInst_VornaEngine_GameObject(ShotPool(self)->Take());
+    At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
+    TransformOf(shot)->set_parent(anchor);
+    SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
+}
+void ReleaseHeldShot(TypeB* self)
+{
+    GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
+    if (Alive(shot))
+        TransformOf(shot)->set_parent(nullptr);
+}
+void ReturnHeldShot(TypeB* self)
+{
+    GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
+    if (Alive(shot))
+    {
+        ShotPool(self)->Return(shot);
+        At<GameObject*>(self->shotSlots, self->heldShotSlot) = nullptr;
+    }
+}
+
 // A shot held at an anchor for 0.06 s, then let go and taken back 0.3 s later.
 bool Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_MoveNext(Game_HeroTypeB_U3CHoldShotAtU3Ec_Iterator_t* it,
                                                         const ZentuMethod*)
 {
     TypeB* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
+    if (self->heldShotSlot >= 0)
     {
-    case 0:
-    {
-        self->heldShotSlot = self->shotSlots == nullptr ? -1 : FreeSlot(self);
-        if (self->heldShotSlot < 0)
-            return zentu::gen::Yield(it, 9, nullptr);
-        GameObject* shot = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(ShotPool(self)->Take()));
-        At<GameObject*>(self->shotSlots, self->heldShotSlot) = shot;
-        TransformOf(shot)->set_parent(it->anchor);
-        SetLocalPosition(shot, LocalPosition(GameObjectOf(self)));
-        return zentu::gen::Yield(it, 1, Wait(0.06f));
+        TakeHeldShot(self, it->anchor);
+        ZENTU_YIELD(Wait(0.06f));
+        ReleaseHeldShot(self);
+        ZENTU_YIELD(Wait(0.3f));
+        ReturnHeldShot(self);
     }
-    case 1:
-    {
-        GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
-        if (Alive(shot))
-            TransformOf(shot)->set_parent(nullptr);
-        return zentu::gen::Yield(it, 2, Wait(0.3f));
-    }
-    case 2:
-    {
-        GameObject* shot = At<GameObject*>(self->shotSlots, self->heldShotSlot);
-        if (Alive(shot))
-        {
-            ShotPool(self)->Return(shot);
-            At<GameObject*>(self->shotSlots, self->heldShotSlot) = nullptr;
-        }
-        return zentu::gen::Yield(it, 9, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- HeroTypeC ----

@@ -29,11 +29,11 @@ void Game_OpponentHeroDisplay_Start(Display* self, const ZentuMethod*)
     self->thirdChildLabel = ComponentIfAny<Game::UILabel>(FindChild(self->thirdChild, roles::kCommonLabelChild));
 
     auto* prefab = IsInst_VornaEngine_GameObject(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
+        zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Resources_Load_String(Text(roles::kAiHeroPrefab))));
     if (prefab != nullptr)
     {
-        self->opponentModel = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(prefab))));
+        self->opponentModel = IsInst_VornaEngine_GameObject(
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(prefab)));
         // The copy is a picture: it drops the prefab's opponent tag, so that nothing that looks for the
         // opponent by its tag (the pilots, the radar, the skills' props) takes the picture for it.
         if (self->opponentModel != nullptr)

@@ -74,48 +74,47 @@ void AddInReach(Pilot* self, zentu::vm::ManagedArray* found)
 }
 } // namespace
 
-// States: 0 the look-ups; 1 the 5 s of timed mode over, both modes on; 2 the end.
+// The pilot's parts: the hero, the screens, the player's transform and the auto indicators, the labels dimmed.
+void FindAutoPilotParts(Pilot* self)
+{
+    self->hero = Component<Game::HeroBase>(self);
+    self->battleScreen = Component<Game::BattleScreenController>(self);
+    self->stageDirector = Component<Game::StageDirector>(self);
+    self->playerTransform = hero::TransformOf(VornaEngine::GameObject::FindGameObjectWithTag(Text(roles::kPlayerTag)));
+    self->knob = hero::TransformOf(zentu::gen::NotNull(self->hero)->joystickKnob);
+    GameObject* ui = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
+    self->autoIndicator = game::ChildAt(ui, roles::kAutoIndicatorChild);
+    self->skillsPanel = game::ChildAt(ui, roles::kAutoSkillsPanelChild);
+    self->skillsIndicator = game::ChildAt(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
+    self->autoLabel = Component<Game::UILabel>(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild));
+    self->skillsLabel = Component<Game::UILabel>(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild));
+    Alpha(self->autoLabel, kOffAlpha);
+    Alpha(self->skillsLabel, kOffAlpha);
+    self->lockedButton = game::ChildAt(ui, roles::kAutoLockedButtonChild);
+    self->lockOverlay = game::ChildAt(self->lockedButton, roles::kAutoLockOverlayChild);
+    Statics_Game_PlayerAutoPilot()->autoBattleInterval = self->hero->attackFactor * 0.3f;
+}
+
 bool Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_MoveNext(Game_PlayerAutoPilot_U3CStartU3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
     Pilot* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    FindAutoPilotParts(self);
+    if (Game::GameState::FlagC())
     {
-    case 0:
-    {
-        self->hero = Component<Game::HeroBase>(self);
-        self->battleScreen = Component<Game::BattleScreenController>(self);
-        self->stageDirector = Component<Game::StageDirector>(self);
-        self->playerTransform =
-            hero::TransformOf(VornaEngine::GameObject::FindGameObjectWithTag(Text(roles::kPlayerTag)));
-        self->knob = hero::TransformOf(zentu::gen::NotNull(self->hero)->joystickKnob);
-        GameObject* ui = VornaEngine::GameObject::Find(Text(roles::kBattleUiRoot));
-        self->autoIndicator = game::ChildAt(ui, roles::kAutoIndicatorChild);
-        self->skillsPanel = game::ChildAt(ui, roles::kAutoSkillsPanelChild);
-        self->skillsIndicator = game::ChildAt(self->skillsPanel, roles::kAutoSkillsIndicatorChild);
-        self->autoLabel = Component<Game::UILabel>(game::ChildAt(self->autoIndicator, roles::kAutoLabelChild));
-        self->skillsLabel = Component<Game::UILabel>(game::ChildAt(self->skillsIndicator, roles::kAutoLabelChild));
-        Alpha(self->autoLabel, kOffAlpha);
-        Alpha(self->skillsLabel, kOffAlpha);
-        self->lockedButton = game::ChildAt(ui, roles::kAutoLockedButtonChild);
-        self->lockOverlay = game::ChildAt(self->lockedButton, roles::kAutoLockOverlayChild);
-        Statics_Game_PlayerAutoPilot()->autoBattleInterval = self->hero->attackFactor * 0.3f;
-        if (Game::GameState::FlagC())
-        {
-            self->targetTag = Text(roles::kVersusHeroTag);
-            return zentu::gen::Yield(it, 1, Wait(kVersusStartSeconds));
-        }
-        self->targetTag = Text(roles::kBossTag);
-        return zentu::gen::Yield(it, 2, nullptr);
-    }
-    case 1:
+        self->targetTag = Text(roles::kVersusHeroTag);
+        ZENTU_YIELD(Wait(kVersusStartSeconds));
         // The saved settings are not written: timed mode's switch-on is its own.
         AutoOn(self);
         SkillsShown(self, true);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
     }
+    else
+    {
+        self->targetTag = Text(roles::kBossTag);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_PlayerAutoPilot_Update(Pilot* self, const ZentuMethod*)
@@ -182,7 +181,7 @@ void Game_PlayerAutoPilot_AcquireTarget(Pilot* self, const ZentuMethod*)
     self->playerPos = self->playerTransform->localPosition();
     for (int32_t k = 0; k < count; ++k)
     {
-        auto* candidate = reinterpret_cast<GameObject*>(self->candidates->get_Item(k));
+        auto* candidate = game::Cast<GameObject>(self->candidates->get_Item(k));
         float& distance = At<float>(self->distances, k);
         distance = LocalX(candidate) - self->playerPos.x;
         if (std::fabs(distance) < std::fabs(self->dx))

@@ -54,7 +54,7 @@ Game::PlayerStats* Game_PlayerStats_get_Instance(const ZentuMethod*)
         statics->instance = AddComponent<Game::PlayerStats>(holder);
         if (!Alive(statics->instance))
             Call_VornaEngine_Debug_LogWarning_Object(
-                reinterpret_cast<zentu::vm::ManagedObject*>(Text(kPlayerStatsMissingText)));
+                zentu::gen::Upcast<zentu::vm::ManagedObject>(Text(kPlayerStatsMissingText)));
     }
     return statics->instance;
 }

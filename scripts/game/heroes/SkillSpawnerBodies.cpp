@@ -82,7 +82,7 @@ GameObject* SkillSpawn(const char* prefabPath)
     if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(prefab))
         return nullptr;
     return IsInst_VornaEngine_GameObject(
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
+        zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(prefab)));
 }
 
 void SkillTint(GameObject* effect, VornaEngine::Color colour)

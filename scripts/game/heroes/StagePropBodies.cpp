@@ -64,7 +64,7 @@ VornaEngine::Material* OwnMaterial(void* component)
     auto* renderer = Component<VornaEngine::Renderer>(static_cast<VornaEngine::Component*>(component));
     return renderer->material();
 }
-ManagedObject* TextObject(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
+ManagedObject* TextObject(const char* text) { return zentu::gen::Upcast<ManagedObject>(Text(text)); }
 float NumberOrZero(float v) { return std::isnan(v) ? 0.0f : v; }
 
 } // namespace
@@ -291,31 +291,25 @@ bool Game_BouncingDrop_U3CFlyOffU3Ec_Iterator_MoveNext(Game_BouncingDrop_U3CFlyO
                                                        const ZentuMethod*)
 {
     Game::BouncingDrop* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        self->t = 0.0f;
-        self->flightTime = 0.0f;
-        self->hop3 = true;
-        self->apexY = 10.0f;
-        self->apexTime = 1.5f;
-        self->start = TransformOf(self)->localPosition();
-        SampleCamera(self);
-        DropArc(self, self->start.x - 40.0f + 8.0f * (self->start.x - self->cameraPosition.x));
-        Game::TweenAlpha::Begin(GameObjectOf(self), 1.2f, 0.0f);
-        Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.6f));
-    case 2:
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(1.0f));
+    self->t = 0.0f;
+    self->flightTime = 0.0f;
+    self->hop3 = true;
+    self->apexY = 10.0f;
+    self->apexTime = 1.5f;
+    self->start = TransformOf(self)->localPosition();
+    SampleCamera(self);
+    DropArc(self, self->start.x - 40.0f + 8.0f * (self->start.x - self->cameraPosition.x));
+    Game::TweenAlpha::Begin(GameObjectOf(self), 1.2f, 0.0f);
+    Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(GameObjectOf(self), 2.0f);
+    ZENTU_YIELD(Wait(0.6f));
     {
         VornaEngine::GameObject* manager = VornaEngine::GameObject::Find(Text(roles::kBattleManagerObject));
         Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(manager), Text(roles::kDropMessage));
-        return zentu::gen::Yield(it, 3, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // ---- PlayerJumpArc and RiderJumpArc
@@ -415,7 +409,7 @@ void Game_Spinner_Awake(Game::Spinner* self, const ZentuMethod*) { self->speed =
 void Game_Spinner_Start(Game::Spinner* self, const ZentuMethod*)
 {
     ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
-    At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(self->axisKey);
+    At<ManagedObject*>(pairs, 0) = zentu::gen::Upcast<ManagedObject>(self->axisKey);
     At<ManagedObject*>(pairs, 1) = BoxFloat(-360.0f);
     At<ManagedObject*>(pairs, 2) = TextObject(roles::kTweenLocalKey);
     At<ManagedObject*>(pairs, 3) = BoxBool(true);

@@ -39,13 +39,13 @@ int32_t Count(System::Collections::ArrayList* list) { return list->Count(); }
 ManagedObject* Item(System::Collections::ArrayList* list, int32_t i) { return list->get_Item(i); }
 System::Collections::ArrayList* RowAt(System::Collections::ArrayList* rows, int32_t i)
 {
-    return reinterpret_cast<System::Collections::ArrayList*>(Cast_System_Collections_ArrayList(Item(rows, i)));
+    return zentu::gen::Upcast<System::Collections::ArrayList>(Cast_System_Collections_ArrayList(Item(rows, i)));
 }
 // A buffered column as a text (null stays null) and as a number (the base library's decimal conversion).
 ManagedString* RowText(System::Collections::ArrayList* row, int32_t i)
 {
     ManagedObject* value = Item(row, i);
-    return value == nullptr ? nullptr : reinterpret_cast<System::Object*>(value)->ToString();
+    return value == nullptr ? nullptr : zentu::gen::Upcast<System::Object>(value)->ToString();
 }
 int32_t RowInt(System::Collections::ArrayList* row, int32_t i)
 {
@@ -140,9 +140,9 @@ void Game_MenuScreenControllerB_HighlightSelectedTab(Controller* self, const Zen
 {
     for (int32_t i = 0; i < self->inventoryTabCount; ++i)
         CallVirtual_Game_RectBase_set_alpha_Single(
-            zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(SpriteOn(At<GameObject*>(self->inventoryTabs, i)))),
+            zentu::gen::NotNull(zentu::gen::Upcast<Game::RectBase>(SpriteOn(At<GameObject*>(self->inventoryTabs, i)))),
             kDimmedTabAlpha);
-    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(zentu::gen::Upcast<Game::RectBase>(
                                                    SpriteOn(At<GameObject*>(self->inventoryTabs, self->selectedTab)))),
                                                1.0f);
     self->RefreshItemList(true);

@@ -43,106 +43,121 @@ void SlideHome(GameObject* target)
 } // namespace hub_item_actions
 using namespace hub_item_actions;
 
-// States: 0 the switch stored; after the wait 1 (unlocked) or 3 (locked) the busy indicator off and that
-// notice; 2 the end. The state number carries the choice across the wait.
+// The selected item's lock turned over (its icon, its marker, its owned row, the list): true when it is now
+// locked.
+bool ToggleSelectedItemLock(Controller* self)
+{
+    game::flow::PlayClick();
+    Busy(self, true);
+    self->itemActionRunning = true;
+    Game::AtlasSprite* icon = zentu::gen::NotNull(SpriteOn(BodyChild(self, kLockIconPath)));
+    GameObject* lockObject = BodyChild(self, kLockObjectPath);
+    ManagedString* value = nullptr;
+    bool locked = false;
+    if (SameText(icon->spriteName(), Text(kLockedSprite)))
+    {
+        icon->set_spriteName(Text(kUnlockedSprite));
+        SetShown(lockObject, false);
+        value = ClearedFlagText();
+    }
+    else
+    {
+        icon->set_spriteName(Text(kLockedSprite));
+        // An equipped item shows its equipped marker in the lock marker's place.
+        SetShown(lockObject, !BodyChild(self, kEquippedMarkerPath)->activeInHierarchy());
+        value = FlagText();
+        locked = true;
+    }
+    Game::TableQuery::UpdateOwnedItemRowB(self->selectedItemRow, self->selectedItemId, value);
+    RebuildList(self, false);
+    return locked;
+}
+
+// The end of an item action: the hub free again, and what it did shown.
+void EndItemAction(Controller* self, const char* shownKey)
+{
+    Busy(self, false);
+    self->itemActionRunning = false;
+    Show(self, Localized(shownKey));
+}
+
 bool Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CToggleItemLockU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (self->itemActionRunning)
+        ZENTU_YIELD_BREAK();
+    if (ToggleSelectedItemLock(self))
     {
-    case 0:
+        ZENTU_YIELD(Wait(0.3f));
+        EndItemAction(self, kLockedKey);
+    }
+    else
     {
-        if (self->itemActionRunning)
-            return zentu::gen::Finish(it);
-        game::flow::PlayClick();
-        Busy(self, true);
-        self->itemActionRunning = true;
-        Game::AtlasSprite* icon = zentu::gen::NotNull(SpriteOn(BodyChild(self, kLockIconPath)));
-        GameObject* lockObject = BodyChild(self, kLockObjectPath);
-        ManagedString* value = nullptr;
-        int32_t next = 1;
-        if (SameText(icon->spriteName(), Text(kLockedSprite)))
-        {
-            icon->set_spriteName(Text(kUnlockedSprite));
-            SetShown(lockObject, false);
-            value = ClearedFlagText();
-        }
-        else
-        {
-            icon->set_spriteName(Text(kLockedSprite));
-            // An equipped item shows its equipped marker in the lock marker's place.
-            SetShown(lockObject, !BodyChild(self, kEquippedMarkerPath)->activeInHierarchy());
-            value = FlagText();
-            next = 3;
-        }
-        Game::TableQuery::UpdateOwnedItemRowB(self->selectedItemRow, self->selectedItemId, value);
-        RebuildList(self, false);
-        return zentu::gen::Yield(it, next, Wait(0.3f));
+        ZENTU_YIELD(Wait(0.3f));
+        EndItemAction(self, kUnlockedKey);
     }
-    case 1:
-    case 3:
-        Busy(self, false);
-        self->itemActionRunning = false;
-        Show(self, Localized(it->m_State == 1 ? kUnlockedKey : kLockedKey));
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the limit hand-over, the gold check, or the level paid for and raised; 1 after the wait the
-// busy indicator off; 2 the end.
+// The popup's notice that the selected item is at its level cap.
+void SendItemLevelCapNotice(Controller* self)
+{
+    System::Collections::ArrayList* values = New_System_Collections_ArrayList();
+    for (int32_t value :
+         {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue4})
+        values->Add(BoxInt(value));
+    SendTo(kPopupObjectName, stage_items::kItemLevelCapMessage, AsObject(values));
+}
+
+// The selected item upgraded for its price (the list, the slots and the detail refreshed); false, the shortage
+// notice sent, when the gold does not reach it.
+bool UpgradeSelectedItemNow(Controller* self)
+{
+    const int32_t gold = Game::GameState::Gold();
+    if (gold < self->itemDetailNumber)
+    {
+        SendTo(kPopupObjectName, stage_items::kItemShortageMessage, BoxInt(0));
+        return false;
+    }
+    self->itemActionRunning = true;
+    Busy(self, true);
+    Game::GameState::set_Gold(gold - self->itemDetailNumber);
+    Game::TableQuery::IncrementOwnedItemColumn(self->selectedItemRow, self->selectedItemId);
+    self->RefreshGoldLabel();
+    Show(self, Concat({Localized(kUpgradedKey), Text(kLevelSeparator), Decimal(int64_t{self->selectedItemLevel} + 1)}));
+    self->selectedItemLevel += 1;
+    RebuildList(self, false);
+    self->RefreshEquippedSlots();
+    self->RefreshItemDetail();
+    return true;
+}
+
 bool Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CUpgradeSelectedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (self->itemActionRunning)
+        ZENTU_YIELD_BREAK();
+    game::flow::PlayClick();
+    if (self->itemDetailFlag)
     {
-    case 0:
-    {
-        if (self->itemActionRunning)
-            return zentu::gen::Finish(it);
-        game::flow::PlayClick();
-        if (self->itemDetailFlag)
-        {
-            System::Collections::ArrayList* values = New_System_Collections_ArrayList();
-            for (int32_t value :
-                 {self->selectedItemRow, self->selectedItemId, self->selectedItemLevel, self->selectedItemValue4})
-                values->Add(BoxInt(value));
-            SendTo(kPopupObjectName, stage_items::kItemLevelCapMessage, AsObject(values));
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        const int32_t gold = Game::GameState::Gold();
-        if (gold < self->itemDetailNumber)
-        {
-            SendTo(kPopupObjectName, stage_items::kItemShortageMessage, BoxInt(0));
-            return zentu::gen::Finish(it);
-        }
-        self->itemActionRunning = true;
-        Busy(self, true);
-        Game::GameState::set_Gold(gold - self->itemDetailNumber);
-        Game::TableQuery::IncrementOwnedItemColumn(self->selectedItemRow, self->selectedItemId);
-        self->RefreshGoldLabel();
-        Show(self,
-             Concat({Localized(kUpgradedKey), Text(kLevelSeparator), Decimal(int64_t{self->selectedItemLevel} + 1)}));
-        self->selectedItemLevel += 1;
-        RebuildList(self, false);
-        self->RefreshEquippedSlots();
-        self->RefreshItemDetail();
-        return zentu::gen::Yield(it, 1, Wait(0.3f));
+        SendItemLevelCapNotice(self);
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
     }
-    case 1:
-        Busy(self, false);
-        self->itemActionRunning = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    if (!UpgradeSelectedItemNow(self))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(0.3f));
+    Busy(self, false);
+    self->itemActionRunning = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
-// States: 0 the level check and the equip with the slide started (a refusal ends here); 1 after the wait
-// the markers, the busy indicator off and the side panel closed; 2 the end.
 bool Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CEquipListedItemU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -51,7 +51,7 @@ inline GameObject* BodyChild(Controller* self, const char* path) { return ChildA
 // The parent object of a child (the skill slot that holds an icon).
 inline GameObject* ParentObject(GameObject* child)
 {
-    return reinterpret_cast<VornaEngine::Component*>(child->transform()->parent())->gameObject();
+    return zentu::gen::Upcast<VornaEngine::Component>(child->transform()->parent())->gameObject();
 }
 
 // The saved table of an inventory tab: 0-2 the equipment tables of kinds 1-3, 3 the stacks (kind 9); null
@@ -78,11 +78,11 @@ inline System::Collections::Hashtable* TableOfTab(int32_t tab)
 template <typename Visit>
 inline void ForEachRow(System::Collections::Hashtable* table, Visit visit)
 {
-    auto* rows = reinterpret_cast<zentu::vm::ManagedObject*>(table->GetEnumerator());
+    auto* rows = zentu::gen::Upcast<zentu::vm::ManagedObject>(table->GetEnumerator());
     auto close = [rows]
     {
         if (auto* disposable = IsInst_System_IDisposable(rows))
-            CallInterface_System_IDisposable_Dispose(reinterpret_cast<zentu::vm::ManagedObject*>(disposable));
+            CallInterface_System_IDisposable_Dispose(zentu::gen::Upcast<zentu::vm::ManagedObject>(disposable));
     };
     try
     {
@@ -102,10 +102,10 @@ inline void ForEachRow(System::Collections::Hashtable* table, Visit visit)
 // clone is not a game object).
 inline GameObject* CloneUnder(GameObject* templ, VornaEngine::Transform* parent)
 {
-    GameObject* entry = IsInst_VornaEngine_GameObject(reinterpret_cast<zentu::vm::ManagedObject*>(
+    GameObject* entry = IsInst_VornaEngine_GameObject(
         Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-            reinterpret_cast<VornaEngine::Object*>(zentu::gen::NotNull(templ)), VornaEngine::Vector3{0, 0, 0},
-            VornaEngine::Quaternion::identity())));
+            zentu::gen::Upcast<VornaEngine::Object>(zentu::gen::NotNull(templ)), VornaEngine::Vector3{0, 0, 0},
+            VornaEngine::Quaternion::identity()));
     SetShown(entry, true);
     VornaEngine::Transform* t = entry->transform();
     t->set_parent(parent);

@@ -24,7 +24,7 @@ using hub_actions::TableOfTab;
 
 GameObject* ParentObjectOf(void* component)
 {
-    VornaEngine::Transform* parent = reinterpret_cast<VornaEngine::Component*>(component)->transform()->parent();
+    VornaEngine::Transform* parent = game::Cast<VornaEngine::Component>(component)->transform()->parent();
     return parent->gameObject();
 }
 
@@ -148,7 +148,7 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
     const int32_t tab = self->selectedTab;
     System::Collections::Hashtable* table = zentu::gen::NotNull(TableOfTab(tab));
     const int32_t n = table->Count();
-    reinterpret_cast<Game::Widget*>(self->inventoryLabelA)
+    zentu::gen::Upcast<Game::Widget>(self->inventoryLabelA)
         ->set_width(tab == 3 ? kListLabelWidthMaterials : kListLabelWidthItems);
     GameObject* panel = self->inventoryPanel;
     GameObject* emptyMarker = ChildAt(panel, kEmptyMarkerPath);
@@ -213,7 +213,7 @@ void Game_MenuScreenControllerB_RefreshItemList_Boolean(Controller* self, bool r
     if (resetScroll_)
     {
         auto* scroll = zentu::gen::NotNull(Component<Game::ScrollView>(ChildAt(panel, kScrollViewPath)));
-        auto* behaviour = reinterpret_cast<VornaEngine::Behaviour*>(scroll);
+        auto* behaviour = zentu::gen::Upcast<VornaEngine::Behaviour>(scroll);
         if (tab == 3)
         {
             scroll->ResetPosition();
@@ -231,7 +231,7 @@ void Game_MenuScreenControllerB_ClearItemList(Controller* self, const ZentuMetho
 {
     for (int32_t i = 0; i < self->itemListEntryCount; ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine::Object*>(At<GameObject*>(self->itemListEntries, i)));
+            zentu::gen::Upcast<VornaEngine::Object>(At<GameObject*>(self->itemListEntries, i)));
     TransformOf(ChildAt(self->inventoryPanel, kGridPath))->DetachChildren();
 }
 
@@ -293,10 +293,10 @@ void Game_MenuScreenControllerB_RefreshEquippedSlots(Controller* self, const Zen
                     renderer->set_color(kFirstSetTint);
                 else if (second)
                     renderer->set_color(kSecondSetTint);
-                reinterpret_cast<VornaEngine::Renderer*>(renderer)->set_enabled(true);
+                zentu::gen::Upcast<VornaEngine::Renderer>(renderer)->set_enabled(true);
             }
             else
-                reinterpret_cast<VornaEngine::Renderer*>(renderer)->set_enabled(false);
+                zentu::gen::Upcast<VornaEngine::Renderer>(renderer)->set_enabled(false);
         }
     }
 

@@ -98,7 +98,7 @@ bool Game_MenuScreenControllerB_U3CRerollItemOptionsU3Ec_Iterator_MoveNext(
         if (self->itemActionRunning)
             return zentu::gen::Finish(it);
         game::flow::PlayClick();
-        if (Alive(reinterpret_cast<VornaEngine::Object*>(self->infoPopup)))
+        if (Alive(zentu::gen::Upcast<VornaEngine::Object>(self->infoPopup)))
             SetShown(self->infoPopup, false);
         const int32_t gems = Game::GameState::Gems();
         if (gems < kRerollPrice)

@@ -108,7 +108,8 @@ inline int32_t ColumnInt(Game::TableRecord* row, int32_t column)
 template <typename T>
 T* PartOf(GameObject* holder, int32_t typeIndex)
 {
-    return reinterpret_cast<T*>(
+    // IsInstOf has checked the class.
+    return static_cast<T*>(
         game::flow::IsInstOf(game::flow::ComponentOf(zentu::gen::NotNull(holder), typeIndex), typeIndex));
 }
 inline Game::ListEntryData* EntryDataOf(GameObject* holder) { return Component<Game::ListEntryData>(holder); }

@@ -171,7 +171,7 @@ void Game_MenuScreenControllerB_FillTransferTargetList(Controller* self, const Z
     Component<Game::Grid>(grid)->Arrange();
     auto* scroll =
         zentu::gen::NotNull(Component<Game::ScrollView>(ChildAt(self->transferTargetPopup, kTransferScrollPath)));
-    reinterpret_cast<VornaEngine::Behaviour*>(scroll)->set_enabled(true);
+    zentu::gen::Upcast<VornaEngine::Behaviour>(scroll)->set_enabled(true);
     scroll->ResetPosition();
 }
 
@@ -179,7 +179,7 @@ void Game_MenuScreenControllerB_ClearTransferTargetList(Controller* self, const 
 {
     for (int32_t k = 0; k < self->transferTargetEntryCount; ++k)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine::Object*>(At<GameObject*>(self->transferTargetEntries, k)));
+            zentu::gen::Upcast<VornaEngine::Object>(At<GameObject*>(self->transferTargetEntries, k)));
     game::TransformOf(TransferGrid(self))->DetachChildren();
 }
 
@@ -305,8 +305,6 @@ bool Game_MenuScreenControllerB_U3CShowTransferPreviewU3Ec_Iterator_MoveNext(
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-// States: 0 the gems checked and taken, the level moved (short of gems ends here, the confirmation still
-// open); 1 after 0.2 s the list and the slots refreshed; 2 after 0.1 s the detail and the notices; 3 the end.
 bool Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CTransferUpgradeLevelU3Ec_Iterator_t* it, const ZentuMethod*)
 {

@@ -90,7 +90,7 @@ void Game_MenuScreenControllerB_CloseSidePanelCContent(Controller* self, const Z
 {
     game::flow::PlayClick();
     CallVirtual_Game_RectBase_set_alpha_Single(
-        reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+        zentu::gen::Upcast<Game::RectBase>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     SetShown(GameObjectOf(self->sidePanelCContent), false);
 }
 

@@ -67,7 +67,7 @@ int32_t SellShowFrames(Controller* self, bool markAll)
     for (uint32_t i = 0; i < entries->length; ++i)
     {
         GameObject* entry = At<GameObject*>(entries, static_cast<int32_t>(i));
-        if (!Alive(reinterpret_cast<VornaEngine::Object*>(entry)) || !SellCanPick(entry))
+        if (!Alive(zentu::gen::Upcast<VornaEngine::Object>(entry)) || !SellCanPick(entry))
             continue;
         SetShown(ChildAt(entry, kSellFramePath), true);
         if (markAll)

@@ -40,8 +40,8 @@ constexpr float kSetDimmedAlpha = 0.35f;
 bool SetModeOneOver() { return Game::GameState::ModeSlot() == 1 && Game::GameState::IntC() == 1; }
 void SetAlpha(GameObject* holder, float alpha)
 {
-    CallVirtual_Game_RectBase_set_alpha_Single(reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(SpriteOn(holder))),
-                                               alpha);
+    CallVirtual_Game_RectBase_set_alpha_Single(
+        zentu::gen::Upcast<Game::RectBase>(zentu::gen::NotNull(SpriteOn(holder))), alpha);
 }
 void SetText(GameObject* popup, const char* path, ManagedString* text)
 {
@@ -130,7 +130,7 @@ void Game_MenuScreenControllerB_ShowSetBonusTab_Int32(Controller* self, int32_t 
     {
         auto* renderer = zentu::gen::NotNull(At<VornaEngine::SpriteRenderer*>(renderers, static_cast<int32_t>(i)));
         renderer->set_color(tint);
-        reinterpret_cast<VornaEngine::Renderer*>(renderer)->set_enabled(true);
+        zentu::gen::Upcast<VornaEngine::Renderer>(renderer)->set_enabled(true);
     }
     for (int i = 0; i < 3; ++i)
     {

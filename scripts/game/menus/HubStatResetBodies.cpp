@@ -118,9 +118,9 @@ ResetColumn AfterColumn(Controller* c)
 
 void ResetButtons(Controller* self, bool enabled)
 {
-    reinterpret_cast<VornaEngine::Collider*>(zentu::gen::NotNull(self->statResetBeforeButtonCollider))
+    zentu::gen::Upcast<VornaEngine::Collider>(zentu::gen::NotNull(self->statResetBeforeButtonCollider))
         ->set_enabled(enabled);
-    reinterpret_cast<VornaEngine::Collider*>(zentu::gen::NotNull(self->statResetAfterButtonCollider))
+    zentu::gen::Upcast<VornaEngine::Collider>(zentu::gen::NotNull(self->statResetAfterButtonCollider))
         ->set_enabled(enabled);
 }
 
@@ -243,7 +243,7 @@ void Game_MenuScreenControllerB_OnStatResetButton(Controller* self, const ZentuM
     HubSetPanelAlpha(self->statResetAfterColumn, 1.0f);
     HubSetPanelAlpha(self->statResetBeforeColumn, 0.0f);
     CallVirtual_Game_RectBase_set_alpha_Single(
-        reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+        zentu::gen::Upcast<Game::RectBase>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     SetShown(GameObjectOf(self->sidePanelCContent), false);
     Game::GameState::set_Gems(Game::GameState::Gems() - kResetPrice);
     self->RefreshGemsLabel();

@@ -27,7 +27,7 @@ void Game_ListEntryData_ctor(Game::ListEntryData* self, const ZentuMethod*)
 void Game_ListEntryData_OnClick(Game::ListEntryData* self, const ZentuMethod*)
 {
     System::Collections::ArrayList* list = New_System_Collections_ArrayList();
-    Add(list, reinterpret_cast<ManagedObject*>(self->gameObject()));
+    Add(list, zentu::gen::Upcast<ManagedObject>(self->gameObject()));
     Add(list, BoxInt(self->rowKey));
     Add(list, AsObject(self->equippedText));
     Add(list, BoxInt(self->itemValue));
@@ -45,7 +45,7 @@ void Game_SkillSlotData_ctor(Game::SkillSlotData* self, const ZentuMethod*)
 void Game_SkillSlotData_OnClick(Game::SkillSlotData* self, const ZentuMethod*)
 {
     System::Collections::ArrayList* list = New_System_Collections_ArrayList();
-    Add(list, reinterpret_cast<ManagedObject*>(self->gameObject()));
+    Add(list, zentu::gen::Upcast<ManagedObject>(self->gameObject()));
     Add(list, BoxInt(self->skillId));
     Add(list, AsObject(Text("")));
     Add(list, BoxInt(self->positionKind));

@@ -52,17 +52,11 @@ void Game_BattleLoadingScreen_Awake(Game::BattleLoadingScreen* self, const Zentu
 bool Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_MoveNext(Game_BattleLoadingScreen_U3CStartU3Ec_Iterator_t* it,
                                                              const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(kBattleLoadingSeconds));
-    case 1:
-        // An empty name goes to the engine as it is: the engine reports the missing level.
-        Call_VornaEngine_Application_LoadLevelAsync_String(Game::GameState::NextScene());
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(kBattleLoadingSeconds));
+    // An empty name goes to the engine as it is: the engine reports the missing level.
+    Call_VornaEngine_Application_LoadLevelAsync_String(Game::GameState::NextScene());
+    ZENTU_ITERATOR_END();
 }
 
 void Game_IntroLogoScreen_ctor(Game::IntroLogoScreen* self, const ZentuMethod*)
@@ -79,20 +73,14 @@ bool Game_IntroLogoScreen_U3CStartU3Ec_Iterator_MoveNext(Game_IntroLogoScreen_U3
                                                          const ZentuMethod*)
 {
     Game::IntroLogoScreen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        // The answer arrives later; the locale's own class keeps it.
-        Game::LocaleInfo::RequestLocale();
-        FadeTo(self->logo, kLogoFadeSeconds, 1.0f);
-        return zentu::gen::Yield(it, 1, Wait(kLogoHoldSeconds));
-    case 1:
-        FadeTo(self->logo, kLogoFadeSeconds, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(kLogoDarkSeconds));
-    case 2:
-        LoadScene(kIntroNextScene);
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    // The answer arrives later; the locale's own class keeps it.
+    Game::LocaleInfo::RequestLocale();
+    FadeTo(self->logo, kLogoFadeSeconds, 1.0f);
+    ZENTU_YIELD(Wait(kLogoHoldSeconds));
+    FadeTo(self->logo, kLogoFadeSeconds, 0.0f);
+    ZENTU_YIELD(Wait(kLogoDarkSeconds));
+    LoadScene(kIntroNextScene);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

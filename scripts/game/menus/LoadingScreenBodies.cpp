@@ -72,32 +72,24 @@ bool Game_LoadingScreen_U3CRunSequenceU3Ec_Iterator_MoveNext(Game_LoadingScreen_
                                                              const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->tipNumber = 1;
-        CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
-        self->ShowTip(1);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        FadeLabel(self, 2.0f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        SetShown(self->nextControl, true);
-        StartCoroutineNamed(self, kCycleTips);
-        return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
-    case 3:
-        // done is polled every 0.2 s.
-        if (!self->done)
-            return zentu::gen::Yield(it, 3, StartCoroutineNamed(self, kWaitShort));
-        FadeLabel(self, 1.0f, 0.0f);
-        return zentu::gen::Yield(it, 4, Wait(1.0f));
-    case 4:
-        LoadScene(kMenuScene);
-        return zentu::gen::Yield(it, 5, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    self->tipNumber = 1;
+    CallVirtual_Game_RectBase_set_alpha_Single(zentu::gen::NotNull(self->tipLabel), 0.0f);
+    self->ShowTip(1);
+    ZENTU_YIELD(Wait(0.5f));
+    FadeLabel(self, 2.0f, 1.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->nextControl, true);
+    StartCoroutineNamed(self, kCycleTips);
+    ZENTU_YIELD(StartCoroutineNamed(self, kWaitShort));
+    // done is polled every 0.2 s.
+    while (!self->done)
+        ZENTU_YIELD(StartCoroutineNamed(self, kWaitShort));
+    FadeLabel(self, 1.0f, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    LoadScene(kMenuScene);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CWaitShortU3Ec_Iterator_t* it,
@@ -112,56 +104,41 @@ bool Game_LoadingScreen_U3CCycleTipsU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3
                                                            const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(4.0f));
-    case 1:
-        SetShown(self->nextControl, false);
-        // The last tip stays shown and the control hidden.
-        if (!StepTipNumber(self))
-            return zentu::gen::Finish(it);
-        FadeLabel(self, 0.8f, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(0.8f));
-    case 2:
-        self->ShowTip(self->tipNumber);
-        FadeLabel(self, 2.0f, 1.0f);
-        return zentu::gen::Yield(it, 3, Wait(1.0f));
-    case 3:
-        SetShown(self->nextControl, true);
-        StartCoroutineNamed(self, kCycleTips);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(4.0f));
+    SetShown(self->nextControl, false);
+    // The last tip stays shown and the control hidden.
+    if (!StepTipNumber(self))
+        ZENTU_YIELD_BREAK();
+    FadeLabel(self, 0.8f, 0.0f);
+    ZENTU_YIELD(Wait(0.8f));
+    self->ShowTip(self->tipNumber);
+    FadeLabel(self, 2.0f, 1.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->nextControl, true);
+    StartCoroutineNamed(self, kCycleTips);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_LoadingScreen_U3CNextTipU3Ec_Iterator_MoveNext(Game_LoadingScreen_U3CNextTipU3Ec_Iterator_t* it,
                                                          const ZentuMethod*)
 {
     Screen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        PlayClick();
-        SetShown(self->nextControl, false);
-        StopByName(self, kCycleTips);
-        if (!StepTipNumber(self))
-            return zentu::gen::Finish(it);
-        FadeLabel(self, 0.8f, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.8f));
-    case 1:
-        self->ShowTip(self->tipNumber);
-        FadeLabel(self, 2.0f, 1.0f);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        // A fresh four-second period begins.
-        SetShown(self->nextControl, true);
-        StartCoroutineNamed(self, kCycleTips);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    PlayClick();
+    SetShown(self->nextControl, false);
+    StopByName(self, kCycleTips);
+    if (!StepTipNumber(self))
+        ZENTU_YIELD_BREAK();
+    FadeLabel(self, 0.8f, 0.0f);
+    ZENTU_YIELD(Wait(0.8f));
+    self->ShowTip(self->tipNumber);
+    FadeLabel(self, 2.0f, 1.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    // A fresh four-second period begins.
+    SetShown(self->nextControl, true);
+    StartCoroutineNamed(self, kCycleTips);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_LoadingScreen_Skip(Screen*, const ZentuMethod*)

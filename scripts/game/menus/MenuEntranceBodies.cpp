@@ -99,58 +99,51 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    PlayClick();
+    // A tap while the line is still being revealed takes the reveal away and goes on.
+    if (auto* reveal = ComponentOn<VornaEngine::Object>(GameObjectOf(self->storyDialogLabel),
+                                                        zentu::gen::kType_Game_TextRevealEffect))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
+    if (!self->storyFinished)
     {
-    case 0:
+        self->storyLineIndex += 1;
+        HubSetPanelAlpha(self->storyDialog, 0.0f);
+        self->ShowStoryText(HubStoryLineText(self->suggestedStage, self->storyLineIndex));
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
+    }
+    // The story was told to its end: the story step goes on, and the next suggested stage's story follows.
+    Game::GameState::set_ModeValueA(Game::GameState::ModeValueA() + 1);
+    self->suggestedStage = Game::StageProgressChecks::FindStageForModeValueA();
+    if (self->suggestedStage > 0)
     {
-        PlayClick();
-        // A tap while the line is still being revealed takes the reveal away and goes on.
-        if (auto* reveal = ComponentOn<VornaEngine::Object>(GameObjectOf(self->storyDialogLabel),
-                                                            zentu::gen::kType_Game_TextRevealEffect))
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
-        if (!self->storyFinished)
-        {
-            self->storyLineIndex += 1;
-            HubSetPanelAlpha(self->storyDialog, 0.0f);
-            self->ShowStoryText(HubStoryLineText(self->suggestedStage, self->storyLineIndex));
-            return zentu::gen::Yield(it, 10, nullptr);
-        }
-        // The story was told to its end: the story step goes on, and the next suggested stage's story follows.
-        Game::GameState::set_ModeValueA(Game::GameState::ModeValueA() + 1);
-        self->suggestedStage = Game::StageProgressChecks::FindStageForModeValueA();
-        if (self->suggestedStage > 0)
-        {
-            self->storyFinished = false;
-            self->storyLineIndex = 0;
-            StartCoroutineNamed(self, kHubStoryLineCoroutine);
-            return zentu::gen::Yield(it, 10, nullptr);
-        }
-        SetShown(ChildAt(self->stagePanel, kHubStoryDialogPath), false);
-        StopByName(self, kHubStoryIntroCoroutine);
-        StopByName(self, kHubStoryLineCoroutine);
-        SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), false);
-        HubSlide(ChildAt(self->stagePanel, kHubStoryFigureChild), kHubKeyY, -733.0f, 0.6f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
+        self->storyFinished = false;
+        self->storyLineIndex = 0;
+        StartCoroutineNamed(self, kHubStoryLineCoroutine);
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
     }
-    case 1:
-        HubSlide(self->stagePanel, kHubKeyX, 1000.0f, 1.2f);
-        return zentu::gen::Yield(it, 2, Wait(0.8f));
-    case 2:
-        HubShowTopBar(self, 0.5f);
-        SetShown(self->shopPanel, true);
-        if (Game::GameState::IntA() == 1)
-        {
-            GameObject* tutorial = VornaEngine::GameObject::Find(Text(kHubTutorialObjectName));
-            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
-                zentu::gen::NotNull(tutorial), Text(kHubTutorialMessage), nullptr, 1);
-        }
-        return zentu::gen::Yield(it, 3, Wait(0.5f));
-    case 3:
-        SetShown(self->stagePanel, false);
-        SetShown(self->characterSubPanel, true);
-        self->timedBannerLabelsHidden = false;
-        return zentu::gen::Yield(it, 10, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+    SetShown(ChildAt(self->stagePanel, kHubStoryDialogPath), false);
+    StopByName(self, kHubStoryIntroCoroutine);
+    StopByName(self, kHubStoryLineCoroutine);
+    SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), false);
+    HubSlide(ChildAt(self->stagePanel, kHubStoryFigureChild), kHubKeyY, -733.0f, 0.6f);
+    ZENTU_YIELD(Wait(0.5f));
+    HubSlide(self->stagePanel, kHubKeyX, 1000.0f, 1.2f);
+    ZENTU_YIELD(Wait(0.8f));
+    HubShowTopBar(self, 0.5f);
+    SetShown(self->shopPanel, true);
+    if (Game::GameState::IntA() == 1)
+    {
+        GameObject* tutorial = VornaEngine::GameObject::Find(Text(kHubTutorialObjectName));
+        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
+            zentu::gen::NotNull(tutorial), Text(kHubTutorialMessage), nullptr, 1);
     }
+    ZENTU_YIELD(Wait(0.5f));
+    SetShown(self->stagePanel, false);
+    SetShown(self->characterSubPanel, true);
+    self->timedBannerLabelsHidden = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

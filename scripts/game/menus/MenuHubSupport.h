@@ -91,7 +91,7 @@ inline constexpr const char* kHubKeyEase = game::roles::kTweenEaseKey;
 inline constexpr const char* kHubKeyTime = game::roles::kTweenTimeKey;
 inline constexpr const char* kHubSlideEase = game::roles::kSlideEase;
 
-inline ManagedObject* HubKey(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
+inline ManagedObject* HubKey(const char* text) { return zentu::gen::Upcast<ManagedObject>(Text(text)); }
 // Moves the object along one axis of its local position over `seconds` with the menu's ease.
 inline void HubSlide(GameObject* target, const char* axisKey, float to, float seconds)
 {

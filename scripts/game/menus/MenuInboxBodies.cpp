@@ -170,7 +170,7 @@ void Game_MenuScreenControllerB_BuildInboxEntries(Hub* self, const ZentuMethod*)
     {
         GameObject* entry = IsInst_VornaEngine_GameObject(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine::Object*>(zentu::gen::NotNull(self->inboxEntryTemplate)),
+                zentu::gen::Upcast<VornaEngine::Object>(zentu::gen::NotNull(self->inboxEntryTemplate)),
                 VornaEngine::Vector3{0, 0, 0}, VornaEngine::Quaternion{0, 0, 0, 1}));
         InboxEntryAt(self, i) = entry;
         SetShown(entry, true);
@@ -277,7 +277,7 @@ void Game_MenuScreenControllerB_DestroyInboxEntries(Hub* self, const ZentuMethod
     const uint32_t count = zentu::vm::ZentuArrayGetLength(self->inboxEntries);
     for (uint32_t i = 0; i < count; ++i)
         if (GameObject* entry = InboxEntryAt(self, static_cast<int32_t>(i)); entry != nullptr)
-            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(entry));
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(entry));
 }
 
 void Game_MenuScreenControllerB_OnInboxClose(Hub* self, const ZentuMethod*) { self->CloseInboxPopup(); }
@@ -294,5 +294,5 @@ void Game_MenuScreenControllerB_OnCopyUserKeyButton(Hub* self, const ZentuMethod
     Game::ClipboardBridge::SetText(Game::GameState::UserKey());
     Call_VornaEngine_GameObject_SendMessage_String_Object(
         zentu::gen::NotNull(self->sceneFlowObject), Text(game::hub_captions_shared::kShowMessageMessage),
-        reinterpret_cast<ManagedObject*>(Localized(Text(kInboxCopiedKey))));
+        zentu::gen::Upcast<ManagedObject>(Localized(Text(kInboxCopiedKey))));
 }

@@ -120,7 +120,7 @@ void Game_MenuScreenControllerB_RefreshCycleLabel(Hub* self, const ZentuMethod*)
     else
         game::SetLabelText(label, Call_System_String_Format_String_Object(
                                       Localized(kCyclesClearedKey),
-                                      reinterpret_cast<ManagedObject*>(Decimal(static_cast<int64_t>(cycle) - 1))));
+                                      zentu::gen::Upcast<ManagedObject>(Decimal(static_cast<int64_t>(cycle) - 1))));
 }
 
 void Game_MenuScreenControllerB_RefreshStageCaption(Hub* self, const ZentuMethod*)

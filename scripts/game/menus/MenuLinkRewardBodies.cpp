@@ -62,7 +62,7 @@ void LinkGrant(Hub* self, bool a)
         Call_System_String_Format_String_Object(Localized(Text(kLinkRewardMessageKey)), BoxInt(kLinkRewardGems));
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(self->sceneFlowObject),
                                                           Text(game::hub_captions_shared::kShowMessageMessage),
-                                                          reinterpret_cast<ManagedObject*>(message));
+                                                          zentu::gen::Upcast<ManagedObject>(message));
 }
 
 } // namespace menu_link_reward

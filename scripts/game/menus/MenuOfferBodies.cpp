@@ -176,7 +176,7 @@ void OfferStartClaim(Hub* self, const char* coroutine, ManagedString* key, Syste
         return;
     self->offerClaimRunning = true;
     OfferSendLoading(self, true);
-    auto* behaviour = reinterpret_cast<VornaEngine::MonoBehaviour*>(self);
+    auto* behaviour = zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self);
     if (key == nullptr)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(behaviour, Text(coroutine));
     else
@@ -349,99 +349,92 @@ void Game_MenuScreenControllerB_TakeOfferE(Hub* self, const ZentuMethod*)
     OfferStartClaim(self, kOfferClaimTimed, Text(kOfferKeyE), Game::GameState::OfferEStart(), 72.0);
 }
 
+// The daily offer's item of the step (0, 1 or 2; the last with a rolled number of stars), or item 0 for an
+// unknown offer.
+void OfferAddDailyItem(ManagedString* offerKey, int32_t step)
+{
+    const int32_t tier = OfferDailyTier(offerKey);
+    int32_t item = 0;
+    if (tier >= 0)
+    {
+        item = kOfferDailyItems[tier][step];
+        if (step == 2)
+            item += Game::RandomDropRoller::RollStars();
+    }
+    OfferAdd(item, 1);
+}
+
 // The daily offer: three items of the tier's set, 0.2 s apart; its window run out; the list again; the
 // loading indicator off; the shop tidied.
 bool Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CClaimDailyOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-    case 1:
-    case 2:
-    {
-        const int32_t step = it->m_State;
-        const int32_t tier = OfferDailyTier(it->offerKey);
-        int32_t item = 0;
-        if (tier >= 0)
-        {
-            item = kOfferDailyItems[tier][step];
-            if (step == 2)
-                item += Game::RandomDropRoller::RollStars();
-        }
-        OfferAdd(item, 1);
-        return zentu::gen::Yield(it, step + 1, Wait(0.2f));
-    }
-    case 3:
-        Game::GameState::set_DailyOfferStart(OfferMovedBack(Game::GameState::DailyOfferStart(), 24.0));
-        self->dailyOfferExpired = true;
-        SetShown(self->dailyOfferGroup, false);
-        SetShown(self->dailyOfferPopup, false);
-        OfferShowReceived(self);
-        OfferRefreshList(self);
-        VornaEngine::PlayerPrefs::Save();
-        return zentu::gen::Yield(it, 4, Wait(1.0f));
-    case 4:
-        OfferSendLoading(self, false);
-        OfferTidy(self);
-        self->offerClaimRunning = false;
-        return zentu::gen::Yield(it, 5, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    OfferAddDailyItem(it->offerKey, 0);
+    ZENTU_YIELD(Wait(0.2f));
+    OfferAddDailyItem(it->offerKey, 1);
+    ZENTU_YIELD(Wait(0.2f));
+    OfferAddDailyItem(it->offerKey, 2);
+    ZENTU_YIELD(Wait(0.2f));
+    Game::GameState::set_DailyOfferStart(OfferMovedBack(Game::GameState::DailyOfferStart(), 24.0));
+    self->dailyOfferExpired = true;
+    SetShown(self->dailyOfferGroup, false);
+    SetShown(self->dailyOfferPopup, false);
+    OfferShowReceived(self);
+    OfferRefreshList(self);
+    VornaEngine::PlayerPrefs::Save();
+    ZENTU_YIELD(Wait(1.0f));
+    OfferSendLoading(self, false);
+    OfferTidy(self);
+    self->offerClaimRunning = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerB_U3CClaimTimedOfferU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Hub* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (SameText(it->offerKey, Text(kOfferKeyC)))
     {
-    case 0:
-        if (SameText(it->offerKey, Text(kOfferKeyC)))
-        {
-            Game::GameState::set_Gold(Game::GameState::Gold() + 50000);
-            Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() + 50);
-            Game::ExpiryTimers::ExtendTimer3(1);
-            self->RefreshGoldLabel();
-            Game::GameState::set_OfferCStart(OfferMovedBack(Game::GameState::OfferCStart(), 24.0));
-            Game::GameState::set_OfferCDone(1);
-            SetShown(self->offerCPopup, false);
-        }
-        else if (SameText(it->offerKey, Text(kOfferKeyD)))
-        {
-            Game::ExpiryTimers::ExtendTimer1(3);
-            Game::ExpiryTimers::ExtendTimer2(3);
-            Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() + 100);
-            Game::GameState::set_OfferDStart(OfferMovedBack(Game::GameState::OfferDStart(), 72.0));
-            Game::GameState::set_OfferDDone(1);
-            SetShown(self->offerDPopup, false);
-        }
-        else if (SameText(it->offerKey, Text(kOfferKeyE)))
-        {
-            Game::GameState::set_Gems(Game::GameState::Gems() + 2500);
-            self->RefreshGemsLabel();
-            OfferAdd(98, 1);
-            return zentu::gen::Yield(it, 1, Wait(0.2f));
-        }
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 1:
+        Game::GameState::set_Gold(Game::GameState::Gold() + 50000);
+        Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() + 50);
+        Game::ExpiryTimers::ExtendTimer3(1);
+        self->RefreshGoldLabel();
+        Game::GameState::set_OfferCStart(OfferMovedBack(Game::GameState::OfferCStart(), 24.0));
+        Game::GameState::set_OfferCDone(1);
+        SetShown(self->offerCPopup, false);
+    }
+    else if (SameText(it->offerKey, Text(kOfferKeyD)))
+    {
+        Game::ExpiryTimers::ExtendTimer1(3);
+        Game::ExpiryTimers::ExtendTimer2(3);
+        Game::GameState::set_RewardType10Count(Game::GameState::RewardType10Count() + 100);
+        Game::GameState::set_OfferDStart(OfferMovedBack(Game::GameState::OfferDStart(), 72.0));
+        Game::GameState::set_OfferDDone(1);
+        SetShown(self->offerDPopup, false);
+    }
+    else if (SameText(it->offerKey, Text(kOfferKeyE)))
+    {
+        Game::GameState::set_Gems(Game::GameState::Gems() + 2500);
+        self->RefreshGemsLabel();
+        OfferAdd(98, 1);
+        ZENTU_YIELD(Wait(0.2f));
         OfferAdd(99, 1);
         OfferRefreshList(self);
         Game::GameState::set_OfferEStart(OfferMovedBack(Game::GameState::OfferEStart(), 72.0));
         Game::GameState::set_OfferEDone(1);
         SetShown(self->offerEPopup, false);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        OfferTidy(self);
-        OfferSendLoading(self, false);
-        VornaEngine::PlayerPrefs::Save();
-        self->offerClaimRunning = false;
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
     }
+    ZENTU_YIELD(Wait(1.0f));
+    OfferTidy(self);
+    OfferSendLoading(self, false);
+    VornaEngine::PlayerPrefs::Save();
+    self->offerClaimRunning = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuScreenControllerB_U3CClaimWeeklyOfferU3Ec_Iterator_MoveNext(

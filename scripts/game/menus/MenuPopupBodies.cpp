@@ -265,10 +265,10 @@ void Game_MenuPopupController_FillLevelTexts(MenuPopup* self, const ZentuMethod*
     ManagedString* decimal = Call_System_Int32_ToString(&boxedValue);
     SetLabelText(
         LabelAt(self->tabPanel3, kLevelLabelPathA),
-        Call_System_String_Format_String_Object(Localized(kLevelKeyA), reinterpret_cast<ManagedObject*>(decimal)));
+        Call_System_String_Format_String_Object(Localized(kLevelKeyA), zentu::gen::Upcast<ManagedObject>(decimal)));
     SetLabelText(
         LabelAt(self->tabPanel3, kLevelLabelPathB),
-        Call_System_String_Format_String_Object(Localized(kLevelKeyB), reinterpret_cast<ManagedObject*>(decimal)));
+        Call_System_String_Format_String_Object(Localized(kLevelKeyB), zentu::gen::Upcast<ManagedObject>(decimal)));
 }
 
 // The localised texts of the shop's fixed labels, written once at start-up (and again when the language
@@ -413,15 +413,15 @@ bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterato
         VornaEngine::Transform* buttonTransform = button->transform();
         buttonTransform->set_localScale(VornaEngine::Vector3{kRevealStartScale, kRevealStartScale, 1.0f});
         ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
-        At<ManagedObject*>(pairs, 0) = reinterpret_cast<ManagedObject*>(Text("x"));
+        At<ManagedObject*>(pairs, 0) = zentu::gen::Upcast<ManagedObject>(Text("x"));
         At<ManagedObject*>(pairs, 1) = BoxSingle(1.0f);
-        At<ManagedObject*>(pairs, 2) = reinterpret_cast<ManagedObject*>(Text("y"));
+        At<ManagedObject*>(pairs, 2) = zentu::gen::Upcast<ManagedObject>(Text("y"));
         At<ManagedObject*>(pairs, 3) = BoxSingle(1.0f);
-        At<ManagedObject*>(pairs, 4) = reinterpret_cast<ManagedObject*>(Text("islocal"));
+        At<ManagedObject*>(pairs, 4) = zentu::gen::Upcast<ManagedObject>(Text("islocal"));
         At<ManagedObject*>(pairs, 5) = BoxBool(true);
-        At<ManagedObject*>(pairs, 6) = reinterpret_cast<ManagedObject*>(Text("easetype"));
-        At<ManagedObject*>(pairs, 7) = reinterpret_cast<ManagedObject*>(Text(kRevealEase));
-        At<ManagedObject*>(pairs, 8) = reinterpret_cast<ManagedObject*>(Text("time"));
+        At<ManagedObject*>(pairs, 6) = zentu::gen::Upcast<ManagedObject>(Text("easetype"));
+        At<ManagedObject*>(pairs, 7) = zentu::gen::Upcast<ManagedObject>(Text(kRevealEase));
+        At<ManagedObject*>(pairs, 8) = zentu::gen::Upcast<ManagedObject>(Text("time"));
         At<ManagedObject*>(pairs, 9) = BoxSingle(kRevealTweenTime);
         Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
             button, Game::TweenDriver::MakeTweenArgs(pairs));
@@ -491,18 +491,18 @@ void Game_MenuMessageLog_ctor(Game::MenuMessageLog* self, const ZentuMethod*)
 
 void Game_MenuMessageLog_OpenPanel_Int32(Game::MenuMessageLog* self, int32_t panel_, const ZentuMethod*)
 {
-    self->received->Add(reinterpret_cast<ManagedObject*>(Text(Numbered("OpenPanel ", panel_))));
+    self->received->Add(zentu::gen::Upcast<ManagedObject>(Text(Numbered("OpenPanel ", panel_))));
 }
 
 void Game_MenuMessageLog_RefreshItemList_Boolean(Game::MenuMessageLog* self, bool resetScroll_, const ZentuMethod*)
 {
     self->received->Add(
-        reinterpret_cast<ManagedObject*>(Text(resetScroll_ ? "RefreshItemList True" : "RefreshItemList False")));
+        zentu::gen::Upcast<ManagedObject>(Text(resetScroll_ ? "RefreshItemList True" : "RefreshItemList False")));
 }
 
 void Game_MenuMessageLog_ShowToast_String(Game::MenuMessageLog* self, ManagedString* text_, const ZentuMethod*)
 {
-    self->received->Add(reinterpret_cast<ManagedObject*>(Concat({Text("ShowToast "), text_})));
+    self->received->Add(zentu::gen::Upcast<ManagedObject>(Concat({Text("ShowToast "), text_})));
 }
 
 // ---- Game.BehaviourDisabler ----

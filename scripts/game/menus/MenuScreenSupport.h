@@ -34,14 +34,14 @@ using game::flow::PlayClick;
 template <typename T>
 T* ComponentOn(GameObject* holder, int32_t typeIndex)
 {
-    auto* found = reinterpret_cast<ManagedObject*>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(typeIndex)));
+    auto* found = zentu::gen::Upcast<ManagedObject>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(typeIndex)));
     if (found == nullptr)
         return nullptr;
-    return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(typeIndex)));
+    return zentu::gen::IsInstance<T>(found, zentu::vm::ZentuTypeFromIndex(typeIndex));
 }
 inline void StopByName(void* behaviour, const char* method)
 {
-    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(reinterpret_cast<VornaEngine::MonoBehaviour*>(behaviour),
+    Call_VornaEngine_MonoBehaviour_StopCoroutine_String(game::Cast<VornaEngine::MonoBehaviour>(behaviour),
                                                         Text(method));
 }
 inline ManagedString* Localized(ManagedString* key) { return Game::LocalizationManager::Instance()->GetText(key); }

@@ -40,7 +40,7 @@ GameObject*& HubObjectAt(zentu::vm::ManagedArray* array, int32_t index) { return
 Game::UILabel* HubLabelAt(GameObject* parent, const char* path) { return LabelOn(ChildAt(parent, path)); }
 void HubSetTint(void* widget, float r, float g, float b)
 {
-    reinterpret_cast<Game::Widget*>(zentu::gen::NotNull(widget))->set_color(VornaEngine::Color{r, g, b, 1.0f});
+    game::Cast<Game::Widget>(zentu::gen::NotNull(widget))->set_color(VornaEngine::Color{r, g, b, 1.0f});
 }
 void HubSendWithArgument(GameObject* receiver, const char* message, ManagedObject* argument)
 {
@@ -133,7 +133,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     HubSetPanelAlpha(self->sidePanelC, 0.0f);
     self->sidePanelCContent = Component<Game::Panel>(ChildAt(self->sidePanelC, kHubContentChild));
     CallVirtual_Game_RectBase_set_alpha_Single(
-        reinterpret_cast<Game::RectBase*>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
+        zentu::gen::Upcast<Game::RectBase>(zentu::gen::NotNull(self->sidePanelCContent)), 0.0f);
     self->characterSubPanelMarker = ChildAt(self->characterSubPanel, kHubMarkerChild);
     self->stagePanel = ChildAt(self->menuRoot, kHubStagePanelChild);
     self->storyDialog = ChildAt(self->stagePanel, kHubDialogChild);
@@ -159,7 +159,7 @@ void Game_MenuScreenControllerB_Start(Hub* self, const ZentuMethod*)
     self->topBar = ChildAt(self->menuRoot, kHubTopBarChild);
     self->characterPanelOverlay = ChildAt(self->characterPanel, kHubDialogChild);
     auto* prefab =
-        reinterpret_cast<VornaEngine::Object*>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
+        zentu::gen::Upcast<VornaEngine::Object>(Call_VornaEngine_Resources_Load_String(Text(kHubPreviewPrefab)));
     self->characterPreview =
         prefab == nullptr
             ? nullptr

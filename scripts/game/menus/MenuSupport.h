@@ -37,11 +37,11 @@ inline Game::AtlasSprite* SpriteOn(GameObject* holder)
 }
 inline void SetWidgetColor(void* widget, float r, float g, float b, float a)
 {
-    reinterpret_cast<Game::Widget*>(widget)->set_color(VornaEngine::Color{r, g, b, a});
+    game::Cast<Game::Widget>(widget)->set_color(VornaEngine::Color{r, g, b, a});
 }
 inline void SetWidgetColor(void* widget, VornaEngine::Color color)
 {
-    reinterpret_cast<Game::Widget*>(widget)->set_color(color);
+    game::Cast<Game::Widget>(widget)->set_color(color);
 }
 
 inline void SendTo(const char* objectName, const char* message)
@@ -56,7 +56,7 @@ inline void SendTo(const char* objectName, const char* message, zentu::vm::Manag
 // The scene flow's notice: the text shown to the player.
 inline void SendNotice(ManagedString* text)
 {
-    SendTo(kSceneFlowObjectName, kNoticeMessage, reinterpret_cast<zentu::vm::ManagedObject*>(text));
+    SendTo(kSceneFlowObjectName, kNoticeMessage, zentu::gen::Upcast<zentu::vm::ManagedObject>(text));
 }
 
 // "<literal><number><suffix>", the number in decimal.

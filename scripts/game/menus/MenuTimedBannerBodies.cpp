@@ -47,7 +47,7 @@ GameObject* BannerClone(const char* prefab)
 void BannerDestroyNamed(const char* name)
 {
     if (GameObject* found = VornaEngine::GameObject::Find(Text(name)); Alive(found))
-        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(found));
+        Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(found));
 }
 
 Game::ListEntryData* BannerEntryData(GameObject* holder) { return Component<Game::ListEntryData>(holder); }
@@ -61,7 +61,7 @@ void BannerNote(Hub* self, const char* call)
 {
     if (self->received == nullptr)
         self->received = New_System_Collections_ArrayList();
-    self->received->Add(reinterpret_cast<zentu::vm::ManagedObject*>(Text(call)));
+    self->received->Add(zentu::gen::Upcast<zentu::vm::ManagedObject>(Text(call)));
 }
 
 } // namespace menu_timed_banner
@@ -129,7 +129,7 @@ void Game_MenuScreenControllerB_RefreshTimedBannerName(Hub* self, const ZentuMet
                        Call_System_String_Format_String_Object_Object(
                            Text(kBannerNameFormat),
                            BoxInt(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(Text(kBannerNumberKey), 1)),
-                           reinterpret_cast<ManagedObject*>(
+                           zentu::gen::Upcast<ManagedObject>(
                                Call_VornaEngine_PlayerPrefs_GetString_String_String(Text(kBannerNameKey), Text("")))));
 }
 

@@ -55,7 +55,7 @@ void TutorialPlace(Tutorial* self, Transform* button, bool shown)
 }
 void TutorialCollider(Transform* button, bool enabled)
 {
-    GameObject* holder = reinterpret_cast<VornaEngine::Component*>(zentu::gen::NotNull(button))->gameObject();
+    GameObject* holder = zentu::gen::Upcast<VornaEngine::Component>(zentu::gen::NotNull(button))->gameObject();
     auto* collider = Component<VornaEngine::Collider>(holder);
     collider->set_enabled(enabled);
 }
@@ -154,36 +154,31 @@ bool Game_MenuTutorial_U3CNextPageU3Ec_Iterator_MoveNext(Game_MenuTutorial_U3CNe
                                                          const ZentuMethod*)
 {
     Tutorial* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    PlayClick();
+    SetShown(self->nextPageControl, false);
+    self->pageIndex += 1;
+    for (int32_t n = 1; n <= 5; ++n)
     {
-    case 0:
-        PlayClick();
-        SetShown(self->nextPageControl, false);
-        self->pageIndex += 1;
-        for (int32_t n = 1; n <= 5; ++n)
-        {
-            TutorialCollider(TutorialButton(self, n), true);
-            TutorialPlace(self, TutorialButton(self, n), false);
-        }
-        for (int32_t n = 1; n <= 6; ++n)
-            SetShown(TutorialPage(self, n), false);
-        if (self->pageIndex > 5)
-        {
-            SetShown(self->tutorialPanel, false);
-            GameObject* web = VornaEngine::GameObject::Find(Text(kTutorialWebClientObject));
-            // The web client answers the request where it has one; no receiver is an answer too.
-            Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
-                zentu::gen::NotNull(web), Text(kTutorialEndMessage), nullptr, 1);
-            return zentu::gen::Finish(it);
-        }
-        TutorialShowPage(self, self->pageIndex + 1);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        SetShown(self->nextPageControl, true);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        TutorialCollider(TutorialButton(self, n), true);
+        TutorialPlace(self, TutorialButton(self, n), false);
     }
+    for (int32_t n = 1; n <= 6; ++n)
+        SetShown(TutorialPage(self, n), false);
+    if (self->pageIndex > 5)
+    {
+        SetShown(self->tutorialPanel, false);
+        GameObject* web = VornaEngine::GameObject::Find(Text(kTutorialWebClientObject));
+        // The web client answers the request where it has one; no receiver is an answer too.
+        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(
+            zentu::gen::NotNull(web), Text(kTutorialEndMessage), nullptr, 1);
+        ZENTU_YIELD_BREAK();
+    }
+    TutorialShowPage(self, self->pageIndex + 1);
+    ZENTU_YIELD(Wait(1.0f));
+    SetShown(self->nextPageControl, true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The page and NEXT step aside while a window of the hub shows: drawn over it they covered its texts and buttons

@@ -145,9 +145,8 @@ void Game_OfferWallLink_ctor(Link* self, const ZentuMethod*)
 void Game_OfferWallLink_Start(Link* self, const ZentuMethod*)
 {
     self->sceneFlowObject = FindObject(kSceneFlowObjectName);
-    self->soundManager = Cast_Game_SoundManager(reinterpret_cast<zentu::vm::ManagedObject*>(
-        zentu::gen::NotNull(FindObject(kOfferWallSoundObject))
-            ->GetComponent(TypeObjectOf(zentu::gen::kType_Game_SoundManager))));
+    self->soundManager = Cast_Game_SoundManager(zentu::gen::NotNull(FindObject(kOfferWallSoundObject))
+                                                    ->GetComponent(TypeObjectOf(zentu::gen::kType_Game_SoundManager)));
     Game::OfferWallSdk::Connect();
     self->RegisterHandlers();
 }

@@ -72,7 +72,7 @@ void ShopDrawPrepareSlot(ShopPopup* self, int32_t i, ManagedString* badgeText)
     GameObject* slot = ShopSlotObject(self, i);
     slot->transform()->set_localPosition(VornaEngine::Vector3{0.0f, kShopDrawFlyStartY, 0.0f});
     CallVirtual_Game_RectBase_set_alpha_Single(
-        zentu::gen::NotNull(reinterpret_cast<Game::RectBase*>(ShopPanelOn(slot))), 0.0f);
+        zentu::gen::NotNull(zentu::gen::Upcast<Game::RectBase>(ShopPanelOn(slot))), 0.0f);
     auto* button = Component<Game::ButtonMessage>(slot);
     zentu::gen::NotNull(button)->intArg1 = i;
     ShopColliderOf(slot)->set_enabled(false);

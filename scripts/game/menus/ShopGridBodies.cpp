@@ -173,7 +173,7 @@ void Game_MenuPopupController_OnMarkPressed(ShopPopup* self, const ZentuMethod*)
     for (int32_t i = 0; i < kShopGridBGridSlots; ++i)
     {
         const bool sellable = !ShopIsEquippedRow(At<int32_t>(self->slotRowIds, i), At<int32_t>(self->slotItemIds, i)) &&
-                              CallVirtual_Game_RectBase_get_alpha(reinterpret_cast<Game::RectBase*>(
+                              CallVirtual_Game_RectBase_get_alpha(zentu::gen::Upcast<Game::RectBase>(
                                   zentu::gen::NotNull(ShopPanelOn(slots[i])))) == 1.0f &&
                               !ActiveInHierarchy(ChildAt(slots[i], kShopFlagChild));
         if (sellable)

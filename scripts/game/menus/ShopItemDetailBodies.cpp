@@ -15,11 +15,6 @@ namespace shop_item_detail
 {
 
 constexpr float kShopDetailFlagNoticeWait = 0.3f;
-// The flag sequence's states: 0 the switch and the store; 1 (switched off) or 3 (switched on) after the
-// wait, the indicator off and the notice; 2 the end.
-constexpr int32_t kShopDetailFlagOffState = 1;
-constexpr int32_t kShopDetailFlagOnState = 3;
-constexpr int32_t kShopDetailFlagEndState = 2;
 
 } // namespace shop_item_detail
 
@@ -56,56 +51,63 @@ void Game_MenuPopupController_ShowItemDetails_Int32_Int32(ShopPopup* self, int32
         SetShown(equippedMarker, false);
 }
 
+// The detail's item flag turned over (its sprite, its marker and badges, its owned row, the hub's lists): true
+// when it is now on.
+bool ToggleDetailItemFlag(ShopPopup* self)
+{
+    game::flow::PlayClick();
+    ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
+    Game::AtlasSprite* sprite = zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
+    GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
+    GameObject* badge = ShopSlotPart(self, self->selectedSlot, kShopFlagBadgeSuffix);
+    GameObject* equippedBadge = ShopSlotPart(self, self->selectedSlot, kShopEquippedBadgeSuffix);
+    ManagedString* value = nullptr;
+    bool on = false;
+    if (SameText(sprite->spriteName(), Text(kFlagOnSprite)))
+    {
+        sprite->set_spriteName(Text(kFlagOffSprite));
+        SetShown(marker, false);
+        value = NoValue();
+        SetShown(badge, false);
+    }
+    else
+    {
+        sprite->set_spriteName(Text(kFlagOnSprite));
+        const bool equipped = ActiveInHierarchy(equippedBadge);
+        SetShown(marker, !equipped);
+        SetShown(badge, !equipped);
+        value = YesValue();
+        on = true;
+    }
+    SetShown(ShopSlotPart(self, self->selectedSlot, kShopMarkSuffix), false);
+    Game::TableQuery::UpdateOwnedItemRowB(self->detailRowId, self->detailItemId, value);
+    if (game::flow::InScene(kShopHubScene))
+    {
+        ShopToMenu(kShopItemsMessage);
+        ShopToMenu(kShopItemListMessage, false);
+    }
+    return on;
+}
+
 bool Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
     Game_MenuPopupController_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (ToggleDetailItemFlag(self))
     {
-    case 0:
-    {
-        game::flow::PlayClick();
-        ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
-        Game::AtlasSprite* sprite =
-            zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
-        GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
-        GameObject* badge = ShopSlotPart(self, self->selectedSlot, kShopFlagBadgeSuffix);
-        GameObject* equippedBadge = ShopSlotPart(self, self->selectedSlot, kShopEquippedBadgeSuffix);
-        ManagedString* value = nullptr;
-        int32_t next = kShopDetailFlagOffState;
-        if (SameText(sprite->spriteName(), Text(kFlagOnSprite)))
-        {
-            sprite->set_spriteName(Text(kFlagOffSprite));
-            SetShown(marker, false);
-            value = NoValue();
-            SetShown(badge, false);
-        }
-        else
-        {
-            sprite->set_spriteName(Text(kFlagOnSprite));
-            const bool equipped = ActiveInHierarchy(equippedBadge);
-            SetShown(marker, !equipped);
-            SetShown(badge, !equipped);
-            value = YesValue();
-            next = kShopDetailFlagOnState;
-        }
-        SetShown(ShopSlotPart(self, self->selectedSlot, kShopMarkSuffix), false);
-        Game::TableQuery::UpdateOwnedItemRowB(self->detailRowId, self->detailItemId, value);
-        if (game::flow::InScene(kShopHubScene))
-        {
-            ShopToMenu(kShopItemsMessage);
-            ShopToMenu(kShopItemListMessage, false);
-        }
-        return zentu::gen::Yield(it, next, game::flow::Wait(kShopDetailFlagNoticeWait));
-    }
-    case kShopDetailFlagOffState:
-    case kShopDetailFlagOnState:
+        ZENTU_YIELD(game::flow::Wait(kShopDetailFlagNoticeWait));
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
-        ShopTell(Localized(it->m_State == kShopDetailFlagOffState ? kFlagOffMessageKey : kFlagOnMessageKey));
-        return zentu::gen::Yield(it, kShopDetailFlagEndState, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        ShopTell(Localized(kFlagOnMessageKey));
     }
+    else
+    {
+        ZENTU_YIELD(game::flow::Wait(kShopDetailFlagNoticeWait));
+        ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
+        ShopTell(Localized(kFlagOffMessageKey));
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MenuPopupController_U3CEquipItemSequenceU3Ec_Iterator_MoveNext(

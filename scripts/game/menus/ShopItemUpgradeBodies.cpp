@@ -37,7 +37,7 @@ ShopMaterialHeld ShopUpgradeHeldMaterial(int32_t material, int32_t need)
 {
     System::Collections::Hashtable* rows = zentu::gen::NotNull(Game::GameState::GetCachedTableKind9());
     ShopMaterialHeld held;
-    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(rows->GetEnumerator());
+    auto* entries = zentu::gen::Upcast<zentu::vm::ManagedObject>(rows->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
         Game::TableRecord* row = zentu::gen::NotNull(
@@ -69,32 +69,27 @@ void ShopUpgradeClearPending(ShopPopup* self)
 
 using namespace shop_item_upgrade;
 
-// States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
-// indicator off; 2 the refresh; 3 the end.
 bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
     Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (self->levelUpRunning)
+        ZENTU_YIELD_BREAK();
+    game::flow::PlayClick();
+    if (self->detailMaxed2)
     {
-    case 0:
+        System::Collections::ArrayList* list = New_System_Collections_ArrayList();
+        for (int32_t value : {self->detailRowId, self->detailItemId, self->detailLevel, self->detailLevel2})
+            list->Add(BoxInt(value));
+        self->PrepareItemCapRaise(list);
+    }
+    else
     {
-        if (self->levelUpRunning)
-            return zentu::gen::Finish(it);
-        game::flow::PlayClick();
-        if (self->detailMaxed2)
-        {
-            System::Collections::ArrayList* list = New_System_Collections_ArrayList();
-            for (int32_t value : {self->detailRowId, self->detailItemId, self->detailLevel, self->detailLevel2})
-                list->Add(BoxInt(value));
-            self->PrepareItemCapRaise(list);
-            it->m_State = 2;
-            return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(it, nullptr);
-        }
         if (Game::GameState::Gold() < self->detailValue)
         {
             ShopTell(Localized(kShopGoldShortKey));
-            return zentu::gen::Finish(it);
+            ZENTU_YIELD_BREAK();
         }
         self->levelUpRunning = true;
         ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
@@ -103,26 +98,20 @@ bool Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
         ShopTell(
             Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator), Decimal(int64_t{self->detailLevel} + 1)}));
         self->ShowItemDetails(self->detailRowId, self->detailItemId);
-        return zentu::gen::Yield(it, 1, game::flow::Wait(kShopUpgradeLevelUpWait));
-    }
-    case 1:
+        ZENTU_YIELD(game::flow::Wait(kShopUpgradeLevelUpWait));
         ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
         self->levelUpRunning = false;
-        it->m_State = 2;
-        return Game_MenuPopupController_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(it, nullptr);
-    case 2:
-        if (game::flow::InScene(kShopHubScene))
-        {
-            ShopToMenu(kShopItemsMessage);
-            ShopToMenu(kShopItemListMessage, true);
-            ShopToMenu(kShopItemChangeMessage);
-            // The gold the level-up took, on the menu's top bar too (it kept the old amount).
-            ShopToMenu(kShopGoldMessage);
-        }
-        return zentu::gen::Yield(it, 3, nullptr);
-    default:
-        return zentu::gen::Finish(it);
     }
+    if (game::flow::InScene(kShopHubScene))
+    {
+        ShopToMenu(kShopItemsMessage);
+        ShopToMenu(kShopItemListMessage, true);
+        ShopToMenu(kShopItemChangeMessage);
+        // The gold the level-up took, on the menu's top bar too (it kept the old amount).
+        ShopToMenu(kShopGoldMessage);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(ShopPopup* self,

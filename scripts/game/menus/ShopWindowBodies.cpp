@@ -87,7 +87,7 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
     if (tab_ == kFacilityPanel)
     {
         auto* flow = Component<Game::SceneFlowController>(VornaEngine::GameObject::Find(Text(kSceneFlowObjectName)));
-        if (Alive(reinterpret_cast<VornaEngine::Object*>(flow)))
+        if (Alive(zentu::gen::Upcast<VornaEngine::Object>(flow)))
             flow->ShowFacilityPanel();
         return;
     }
@@ -106,7 +106,7 @@ void Game_MenuPopupController_OpenPanel_Int32(MenuPopup* self, int32_t tab_, con
 // loads.
 void Game_MenuPopupController_OnLevelWasLoaded_Int32(MenuPopup* self, int32_t, const ZentuMethod*)
 {
-    if (!Alive(reinterpret_cast<VornaEngine::Object*>(self->uiRoot)))
+    if (!Alive(zentu::gen::Upcast<VornaEngine::Object>(self->uiRoot)))
         return;
     SetShown(ChildAt(self->uiRoot, kShopNavLoadingIndicatorPath), false);
 }

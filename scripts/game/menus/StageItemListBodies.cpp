@@ -71,7 +71,7 @@ void Game_MenuScreenControllerC_ClearItemList(Controller* self, const ZentuMetho
 {
     for (int32_t i = 0; i < self->listEntryCount; ++i)
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine::Object*>(At<GameObject*>(self->listEntries, i)));
+            zentu::gen::Upcast<VornaEngine::Object>(At<GameObject*>(self->listEntries, i)));
     GridOf(FindObject(kListPanelName))->transform()->DetachChildren();
 }
 
@@ -88,15 +88,15 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
     Component<VornaEngine::Collider>(prefab)->set_enabled(true);
 
     int32_t i = 0;
-    auto* entries = reinterpret_cast<ManagedObject*>(rows->GetEnumerator());
+    auto* entries = zentu::gen::Upcast<ManagedObject>(rows->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
         Game::TableRecord* row = zentu::gen::NotNull(
             Cast_Game_TableRecord(CallInterface_System_Collections_IDictionaryEnumerator_get_Value(entries)));
-        GameObject* entry = IsInst_VornaEngine_GameObject(reinterpret_cast<ManagedObject*>(
+        GameObject* entry = IsInst_VornaEngine_GameObject(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine::Object*>(prefab), VornaEngine::Vector3{0, 0, 0},
-                VornaEngine::Quaternion::identity())));
+                zentu::gen::Upcast<VornaEngine::Object>(prefab), VornaEngine::Vector3{0, 0, 0},
+                VornaEngine::Quaternion::identity()));
         At<GameObject*>(self->listEntries, i) = entry;
         SetShown(entry, true);
         VornaEngine::Transform* t = TransformOf(entry);
@@ -110,6 +110,6 @@ void Game_MenuScreenControllerC_BuildItemList(Controller* self, const ZentuMetho
 
     Component<Game::Grid>(gridObject)->Arrange();
     auto* scroll = zentu::gen::NotNull(Component<Game::ScrollView>(ChildAt(list, kListScrollPath)));
-    reinterpret_cast<VornaEngine::Behaviour*>(scroll)->set_enabled(true);
+    zentu::gen::Upcast<VornaEngine::Behaviour>(scroll)->set_enabled(true);
     scroll->ResetPosition();
 }

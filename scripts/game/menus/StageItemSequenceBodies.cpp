@@ -32,48 +32,53 @@ void RebuildList(Controller* self)
 
 using namespace stage_item_sequences;
 
-// States: 0 the flag switched and stored; after the wait 1 (switched off) or 3 (switched on) the indicator
-// off and that notice; 2 the end. The state number carries the run's choice across the wait.
+// The selected item's flag turned over (its sprite, its marker, its owned row, the list): true when it is now
+// on.
+bool ToggleSelectedItemFlag(Controller* self)
+{
+    game::flow::PlayClick();
+    Indicator(self, true);
+    Game::AtlasSprite* sprite = zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
+    GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
+    ManagedString* flag = nullptr;
+    bool on = false;
+    if (SameText(sprite->spriteName(), Text(kFlagOnSprite)))
+    {
+        sprite->set_spriteName(Text(kFlagOffSprite));
+        SetShown(marker, false);
+        flag = NoValue();
+    }
+    else
+    {
+        sprite->set_spriteName(Text(kFlagOnSprite));
+        SetShown(marker, true);
+        on = true;
+        flag = YesValue();
+    }
+    Game::TableQuery::UpdateOwnedItemRowB(self->selectedRowId, self->selectedItemId, flag);
+    RebuildList(self);
+    return on;
+}
+
 bool Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerC_U3CToggleItemFlagSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (ToggleSelectedItemFlag(self))
     {
-    case 0:
-    {
-        game::flow::PlayClick();
-        Indicator(self, true);
-        Game::AtlasSprite* sprite =
-            zentu::gen::NotNull(SpriteOn(ChildAt(self->itemDetailPanel, kDetailFlagSpritePath)));
-        GameObject* marker = ChildAt(self->itemDetailPanel, kDetailFlagMarkerPath);
-        ManagedString* flag = nullptr;
-        int32_t next = 1;
-        if (SameText(sprite->spriteName(), Text(kFlagOnSprite)))
-        {
-            sprite->set_spriteName(Text(kFlagOffSprite));
-            SetShown(marker, false);
-            flag = NoValue();
-        }
-        else
-        {
-            sprite->set_spriteName(Text(kFlagOnSprite));
-            SetShown(marker, true);
-            next = 3;
-            flag = YesValue();
-        }
-        Game::TableQuery::UpdateOwnedItemRowB(self->selectedRowId, self->selectedItemId, flag);
-        RebuildList(self);
-        return zentu::gen::Yield(it, next, Wait(0.3f));
-    }
-    case 1:
-    case 3:
+        ZENTU_YIELD(Wait(0.3f));
         Indicator(self, false);
-        StageNotice(self, Localized(it->m_State == 1 ? kFlagOffMessageKey : kFlagOnMessageKey));
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        StageNotice(self, Localized(kFlagOnMessageKey));
     }
+    else
+    {
+        ZENTU_YIELD(Wait(0.3f));
+        Indicator(self, false);
+        StageNotice(self, Localized(kFlagOffMessageKey));
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the hint shown (an id below 1 ends at once), 1 the end.
@@ -96,47 +101,54 @@ bool Game_MenuScreenControllerC_U3CShowSkillHintU3Ec_Iterator_MoveNext(
     return zentu::gen::Yield(it, 1, nullptr);
 }
 
-// States: 0 the cap hand-over, the gold check, or the level raised and paid for; 1 after the wait the
-// indicator off; 2 the end.
+// The popup's notice that the selected item is at its level cap.
+void SendStageItemLevelCapNotice(Controller* self)
+{
+    System::Collections::ArrayList* list = New_System_Collections_ArrayList();
+    for (int32_t value : {self->selectedRowId, self->selectedItemId, self->selectedLevel, self->selectedValueD})
+        list->Add(BoxInt(value));
+    SendTo(kPopupObjectName, kItemLevelCapMessage, AsObject(list));
+}
+
+// The selected item levelled up for its price (the list, the detail and the stage's panel shown again); false,
+// the shortage notice sent, when the gold does not reach it.
+bool LevelUpSelectedStageItem(Controller* self)
+{
+    if (Game::GameState::Gold() < self->upgradePrice)
+    {
+        SendTo(kPopupObjectName, kItemShortageMessage, BoxInt(0));
+        return false;
+    }
+    Indicator(self, true);
+    Game::GameState::set_Gold(Game::GameState::Gold() - self->upgradePrice);
+    Game::TableQuery::IncrementOwnedItemColumn(self->selectedRowId, self->selectedItemId);
+    StageNotice(self, Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator),
+                              Decimal(int64_t{self->selectedLevel} + 1)}));
+    self->selectedLevel += 1;
+    RebuildList(self);
+    self->ShowItemDetail();
+    self->ShowStageInfo(true);
+    return true;
+}
+
 bool Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_MoveNext(
     Game_MenuScreenControllerC_U3CLevelUpItemSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Controller* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    game::flow::PlayClick();
+    if (self->selectedAtMaxLevel)
     {
-    case 0:
-    {
-        game::flow::PlayClick();
-        if (self->selectedAtMaxLevel)
-        {
-            System::Collections::ArrayList* list = New_System_Collections_ArrayList();
-            for (int32_t value : {self->selectedRowId, self->selectedItemId, self->selectedLevel, self->selectedValueD})
-                list->Add(BoxInt(value));
-            SendTo(kPopupObjectName, kItemLevelCapMessage, AsObject(list));
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        if (Game::GameState::Gold() < self->upgradePrice)
-        {
-            SendTo(kPopupObjectName, kItemShortageMessage, BoxInt(0));
-            return zentu::gen::Finish(it);
-        }
-        Indicator(self, true);
-        Game::GameState::set_Gold(Game::GameState::Gold() - self->upgradePrice);
-        Game::TableQuery::IncrementOwnedItemColumn(self->selectedRowId, self->selectedItemId);
-        StageNotice(self, Concat({Localized(kLevelUpMessageKey), Text(kLevelUpSeparator),
-                                  Decimal(int64_t{self->selectedLevel} + 1)}));
-        self->selectedLevel += 1;
-        RebuildList(self);
-        self->ShowItemDetail();
-        self->ShowStageInfo(true);
-        return zentu::gen::Yield(it, 1, Wait(0.3f));
+        SendStageItemLevelCapNotice(self);
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
     }
-    case 1:
-        Indicator(self, false);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    if (!LevelUpSelectedStageItem(self))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(0.3f));
+    Indicator(self, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // States: 0 the level check and the equip (a refusal ends here), 1 the end.
@@ -179,7 +191,7 @@ void Game_MenuMessageLog_PrepareItemCapRaise_System_Collections_ArrayList(Game::
     for (int32_t i = 0; i < values_->Count(); ++i)
     {
         zentu::vm::ManagedObject* value = values_->get_Item(i);
-        text += (i == 0 ? "" : ",") + Utf8(reinterpret_cast<System::Object*>(zentu::gen::NotNull(value))->ToString());
+        text += (i == 0 ? "" : ",") + Utf8(zentu::gen::Upcast<System::Object>(zentu::gen::NotNull(value))->ToString());
     }
     self->received->Add(AsObject(Text(text)));
 }

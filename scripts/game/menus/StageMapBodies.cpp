@@ -98,7 +98,7 @@ void ShowStars(GameObject* button)
     System::Collections::Hashtable* rows =
         zentu::gen::NotNull(Game::GameState::Instance()->LoadSavedTable(kScoreTableKind));
     ManagedString* id = game::Decimal(SlotOf(button)->buttonCode);
-    auto* entries = reinterpret_cast<zentu::vm::ManagedObject*>(rows->GetEnumerator());
+    auto* entries = zentu::gen::Upcast<zentu::vm::ManagedObject>(rows->GetEnumerator());
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {
         Game::TableRecord* row = zentu::gen::NotNull(
@@ -233,9 +233,9 @@ void Game_MenuScreenControllerC_AddEnemyMarkers(Game::MenuScreenControllerC* sel
         {
             GameObject* button = ButtonAt(self, w, j);
             GameObject* marker = game::ChildAt(self->stageMapPanel, kEnemyMarker);
-            auto* copy = reinterpret_cast<GameObject*>(zentu::vm::ZentuObjectIsInstanceOf(
-                reinterpret_cast<zentu::vm::ManagedObject*>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
-                    reinterpret_cast<VornaEngine::Object*>(marker))),
+            auto* copy = game::Cast<GameObject>(zentu::vm::ZentuObjectIsInstanceOf(
+                zentu::gen::Upcast<zentu::vm::ManagedObject>(Call_VornaEngine_Object_Instantiate_VornaEngine_Object(
+                    zentu::gen::Upcast<VornaEngine::Object>(marker))),
                 zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)));
             SetShown(Part(button, kLabelChild), false);
             Transform* placed = TransformOf(copy);
@@ -243,7 +243,7 @@ void Game_MenuScreenControllerC_AddEnemyMarkers(Game::MenuScreenControllerC* sel
             placed->set_localPosition(VornaEngine::Vector3{0.0f, 110.0f, 0.0f});
             placed->set_localScale(VornaEngine::Vector3{1.0f, 1.0f, 1.0f});
             SetShown(copy, true);
-            reinterpret_cast<VornaEngine::Object*>(copy)->set_name(game::Text(kEnemyMarker));
+            zentu::gen::Upcast<VornaEngine::Object>(copy)->set_name(game::Text(kEnemyMarker));
         }
 }
 

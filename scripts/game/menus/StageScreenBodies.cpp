@@ -172,7 +172,7 @@ void Game_MenuScreenControllerC_Start(StageScreen* self, const ZentuMethod*)
                 ChildAt(self->stageMapPanel, Numbered(kStageButtonPrefixes[w], j + 1).c_str());
     for (ManagedArray** world : worlds)
         Call_System_Collections_ArrayList_Add_Object(self->stageWorlds,
-                                                     reinterpret_cast<zentu::vm::ManagedObject*>(*world));
+                                                     zentu::gen::Upcast<zentu::vm::ManagedObject>(*world));
     for (const char* page : kWorldPagePaths)
         SetShown(ChildAt(self->stageMapPanel, page), false);
 

@@ -48,7 +48,7 @@ void Game_MenuScreenControllerC_FindTimerButtons(Controller* self, const ZentuMe
 void Game_MenuScreenControllerC_WireToSceneFlow_VornaEngine_GameObject(GameObject* button_, const ZentuMethod*)
 {
     GameObject* target = FindObject(kSceneFlowObjectName);
-    if (!Alive(reinterpret_cast<VornaEngine::Object*>(target)))
+    if (!Alive(zentu::gen::Upcast<VornaEngine::Object>(target)))
         return;
     auto* slot = zentu::gen::NotNull(Component<Game::SlotButton>(button_));
     slot->target = target;

@@ -45,7 +45,7 @@ constexpr const char* kKeyTime = game::roles::kTweenTimeKey;
 
 using StoryScreen = Game::StoryDialogScreen;
 
-ManagedObject* Key(const char* text) { return reinterpret_cast<ManagedObject*>(Text(text)); }
+ManagedObject* Key(const char* text) { return zentu::gen::Upcast<ManagedObject>(Text(text)); }
 
 void Slide(GameObject* target, const char* axisKey, float to, float seconds)
 {
@@ -110,12 +110,12 @@ void Game_StoryDialogScreen_Start(StoryScreen* self, const ZentuMethod*)
 
     // The prefab is used only when it is a game object.
     ManagedObject* prefab =
-        reinterpret_cast<ManagedObject*>(Call_VornaEngine_Resources_Load_String(Text(kCharacterPrefab)));
+        zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_Resources_Load_String(Text(kCharacterPrefab)));
     if (prefab != nullptr &&
         zentu::vm::ZentuObjectIsInstanceOf(
             prefab, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject)) != nullptr)
         self->character = IsInst_VornaEngine_GameObject(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(prefab)));
+            Call_VornaEngine_Object_Instantiate_VornaEngine_Object(game::Cast<VornaEngine::Object>(prefab)));
     self->characterAnimator = Component<VornaEngine::Animator>(ChildAt(self->character, kBodyName));
 
     SetShown(self->speakerObject, true);
@@ -187,70 +187,61 @@ bool Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_MoveNext(
     Game_StoryDialogScreen_U3CAdvanceRoutineU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    PlayClick();
+    // The reveal stops where it is.
+    if (auto* reveal =
+            ComponentOn<VornaEngine::Object>(GameObjectOf(self->messageLabel), zentu::gen::kType_Game_TextRevealEffect))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
+    if (!self->lastLineShown)
     {
-    case 0:
+        self->lineNumber += 1;
+        SetPanelAlpha(self, 0.0f);
+        self->ShowLine(DialogText(self->currentStage, self->lineNumber));
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
+    }
+    // Only a due story moves the story step on; a retold one leaves it as it is.
+    if (Game::StageProgressChecks::FindStageForModeValueA() > 0)
     {
-        PlayClick();
-        // The reveal stops where it is.
-        GameObject* labelObject = GameObjectOf(self->messageLabel);
-        if (auto* reveal = ComponentOn<VornaEngine::Object>(labelObject, zentu::gen::kType_Game_TextRevealEffect))
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(reveal);
-        if (!self->lastLineShown)
-        {
-            self->lineNumber += 1;
-            SetPanelAlpha(self, 0.0f);
-            self->ShowLine(DialogText(self->currentStage, self->lineNumber));
-            return zentu::gen::Yield(it, 10, nullptr);
-        }
-        // Only a due story moves the story step on; a retold one leaves it as it is.
-        if (Game::StageProgressChecks::FindStageForModeValueA() > 0)
-        {
-            Game::GameState::set_ModeValueA(Game::GameState::ModeValueA() + 1);
-            self->currentStage = Game::StageProgressChecks::FindStageForModeValueA();
-        }
-        else
-            self->currentStage = -1;
-        if (self->currentStage > 0)
-        {
-            self->lastLineShown = false;
-            self->lineNumber = 0;
-            StartCoroutineNamed(self, kDialogRoutine);
-            return zentu::gen::Yield(it, 10, nullptr);
-        }
-        // The exit: the dialog box leaves downwards, then both sides sideways, then the stage screen loads.
-        SetShown(ChildAt(self->dialogBox, kPanelName), false);
-        StopByName(self, kEntranceRoutine);
-        StopByName(self, kDialogRoutine);
-        SetShown(ChildAt(self->dialogBox, kMarkerName), false);
-        Slide(ChildAt(self->dialogBox, kExitPartName), kKeyY, -733.0f, 0.6f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
+        Game::GameState::set_ModeValueA(Game::GameState::ModeValueA() + 1);
+        self->currentStage = Game::StageProgressChecks::FindStageForModeValueA();
     }
-    case 1:
-        Slide(self->dialogBox, kKeyX, 1000.0f, 1.2f);
-        Slide(self->speakerObject, kKeyX, -700.0f, 1.2f);
-        return zentu::gen::Yield(it, 2, Wait(0.6f));
-    case 2:
-        SetShown(self->dialogBox, false);
-        LoadScene(kStageScreenScene);
-        return zentu::gen::Yield(it, 10, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+    else
+        self->currentStage = -1;
+    if (self->currentStage > 0)
+    {
+        self->lastLineShown = false;
+        self->lineNumber = 0;
+        StartCoroutineNamed(self, kDialogRoutine);
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
     }
+    // The exit: the dialog box leaves downwards, then both sides sideways, then the stage screen loads.
+    SetShown(ChildAt(self->dialogBox, kPanelName), false);
+    StopByName(self, kEntranceRoutine);
+    StopByName(self, kDialogRoutine);
+    SetShown(ChildAt(self->dialogBox, kMarkerName), false);
+    Slide(ChildAt(self->dialogBox, kExitPartName), kKeyY, -733.0f, 0.6f);
+    ZENTU_YIELD(Wait(0.5f));
+    Slide(self->dialogBox, kKeyX, 1000.0f, 1.2f);
+    Slide(self->speakerObject, kKeyX, -700.0f, 1.2f);
+    ZENTU_YIELD(Wait(0.6f));
+    SetShown(self->dialogBox, false);
+    LoadScene(kStageScreenScene);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_MoveNext(Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {
     StoryScreen* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        // A tip is showing already: this run ends and starts no other.
-        if (self->tipBubble->activeInHierarchy())
-            return zentu::gen::Finish(it);
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    // A tip is showing already: this run ends and starts no other.
+    if (self->tipBubble->activeInHierarchy())
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(2.0f));
     {
         // 1 to 998: tips 1 to 9 have 100 chances each, tip 10 has 99.
         const int32_t n = Call_VornaEngine_Random_Range_Int32_Int32(1, 999);
@@ -259,18 +250,13 @@ bool Game_StoryDialogScreen_U3CTipRoutineU3Ec_Iterator_MoveNext(Game_StoryDialog
             ->set_text(Localized(Concat({Text(kTipKeyPrefix), Decimal(tip)})));
         SetShown(self->tipBubble, true);
         FadeTo(self->tipBubble, 0.3f, 0.8f);
-        return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
-    case 2:
-        FadeTo(self->tipBubble, 0.3f, 0.0f);
-        return zentu::gen::Yield(it, 3, Wait(0.3f));
-    case 3:
-        SetShown(self->tipBubble, false);
-        return zentu::gen::Yield(it, 4, Wait(8.0f));
-    case 4:
-        StartCoroutineNamed(self, kTipRoutine);
-        return zentu::gen::Yield(it, 10, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(Wait(3.0f));
+    FadeTo(self->tipBubble, 0.3f, 0.0f);
+    ZENTU_YIELD(Wait(0.3f));
+    SetShown(self->tipBubble, false);
+    ZENTU_YIELD(Wait(8.0f));
+    StartCoroutineNamed(self, kTipRoutine);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

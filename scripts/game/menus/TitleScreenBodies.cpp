@@ -173,43 +173,45 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
     const System::DateTime start =
         Game::GameState::ModeSlot() == 1 ? Game::RegenTimer::StartMode1() : Game::RegenTimer::StartMode0();
     VornaEngine::Debug::Log(
-        reinterpret_cast<ManagedObject*>(Concat({Text(kRegenLogPrefix), Game::GameState::DateToText(start)})));
+        zentu::gen::Upcast<ManagedObject>(Concat({Text(kRegenLogPrefix), Game::GameState::DateToText(start)})));
 }
 
-// States: 0 the language decision, 1 after the notice, 2 after the start-up request's wait, 3 the last
-// frame.
+// The title's first panel: the language choice kept open, the notice of a progress step (true, its hiding
+// routine in `notice`, to wait for), or the title itself.
+bool ShowFirstTitlePanel(Title* self, VornaEngine::Coroutine** notice)
+{
+    const int32_t progressStep = Game::GameState::IntA();
+    ManagedString* language = Game::GameState::Language();
+    if (SameText(language, Text(kKeptOpenLanguage)))
+    {
+        SetShown(self->noticePanel, false);
+        SetShown(self->languagePanel, true);
+    }
+    else if (progressStep == 1 || progressStep == 3 || progressStep == 6)
+    {
+        SetShown(self->languagePanel, false);
+        SetLabelText(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
+        *notice = StartCoroutineNamed(self, kHideNoticeRoutine);
+        return true;
+    }
+    else
+    {
+        SetShown(self->noticePanel, false);
+        SetShown(self->languagePanel, false);
+        StartCoroutineNamed(self, kShowTitleRoutine);
+    }
+    return false;
+}
+
 bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Title* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-    {
-        const int32_t progressStep = Game::GameState::IntA();
-        ManagedString* language = Game::GameState::Language();
-        if (SameText(language, Text(kKeptOpenLanguage)))
-        {
-            SetShown(self->noticePanel, false);
-            SetShown(self->languagePanel, true);
-        }
-        else if (progressStep == 1 || progressStep == 3 || progressStep == 6)
-        {
-            SetShown(self->languagePanel, false);
-            SetLabelText(LabelAt(self->noticePanel, kLabelPath), Localized(kNoticeKey));
-            return zentu::gen::Yield(it, 1, StartCoroutineNamed(self, kHideNoticeRoutine));
-        }
-        else
-        {
-            SetShown(self->noticePanel, false);
-            SetShown(self->languagePanel, false);
-            StartCoroutineNamed(self, kShowTitleRoutine);
-        }
-        [[fallthrough]];
-    }
-    case 1:
-        SendTo(kWebClientObjectName, kStartupRequest);
-        return zentu::gen::Yield(it, 2, Wait(kStartupWait));
-    case 2:
+    VornaEngine::Coroutine* notice = nullptr;
+    ZENTU_ITERATOR(it);
+    if (ShowFirstTitlePanel(self, &notice))
+        ZENTU_YIELD(notice);
+    SendTo(kWebClientObjectName, kStartupRequest);
+    ZENTU_YIELD(Wait(kStartupWait));
     {
         if (Game::GameState::DeveloperFlag())
         {
@@ -226,28 +228,21 @@ bool Game_TitleScreen_U3CStartU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CStartU3
         flow->Setup();
         flow->CacheLabels();
         flow->RefreshAll(0);
-        return zentu::gen::Yield(it, 3, nullptr);
     }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CHideNoticeU3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
     Title* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(it, 1, Wait(kNoticeHold));
-    case 1:
-        FadeTo(self->noticePanel, kNoticeFade, 0.0f);
-        StartCoroutineNamed(self, kShowTitleRoutine);
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    ZENTU_YIELD(Wait(kNoticeHold));
+    FadeTo(self->noticePanel, kNoticeFade, 0.0f);
+    StartCoroutineNamed(self, kShowTitleRoutine);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 namespace
@@ -274,7 +269,7 @@ void StartOfferWall()
 {
     auto* offerWall = zentu::gen::NotNull(FindObject(kTitleOfferWallObject))
                           ->GetComponent(TypeObjectOf(zentu::gen::kType_Game_OfferWallLink));
-    reinterpret_cast<VornaEngine::Behaviour*>(offerWall)->set_enabled(true);
+    game::Cast<VornaEngine::Behaviour>(offerWall)->set_enabled(true);
 }
 } // namespace
 
@@ -282,36 +277,30 @@ bool Game_TitleScreen_U3CShowTitleU3Ec_Iterator_MoveNext(Game_TitleScreen_U3CSho
                                                          const ZentuMethod*)
 {
     Title* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    SetShown(self->infoPanel, true);
+    PlaceInfoPanel(self);
+    SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
+    SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Game::GameState::InfoText()}));
+    ShowAccountLine(self);
+    SetShown(self->titleGroup, true);
+    ZENTU_YIELD(Wait(kTitleHold));
+    StartOfferWall();
+    if (IsNullOrEmpty(Game::GameState::TextA()))
     {
-    case 0:
-        SetShown(self->infoPanel, true);
-        PlaceInfoPanel(self);
-        SetLabelText(LabelAt(self->uiRoot, kStartPromptPath), Localized(kStartPromptKey));
-        SetLabelText(LabelAt(self->infoPanel, kInfoTextPath), Concat({Text(kInfoPrefix), Game::GameState::InfoText()}));
-        ShowAccountLine(self);
-        SetShown(self->titleGroup, true);
-        return zentu::gen::Yield(it, 1, Wait(kTitleHold));
-    case 1:
-        StartOfferWall();
-        if (IsNullOrEmpty(Game::GameState::TextA()))
-        {
-            SetShown(self->namePanel, true);
-            SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
-            SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
-            // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
-            if (auto* input =
-                    Component<Game::UIInput>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
-                input->set_isSelected(true);
-        }
-        else
-        {
-            SetShown(self->startPrompt, true);
-        }
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
+        SetShown(self->namePanel, true);
+        SetLabelText(LabelAt(self->namePanel, kLabelPath), Localized(kNameTitleKey));
+        SetLabelText(LabelAt(self->namePanel, kNamePanelHintPath), Localized(kNameHintKey));
+        // The name input takes the focus, and with it the host's keyboard: typing goes to it at once.
+        if (auto* input = Component<Game::UIInput>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
+            input->set_isSelected(true);
     }
+    else
+    {
+        SetShown(self->startPrompt, true);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 void Game_TitleScreen_ChooseLanguageA(Title* self, const ZentuMethod*) { ChooseLanguage(self, kLanguageA); }

@@ -139,14 +139,14 @@ namespace
 System::Collections::Hashtable* NewTable() { return New_System_Collections_Hashtable(); }
 System::Object* Boxed(int32_t i)
 {
-    return reinterpret_cast<System::Object*>(
+    return zentu::gen::Upcast<System::Object>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
 }
 
 [[noreturn]] void Refuse(const std::string& message)
 {
     zentu::vm::ZentuRaiseException(
-        reinterpret_cast<zentu::vm::ManagedObject*>(New_System_Xml_XmlException_String(Text(message))));
+        zentu::gen::Upcast<zentu::vm::ManagedObject>(New_System_Xml_XmlException_String(Text(message))));
 }
 
 // The rows of a table text: the root element's child nodes (the loader drops white space between them).
@@ -175,7 +175,7 @@ ManagedString* Attribute(System::Xml::XmlNodeList* rows, int32_t i, const char* 
 
 void RecordPut(System::Collections::Hashtable* table, int32_t i, void* record)
 {
-    table->Add(Boxed(i), reinterpret_cast<System::Object*>(record));
+    table->Add(Boxed(i), game::Cast<System::Object>(record));
 }
 
 // The owned-item table kinds, whose rows are wide records: 1-3 and 11-13.

@@ -111,7 +111,7 @@ System::Collections::ArrayList* Game_TableQuery_AddItemRow_System_Collections_Ha
     columns.c[33] = Text(kUnequippedState);
     void* record = NewOwnedItemRecord(effective, columns.c);
     if (record != nullptr)
-        table_->Add(BoxInt(newKey_), reinterpret_cast<zentu::vm::ManagedObject*>(record));
+        table_->Add(BoxInt(newKey_), static_cast<zentu::vm::ManagedObject*>(record));
     if (effective == 1)
         Log(Concat(
             {Text(kAddLogPrefix), Decimal(itemId_), Text(kAddLogMiddle), sockets[0], Text(kAddLogTail), sockets[1]}));
@@ -139,7 +139,7 @@ System::Collections::ArrayList* Game_TableQuery_AddItemRow_System_Collections_Ha
         sort(RowAt(table_, i));
     if (record != nullptr)
         sort(static_cast<Game::TableRecord*>(record));
-    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(Concat({Header(), equipped, added, rest, Footer()})),
+    return Pair(zentu::gen::Upcast<zentu::vm::ManagedObject>(Concat({Header(), equipped, added, rest, Footer()})),
                 BoxInt(serial));
 }
 
@@ -173,8 +173,8 @@ System::Collections::ArrayList* Game_TableQuery_AddToItemStack_System_Collection
         text = Concat({text, StackRowText(Decimal(highest + 1), Decimal(itemId_), Decimal(count_))});
     }
     text = Concat({text, Footer()});
-    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(text),
-                reinterpret_cast<zentu::vm::ManagedObject*>(categoryText_));
+    return Pair(zentu::gen::Upcast<zentu::vm::ManagedObject>(text),
+                zentu::gen::Upcast<zentu::vm::ManagedObject>(categoryText_));
 }
 
 ManagedString* game::rules::TakeFromItemStackText(System::Collections::Hashtable* table, int32_t itemId, int32_t count)
@@ -254,7 +254,7 @@ int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game::GameState* self, int32_
     self->StoreSavedTable(ValueText(ElementAt(result, 0)), kind);
     if (announce_)
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
-            self, Text(kItemAddedCoroutine), reinterpret_cast<zentu::vm::ManagedObject*>(item.name));
+            self, Text(kItemAddedCoroutine), zentu::gen::Upcast<zentu::vm::ManagedObject>(item.name));
     return ObjectToInt(ElementAt(result, 1));
 }
 
@@ -289,16 +289,9 @@ bool Game_GameState_CanAddItems_Int32Array(Game::GameState* self, zentu::vm::Man
 bool Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator_MoveNext(Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator_t* self,
                                                                const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(
-            self, 1,
-            reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(kDelayedNoticeSeconds)));
-    case 1:
-        ShowPopup(PopupObject(), Localized(kDelayedNoticeKey));
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(
+        zentu::gen::Upcast<zentu::vm::ManagedObject>(New_VornaEngine_WaitForSeconds_Single(kDelayedNoticeSeconds)));
+    ShowPopup(PopupObject(), Localized(kDelayedNoticeKey));
+    ZENTU_ITERATOR_END();
 }

@@ -134,7 +134,7 @@ void Game_GameState_ApplyItemSlotView_VornaEngine_GameObject_String(VornaEngine:
 void Game_GameState_DressWithEquippedItems_VornaEngine_GameObject(VornaEngine::GameObject* figure_, const ZentuMethod*)
 {
     System::Collections::Hashtable* rows = zentu::gen::NotNull(Game::GameState::GetCachedTableKind4());
-    zentu::vm::ManagedObject* entries = reinterpret_cast<zentu::vm::ManagedObject*>(rows->GetEnumerator());
+    zentu::vm::ManagedObject* entries = zentu::gen::Upcast<zentu::vm::ManagedObject>(rows->GetEnumerator());
     ManagedString* equipped = Text(records::kEquippedState);
     while (CallInterface_System_Collections_IEnumerator_MoveNext(entries))
     {

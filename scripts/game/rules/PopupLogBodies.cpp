@@ -8,7 +8,7 @@ namespace
 {
 void Keep(ManagedString* entry)
 {
-    Statics_Game_PopupLog()->entries->Add(reinterpret_cast<zentu::vm::ManagedObject*>(entry));
+    Statics_Game_PopupLog()->entries->Add(zentu::gen::Upcast<zentu::vm::ManagedObject>(entry));
 }
 } // namespace
 

@@ -291,7 +291,7 @@ System::Collections::ArrayList* Game_RewardRoller_GetRowOptionValues_String_Int3
             continue;
         const OwnedColumns columns = ColumnsOf(row);
         for (int32_t k = 6; k < 29; ++k)
-            values->Add(reinterpret_cast<zentu::vm::ManagedObject*>(columns.c[k]));
+            values->Add(zentu::gen::Upcast<zentu::vm::ManagedObject>(columns.c[k]));
     }
     return values;
 }

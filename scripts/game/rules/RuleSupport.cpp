@@ -15,12 +15,12 @@ constexpr const char* kShowPopupText = "ShowPopupText";
 
 zentu::vm::ManagedObject* Box(int32_t typeIndex, void* value)
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(
+    return zentu::gen::Upcast<zentu::vm::ManagedObject>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(typeIndex), value));
 }
 bool IsBoxed(zentu::vm::ManagedObject* value, int32_t typeIndex)
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(value)->klass == zentu::vm::ZentuTypeFromIndex(typeIndex);
+    return zentu::gen::Upcast<zentu::vm::ManagedObject>(value)->klass == zentu::vm::ZentuTypeFromIndex(typeIndex);
 }
 template <class T>
 T Unboxed(zentu::vm::ManagedObject* value)
@@ -55,7 +55,7 @@ ManagedString* ValueText(zentu::vm::ManagedObject* value)
         float f = Unboxed<float>(value);
         return Call_System_Single_ToString_System_IFormatProvider(reinterpret_cast<System::Single*>(&f), Invariant());
     }
-    return reinterpret_cast<System::Object*>(value)->ToString();
+    return zentu::gen::Upcast<System::Object>(value)->ToString();
 }
 
 int32_t ObjectToInt(zentu::vm::ManagedObject* value)
@@ -72,7 +72,7 @@ int32_t ObjectToInt(zentu::vm::ManagedObject* value)
         return Call_System_Convert_ToInt32_Int64(Unboxed<int64_t>(value));
     if (IsBoxed(value, zentu::gen::kType_System_Boolean))
         return Unboxed<bool>(value) ? 1 : 0;
-    return Call_System_Convert_ToInt32_String(reinterpret_cast<System::Object*>(value)->ToString());
+    return Call_System_Convert_ToInt32_String(zentu::gen::Upcast<System::Object>(value)->ToString());
 }
 
 double Round2(double value)
@@ -139,7 +139,7 @@ VornaEngine::GameObject* PopupObject()
 void ShowPopup(VornaEngine::GameObject* popup, ManagedString* text)
 {
     Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(kShowPopupText),
-                                                          reinterpret_cast<zentu::vm::ManagedObject*>(text));
+                                                          zentu::gen::Upcast<zentu::vm::ManagedObject>(text));
 }
 
 } // namespace game::rules

@@ -36,7 +36,7 @@ System::Collections::ArrayList* Game_GameState_ListTableInts_Int32(int32_t slotC
             continue;
         for (ManagedString* number : {row->Column3, row->Column5, row->OwnedSerial, row->Column6})
             values->Add(BoxInt(ParseInt(number)));
-        values->Add(reinterpret_cast<zentu::vm::ManagedObject*>(row->Column2));
+        values->Add(zentu::gen::Upcast<zentu::vm::ManagedObject>(row->Column2));
     }
     return values;
 }

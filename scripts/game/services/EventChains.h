@@ -12,13 +12,13 @@ inline System::Delegate* AsDelegate(void* handler) { return static_cast<System::
 template <typename Handler, Handler* (*CastTo)(zentu::vm::ManagedObject*)>
 Handler* Combined(Handler* handlers, Handler* added)
 {
-    return CastTo(reinterpret_cast<zentu::vm::ManagedObject*>(
+    return CastTo(zentu::gen::Upcast<zentu::vm::ManagedObject>(
         System::Delegate::Combine(AsDelegate(handlers), AsDelegate(added))));
 }
 template <typename Handler, Handler* (*CastTo)(zentu::vm::ManagedObject*)>
 Handler* Removed(Handler* handlers, Handler* removed)
 {
-    return CastTo(reinterpret_cast<zentu::vm::ManagedObject*>(
+    return CastTo(zentu::gen::Upcast<zentu::vm::ManagedObject>(
         System::Delegate::Remove(AsDelegate(handlers), AsDelegate(removed))));
 }
 

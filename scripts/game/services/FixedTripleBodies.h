@@ -64,9 +64,9 @@ struct FixedTripleBodies
     static Sequence* GetEnumerator(Self* self, Method method)
     {
         // The sequence class over the container's own arguments (the method record names the exact instance).
-        auto* sequence = reinterpret_cast<Sequence*>(zentu::vm::ZentuObjectNew(zentu::vm::ZentuGenericClassGetClass(
-            zentu::vm::ZentuGenericClassGet(zentu::gen::kTypeDef_Game_FixedTriple_1_SlotSequence,
-                                            method->klass->genericClass->context.classInst))));
+        auto* sequence =
+            zentu::gen::Allocate<Sequence>(zentu::vm::ZentuGenericClassGetClass(zentu::vm::ZentuGenericClassGet(
+                zentu::gen::kTypeDef_Game_FixedTriple_1_SlotSequence, method->klass->genericClass->context.classInst)));
         sequence->source = *self;
         sequence->state = -2;
         return sequence;

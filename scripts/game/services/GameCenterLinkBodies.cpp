@@ -70,7 +70,7 @@ void Submit(ManagedString* id, float percent) { Game::NativeGameCenter::SubmitAc
 template <typename Self>
 ManagedObject* Target(Self* self)
 {
-    return reinterpret_cast<ManagedObject*>(self);
+    return zentu::gen::Upcast<ManagedObject>(self);
 }
 intptr_t GameCenterLinkMethodOf(uint32_t token)
 {

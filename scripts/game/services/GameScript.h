@@ -91,6 +91,25 @@ void SetWorldPosition(Holder* holder, VornaEngine::Vector3 at)
     TransformOf(holder)->set_position(at);
 }
 
+// A managed reference of a wider type and class T: whether it is one (C# `is`; false for null), it as T or
+// null (`as`), and it as T where it must be one (a cast: another class raises InvalidCastException, null stays
+// null). IsInstance<Game_UIFont_t>(value), As<Game_AtlasSprite_t>(widget), Cast<VornaEngine_Transform_t>(item).
+template <typename T>
+T* As(const void* object)
+{
+    return zentu::gen::IsInstance<T>(object, zentu::vm::ZentuTypeFromIndex(zentu::gen::TypeIndexOf<T>::kType));
+}
+template <typename T>
+bool IsInstance(const void* object)
+{
+    return As<T>(object) != nullptr;
+}
+template <typename T>
+T* Cast(const void* object)
+{
+    return zentu::gen::CastTo<T>(object, zentu::vm::ZentuTypeFromIndex(zentu::gen::TypeIndexOf<T>::kType));
+}
+
 // The component of class T on an object, or beside a component on its object: null when it has none (or a
 // destroyed one); a null holder raises NullReferenceException. Component<Game_UILabel_t>(holder).
 template <typename T>
@@ -98,10 +117,10 @@ T* Component(VornaEngine::GameObject* holder)
 {
     constexpr int32_t type = zentu::gen::TypeIndexOf<T>::kType;
     auto* found =
-        reinterpret_cast<zentu::vm::ManagedObject*>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(type)));
+        zentu::gen::Upcast<zentu::vm::ManagedObject>(zentu::gen::NotNull(holder)->GetComponent(TypeObjectOf(type)));
     if (!Alive(found))
         return nullptr;
-    return reinterpret_cast<T*>(zentu::vm::ZentuObjectIsInstanceOf(found, zentu::vm::ZentuTypeFromIndex(type)));
+    return zentu::gen::IsInstance<T>(found, zentu::vm::ZentuTypeFromIndex(type));
 }
 template <typename T>
 T* Component(VornaEngine::Component* beside)
@@ -117,7 +136,7 @@ T* Component(const void* beside)
 template <typename T>
 T* AddComponent(VornaEngine::GameObject* holder)
 {
-    return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(
+    return Cast<T>(Call_VornaEngine_GameObject_AddComponent_System_Type(
         zentu::gen::NotNull(holder), TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType)));
 }
 // The component of class T on an object that may be missing: null for a null or destroyed object too.
@@ -133,7 +152,7 @@ template <typename T>
 T* ComponentInChildren(VornaEngine::Component* under)
 {
     auto* found = zentu::gen::NotNull(under)->GetComponentInChildren(TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
-    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+    return Alive(found) ? Cast<T>(found) : nullptr;
 }
 template <typename T>
 T* ComponentInChildren(const void* under)
@@ -160,26 +179,7 @@ template <typename T>
 T* FindObjectOf()
 {
     auto* found = VornaEngine::Object::FindObjectOfType(TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType));
-    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
-}
-
-// A managed reference of a wider type and class T: whether it is one (C# `is`; false for null), it as T or
-// null (`as`), and it as T where it must be one (a cast: another class raises InvalidCastException, null stays
-// null). IsInstance<Game_UIFont_t>(value), As<Game_AtlasSprite_t>(widget), Cast<VornaEngine_Transform_t>(item).
-template <typename T>
-T* As(const void* object)
-{
-    return zentu::gen::IsInstance<T>(object, zentu::vm::ZentuTypeFromIndex(zentu::gen::TypeIndexOf<T>::kType));
-}
-template <typename T>
-bool IsInstance(const void* object)
-{
-    return As<T>(object) != nullptr;
-}
-template <typename T>
-T* Cast(const void* object)
-{
-    return zentu::gen::CastTo<T>(object, zentu::vm::ZentuTypeFromIndex(zentu::gen::TypeIndexOf<T>::kType));
+    return Alive(found) ? Cast<T>(found) : nullptr;
 }
 
 // A coroutine of the behaviour started, or stopped, by its method's name.

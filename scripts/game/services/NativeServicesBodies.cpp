@@ -181,7 +181,7 @@ void Game_NativeGameCenter_OnHostSignIn_Boolean(bool success_, const ZentuMethod
     Game::NativeGameCenter::DeliverSignInFinished(success_);
     if (!success_ || GC()->s_Host == nullptr)
         return;
-    auto* user = reinterpret_cast<VornaEngine::SocialPlatforms::SocialUserProfile*>(GC()->s_Host->localUser());
+    auto* user = zentu::gen::Upcast<VornaEngine::SocialPlatforms::SocialUserProfile>(GC()->s_Host->localUser());
     Game::NativeGameCenter::DeliverPlayerLoaded(true, user->id(), user->userName());
 }
 bool Game_NativeGameCenter_get_IsStarted(const ZentuMethod*) { return GC()->s_Started; }
@@ -194,7 +194,7 @@ void Game_NativeGameCenter_ReportScore_String_String(ManagedString* score_, Mana
     const int64_t score = Call_System_Int64_Parse_String(score_);
     System::Int64 boxed{score};
     Call_System_Collections_Hashtable_set_Item_Object_Object(
-        GC()->s_Scores, reinterpret_cast<ManagedObject*>(leaderboardId_),
+        GC()->s_Scores, zentu::gen::Upcast<ManagedObject>(leaderboardId_),
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int64), &boxed));
     Game::NativeGameCenter::NativeReportScore(leaderboardId_, score);
 }
@@ -202,14 +202,14 @@ void Game_NativeGameCenter_ReportScore_String_String(ManagedString* score_, Mana
 int64_t Game_NativeGameCenter_GetReportedScore_String(ManagedString* leaderboardId_, const ZentuMethod*)
 {
     ManagedObject* stored = Call_System_Collections_Hashtable_get_Item_Object(
-        GC()->s_Scores, reinterpret_cast<ManagedObject*>(leaderboardId_));
+        GC()->s_Scores, zentu::gen::Upcast<ManagedObject>(leaderboardId_));
     return stored == nullptr ? 0 : *static_cast<int64_t*>(zentu::vm::ZentuUnbox(stored));
 }
 
 float Game_NativeGameCenter_GetAchievementProgress_String(ManagedString* achievementId_, const ZentuMethod*)
 {
     ManagedObject* stored = Call_System_Collections_Hashtable_get_Item_Object(
-        GC()->s_Progress, reinterpret_cast<ManagedObject*>(achievementId_));
+        GC()->s_Progress, zentu::gen::Upcast<ManagedObject>(achievementId_));
     return stored == nullptr ? 0.0f : *static_cast<float*>(zentu::vm::ZentuUnbox(stored));
 }
 
@@ -218,7 +218,7 @@ void Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(Manag
 {
     System::Single boxed{percent_};
     Call_System_Collections_Hashtable_set_Item_Object_Object(
-        GC()->s_Progress, reinterpret_cast<ManagedObject*>(achievementId_),
+        GC()->s_Progress, zentu::gen::Upcast<ManagedObject>(achievementId_),
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &boxed));
     Game::NativeGameCenter::NativeReportProgress(achievementId_, percent_);
 }
@@ -317,7 +317,7 @@ void Game_NativeApplication_CheckUrl_String(Game::NativeApplication* self, Manag
 
 void Game_NativeApplication_OpenUrl_String(Game::NativeApplication* self, ManagedString* url_, const ZentuMethod*)
 {
-    zentu::gen::NotNull(self->OpenedUrls)->Add(reinterpret_cast<ManagedObject*>(url_));
+    zentu::gen::NotNull(self->OpenedUrls)->Add(zentu::gen::Upcast<ManagedObject>(url_));
 }
 
 void Game_NativeApplication_RequestIdentifier(Game::NativeApplication* self, const ZentuMethod*)
@@ -631,9 +631,9 @@ namespace
 
 void Keep(Game::NativeAnswerLog* self, std::initializer_list<ManagedString*> parts)
 {
-    zentu::gen::NotNull(self->entries)->Add(reinterpret_cast<ManagedObject*>(Concat(parts)));
+    zentu::gen::NotNull(self->entries)->Add(zentu::gen::Upcast<ManagedObject>(Concat(parts)));
 }
-ManagedObject* Target(Game::NativeAnswerLog* self) { return reinterpret_cast<ManagedObject*>(self); }
+ManagedObject* Target(Game::NativeAnswerLog* self) { return zentu::gen::Upcast<ManagedObject>(self); }
 
 // Adds (attach) or removes every handler of the log; a delegate equal to the attached one removes it.
 void Attach(Game::NativeAnswerLog* self, bool attach)

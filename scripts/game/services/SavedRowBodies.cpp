@@ -16,7 +16,7 @@ constexpr const char* kSavedRowColumnNames[8] = {"Opt1", "Opt2", "Opt3", "Opt4",
 [[noreturn]] void SavedRowRefuse(const std::string& message)
 {
     zentu::vm::ZentuRaiseException(
-        reinterpret_cast<zentu::vm::ManagedObject*>(New_System_Xml_XmlException_String(Text(message))));
+        zentu::gen::Upcast<zentu::vm::ManagedObject>(New_System_Xml_XmlException_String(Text(message))));
 }
 
 ManagedString* ColumnText(System::Xml::XmlNode* row, int32_t i, int32_t k)
@@ -29,7 +29,7 @@ ManagedString* ColumnText(System::Xml::XmlNode* row, int32_t i, int32_t k)
 
 System::Object* SavedRowBoxed(int32_t i)
 {
-    return reinterpret_cast<System::Object*>(
+    return zentu::gen::Upcast<System::Object>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
 }
 
@@ -109,11 +109,11 @@ System::Collections::Hashtable* Game_SavedRowTable_Parse_String_Int32(ManagedStr
             c[k] = ColumnText(row, i, k);
         System::Object* record = nullptr;
         if (kind_ == 1)
-            record = reinterpret_cast<System::Object*>(
+            record = zentu::gen::Upcast<System::Object>(
                 New_Game_SavedRowA_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4],
                                                                                            c[5], c[6], c[7]));
         else if (kind_ == 2)
-            record = reinterpret_cast<System::Object*>(
+            record = zentu::gen::Upcast<System::Object>(
                 New_Game_SavedRowB_String_String_String_String_String_String_String_String(c[0], c[1], c[2], c[3], c[4],
                                                                                            c[5], c[6], c[7]));
         if (record != nullptr)

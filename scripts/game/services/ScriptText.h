@@ -81,8 +81,9 @@ inline zentu::vm::ManagedArray* NewStringArray(uint32_t length)
 // The System.Type object of a class of the program, by its type index (typeof).
 inline System::Type* TypeObjectOf(int32_t typeIndex)
 {
-    return reinterpret_cast<System::Type*>(
-        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType));
+    return zentu::gen::CastTo<System::Type>(
+        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType),
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type));
 }
 
 // The child at a relative path under the object (inactive children too); a null object or a missing child
@@ -109,16 +110,16 @@ inline zentu::vm::ManagedObject* BoxFloat(float value)
 inline ManagedString* Decimal(int64_t value) { return Text(std::to_string(value)); }
 inline zentu::vm::ManagedObject* Wait(float seconds)
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds));
+    return zentu::gen::Upcast<zentu::vm::ManagedObject>(New_VornaEngine_WaitForSeconds_Single(seconds));
 }
 inline zentu::vm::ManagedObject* AsObject(void* managed) { return static_cast<zentu::vm::ManagedObject*>(managed); }
 
 // A text written to the engine's log.
-inline void Log(ManagedString* text) { VornaEngine::Debug::Log(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
+inline void Log(ManagedString* text) { VornaEngine::Debug::Log(zentu::gen::Upcast<zentu::vm::ManagedObject>(text)); }
 // A warning written to the engine's log.
 inline void LogWarning(ManagedString* text)
 {
-    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text));
+    Call_VornaEngine_Debug_LogWarning_Object(zentu::gen::Upcast<zentu::vm::ManagedObject>(text));
 }
 
 // A value clamped to [0, 1].
@@ -140,7 +141,7 @@ inline ManagedString* Localized(const char* key) { return Game::LocalizationMana
 // 905 under a German one).
 inline zentu::vm::ManagedObject* GameNumberCulture()
 {
-    return reinterpret_cast<zentu::vm::ManagedObject*>(System::Globalization::CultureInfo::InvariantCulture());
+    return zentu::gen::Upcast<zentu::vm::ManagedObject>(System::Globalization::CultureInfo::InvariantCulture());
 }
 
 } // namespace game

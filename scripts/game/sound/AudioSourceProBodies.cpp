@@ -253,12 +253,8 @@ void Game_AudioSourcePro_PlayDelayed_Single(Pro* self, float seconds_, const Zen
 bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(
     Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-        return zentu::gen::Yield(
-            self, 1, reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(self->seconds)));
-    case 1:
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(zentu::gen::Upcast<ManagedObject>(New_VornaEngine_WaitForSeconds_Single(self->seconds)));
     {
         Pro* owner = self->m_This;
         Clip* clip = nullptr;
@@ -267,13 +263,10 @@ bool Game_AudioSourcePro_U3CPlayDelayedRoutineU3Ec_Iterator_MoveNext(
         else if (owner->clipSource == kClipByName)
             clip = Game::SoundManager::GetClip(self->name);
         else
-            return zentu::gen::Finish(self);
+            ZENTU_YIELD_BREAK();
         PlayThroughManager(owner, clip, Src(owner)->loop(), 0.0f);
-        return zentu::gen::Finish(self);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR_END();
 }
 
 void Game_AudioSourcePro_PlayOneShot_VornaEngine_AudioClip_Single(Pro* self, Clip* clip_, float volumeScale_,
@@ -669,7 +662,7 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
     try
     {
         self->boundHandler = self->CreateHandler(callbackType, invoke->GetParameters(), action);
-        auto* current = reinterpret_cast<DelegateObject*>(self->boundMember->GetValue(self->sourceComponent));
+        auto* current = game::Cast<DelegateObject>(self->boundMember->GetValue(self->sourceComponent));
         DelegateObject* combined = System::Delegate::Combine(self->boundHandler, current);
         self->boundMember->SetValue(self->sourceComponent, combined);
     }
@@ -679,7 +672,7 @@ void Game_AudioSubscription_Bind_Game_AudioSourcePro(Subscription* self, Pro* ow
                 raised.ex, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_ArgumentException)))
             throw;
         self->boundHandler = nullptr;
-        Fail(Concat({Text(kAttachFailed), reinterpret_cast<System::Exception*>(raised.ex)->message}));
+        Fail(Concat({Text(kAttachFailed), game::Cast<System::Exception>(raised.ex)->message}));
         return;
     }
     self->isBound = true;
@@ -692,7 +685,7 @@ void Game_AudioSubscription_Unbind(Subscription* self, const ZentuMethod*)
     self->isBound = false;
     if (self->boundMember != nullptr && Alive(self->sourceComponent))
     {
-        auto* current = reinterpret_cast<DelegateObject*>(self->boundMember->GetValue(self->sourceComponent));
+        auto* current = game::Cast<DelegateObject>(self->boundMember->GetValue(self->sourceComponent));
         DelegateObject* left = System::Delegate::Remove(current, self->boundHandler);
         self->boundMember->SetValue(self->sourceComponent, left);
     }
@@ -722,7 +715,7 @@ void Game_AudioSubscription_OnCallback_ObjectArray(Subscription* self, ManagedAr
     case kPlayCapped:
         arguments =
             zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 1);
-        SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(self->actionArgument);
+        SlotAt<ManagedObject*>(arguments, 0) = zentu::gen::Upcast<ManagedObject>(self->actionArgument);
         break;
     default:
         return;

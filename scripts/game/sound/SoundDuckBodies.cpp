@@ -128,7 +128,7 @@ ManagedObject* Game_SoundManager_DuckRoutine_Int32_VornaEngine_AudioSourceArray_
     Manager* self, int32_t kind_, ManagedArray* sources_, float duckVolume_, float duckPitch_, float soundVolume_,
     float soundPitch_, const ZentuMethod*)
 {
-    return reinterpret_cast<ManagedObject*>(
+    return zentu::gen::Upcast<ManagedObject>(
         New_Game_DuckRamp_Game_SoundManager_Int32_VornaEngine_AudioSourceArray_Single_Single_Single_Single(
             self, kind_, sources_, duckVolume_, duckPitch_, soundVolume_, soundPitch_));
 }

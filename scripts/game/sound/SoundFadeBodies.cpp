@@ -420,7 +420,7 @@ bool Game_SoundFade_MoveNext(Fade* self, const ZentuMethod*)
             self->held = true;
             self->running = false;
         }
-        self->current = reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForFixedUpdate());
+        self->current = zentu::gen::Upcast<ManagedObject>(New_VornaEngine_WaitForFixedUpdate());
         return true;
     }
     if (!self->running)
@@ -593,8 +593,8 @@ void Game_SoundManager_PreloadNextSong(Manager* self, const ZentuMethod*)
         return;
     Source* source = MusicSource(self, idle);
     Clip* held = source->clip();
-    if (!Alive(held) || CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(held),
-                                                                reinterpret_cast<ManagedObject*>(next)))
+    if (!Alive(held) || CallVirtual_System_Object_Equals_Object(zentu::gen::Upcast<System::Object>(held),
+                                                                zentu::gen::Upcast<ManagedObject>(next)))
         return;
     source->set_clip(next);
 }

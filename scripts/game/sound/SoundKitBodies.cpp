@@ -19,7 +19,7 @@ namespace soundkit_bodies
 
 System::Type* TypeObjectOfType(const zentu::vm::ZentuType* type)
 {
-    return reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(type));
+    return game::Cast<System::Type>(zentu::vm::ZentuReflectionGetTypeObject(type));
 }
 
 // A new list holding the array's elements in order (repeats and nulls included); a missing array raises
@@ -75,7 +75,7 @@ ManagedArray* WithoutDoomed(ManagedArray* found, ManagedArray* doomed)
         return found;
     int32_t kept = 0;
     ManagedArray* left = zentu::vm::ZentuArrayNewFromElementClass(
-        zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
+        zentu::vm::ZentuObjectGetClass(zentu::gen::Upcast<ManagedObject>(found))->elementClass,
         uint32_t(LengthOrZero(found)));
     for (int32_t i = 0; i < LengthOrZero(found); ++i)
     {
@@ -89,7 +89,7 @@ ManagedArray* WithoutDoomed(ManagedArray* found, ManagedArray* doomed)
     if (kept == LengthOrZero(found))
         return found;
     ManagedArray* exact = zentu::vm::ZentuArrayNewFromElementClass(
-        zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass, uint32_t(kept));
+        zentu::vm::ZentuObjectGetClass(zentu::gen::Upcast<ManagedObject>(found))->elementClass, uint32_t(kept));
     for (int32_t i = 0; i < kept; ++i)
         SlotAt<ManagedObject*>(exact, i) = SlotAt<ManagedObject*>(left, i);
     return exact;

@@ -237,12 +237,12 @@ void Game_SoundManager_set_TextSwitch_Boolean(Manager* self, bool value_, const 
     ForEachEntry<ManagedObject*, ManagedObject*>(zentu::gen::NotNull(self->textTable)->table,
                                                  [&](ManagedObject* key, ManagedObject*) {
                                                      Call_System_Collections_Generic_List_1_String_Add_T(
-                                                         keys, reinterpret_cast<System::Object*>(key)->ToString());
+                                                         keys, zentu::gen::Upcast<System::Object>(key)->ToString());
                                                  });
     ManagedString* text = Text(value_ ? kTextSwitchOn : kTextSwitchOff);
     const int32_t count = Call_System_Collections_Generic_List_1_String_get_Count(keys);
     for (int32_t i = 0; i < count; ++i)
         self->textTable->set_Item(
-            reinterpret_cast<ManagedObject*>(Call_System_Collections_Generic_List_1_String_get_Item_Int32(keys, i)),
-            reinterpret_cast<ManagedObject*>(text));
+            zentu::gen::Upcast<ManagedObject>(Call_System_Collections_Generic_List_1_String_get_Item_Int32(keys, i)),
+            zentu::gen::Upcast<ManagedObject>(text));
 }

@@ -493,23 +493,16 @@ bool Game_SoundManager_IsLoopStillWanted_VornaEngine_GameObject_Boolean_Single(T
 bool Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_MoveNext(
     Game_SoundManager_U3CStopLoopAfterRoutineU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
+    ZENTU_ITERATOR(self);
     {
         const bool timed = !self->untilInactive || self->duration > 0.0f;
         self->duration = VornaEngine::Time::time() + self->duration;
         self->untilInactive = !timed;
-        [[fallthrough]];
     }
-    case 1:
-        if (Game::SoundManager::IsLoopStillWanted(self->owner, !self->untilInactive, self->duration))
-            return zentu::gen::Yield(self, 1, nullptr);
-        // A source destroyed with its object has nothing left to stop.
-        if (Alive(self->source))
-            self->source->Stop();
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    while (Game::SoundManager::IsLoopStillWanted(self->owner, !self->untilInactive, self->duration))
+        ZENTU_YIELD(nullptr);
+    // A source destroyed with its object has nothing left to stop.
+    if (Alive(self->source))
+        self->source->Stop();
+    ZENTU_ITERATOR_END();
 }

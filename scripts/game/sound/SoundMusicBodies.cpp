@@ -41,20 +41,20 @@ ManagedArray* Objects(int32_t length)
 void Crossfade(Manager* self, Source* from, Source* to, float factor)
 {
     ManagedArray* arguments = Objects(4);
-    SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(from);
-    SlotAt<ManagedObject*>(arguments, 1) = reinterpret_cast<ManagedObject*>(to);
+    SlotAt<ManagedObject*>(arguments, 0) = zentu::gen::Upcast<ManagedObject>(from);
+    SlotAt<ManagedObject*>(arguments, 1) = zentu::gen::Upcast<ManagedObject>(to);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 3) = BoxFloat(factor);
-    StartCoroutineNamed(self, kSoundMusicCrossfadeName, reinterpret_cast<ManagedObject*>(arguments));
+    StartCoroutineNamed(self, kSoundMusicCrossfadeName, zentu::gen::Upcast<ManagedObject>(arguments));
 }
 
 void FadeIn(Manager* self, Source* source, float factor)
 {
     ManagedArray* arguments = Objects(3);
-    SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(source);
+    SlotAt<ManagedObject*>(arguments, 0) = zentu::gen::Upcast<ManagedObject>(source);
     SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
     SlotAt<ManagedObject*>(arguments, 2) = BoxFloat(factor);
-    StartCoroutineNamed(self, kSoundMusicFadeInName, reinterpret_cast<ManagedObject*>(arguments));
+    StartCoroutineNamed(self, kSoundMusicFadeInName, zentu::gen::Upcast<ManagedObject>(arguments));
 }
 
 void SoundMusicFadeOutAll(Manager* self, float duration)
@@ -67,8 +67,8 @@ bool SameClip(Clip* a, Clip* b)
 {
     if (a == nullptr)
         return b == nullptr;
-    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(a),
-                                                   reinterpret_cast<ManagedObject*>(b));
+    return CallVirtual_System_Object_Equals_Object(zentu::gen::Upcast<System::Object>(a),
+                                                   zentu::gen::Upcast<ManagedObject>(b));
 }
 
 Clip* ClipOf(Source* source) { return source->clip(); }
@@ -655,7 +655,7 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
         {
             Line(self, "SoundManager: the level has music.");
             self->StopPlaylistRoutine();
-            StartCoroutineNamed(self, kPlaylistName, reinterpret_cast<ManagedObject*>(self->currentMusicEntry));
+            StartCoroutineNamed(self, kPlaylistName, zentu::gen::Upcast<ManagedObject>(self->currentMusicEntry));
             return;
         }
     }
@@ -682,9 +682,9 @@ void Game_SoundManager_StartLevelMusic(Manager* self, const ZentuMethod*)
     {
         Line(self, "SoundManager: fading the music out.");
         ManagedArray* arguments = Objects(2);
-        SlotAt<ManagedObject*>(arguments, 0) = reinterpret_cast<ManagedObject*>(playing);
+        SlotAt<ManagedObject*>(arguments, 0) = zentu::gen::Upcast<ManagedObject>(playing);
         SlotAt<ManagedObject*>(arguments, 1) = BoxFloat(self->crossfadeDuration);
-        StartCoroutineNamed(self, kSoundMusicFadeOutName, reinterpret_cast<ManagedObject*>(arguments));
+        StartCoroutineNamed(self, kSoundMusicFadeOutName, zentu::gen::Upcast<ManagedObject>(arguments));
     }
 }
 

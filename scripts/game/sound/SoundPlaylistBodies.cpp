@@ -101,7 +101,7 @@ void Game_PlaylistRun_ctor_Game_SoundManager_Game_MusicEntry(Run_* self, Manager
 
 ManagedObject* Game_SoundManager_PlayMusicEntryRoutine_Game_MusicEntry(Manager* self, Entry* entry_, const ZentuMethod*)
 {
-    return reinterpret_cast<ManagedObject*>(New_Game_PlaylistRun_Game_SoundManager_Game_MusicEntry(self, entry_));
+    return zentu::gen::Upcast<ManagedObject>(New_Game_PlaylistRun_Game_SoundManager_Game_MusicEntry(self, entry_));
 }
 
 bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
@@ -187,7 +187,7 @@ bool Game_PlaylistRun_MoveNext(Run_* run, const ZentuMethod*)
                     ? entry->delay
                     : (run->lastPause = Call_VornaEngine_Random_Range_Single_Single(entry->minDelay, entry->maxDelay));
             return PlaylistWait(run, kAfterPause,
-                                reinterpret_cast<ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(seconds)));
+                                zentu::gen::Upcast<ManagedObject>(New_VornaEngine_WaitForSeconds_Single(seconds)));
         }
     next:
     {

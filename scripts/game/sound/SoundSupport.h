@@ -94,11 +94,11 @@ inline Manager* TheManager() { return Game::SoundManager::Instance(); }
 
 inline void Warn(ManagedString* text)
 {
-    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<ManagedObject*>(text));
+    Call_VornaEngine_Debug_LogWarning_Object(zentu::gen::Upcast<ManagedObject>(text));
 }
 inline void Fail(ManagedString* text)
 {
-    Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(text));
+    Call_VornaEngine_Debug_LogError_Object(zentu::gen::Upcast<ManagedObject>(text));
 }
 
 inline float EngineClamp01(float value) { return VornaEngine::Mathf::Clamp01(value); }
@@ -148,7 +148,7 @@ inline void SetVolume(Source* source, float volume) { source->set_volume(volume)
 inline void Debug(Manager* self, ManagedString* line)
 {
     if (self->debugLog)
-        VornaEngine::Debug::Log(reinterpret_cast<ManagedObject*>(line));
+        VornaEngine::Debug::Log(zentu::gen::Upcast<ManagedObject>(line));
 }
 
 inline ManagedString* Quoted(const char* lead, ManagedString* name, const char* tail)

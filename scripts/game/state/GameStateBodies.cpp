@@ -197,7 +197,7 @@ Game::GameState* Game_GameState_get_Instance(const ZentuMethod*)
             holder, TypeObjectOf(zentu::gen::kType_Game_GameState));
         GameStateS()->s_Instance = IsInst_Game_GameState(added);
         if (GameStateS()->s_Instance == nullptr)
-            VornaEngine::Debug::Log(reinterpret_cast<ManagedObject*>(Text(kCreateFailedText)));
+            VornaEngine::Debug::Log(zentu::gen::Upcast<ManagedObject>(Text(kCreateFailedText)));
     }
     return GameStateS()->s_Instance;
 }

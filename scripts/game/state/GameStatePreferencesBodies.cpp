@@ -68,7 +68,7 @@ ManagedString* SystemLanguageName()
     auto language = VornaEngine::Application::systemLanguage();
     zentu::vm::ManagedObject* boxed =
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_SystemLanguage), &language);
-    return reinterpret_cast<System::Object*>(boxed)->ToString();
+    return zentu::gen::Upcast<System::Object>(boxed)->ToString();
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }

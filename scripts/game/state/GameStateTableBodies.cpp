@@ -43,7 +43,7 @@ Game_GameState_StaticFields* GameStateTableS() { return Statics_Game_GameState()
 
 System::Object* GameStateTableBoxed(int32_t i)
 {
-    return reinterpret_cast<System::Object*>(
+    return zentu::gen::Upcast<System::Object>(
         zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
 }
 ManagedString* Zero() { return Text(kDefaultColumnText); }
@@ -295,7 +295,7 @@ void ReloadKind(int32_t kind)
         catch (const zentu::vm::ZentuExceptionWrapper& raised)
         {
             // A saved text is outside input: whatever its reader raises, the table cannot be read.
-            reason = reinterpret_cast<System::Exception*>(raised.ex)->message;
+            reason = game::Cast<System::Exception>(raised.ex)->message;
         }
     }
     ReplaceUnreadableTable(kind, reason);
@@ -911,7 +911,7 @@ void Game_GameState_CollectEquippedIds(const ZentuMethod*)
     System::Collections::Hashtable* rows = Game::GameState::GetCachedTableKind4();
     for (int32_t i = 0; i < GameStateTableRowCount(rows); ++i)
         GameStateTableS()->s_EquippedIdList->Add(
-            reinterpret_cast<System::Object*>(GameStateTableRowAt(rows, i)->Column3));
+            zentu::gen::Upcast<System::Object>(GameStateTableRowAt(rows, i)->Column3));
 }
 
 int32_t Game_GameState_GetStageKey_Int32(int32_t stageId_, const ZentuMethod*)

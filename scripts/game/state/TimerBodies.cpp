@@ -139,7 +139,7 @@ void Game_ExpiryTimers_Extend_Int32_Int32(int32_t entitlement_, int32_t days_, c
     System::DateTime stored = Game::ExpiryTimers::Read(entitlement_, modeSet);
     Game::ExpiryTimers::Write(entitlement_, modeSet, stored.AddMilliseconds(static_cast<double>(days_) * 86400000.0));
     System::DateTime logged = Game::ExpiryTimers::Read(entitlement_, modeSet);
-    VornaEngine::Debug::Log(reinterpret_cast<zentu::vm::ManagedObject*>(
+    VornaEngine::Debug::Log(zentu::gen::Upcast<zentu::vm::ManagedObject>(
         Concat({Text(kTimerLogPrefixes[entitlement_ - 1][modeSet]), Call_System_DateTime_ToString(&logged)})));
 }
 

@@ -131,7 +131,7 @@ GameObject* Game_TweenDriver_AddScreenFade_VornaEngine_Texture(VornaEngine::Text
 GameObject* Game_TweenDriver_AddScreenFade(const ZentuMethod*)
 {
     return Call_Game_TweenDriver_AddScreenFade_VornaEngine_Texture_Int32(
-        reinterpret_cast<VornaEngine::Texture*>(Game::TweenDriver::ScreenFadeTexture(Colour{0.0f, 0.0f, 0.0f, 1.0f})),
+        zentu::gen::Upcast<VornaEngine::Texture>(Game::TweenDriver::ScreenFadeTexture(Colour{0.0f, 0.0f, 0.0f, 1.0f})),
         Statics_Game_TweenDefaults()->screenFadeDepth);
 }
 
@@ -155,7 +155,7 @@ void Game_TweenDriver_DestroyScreenFade(const ZentuMethod*)
 {
     if (OverlayExists())
         Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-            reinterpret_cast<VornaEngine::Object*>(TweenColourOverlay()));
+            zentu::gen::Upcast<VornaEngine::Object>(TweenColourOverlay()));
 }
 
 void Game_TweenDriver_ScreenFadeFrom_System_Collections_Hashtable(Table* args_, const ZentuMethod*)

@@ -46,7 +46,7 @@ void EndFromKeys(Table* args, ManagedString* key, V3& end, V3 (*pose)(Transform*
     {
         ManagedObject* value = Get(args, key);
         if (IsExactly(value, zentu::gen::kType_VornaEngine_Transform))
-            end = pose(reinterpret_cast<Transform*>(value));
+            end = pose(game::Cast<Transform>(value));
         else if (IsExactly(value, zentu::gen::kType_VornaEngine_Vector3))
             end = Unbox<V3>(value, zentu::gen::kType_VornaEngine_Vector3);
         return;
@@ -138,7 +138,7 @@ void Game_TweenDriver_DampRotation_VornaEngine_GameObject_System_Collections_Has
     {
         ManagedObject* value = Get(args_, TWEEN_TEXT(TweenKey_Rotation));
         if (IsExactly(value, zentu::gen::kType_VornaEngine_Transform))
-            end = WorldEuler(reinterpret_cast<Transform*>(value));
+            end = WorldEuler(game::Cast<Transform>(value));
         else if (IsExactly(value, zentu::gen::kType_VornaEngine_Vector3))
             end = Unbox<V3>(value, zentu::gen::kType_VornaEngine_Vector3);
     }
@@ -181,8 +181,7 @@ void Game_TweenDriver_DampLook_VornaEngine_GameObject_System_Collections_Hashtab
         up = Unbox<V3>(upValue, zentu::gen::kType_VornaEngine_Vector3);
     ManagedObject* look = Get(args_, TWEEN_TEXT(TweenKey_LookAt));
     if (IsExactly(look, zentu::gen::kType_VornaEngine_Transform))
-        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(
-            t, reinterpret_cast<Transform*>(look), up);
+        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(t, game::Cast<Transform>(look), up);
     else if (IsExactly(look, zentu::gen::kType_VornaEngine_Vector3))
         Call_VornaEngine_Transform_LookAt_VornaEngine_Vector3_VornaEngine_Vector3(
             t, Unbox<V3>(look, zentu::gen::kType_VornaEngine_Vector3), up);

@@ -113,67 +113,49 @@ void Game_TweenDriver_SelectEaseFunction(Driver* self, const ZentuMethod*)
 bool Game_TweenDriver_U3CStartU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CStartU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Driver* driver = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    if (driver->args == nullptr)
+        ZENTU_YIELD_BREAK();
+    if (!(driver->delay > 0.0f))
     {
-    case 0:
-        if (driver->args == nullptr)
-            return zentu::gen::Finish(self);
-        if (driver->delay > 0.0f)
-            return zentu::gen::Yield(
-                self, 1, Obj(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(driver, NewText("DelayRoutine"))));
         driver->BeginTween();
-        return zentu::gen::Finish(self);
-    case 1:
-        // A pause during the delay stops the wait; the wait restarted on resume begins the tween itself.
-        if (!driver->paused && !driver->resumeAfterDelay && !driver->running)
-            driver->BeginTween();
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+        ZENTU_YIELD_BREAK();
     }
+    ZENTU_YIELD(Obj(Call_VornaEngine_MonoBehaviour_StartCoroutine_String(driver, NewText("DelayRoutine"))));
+    // A pause during the delay stops the wait; the wait restarted on resume begins the tween itself.
+    if (!driver->paused && !driver->resumeAfterDelay && !driver->running)
+        driver->BeginTween();
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CDelayRoutineU3Ec_Iterator_t* self,
                                                             const ZentuMethod*)
 {
     Driver* driver = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    driver->delayStartTime = VornaEngine::Time::time();
+    ZENTU_YIELD(Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
+    if (driver->resumeAfterDelay)
     {
-    case 0:
-        driver->delayStartTime = VornaEngine::Time::time();
-        return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
-    case 1:
-        if (driver->resumeAfterDelay)
-        {
-            driver->resumeAfterDelay = false;
-            driver->BeginTween();
-        }
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+        driver->resumeAfterDelay = false;
+        driver->BeginTween();
     }
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_MoveNext(Game_TweenDriver_U3CRestartRoutineU3Ec_Iterator_t* self,
                                                               const ZentuMethod*)
 {
     Driver* driver = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    if (driver->delay > 0.0f)
     {
-    case 0:
-        if (driver->delay > 0.0f)
-        {
-            driver->delayStartTime = VornaEngine::Time::time();
-            return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
-        }
-        [[fallthrough]];
-    case 1:
-        driver->isRestart = true;
-        driver->BeginTween();
-        return zentu::gen::Finish(self);
-    default:
-        return zentu::gen::Finish(self);
+        driver->delayStartTime = VornaEngine::Time::time();
+        ZENTU_YIELD(Obj(New_VornaEngine_WaitForSeconds_Single(driver->delay)));
     }
+    driver->isRestart = true;
+    driver->BeginTween();
+    ZENTU_ITERATOR_END();
 }
 
 void Game_TweenDriver_Update(Driver* self, const ZentuMethod*)

@@ -44,7 +44,7 @@ V3 FromValue(Table* args, ManagedString* key, V3 current, V3 (*pose)(Transform*)
     {
         ManagedObject* value = Get(args, key);
         if (IsExactly(value, zentu::gen::kType_VornaEngine_Transform))
-            return pose(reinterpret_cast<Transform*>(value));
+            return pose(game::Cast<Transform>(value));
         if (IsExactly(value, zentu::gen::kType_VornaEngine_Vector3))
             return Unbox<V3>(value, zentu::gen::kType_VornaEngine_Vector3);
         return current;
@@ -102,7 +102,7 @@ void Prepare(GameObject* target, Table* args, ManagedString* type, Prep prep)
         ManagedObject* value = Get(args, SnapshotKey(type));
         if (IsExactly(value, zentu::gen::kType_VornaEngine_Transform))
         {
-            auto* source = reinterpret_cast<Transform*>(value);
+            auto* source = game::Cast<Transform>(value);
             Put(args, TWEEN_TEXT(TweenKey_Position), BoxV3(WorldPosition(source)));
             Put(args, TWEEN_TEXT(TweenKey_Rotation), BoxV3(WorldEuler(source)));
             if (!SameText(type, TWEEN_TEXT(TweenType_Look)))
@@ -362,8 +362,7 @@ void Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtab
         Has(args, TWEEN_TEXT(TweenKey_Up)) ? GetV3(args, TWEEN_TEXT(TweenKey_Up)) : Statics_Game_TweenDefaults()->up;
     ManagedObject* look = Get(args, TWEEN_TEXT(TweenKey_LookAt));
     if (IsExactly(look, zentu::gen::kType_VornaEngine_Transform))
-        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(
-            t, reinterpret_cast<Transform*>(look), up);
+        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(t, game::Cast<Transform>(look), up);
     else if (IsExactly(look, zentu::gen::kType_VornaEngine_Vector3))
         Call_VornaEngine_Transform_LookAt_VornaEngine_Vector3_VornaEngine_Vector3(
             t, Unbox<V3>(look, zentu::gen::kType_VornaEngine_Vector3), up);

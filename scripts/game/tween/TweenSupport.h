@@ -35,10 +35,7 @@ using Driver = Game::TweenDriver;
 // A text of the game's scripts by its literal's name (TweenKey_Time, TweenType_Move, ...).
 #define TWEEN_TEXT(name) ::zentu::vm::ZentuStringLiteralFromIndex(::zentu::gen::kLiteral_Game_##name)
 
-inline ManagedObject* Obj(const void* reference)
-{
-    return reinterpret_cast<ManagedObject*>(const_cast<void*>(reference));
-}
+inline ManagedObject* Obj(const void* reference) { return static_cast<ManagedObject*>(const_cast<void*>(reference)); }
 inline ManagedClass* ClassOf(int32_t typeIndex) { return zentu::vm::ZentuTypeFromIndex(typeIndex); }
 inline bool IsExactly(ManagedObject* value, int32_t typeIndex)
 {
@@ -46,7 +43,7 @@ inline bool IsExactly(ManagedObject* value, int32_t typeIndex)
 }
 inline System::Type* TypeObject(int32_t typeIndex)
 {
-    return reinterpret_cast<System::Type*>(zentu::vm::ZentuReflectionGetTypeObject(ClassOf(typeIndex)->byvalType));
+    return game::Cast<System::Type>(zentu::vm::ZentuReflectionGetTypeObject(ClassOf(typeIndex)->byvalType));
 }
 
 [[noreturn]] inline void RaiseInvalidCast(ManagedObject* value, int32_t typeIndex)
@@ -85,7 +82,7 @@ inline T* CastRef(ManagedObject* value, int32_t typeIndex)
 {
     if (value != nullptr && !zentu::gen::IsInstance<T>(value, ClassOf(typeIndex)))
         RaiseInvalidCast(value, typeIndex);
-    return reinterpret_cast<T*>(value);
+    return reinterpret_cast<T*>(value); // T may be the runtime's string or array struct
 }
 
 // The table by key text.
@@ -127,12 +124,12 @@ inline ManagedString* Prefix(ManagedString* text, int32_t length)
 }
 inline ManagedString* TextOf(ManagedObject* value)
 {
-    return reinterpret_cast<System::Object*>(zentu::gen::NotNull(value))->ToString();
+    return zentu::gen::Upcast<System::Object>(zentu::gen::NotNull(value))->ToString();
 }
 // The value's own equality test.
 inline bool ValueEquals(ManagedObject* value, ManagedObject* other)
 {
-    return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(zentu::gen::NotNull(value)),
+    return CallVirtual_System_Object_Equals_Object(zentu::gen::Upcast<System::Object>(zentu::gen::NotNull(value)),
                                                    other);
 }
 inline ManagedString* NewText(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }

@@ -99,7 +99,7 @@ void TransformOrVector(ManagedObject* value, Pose pose, V3& end)
 {
     if (IsExactly(value, zentu::gen::kType_VornaEngine_Transform))
     {
-        auto* t = reinterpret_cast<Transform*>(value);
+        auto* t = game::Cast<Transform>(value);
         end = pose == Pose::Position ? WorldPosition(t) : (pose == Pose::Euler ? WorldEuler(t) : LocalScale(t));
     }
     else if (IsExactly(value, zentu::gen::kType_VornaEngine_Vector3))
@@ -143,7 +143,7 @@ V3 FaceAndRead(Driver* self, V3 start)
         ManagedObject* target = Get(args, TWEEN_TEXT(TweenKey_LookAt));
         if (IsExactly(target, zentu::gen::kType_VornaEngine_Transform))
             Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(
-                own, reinterpret_cast<Transform*>(target), up);
+                own, game::Cast<Transform>(target), up);
         else if (IsExactly(target, zentu::gen::kType_VornaEngine_Vector3))
             Call_VornaEngine_Transform_LookAt_VornaEngine_Vector3_VornaEngine_Vector3(
                 own, Unbox<V3>(target, zentu::gen::kType_VornaEngine_Vector3), up);

@@ -282,7 +282,7 @@ void Game_Stretch_Update(StretchT* self, const ZentuMethod*)
             Game::Atlas* atlas = sprite->atlas();
             m = Alive(atlas) ? atlas->pixelSize() : 1.0f;
         }
-        Widget* sized = sprite != nullptr ? reinterpret_cast<Widget*>(sprite) : widget;
+        Widget* sized = sprite != nullptr ? zentu::gen::Upcast<Widget>(sprite) : widget;
         if (mode != kVertical)
             sized->set_width(RoundToInt(x - self->inset.x * m));
         if (mode != kHorizontal)

@@ -359,7 +359,7 @@ void Game_UIFont_RefreshLabels(Font* self, const ZentuMethod*)
     {
         auto* label = At<Game::UILabel*>(labels, i);
         if (!Alive(label) || !Enabled(label) ||
-            !Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(label)))
+            !Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(zentu::gen::Upcast<VornaEngine::Behaviour>(label)))
             continue;
         Font* font = label->bitmapFontField;
         if (!Game::UIFont::AreRelated(font, self))

@@ -38,9 +38,9 @@ struct OffsetKind
     static Value Apply(Value rest, V3 change) { return Add(rest, change); }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(Game::TweenPosition::Begin(go, duration, v));
+        return zentu::gen::Upcast<Tweener>(Game::TweenPosition::Begin(go, duration, v));
     }
-    static void SetValue(Tweener* t, Value v) { reinterpret_cast<Game::TweenPosition*>(t)->set_value(v); }
+    static void SetValue(Tweener* t, Value v) { game::Cast<Game::TweenPosition>(t)->set_value(v); }
 };
 struct RotationKind
 {
@@ -55,9 +55,9 @@ struct RotationKind
     }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(Game::TweenRotation::Begin(go, duration, v));
+        return zentu::gen::Upcast<Tweener>(Game::TweenRotation::Begin(go, duration, v));
     }
-    static void SetValue(Tweener* t, Value v) { reinterpret_cast<Game::TweenRotation*>(t)->set_value(v); }
+    static void SetValue(Tweener* t, Value v) { game::Cast<Game::TweenRotation>(t)->set_value(v); }
 };
 struct ScaleKind
 {
@@ -68,9 +68,9 @@ struct ScaleKind
     static Value Apply(Value rest, V3 change) { return V3{rest.x * change.x, rest.y * change.y, rest.z * change.z}; }
     static Tweener* Begin(GameObject* go, float duration, Value v)
     {
-        return reinterpret_cast<Tweener*>(Game::TweenScale::Begin(go, duration, v));
+        return zentu::gen::Upcast<Tweener>(Game::TweenScale::Begin(go, duration, v));
     }
-    static void SetValue(Tweener* t, Value v) { reinterpret_cast<Game::TweenScale*>(t)->set_value(v); }
+    static void SetValue(Tweener* t, Value v) { game::Cast<Game::TweenScale>(t)->set_value(v); }
 };
 
 template <typename K>
@@ -361,7 +361,7 @@ void Game_ImageButton_OnEnable(ImageButton* self, const ZentuMethod*)
     if (!Alive(self->targetSprite))
     {
         auto* found = self->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_AtlasSprite));
-        self->targetSprite = Alive(found) ? reinterpret_cast<Game::AtlasSprite*>(found) : nullptr;
+        self->targetSprite = Alive(found) ? game::Cast<Game::AtlasSprite>(found) : nullptr;
     }
     self->RefreshImage();
 }

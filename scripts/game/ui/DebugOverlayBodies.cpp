@@ -43,7 +43,7 @@ void Game_DebugOverlay_CreateOverlay(const ZentuMethod*)
         return;
     auto* go = New_VornaEngine_GameObject_String(UI_TEXT(DebugOverlay_ObjectName));
     s->overlay = AddComponent<Overlay>(go);
-    VornaEngine::Object::DontDestroyOnLoad(reinterpret_cast<VornaEngine::Object*>(go));
+    VornaEngine::Object::DontDestroyOnLoad(zentu::gen::Upcast<VornaEngine::Object>(go));
 }
 void Game_DebugOverlay_LogText_String(ManagedString* text, const ZentuMethod*)
 {
@@ -109,7 +109,7 @@ void Game_EventLogger_Write_String_Object(Game::EventLogger* self, ManagedString
     if (argument != nullptr)
     {
         ManagedString* text = tween::IsExactly(argument, zentu::gen::kType_VornaEngine_GameObject)
-                                  ? reinterpret_cast<VornaEngine::Object*>(argument)->name()
+                                  ? game::Cast<VornaEngine::Object>(argument)->name()
                                   : tween::TextOf(argument);
         line = Join(Join(line, sep), text);
     }

@@ -31,7 +31,7 @@ ManagedString* Without(ManagedString* text, ManagedString* part)
 void DestroyObject(void* o)
 {
     if (Alive(o))
-        Game::MivuTools::DestroySafely(reinterpret_cast<VornaEngine::Object*>(o));
+        Game::MivuTools::DestroySafely(game::Cast<VornaEngine::Object>(o));
 }
 void SetMaterials(DrawCall* self)
 {

@@ -22,7 +22,7 @@ namespace event_delegate_bodies
 {
 constexpr uint16_t kMethodStatic = 0x10;
 
-inline System::MulticastDelegate* Chain(Handler* h) { return reinterpret_cast<System::MulticastDelegate*>(h); }
+inline System::MulticastDelegate* Chain(Handler* h) { return zentu::gen::Upcast<System::MulticastDelegate>(h); }
 inline const ZentuMethod* MethodRecord(Handler* h)
 {
     return h != nullptr ? reinterpret_cast<const ZentuMethod*>(Chain(h)->method_) : nullptr;
@@ -46,8 +46,8 @@ bool SameDelegate(System::MulticastDelegate* a, System::MulticastDelegate* b)
         return true;
     if (a == nullptr || b == nullptr)
         return false;
-    const auto* oa = reinterpret_cast<ManagedObject*>(a);
-    const auto* ob = reinterpret_cast<ManagedObject*>(b);
+    const auto* oa = zentu::gen::Upcast<ManagedObject>(a);
+    const auto* ob = zentu::gen::Upcast<ManagedObject>(b);
     return oa->klass == ob->klass && a->m_target == b->m_target && a->method_ == b->method_ &&
            SameDelegate(a->prev, b->prev);
 }
@@ -69,7 +69,7 @@ const ZentuMethod* FindCallable(ManagedClass* klass, const std::string& name)
 
 Handler* Bind(Behaviour* target, ManagedString* methodName)
 {
-    ManagedClass* klass = reinterpret_cast<ManagedObject*>(target)->klass;
+    ManagedClass* klass = zentu::gen::Upcast<ManagedObject>(target)->klass;
     const std::string name = EventDelegateUtf8(methodName);
     const ZentuMethod* m = FindCallable(klass, name);
     if (m == nullptr)
@@ -101,7 +101,7 @@ void Game_EventDelegate_Handler_Invoke(Game_EventDelegate_Handler_t* self, const
 void Game_EventDelegate_cctor(const ZentuMethod*)
 {
     Statics_Game_EventDelegate()->sharedHash =
-        reinterpret_cast<System::Object*>(UI_TEXT(EventDelegate_HashSeed))->GetHashCode();
+        zentu::gen::Upcast<System::Object>(UI_TEXT(EventDelegate_HashSeed))->GetHashCode();
 }
 void Game_EventDelegate_ctor(EventDelegate* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
 void Game_EventDelegate_ctor_Game_EventDelegate_Handler(EventDelegate* self, Handler* call_, const ZentuMethod*)
@@ -214,7 +214,7 @@ bool Game_EventDelegate_Equals_Object(EventDelegate* self, ManagedObject* obj_, 
         return !self->isValid();
     if (obj_->klass == tween::ClassOf(zentu::gen::kType_Game_EventDelegate_Handler))
     {
-        auto* h = reinterpret_cast<Handler*>(obj_);
+        auto* h = static_cast<Handler*>(obj_);
         if (SameDelegate(Chain(h), self->cachedHandler ? Chain(self->cachedHandler) : nullptr))
             return true;
         Behaviour* t = IsInst_VornaEngine_MonoBehaviour(Chain(h)->m_target);
@@ -237,7 +237,7 @@ ManagedString* Game_EventDelegate_ToString(EventDelegate* self, const ZentuMetho
 {
     if (!Alive(self->targetField))
         return self->bareHandler ? UI_TEXT(EventDelegate_BareHandlerText) : nullptr;
-    ManagedString* full = Call_System_Object_GetType(reinterpret_cast<System::Object*>(self->targetField))->FullName();
+    ManagedString* full = Call_System_Object_GetType(zentu::gen::Upcast<System::Object>(self->targetField))->FullName();
     int32_t dot = -1;
     for (int32_t i = 0; full != nullptr && i < full->length; ++i)
         if (full->chars[i] == u'.')
@@ -321,7 +321,7 @@ void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate
     for (int32_t i = 0; i < Count(list_); ++i)
         if (EventDelegate* del = Item(list_, i);
             del != nullptr &&
-            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(del), Obj(callback_)))
+            CallVirtual_System_Object_Equals_Object(zentu::gen::Upcast<System::Object>(del), Obj(callback_)))
             return;
     EventDelegate* added = New_Game_EventDelegate_Game_EventDelegate_Handler(callback_);
     added->fireOnce = oneShot_;
@@ -344,7 +344,8 @@ void Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate
     }
     for (int32_t i = 0; i < Count(list_); ++i)
         if (EventDelegate* del = Item(list_, i);
-            del != nullptr && CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(del), Obj(ev_)))
+            del != nullptr &&
+            CallVirtual_System_Object_Equals_Object(zentu::gen::Upcast<System::Object>(del), Obj(ev_)))
             return;
     ev_ = zentu::gen::NotNull(ev_);
     // A record that wraps a handler made in code is added by its handler: a copy of its (empty) target and
@@ -366,7 +367,7 @@ bool Game_EventDelegate_Remove_System_Collections_Generic_List_1_Game_EventDeleg
     for (int32_t i = 0; i < n; ++i)
         if (EventDelegate* del = Item(list_, i);
             del != nullptr &&
-            CallVirtual_System_Object_Equals_Object(reinterpret_cast<System::Object*>(del), Obj(callback_)))
+            CallVirtual_System_Object_Equals_Object(zentu::gen::Upcast<System::Object>(del), Obj(callback_)))
         {
             RemoveAt(list_, i);
             return true;

@@ -315,26 +315,20 @@ bool Game_DownloadTexture_U3CStartU3Ec_Iterator_MoveNext(Game_DownloadTexture_U3
                                                          const ZentuMethod*)
 {
     Game::DownloadTexture* owner = self->m_This;
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    ZENTU_YIELD(Obj(New_VornaEngine_WWW_String(owner->url)));
     {
-    case 0:
-        return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WWW_String(owner->url)));
-    case 1:
-    {
-        auto* request = reinterpret_cast<VornaEngine::WWW*>(self->m_Current);
+        auto* request = game::Cast<VornaEngine::WWW>(self->m_Current);
         owner->downloaded = request->texture();
         if (Alive(owner->downloaded))
         {
             auto* widget = Component<Game::TextureWidget>(GameObjectOf(owner));
             if (widget != nullptr)
-                widget->set_mainTexture(reinterpret_cast<Texture*>(owner->downloaded));
+                widget->set_mainTexture(zentu::gen::Upcast<Texture>(owner->downloaded));
         }
         Call_VornaEngine_WWW_Dispose(request);
-        return zentu::gen::Finish(self);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR_END();
 }
 void Game_DownloadTexture_OnDestroy(Game::DownloadTexture* self, const ZentuMethod*)
 {
@@ -380,7 +374,7 @@ void Game_PlayIdleAnimations_ctor(Game::PlayIdleAnimations* self, const ZentuMet
 void Game_PlayIdleAnimations_Start(Game::PlayIdleAnimations* self, const ZentuMethod*)
 {
     auto* found = self->GetComponentInChildren(TypeObject(zentu::gen::kType_VornaEngine_Animation));
-    self->animation = Alive(found) ? reinterpret_cast<VornaEngine::Animation*>(found) : nullptr;
+    self->animation = Alive(found) ? game::Cast<VornaEngine::Animation>(found) : nullptr;
     if (self->animation == nullptr)
     {
         LogWarning(Join(Game::MivuTools::HierarchyPath(GameObjectOf(self)), UI_TEXT(PlayIdleAnimations_NoAnimation)));

@@ -13,20 +13,20 @@ using ResizeHandler = Game_UICamera_ScreenResizeHandler_t;
 inline ResizeHandler* ResizeHandlerOf(void* target, uint32_t token)
 {
     return New_Game_UICamera_ScreenResizeHandler_Object_IntPtr(
-        reinterpret_cast<zentu::vm::ManagedObject*>(target),
+        static_cast<zentu::vm::ManagedObject*>(target),
         reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)));
 }
 inline void AddResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
     s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(System::Delegate::Combine(
-        reinterpret_cast<System::Delegate*>(s->onScreenResize), ResizeHandlerOf(target, token)));
+        zentu::gen::Upcast<System::Delegate>(s->onScreenResize), ResizeHandlerOf(target, token)));
 }
 inline void RemoveResizeHandler(void* target, uint32_t token)
 {
     auto* s = Statics_Game_UICamera();
     s->onScreenResize = Cast_Game_UICamera_ScreenResizeHandler(System::Delegate::Remove(
-        reinterpret_cast<System::Delegate*>(s->onScreenResize), ResizeHandlerOf(target, token)));
+        zentu::gen::Upcast<System::Delegate>(s->onScreenResize), ResizeHandlerOf(target, token)));
 }
 
 inline RectV FromBounds(const Bounds& b)

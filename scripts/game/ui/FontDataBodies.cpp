@@ -41,7 +41,7 @@ inline bool IndexFind(GlyphIndex* d, int32_t code, Glyph** found)
     zentu::vm::ManagedObject* value = nullptr;
     const bool ok =
         Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(d, code, &value);
-    *found = reinterpret_cast<Glyph*>(value);
+    *found = game::Cast<Glyph>(value);
     return ok;
 }
 } // namespace font_data

@@ -80,19 +80,19 @@ void Game_HUDText_ctor(Hud* self, const ZentuMethod*)
 VornaEngine::Object* Game_HUDText_get_font(Hud* self, const ZentuMethod*)
 {
     if (Alive(self->engineFont))
-        return reinterpret_cast<VornaEngine::Object*>(self->engineFont);
+        return zentu::gen::Upcast<VornaEngine::Object>(self->engineFont);
     if (Alive(self->bitmapFont))
-        return reinterpret_cast<VornaEngine::Object*>(self->bitmapFont);
-    return reinterpret_cast<VornaEngine::Object*>(self->legacyFont);
+        return zentu::gen::Upcast<VornaEngine::Object>(self->bitmapFont);
+    return zentu::gen::Upcast<VornaEngine::Object>(self->legacyFont);
 }
 void Game_HUDText_set_font_VornaEngine_Object(Hud* self, VornaEngine::Object* value, const ZentuMethod*)
 {
     if (value == nullptr)
         return;
-    auto* object = reinterpret_cast<zentu::vm::ManagedObject*>(value);
+    auto* object = zentu::gen::Upcast<zentu::vm::ManagedObject>(value);
     if (object->klass == tween::ClassOf(zentu::gen::kType_VornaEngine_Font))
     {
-        self->engineFont = reinterpret_cast<VornaEngine::Font*>(value);
+        self->engineFont = game::Cast<VornaEngine::Font>(value);
         self->bitmapFont = nullptr;
         self->legacyFont = nullptr;
     }
@@ -163,7 +163,7 @@ Game_HUDText_Entry_t* Game_HUDText_TakeEntry(Hud* self, const ZentuMethod*)
         GameObject* g = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(GameObjectOf(self));
         Label* l = AddComponent<Label>(g);
         l->set_depth(Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(GameObjectOf(self)));
-        reinterpret_cast<VornaEngine::Object*>(g)->set_name(IntText(self->counter));
+        zentu::gen::Upcast<VornaEngine::Object>(g)->set_name(IntText(self->counter));
         l->set_anyFont(self->font());
         l->set_fontSize(self->fontSize);
         l->set_fontStyle(self->fontStyle);
@@ -230,7 +230,7 @@ void Game_HUDText_Add_Object_VornaEngine_Color_Single(Hud* self, zentu::vm::Mana
     c.a = 0.0f;
     e->label->set_color(c);
     e->value = v;
-    e->label->set_text(numeric ? NumberText(v) : reinterpret_cast<System::Object*>(value)->ToString());
+    e->label->set_text(numeric ? NumberText(v) : zentu::gen::Upcast<System::Object>(value)->ToString());
     // By the time each entry starts to move (insertion: entries of equal time keep their order).
     const int32_t n = HUDTextEntryCount(self->entries);
     for (int32_t i = 1; i < n; ++i)
@@ -313,7 +313,7 @@ void Game_FollowTarget_Start(Follow* self, const ZentuMethod*)
     else
     {
         Call_VornaEngine_Debug_LogError_Object_VornaEngine_Object(
-            reinterpret_cast<System::Object*>(UI_TEXT(FollowTarget_NoTarget)), self);
+            zentu::gen::Upcast<System::Object>(UI_TEXT(FollowTarget_NoTarget)), self);
         self->set_enabled(false);
     }
 }
@@ -323,7 +323,7 @@ void Game_FollowTarget_SetVisible_Boolean(Follow* self, bool visible, const Zent
     Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : TransformOf(self);
     const int32_t n = t->childCount();
     for (int32_t i = 0; i < n; ++i)
-        Game::MivuTools::SetBranchActive(reinterpret_cast<VornaEngine::Component*>(t->GetChild(i))->gameObject(),
+        Game::MivuTools::SetBranchActive(zentu::gen::Upcast<VornaEngine::Component>(t->GetChild(i))->gameObject(),
                                          visible);
 }
 void Game_FollowTarget_Update(Follow* self, const ZentuMethod*)

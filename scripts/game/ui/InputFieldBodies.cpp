@@ -81,7 +81,7 @@ void Game_UIInput_ctor(Input* self, const ZentuMethod*)
     self->needsInit = true;
     self->labelPivot = kInputFieldTopLeft;
     self->lastKeyboardText = EmptyText();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self));
 }
 
 void Game_UIInput_Init(Input* self, const ZentuMethod*)
@@ -165,7 +165,7 @@ ManagedString* Game_UIInput_Filter_String(Input* self, ManagedString* s, const Z
     for (int32_t i = 0; i < s->length; ++i)
     {
         const char16_t c = s->chars[i];
-        ManagedString* sofar = reinterpret_cast<System::Object*>(builder)->ToString();
+        ManagedString* sofar = zentu::gen::Upcast<System::Object>(builder)->ToString();
         char16_t r = c;
         if (self->validator != nullptr)
             r = Call_Game_UIInput_CharacterValidator_Invoke_String_Int32_Char(self->validator, sofar, sofar->length, c);
@@ -174,7 +174,7 @@ ManagedString* Game_UIInput_Filter_String(Input* self, ManagedString* s, const Z
         if (r != 0)
             Call_System_Text_StringBuilder_Append_Char(builder, r);
     }
-    ManagedString* result = reinterpret_cast<System::Object*>(builder)->ToString();
+    ManagedString* result = zentu::gen::Upcast<System::Object>(builder)->ToString();
     if (self->maxLength > 0 && result->length > self->maxLength)
         result = Substring(result, 0, self->maxLength);
     return result;
@@ -250,7 +250,7 @@ void Game_UIInput_RefreshLabel(Input* self, const ZentuMethod*)
         auto* b = New_System_Text_StringBuilder();
         for (int32_t i = 0; i < stored->length; ++i)
             Call_System_Text_StringBuilder_Append_String(b, UI_TEXT(UIInput_Mask));
-        shown = reinterpret_cast<System::Object*>(b)->ToString();
+        shown = zentu::gen::Upcast<System::Object>(b)->ToString();
     }
     int32_t caret = 0;
     ManagedString* left = EmptyText();
@@ -329,7 +329,7 @@ void Game_UIInput_BeginTyping(Input* self, const ZentuMethod*)
         self->RefreshLabel();
         return;
     }
-    ManagedArray* quad = reinterpret_cast<Game::RectBase*>(label)->worldQuad();
+    ManagedArray* quad = zentu::gen::Upcast<Game::RectBase>(label)->worldQuad();
     V3 p = At<V3>(quad, 0);
     EventCamera* camera = Statics_Game_UICamera()->current;
     if (Alive(camera))

@@ -54,7 +54,7 @@ GameItemT* ItemAt(ItemList* l, int32_t i)
 }
 ManagedString* EnumText(int32_t typeIndex, int32_t value)
 {
-    return reinterpret_cast<System::Object*>(tween::Box<int32_t>(typeIndex, value))->ToString();
+    return zentu::gen::Upcast<System::Object>(tween::Box<int32_t>(typeIndex, value))->ToString();
 }
 ManagedString* S(const std::u16string& s)
 {
@@ -84,7 +84,7 @@ int32_t StatKey(const Stat* s, bool weaponFirst)
 }
 void LogWarningText(ManagedString* m)
 {
-    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System::Object*>(m));
+    Call_VornaEngine_Debug_LogWarning_Object(zentu::gen::Upcast<System::Object>(m));
 }
 // A random quality in [0, 12) and a level between the base item's bounds, inclusive.
 GameItemT* RandomItem(int32_t id, Base* base)
@@ -363,9 +363,9 @@ VornaEngine::GameObject* Game_ItemAttachmentPoint_Attach_VornaEngine_GameObject(
     if (Alive(prefab))
     {
         Transform* t = TransformOf(self);
-        auto* made = reinterpret_cast<GameObject*>(
+        auto* made = game::Cast<GameObject>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine::Object*>(prefab), WorldPosition(t), t->rotation()));
+                zentu::gen::Upcast<VornaEngine::Object>(prefab), WorldPosition(t), t->rotation()));
         Transform* mt = made->transform();
         mt->set_parent(t);
         SetLocalPosition(mt, V3{0, 0, 0});
@@ -515,7 +515,7 @@ void Game_UICursor_Start(Cursor* self, const ZentuMethod*)
 {
     self->cachedTransform = TransformOf(self);
     auto* found = self->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_AtlasSprite));
-    self->cursorSprite = Alive(found) ? reinterpret_cast<Game::AtlasSprite*>(found) : nullptr;
+    self->cursorSprite = Alive(found) ? game::Cast<Game::AtlasSprite>(found) : nullptr;
     if (!Alive(self->uiCamera))
         self->uiCamera = Game::MivuTools::CameraForLayer(LayerOf(GameObjectOf(self)));
     if (self->cursorSprite != nullptr)

@@ -120,7 +120,7 @@ void Game_UILabel_set_text_String(Label* self, ManagedString* value, const Zentu
     else
     {
         value = reinterpret_cast<System::String*>(value)->Replace(UI_TEXT(UILabel_LineBreakEscape),
-                                                                  UI_TEXT(UILabel_LineBreak));
+                                                                   UI_TEXT(UILabel_LineBreak));
         if (LabelSameText(value, self->textField))
             return;
         self->textField = value;
@@ -179,8 +179,8 @@ void Game_UILabel_set_engineFont_VornaEngine_Font(Label* self, EngineFont* value
 VornaEngine::Object* Game_UILabel_get_anyFont(Label* self, const ZentuMethod*)
 {
     if (Font* f = label::BitmapFont(self))
-        return reinterpret_cast<VornaEngine::Object*>(f);
-    return Alive(self->engineFontField) ? reinterpret_cast<VornaEngine::Object*>(self->engineFontField) : nullptr;
+        return zentu::gen::Upcast<VornaEngine::Object>(f);
+    return Alive(self->engineFontField) ? zentu::gen::Upcast<VornaEngine::Object>(self->engineFontField) : nullptr;
 }
 void Game_UILabel_set_anyFont_VornaEngine_Object(Label* self, VornaEngine::Object* value, const ZentuMethod*)
 {
@@ -759,14 +759,14 @@ void Game_UILabel_WatchFontTexture_VornaEngine_Font(Label* self, EngineFont* fon
     {
         auto* joined = self->watchedFont->textureRebuildCallback();
         self->watchedFont->set_textureRebuildCallback(
-            Joined(System::Delegate::Remove(reinterpret_cast<System::Delegate*>(joined), LabelHandler(self))));
+            Joined(System::Delegate::Remove(zentu::gen::Upcast<System::Delegate>(joined), LabelHandler(self))));
     }
     self->watchedFont = font;
     if (font != nullptr)
     {
         auto* joined = font->textureRebuildCallback();
         font->set_textureRebuildCallback(
-            Joined(System::Delegate::Combine(reinterpret_cast<System::Delegate*>(joined), LabelHandler(self))));
+            Joined(System::Delegate::Combine(zentu::gen::Upcast<System::Delegate>(joined), LabelHandler(self))));
     }
 }
 

@@ -14,10 +14,7 @@ namespace localization
 {
 auto* LocalizationS() { return Statics_Game_Localization(); }
 inline Dictionary* NewDictionary() { return New_System_Collections_Generic_Dictionary_2_String_String(); }
-inline ManagedString* LocalizationNameOf(void* object)
-{
-    return reinterpret_cast<VornaEngine::Object*>(object)->name();
-}
+inline ManagedString* LocalizationNameOf(void* object) { return game::Cast<VornaEngine::Object>(object)->name(); }
 inline ManagedString* Trim(ManagedString* s) { return reinterpret_cast<System::String*>(s)->Trim(); }
 } // namespace localization
 using namespace localization;
@@ -87,7 +84,7 @@ void Game_Localization_ctor(Localization* self, const ZentuMethod*)
 {
     self->defaultLanguage = UI_TEXT(Localization_DefaultLanguage);
     self->table = NewDictionary();
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self));
 }
 
 Localization* Game_Localization_get_instance(const ZentuMethod*)
@@ -96,12 +93,12 @@ Localization* Game_Localization_get_instance(const ZentuMethod*)
     if (!Alive(s->current))
     {
         auto* found = VornaEngine::Object::FindObjectOfType(TypeObject(zentu::gen::kType_Game_Localization));
-        s->current = Alive(found) ? reinterpret_cast<Localization*>(found) : nullptr;
+        s->current = Alive(found) ? game::Cast<Localization>(found) : nullptr;
     }
     if (!Alive(s->current))
     {
         GameObject* go = New_VornaEngine_GameObject_String(UI_TEXT(Localization_ObjectName));
-        VornaEngine::Object::DontDestroyOnLoad(reinterpret_cast<VornaEngine::Object*>(go));
+        VornaEngine::Object::DontDestroyOnLoad(zentu::gen::Upcast<VornaEngine::Object>(go));
         s->current = AddComponent<Localization>(go);
     }
     return s->current;
@@ -203,9 +200,9 @@ void Game_Localize_Apply(LocalizeComponent* self, const ZentuMethod*)
     Label* label = Component<Label>(go);
     auto* sprite = Component<Game::AtlasSprite>(go);
     // Only the object's first widget counts, as the label or as the sprite.
-    if (reinterpret_cast<void*>(label) != reinterpret_cast<void*>(w))
+    if (label != w)
         label = nullptr;
-    if (reinterpret_cast<void*>(sprite) != reinterpret_cast<void*>(w))
+    if (sprite != w)
         sprite = nullptr;
     if (IsEmpty(self->shownLanguage) && IsEmpty(self->key) && label != nullptr)
         self->key = label->text();
@@ -221,7 +218,7 @@ void Game_Localize_Apply(LocalizeComponent* self, const ZentuMethod*)
     else if (sprite != nullptr)
     {
         sprite->set_spriteName(val);
-        reinterpret_cast<Widget*>(sprite)->SnapToPixels();
+        zentu::gen::Upcast<Widget>(sprite)->SnapToPixels();
     }
     self->shownLanguage = loc->language();
 }

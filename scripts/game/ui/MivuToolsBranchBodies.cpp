@@ -23,7 +23,7 @@ ManagedArray* ComponentsBelow(GameObject* g, int32_t typeIndex, bool includeInac
 bool ActiveAndEnabled(const void* behaviour)
 {
     return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(
-        reinterpret_cast<VornaEngine::Behaviour*>(const_cast<void*>(behaviour)));
+        game::Cast<VornaEngine::Behaviour>(const_cast<void*>(behaviour)));
 }
 // A file name of the persistent folder itself: no folder parts, no parent or current folder, no drive.
 bool PlainFileName(ManagedString* name)
@@ -140,7 +140,7 @@ ManagedString* Game_MivuTools_ShortTypeName_Object(zentu::vm::ManagedObject* val
 {
     if (value == nullptr)
         return UI_TEXT(MivuTools_NullName);
-    ManagedString* full = Call_System_Object_GetType(reinterpret_cast<System::Object*>(value))->FullName();
+    ManagedString* full = Call_System_Object_GetType(zentu::gen::Upcast<System::Object>(value))->FullName();
     if (StartsWith(full, UI_TEXT(MivuTools_PrefixGame)))
         return MivuToolsBranchTail(full, UI_TEXT(MivuTools_PrefixGame)->length);
     if (StartsWith(full, UI_TEXT(MivuTools_PrefixEngine)))
@@ -222,7 +222,8 @@ VornaEngine::GameObject* Game_MivuTools_CreateChild_VornaEngine_GameObject_Vorna
                                                                                                   GameObject* prefab,
                                                                                                   const ZentuMethod*)
 {
-    auto* copy = Call_VornaEngine_Object_Instantiate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(prefab));
+    auto* copy =
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(prefab));
     GameObject* go = As<GameObject>(copy);
     if (Alive(go) && Alive(parent))
     {
@@ -288,7 +289,7 @@ int32_t Game_MivuTools_NextFreeDepth_VornaEngine_GameObject_Boolean(GameObject* 
     {
         Widget* w = At<Widget*>(widgets, i);
         GameObject* owner = GameObjectOf(w);
-        if (owner != g && Alive(reinterpret_cast<VornaEngine::Component*>(w)->collider()))
+        if (owner != g && Alive(zentu::gen::Upcast<VornaEngine::Component>(w)->collider()))
             continue;
         highest = std::max(highest, w->depthField);
     }
@@ -490,7 +491,7 @@ bool Game_MivuTools_WriteFile_String_ByteArray(ManagedString* name, ManagedArray
     }
     catch (const zentu::vm::ZentuExceptionWrapper& e)
     {
-        Game::DebugOverlay::LogText(reinterpret_cast<System::Exception*>(e.ex)->message);
+        Game::DebugOverlay::LogText(game::Cast<System::Exception>(e.ex)->message);
         return false;
     }
     stream->Write(bytes, 0, Length(bytes));

@@ -13,7 +13,7 @@ namespace mivu_tools_generic
 // T of the running instance.
 System::Type* TypeOfT(const ZentuMethod* method)
 {
-    return reinterpret_cast<System::Type*>(
+    return game::Cast<System::Type>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
 }
 
@@ -42,13 +42,13 @@ ManagedObject* AddNamedChild(GameObject* parent, System::Type* type)
 {
     GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(parent);
     child->set_name(ShortName(type));
-    return reinterpret_cast<ManagedObject*>(Call_VornaEngine_GameObject_AddComponent_System_Type(child, type));
+    return zentu::gen::Upcast<ManagedObject>(Call_VornaEngine_GameObject_AddComponent_System_Type(child, type));
 }
 
 // The T component of the object, or null (GetComponent answers a missing component as null).
 ManagedObject* ComponentOfType(GameObject* holder, System::Type* type)
 {
-    ManagedObject* found = reinterpret_cast<ManagedObject*>(holder->GetComponent(type));
+    ManagedObject* found = zentu::gen::Upcast<ManagedObject>(holder->GetComponent(type));
     return Alive(found) ? found : nullptr;
 }
 
@@ -75,12 +75,12 @@ ManagedObject* Game_MivuTools_AddSizedChildWidget_VornaEngine_GameObject_Object(
 {
     // Taken before the child exists, so the new widget does not count itself; a null parent raises here.
     const int32_t depth = Call_Game_MivuTools_NextFreeDepth_VornaEngine_GameObject(zentu::gen::NotNull(parent_));
-    auto* widget = reinterpret_cast<Widget*>(AddNamedChild(parent_, TypeOfT(method)));
+    auto* widget = game::Cast<Widget>(AddNamedChild(parent_, TypeOfT(method)));
     widget->set_width(100);
     widget->set_height(100);
     widget->set_depth(depth);
     GameObjectOf(widget)->set_layer(LayerOf(parent_));
-    return reinterpret_cast<ManagedObject*>(widget);
+    return zentu::gen::Upcast<ManagedObject>(widget);
 }
 
 ManagedObject* Game_MivuTools_AddChildComponent_VornaEngine_GameObject_Object(GameObject* parent_,

@@ -1155,7 +1155,7 @@ void Game_Panel_Initialize(Panel* self, const ZentuMethod*)
 {
     Call_Game_RectBase_Initialize(self);
     // Hit tests of the widgets below go through a kinematic body of the panel's own.
-    if (!Alive(reinterpret_cast<VornaEngine::Component*>(self)->rigidbody()))
+    if (!Alive(zentu::gen::Upcast<VornaEngine::Component>(self)->rigidbody()))
     {
         auto* body = AddComponent<VornaEngine::Rigidbody>(GameObjectOf(self));
         if (Alive(body))

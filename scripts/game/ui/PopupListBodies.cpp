@@ -36,8 +36,8 @@ inline int32_t PopupListItemCount(StringList* l)
 {
     return l != nullptr ? Call_System_Collections_Generic_List_1_String_get_Count(l) : 0;
 }
-inline Game::RectBase* AsRect(void* w) { return reinterpret_cast<Game::RectBase*>(w); }
-inline void Ease(void* tween) { reinterpret_cast<Game::Tweener*>(tween)->easing = kSineOut; }
+inline Game::RectBase* AsRect(void* w) { return game::Cast<Game::RectBase>(w); }
+inline void Ease(void* tween) { game::Cast<Game::Tweener>(tween)->easing = kSineOut; }
 
 Game::SpriteRecord* SpriteRecordOf(Sprite* sprite) { return sprite != nullptr ? sprite->GetAtlasSprite() : nullptr; }
 float AtlasPixelSize(Popup* self) { return self->atlas->pixelSize(); }
@@ -59,7 +59,7 @@ void Game_UIPopupList_ctor(Popup* self, const ZentuMethod*)
     self->onChange = NewDelegateList();
     self->itemLabels = New_System_Collections_Generic_List_1_Game_UILabel();
     self->legacyFunctionName = UI_TEXT(UIPopupList_LegacyMessage);
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self));
 }
 
 ManagedString* Game_UIPopupList_get_value(Popup* self, const ZentuMethod*) { return self->chosenItem; }
@@ -100,16 +100,16 @@ float Game_UIPopupList_get_effectiveFontScale(Popup* self, const ZentuMethod*)
 VornaEngine::Object* Game_UIPopupList_get_anyFont(Popup* self, const ZentuMethod*)
 {
     if (Alive(self->engineFont))
-        return reinterpret_cast<VornaEngine::Object*>(self->engineFont);
+        return zentu::gen::Upcast<VornaEngine::Object>(self->engineFont);
     if (Alive(self->bitmapFont))
-        return reinterpret_cast<VornaEngine::Object*>(self->bitmapFont);
-    return reinterpret_cast<VornaEngine::Object*>(self->legacyFont);
+        return zentu::gen::Upcast<VornaEngine::Object>(self->bitmapFont);
+    return zentu::gen::Upcast<VornaEngine::Object>(self->legacyFont);
 }
 void Game_UIPopupList_set_anyFont_VornaEngine_Object(Popup* self, VornaEngine::Object* value, const ZentuMethod*)
 {
     if (value == nullptr)
         return;
-    auto* object = reinterpret_cast<zentu::vm::ManagedObject*>(value);
+    auto* object = zentu::gen::Upcast<zentu::vm::ManagedObject>(value);
     if (auto* engine = As<VornaEngine::Font>(object))
     {
         self->engineFont = engine;
@@ -132,7 +132,7 @@ bool Game_UIPopupList_get_ownsKeyInput(Popup* self, const ZentuMethod*)
 void Game_UIPopupList_set_ownsKeyInput_Boolean(Popup* self, bool owns, const ZentuMethod*)
 {
     if (auto* keys = Component<Game::ButtonKeys>(GameObjectOf(self)))
-        reinterpret_cast<VornaEngine::Behaviour*>(keys)->set_enabled(!owns);
+        zentu::gen::Upcast<VornaEngine::Behaviour>(keys)->set_enabled(!owns);
 }
 
 void Game_UIPopupList_NotifyChange(Popup* self, const ZentuMethod*)
@@ -228,7 +228,7 @@ void Game_UIPopupList_OnSelect_Boolean(Popup* self, bool selected, const ZentuMe
         return;
     Call_System_Collections_Generic_List_1_Game_UILabel_Clear(self->itemLabels);
     self->set_ownsKeyInput(false);
-    auto* root = reinterpret_cast<VornaEngine::Object*>(self->listRoot);
+    auto* root = zentu::gen::Upcast<VornaEngine::Object>(self->listRoot);
     if (self->animateOpening)
     {
         ManagedArray* widgets =
@@ -353,7 +353,7 @@ void Game_UIPopupList_OnClick(Popup* self, const ZentuMethod*)
     {
         ManagedString* item = Call_System_Collections_Generic_List_1_String_get_Item_Int32(self->items, i);
         GameObject* child = Call_Game_MivuTools_CreateChild_VornaEngine_GameObject(root);
-        reinterpret_cast<VornaEngine::Object*>(child)->set_name(UI_TEXT(UIPopupList_LabelName));
+        zentu::gen::Upcast<VornaEngine::Object>(child)->set_name(UI_TEXT(UIPopupList_LabelName));
         Label* label = AddComponent<Label>(child);
         label->set_width(100);
         label->set_height(100);
@@ -493,7 +493,7 @@ void Game_UIPopupList_Start(Popup* self, const ZentuMethod*)
     {
         Call_Game_EventDelegate_Add_System_Collections_Generic_List_1_Game_EventDelegate_Game_EventDelegate(
             self->onChange, New_Game_EventDelegate_VornaEngine_MonoBehaviour_String(
-                                reinterpret_cast<VornaEngine::MonoBehaviour*>(self->legacyTextLabel),
+                                zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self->legacyTextLabel),
                                 UI_TEXT(UIPopupList_ShowSelection)));
         self->legacyTextLabel = nullptr;
     }

@@ -37,10 +37,10 @@ void Listen(GameObject* g, Slider* self, uint32_t pressToken, uint32_t dragToken
     Game::EventListener* l = Game::EventListener::Get(g);
     auto* press = New_Game_EventListener_BoolHandler_Object_IntPtr(Obj(self), MethodOf(pressToken));
     auto* drag = New_Game_EventListener_VectorHandler_Object_IntPtr(Obj(self), MethodOf(dragToken));
-    l->onPress = Cast_Game_EventListener_BoolHandler(reinterpret_cast<zentu::vm::ManagedObject*>(
-        System::Delegate::Combine(l->onPress, reinterpret_cast<System::Delegate*>(press))));
-    l->onDrag = Cast_Game_EventListener_VectorHandler(reinterpret_cast<zentu::vm::ManagedObject*>(
-        System::Delegate::Combine(l->onDrag, reinterpret_cast<System::Delegate*>(drag))));
+    l->onPress = Cast_Game_EventListener_BoolHandler(
+        System::Delegate::Combine(l->onPress, zentu::gen::Upcast<System::Delegate>(press)));
+    l->onDrag = Cast_Game_EventListener_VectorHandler(
+        System::Delegate::Combine(l->onDrag, zentu::gen::Upcast<System::Delegate>(drag)));
 }
 } // namespace progress_bar_bodies
 
@@ -235,7 +235,7 @@ void Game_ProgressBar_Start(ProgressBar* self, const ZentuMethod*)
         if (!Alive(self->fillWidgetField))
         {
             Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(ProgressBar_NoFillWidget)),
-                                                                        reinterpret_cast<VornaEngine::Object*>(self));
+                                                                        zentu::gen::Upcast<VornaEngine::Object>(self));
             SetEnabled(self, false);
             return;
         }

@@ -109,7 +109,7 @@ void Game_Root_Start(Root* self, const ZentuMethod*)
     if (Alive(ortho))
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(Root_OrthoCameraLeft)),
-                                                                    reinterpret_cast<VornaEngine::Object*>(ortho));
+                                                                    zentu::gen::Upcast<VornaEngine::Object>(ortho));
         ortho->set_enabled(false);
         Camera* cam = Call_VornaEngine_Component_get_camera(ortho);
         if (Alive(cam))

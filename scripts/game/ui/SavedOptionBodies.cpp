@@ -19,7 +19,7 @@ ManagedArray* TogglesBelow(Saved* self)
     return GameObjectOf(self)->GetComponentsInternal(TypeObject(zentu::gen::kType_Game_Toggle), true, true, true,
                                                      false);
 }
-inline ManagedString* SavedOptionNameOf(void* object) { return reinterpret_cast<VornaEngine::Object*>(object)->name(); }
+inline ManagedString* SavedOptionNameOf(void* object) { return game::Cast<VornaEngine::Object>(object)->name(); }
 } // namespace saved_option
 using namespace saved_option;
 

@@ -82,7 +82,7 @@ bool HasEnabledCollider(GameObject* g)
     auto* c = g->GetComponent(TypeObject(zentu::gen::kType_VornaEngine_Collider));
     if (!Alive(c))
         return false;
-    return reinterpret_cast<VornaEngine::Collider*>(c)->enabled();
+    return game::Cast<VornaEngine::Collider>(c)->enabled();
 }
 
 // The camera that shows a panel: the one that draws its layer, unless that camera's view misses the panel's place

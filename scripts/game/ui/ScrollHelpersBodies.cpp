@@ -350,7 +350,7 @@ void Game_CenterScrollViewOnChild_CenterOn_VornaEngine_Transform_VornaEngine_Vec
         self->centeredObjectField = nullptr;
         return;
     }
-    self->centeredObjectField = reinterpret_cast<VornaEngine::Component*>(target)->gameObject();
+    self->centeredObjectField = zentu::gen::Upcast<VornaEngine::Component>(target)->gameObject();
     Transform* pt = TransformOf(p);
     V3 offset = Sub(InverseTransformPoint(pt, WorldPosition(target)), InverseTransformPoint(pt, centre));
     if (!sv->horizontalAllowed())

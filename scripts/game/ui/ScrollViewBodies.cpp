@@ -483,7 +483,7 @@ void Game_ScrollView_Awake(ScrollView* self, const ZentuMethod*)
     }
     if (Playing() && p != nullptr)
         p->geometryUpdated = AsGeometryHandler(
-            System::Delegate::Combine(reinterpret_cast<System::Delegate*>(p->geometryUpdated), GeometryHandler(self)));
+            System::Delegate::Combine(zentu::gen::Upcast<System::Delegate>(p->geometryUpdated), GeometryHandler(self)));
 }
 
 void Game_ScrollView_Start(ScrollView* self, const ZentuMethod*)
@@ -514,5 +514,5 @@ void Game_ScrollView_OnDestroy(ScrollView* self, const ZentuMethod*)
     if (!Playing() || !Alive(p))
         return;
     p->geometryUpdated = AsGeometryHandler(
-        System::Delegate::Remove(reinterpret_cast<System::Delegate*>(p->geometryUpdated), GeometryHandler(self)));
+        System::Delegate::Remove(zentu::gen::Upcast<System::Delegate>(p->geometryUpdated), GeometryHandler(self)));
 }

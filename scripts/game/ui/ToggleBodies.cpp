@@ -12,7 +12,7 @@ auto* ToggleS() { return Statics_Game_Toggle(); }
 void ShowAtOnce(Toggle* self, bool state)
 {
     if (Alive(self->checkMark))
-        reinterpret_cast<Game::RectBase*>(self->checkMark)->set_alpha(state ? 1.0f : 0.0f);
+        zentu::gen::Upcast<Game::RectBase>(self->checkMark)->set_alpha(state ? 1.0f : 0.0f);
 }
 inline bool CurrentValue()
 {
@@ -59,7 +59,7 @@ void Game_Toggle_ctor(Toggle* self, const ZentuMethod*)
     self->onChange = NewDelegateList();
     self->legacyFunctionName = UI_TEXT(Toggle_LegacyMessage);
     self->isOn = true;
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self));
 }
 void Game_Toggle_cctor(const ZentuMethod*) { ToggleS()->list = New_Game_ItemListToggle(); }
 
@@ -178,7 +178,7 @@ void Game_ToggledComponents_OnToggle(Game::ToggledComponents* self, const ZentuM
         for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Count(list); ++i)
             if (auto* b = Call_System_Collections_Generic_List_1_VornaEngine_MonoBehaviour_get_Item_Int32(list, i);
                 Alive(b))
-                reinterpret_cast<VornaEngine::Behaviour*>(b)->set_enabled(state);
+                zentu::gen::Upcast<VornaEngine::Behaviour>(b)->set_enabled(state);
 }
 
 void Game_ToggledObjects_ctor(Game::ToggledObjects* self, const ZentuMethod*)

@@ -48,7 +48,7 @@ inline void RefreshTable(void* tween, bool& refreshTable)
 {
     Transform* at = TransformOf(tween);
     for (; Alive(at); at = ParentOf(at))
-        if (auto* table = Component<Game::Table>(reinterpret_cast<VornaEngine::Component*>(at)->gameObject()))
+        if (auto* table = Component<Game::Table>(zentu::gen::Upcast<VornaEngine::Component>(at)->gameObject()))
         {
             table->set_arrangeNow(true);
             return;
@@ -70,7 +70,7 @@ Rect* AlphaTarget(Game::TweenAlpha* self)
         if (self->cachedRect == nullptr)
         {
             auto* below = GameObjectOf(self)->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_RectBase));
-            self->cachedRect = Alive(below) ? reinterpret_cast<Rect*>(below) : nullptr;
+            self->cachedRect = Alive(below) ? Cast<Rect>(below) : nullptr;
         }
     }
     return zentu::gen::NotNull(self->cachedRect);
@@ -134,7 +134,7 @@ void Game_TweenColor_ResolveTargets(Game::TweenColor* self, const ZentuMethod*)
     if (self->cachedWidget == nullptr && self->cachedMaterial == nullptr && self->cachedLight == nullptr)
     {
         auto* below = GameObjectOf(self)->GetComponentInChildren(TypeObject(zentu::gen::kType_Game_Widget));
-        self->cachedWidget = Alive(below) ? reinterpret_cast<Widget*>(below) : nullptr;
+        self->cachedWidget = Alive(below) ? game::Cast<Widget>(below) : nullptr;
     }
 }
 Colour Game_TweenColor_get_value(Game::TweenColor* self, const ZentuMethod*)

@@ -114,9 +114,8 @@ namespace ui
 Tweener* BeginTween(GameObject* go, System::Type* type, float duration)
 {
     auto* found = go->GetComponent(type);
-    Tweener* t = Alive(found)
-                     ? reinterpret_cast<Tweener*>(found)
-                     : reinterpret_cast<Tweener*>(Call_VornaEngine_GameObject_AddComponent_System_Type(go, type));
+    Tweener* t = Alive(found) ? game::Cast<Tweener>(found)
+                              : game::Cast<Tweener>(Call_VornaEngine_GameObject_AddComponent_System_Type(go, type));
     t->started = false;
     t->duration = duration;
     t->factor = 0.0f;
@@ -284,7 +283,7 @@ void Game_Tweener_RemoveFinishHandler_Game_EventDelegate(Tweener* self, EventDel
 zentu::vm::ManagedObject* Game_Tweener_Begin_VornaEngine_GameObject_Single_Object(GameObject* go_, float duration_,
                                                                                   const ZentuMethod* method)
 {
-    auto* type = reinterpret_cast<System::Type*>(
+    auto* type = game::Cast<System::Type>(
         zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
     return Obj(BeginTween(go_, type, duration_));
 }

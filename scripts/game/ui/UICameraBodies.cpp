@@ -30,7 +30,7 @@ void Game_ItemListDepthHit_Clear(Game::ItemListDepthHit* self, const ZentuMethod
 
 void Game_UICamera_TouchState_ctor(TouchState* self, const ZentuMethod*)
 {
-    Call_System_Object_ctor(reinterpret_cast<System::Object*>(self));
+    Call_System_Object_ctor(zentu::gen::Upcast<System::Object>(self));
     self->clickMode = kClickAlways;
     self->isNew = true;
 }
@@ -58,7 +58,7 @@ void Game_UICamera_ctor(EventCamera* self, const ZentuMethod*)
     self->submitKey1 = kKeyJoystick0;
     self->cancelKey0 = kKeyEscape;
     self->cancelKey1 = kKeyJoystick1;
-    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine::MonoBehaviour*>(self));
+    Call_VornaEngine_MonoBehaviour_ctor(zentu::gen::Upcast<VornaEngine::MonoBehaviour>(self));
 }
 void Game_UICamera_cctor(const ZentuMethod*)
 {
@@ -90,7 +90,7 @@ EventCamera* Game_UICamera_get_primary(const ZentuMethod*)
     for (int32_t i = 0; i < CameraCount(list); ++i)
     {
         EventCamera* c = CameraAt(list, i);
-        if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(c)))
+        if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(zentu::gen::Upcast<VornaEngine::Behaviour>(c)))
             return c;
     }
     return nullptr;
@@ -188,7 +188,7 @@ bool Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3 scre
     for (int32_t i = 0; i < CameraCount(list); ++i)
     {
         EventCamera* c = CameraAt(list, i);
-        if (!Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(c)))
+        if (!Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(zentu::gen::Upcast<VornaEngine::Behaviour>(c)))
             continue;
         Camera* cam = c->cameraComponent();
         s->currentCamera = cam;
@@ -344,7 +344,7 @@ void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme
         EventCamera* c = Alive(obj) ? Game::UICamera::FindCameraForLayer(LayerOf(obj)) : CameraAt(s->eventCameras, 0);
         if (Alive(c))
             Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
-                reinterpret_cast<VornaEngine::MonoBehaviour*>(c), Obj(c->ApplySelection()));
+                zentu::gen::Upcast<VornaEngine::MonoBehaviour>(c), Obj(c->ApplySelection()));
     }
 }
 bool Game_UICamera_U3CApplySelectionU3Ec_Iterator_MoveNext(Game_UICamera_U3CApplySelectionU3Ec_Iterator_t* self,

@@ -56,8 +56,7 @@ constexpr int32_t kClipConstrainOnly = 4;
 inline bool Same(const void* a, const void* b)
 {
     return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
-        reinterpret_cast<VornaEngine::Object*>(const_cast<void*>(a)),
-        reinterpret_cast<VornaEngine::Object*>(const_cast<void*>(b)));
+        game::Cast<VornaEngine::Object>(const_cast<void*>(a)), game::Cast<VornaEngine::Object>(const_cast<void*>(b)));
 }
 // The engine's frame count, read in place once the engine has said where it lives (its first answer does):
 // the colour setter and the update pass ask it of every widget.
@@ -157,7 +156,7 @@ inline bool Enabled(const void* behaviour)
     if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
         zentu::vm::ZentuReadBehaviourEnabled(reinterpret_cast<const void*>(object->cachedNativeObject), enabled))
         return enabled;
-    return reinterpret_cast<VornaEngine::Behaviour*>(const_cast<void*>(behaviour))->enabled();
+    return game::Cast<VornaEngine::Behaviour>(const_cast<void*>(behaviour))->enabled();
 }
 
 // A call site's virtual target remembered for the class it last saw. A class's slots never change once
@@ -187,7 +186,7 @@ inline zentu::vm::ZentuCallTarget SiteTarget(const void* object, uint16_t slot, 
 // a null, unbound or destroyed one asks the engine, which raises.
 inline bool TransformChanged(Transform* t)
 {
-    auto* object = reinterpret_cast<const VornaEngine::Object*>(t);
+    auto* object = zentu::gen::Upcast<const VornaEngine::Object>(t);
     bool changed;
     if (object != nullptr && object->instanceId != 0 && object->cachedNativeObject != 0 &&
         zentu::vm::ZentuReadTransformChanged(reinterpret_cast<const void*>(object->cachedNativeObject), changed))
@@ -217,7 +216,7 @@ template <typename T>
 inline T* ComponentOf(GameObject* g, int32_t typeIndex)
 {
     auto* found = g->GetComponent(TypeObject(typeIndex));
-    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+    return Alive(found) ? game::Cast<T>(found) : nullptr;
 }
 
 using tween::Join;
@@ -345,8 +344,8 @@ inline zentu::vm::ManagedClass* PanelClass()
     Rect* parent = w->parentResolved ? w->cachedParent : w->parentRect();
     if (!Alive(parent))
         return w->colorField.a;
-    if (*reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
-        if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+    if (parent->klass == PanelClass())
+        if (const auto* p = static_cast<const Panel*>(parent); p->alphaFrame == frame)
             return p->effectiveAlpha * w->colorField.a;
     return CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * w->colorField.a;
 }
@@ -356,8 +355,8 @@ inline float WidgetCumulativeAlpha(Widget* w, int32_t frame)
     if (w->parentResolved)
         if (const Rect* parent = w->cachedParent;
             parent != nullptr && static_cast<const VornaEngine::Object*>(parent)->cachedNativeObject != 0 &&
-            *reinterpret_cast<zentu::vm::ManagedClass* const*>(parent) == PanelClass())
-            if (const Panel* p = reinterpret_cast<const Panel*>(parent); p->alphaFrame == frame)
+            parent->klass == PanelClass())
+            if (const auto* p = static_cast<const Panel*>(parent); p->alphaFrame == frame)
                 return p->effectiveAlpha * w->colorField.a;
     return WidgetCumulativeAlphaAsked(w, frame);
 }
@@ -478,11 +477,8 @@ inline bool IsEmpty(ManagedString* s) { return s == nullptr || s->length == 0; }
 inline bool ActiveBehaviour(const void* behaviour)
 {
     return Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(
-        reinterpret_cast<VornaEngine::Behaviour*>(const_cast<void*>(behaviour)));
+        game::Cast<VornaEngine::Behaviour>(const_cast<void*>(behaviour)));
 }
-inline void SetEnabled(void* behaviour, bool on)
-{
-    reinterpret_cast<VornaEngine::Behaviour*>(behaviour)->set_enabled(on);
-}
+inline void SetEnabled(void* behaviour, bool on) { game::Cast<VornaEngine::Behaviour>(behaviour)->set_enabled(on); }
 
 } // namespace ui

@@ -35,7 +35,7 @@ Tweener* BeginTween(GameObject* go, System::Type* type, float duration);
 template <typename T>
 T* BeginTween(GameObject* go, float duration)
 {
-    return reinterpret_cast<T*>(BeginTween(go, game::TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType), duration));
+    return game::Cast<T>(BeginTween(go, game::TypeObjectOf(zentu::gen::TypeIndexOf<T>::kType), duration));
 }
 // A class's Begin, after it set `from` and `to`: a zero duration lands on the new target at once.
 void LandIfInstant(Tweener* t, float duration);

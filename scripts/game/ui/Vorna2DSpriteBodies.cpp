@@ -56,7 +56,7 @@ VornaEngine::Texture* Game_Vorna2DSprite_get_mainTexture(SpriteWidget* self, con
     if (Alive(self->spriteField))
     {
         auto* t = self->spriteField->texture();
-        return Alive(t) ? reinterpret_cast<Texture*>(t) : nullptr;
+        return Alive(t) ? zentu::gen::Upcast<Texture>(t) : nullptr;
     }
     if (Alive(self->materialField))
     {

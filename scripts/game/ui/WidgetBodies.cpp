@@ -16,7 +16,7 @@ namespace
 Transform* WidgetOwn(Widget* w)
 {
     Transform* cached = w->transformCache;
-    if (cached != nullptr && reinterpret_cast<const VornaEngine::Object*>(cached)->cachedNativeObject != 0)
+    if (cached != nullptr && zentu::gen::Upcast<const VornaEngine::Object>(cached)->cachedNativeObject != 0)
         return cached;
     return w->ownTransform();
 }
@@ -56,7 +56,7 @@ void FitIfAsked(Widget* w)
 }
 [[noreturn]] void RaiseNotSupported(Widget* w)
 {
-    ManagedString* type = Call_System_Object_GetType(reinterpret_cast<System::Object*>(w))->FullName();
+    ManagedString* type = Call_System_Object_GetType(zentu::gen::Upcast<System::Object>(w))->FullName();
     ManagedString* message = Join(type, UI_TEXT(Widget_NotSupported));
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(
         zentu::utils::ZentuUtf16ToUtf8(message->chars, message->length).c_str()));
@@ -98,8 +98,7 @@ bool Recolour(Widget* w, Game::ItemListColor32* colors)
     if (target.code ==
         reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
     {
-        if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(reinterpret_cast<Game::FlatQuad*>(w), colors,
-                                                                 target.method))
+        if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(game::Cast<Game::FlatQuad>(w), colors, target.method))
             return false;
         gQuadRecolour = QuadRecolour{w, gWidgetCodeRuns, game::ElementsOf<Colour32>(colors->buffer)[0]};
         return true;
@@ -354,7 +353,7 @@ void Game_Widget_MatchPanelLayer(Widget* self, const ZentuMethod*)
     if (layer != LayerOf(GameObjectOf(self)))
     {
         Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(Widget_LayerMoved)),
-                                                                    reinterpret_cast<VornaEngine::Object*>(self));
+                                                                    zentu::gen::Upcast<VornaEngine::Object>(self));
         GameObjectOf(self)->set_layer(layer);
     }
 }
@@ -823,12 +822,12 @@ bool Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(Game::FlatQuad* self, G
 // Box colliders.
 bool Game_Widget_get_hasBoxCollider(Widget* self, const ZentuMethod*)
 {
-    auto* c = reinterpret_cast<VornaEngine::Component*>(self)->collider();
+    auto* c = zentu::gen::Upcast<VornaEngine::Component>(self)->collider();
     return Alive(c) && IsInstance<VornaEngine::BoxCollider>(c);
 }
 void Game_Widget_FitCollider(Widget* self, const ZentuMethod*)
 {
-    if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine::Behaviour*>(self)) &&
+    if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(zentu::gen::Upcast<VornaEngine::Behaviour>(self)) &&
         self->hasBoxCollider())
         Call_Game_MivuTools_FitBoxCollider_VornaEngine_GameObject(GameObjectOf(self));
 }

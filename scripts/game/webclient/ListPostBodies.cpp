@@ -145,6 +145,89 @@ ListFetch WaitForListFetch(Controller* owner, Game::PendingRequest* pending)
     return ListFetch::TimedOut;
 }
 
+// What the top list's and the gallery's requests differ in: the key of the list, the time-out, the log
+// prefixes, the routine that shows the reply and whether the request waits for it, whether a reply over the
+// size limit is given up, and what an error hides.
+struct ListRequest
+{
+    ManagedString* Controller::*key;
+    float timeout;
+    const char* errorPrefix;
+    const char* replyPrefix;
+    const char* showRoutine;
+    bool waitsForShow;
+    bool sizeLimited;
+    void (*hideOnError)(Controller* owner);
+};
+const ListRequest kTopListRequest{&Controller::currentPairFirst,
+                                  4.0f,
+                                  kTopListErrorPrefix,
+                                  kTopListReplyPrefix,
+                                  kShowTopListRoutine,
+                                  false,
+                                  false,
+                                  [](Controller* owner) { SetShown(owner->listPanel, false); }};
+const ListRequest kGalleryRequest{&Controller::currentPairSecond,
+                                  6.0f,
+                                  kGalleryErrorPrefix,
+                                  kGalleryReplyPrefix,
+                                  kShowGalleryRoutine,
+                                  true,
+                                  true,
+                                  [](Controller* owner)
+                                  {
+                                      SetShown(owner->listFrame, false);
+                                      SetShown(owner->busyPanel, false);
+                                  }};
+
+// Whether an ended fetch failed (an error, or for a size-limited list a reply given up for its size): the
+// error logged and the request's panels hidden.
+bool ListFetchFailed(Controller* owner, Game::PendingRequest* pending, const ListRequest& list)
+{
+    const bool tooLarge = list.sizeLimited && pending->tooLarge;
+    ManagedString* error = tooLarge ? nullptr : pending->request->error();
+    if (!tooLarge && error == nullptr)
+        return false;
+    if (error != nullptr)
+        Log(list.errorPrefix, error);
+    list.hideOnError(owner);
+    return true;
+}
+
+// The reply logged and its showing routine started.
+VornaEngine::Coroutine* ShowListReply(Controller* owner, Game::PendingRequest* pending, const ListRequest& list)
+{
+    ManagedString* reply = pending->request->text();
+    Log(list.replyPrefix, reply);
+    return StartCoroutineNamed(owner, list.showRoutine, AsObject(reply));
+}
+
+// A list request (the top list's or the gallery's): the fetch started, a frame at a time until it ends; a
+// time-out ends it, an error or a reply given up waits a frame; a reply starts its showing routine (waited
+// for where the request says so) and waits a frame.
+template <typename Iterator>
+bool RunListRequest(Iterator* self, const ListRequest& list)
+{
+    Controller* owner = self->m_This;
+    Game::PendingRequest* pending = self->pending;
+    ListFetch fetch = ListFetch::Running;
+    ZENTU_ITERATOR(self);
+    StartListFetch(owner, pending, list.key, list.timeout);
+    while ((fetch = WaitForListFetch(owner, pending)) == ListFetch::Running)
+        ZENTU_YIELD(nullptr);
+    if (fetch == ListFetch::TimedOut)
+        ZENTU_YIELD_BREAK();
+    if (!ListFetchFailed(owner, pending, list))
+    {
+        if (list.waitsForShow)
+            ZENTU_YIELD(ShowListReply(owner, pending, list));
+        else
+            ShowListReply(owner, pending, list);
+    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
+}
+
 // The progress of showing a list reply (an absent reply reads as an empty text).
 Game::ListProgress* ListProgressOf(ManagedString* reply)
 {
@@ -203,36 +286,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestTopList(Controller* s
 bool Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunTopListU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Controller* owner = self->m_This;
-    Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
-    {
-    case 0:
-        StartListFetch(owner, pending, &Controller::currentPairFirst, 4.0f);
-        [[fallthrough]];
-    case 1:
-    {
-        const ListFetch fetch = WaitForListFetch(owner, pending);
-        if (fetch == ListFetch::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (fetch == ListFetch::TimedOut)
-            return zentu::gen::Finish(self);
-        if (ManagedString* error = pending->request->error())
-        {
-            Log(kTopListErrorPrefix, error);
-            SetShown(owner->listPanel, false);
-        }
-        else
-        {
-            ManagedString* reply = pending->request->text();
-            Log(kTopListReplyPrefix, reply);
-            StartCoroutineNamed(owner, kShowTopListRoutine, AsObject(reply));
-        }
-        return zentu::gen::Yield(self, 2, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    return RunListRequest(self, kTopListRequest);
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controller* self, ManagedString* reply_,
@@ -241,66 +295,71 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_ShowTopList_String(Controlle
     return AsObject(self->RunShowTopList(ListProgressOf(reply_)));
 }
 
+// The top list's reply read into the window: its slots cleared, the count and the first entry's row set;
+// false when it has no list or nothing to reveal.
+bool StartTopListShow(Controller* owner, Game::ListProgress* progress)
+{
+    Json* reply = zentu::gen::NotNull(progress->reply);
+    if (!reply->ContainsKey(Text(kListMember)))
+        return false;
+    progress->list = Member(reply, kListMember);
+    SetShown(owner->listPanel, true);
+    const int32_t slots = static_cast<int32_t>(zentu::gen::NotNull(owner->slotLabelsA)->length);
+    for (int32_t i = 0; i < slots; ++i)
+    {
+        Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(ListPostLabelAt(owner->slotLabelsA, i)), 0.0f);
+        Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(ListPostLabelAt(owner->slotLabelsB, i)), 0.0f);
+        SetShown(ListPostObjectAt(owner->slotMarksA, i), false);
+        SetShown(ListPostObjectAt(owner->slotMarksB, i), false);
+    }
+    progress->count = Member(reply, kCountMember)->GetInt();
+    // The window's note for a ranking with nothing to reveal, when it has one.
+    if (GameObject* empty = FindChild(owner->listPanel, kListEmptyChild))
+        SetShown(empty, progress->count < 1);
+    // An empty ranking (no entries, a count of none) shows its window with no row; it used to end with
+    // IndexOutOfRangeException at the first entry. A count of entries the list does not hold still does.
+    if (progress->count < 1 && progress->list->Count() == 0)
+        return false;
+    Json* first = ListPostEntryAt(progress->list, 0);
+    SetLabelText(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
+    SetLabelText(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
+    progress->index = 0;
+    return true;
+}
+
+// The next entry revealed into its slot (from the bottom one up); false when none is left, or when this was
+// the last.
+bool RevealNextTopListEntry(Controller* owner, Game::ListProgress* progress)
+{
+    const int32_t shown = progress->count < 3 ? progress->count : 3;
+    if (progress->index >= shown)
+        return false;
+    const int32_t k = progress->index;
+    const int32_t slot = shown - 1 - k;
+    Json* entry = ListPostEntryAt(progress->list, k);
+    SetLabelText(ListPostLabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
+    SetLabelText(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
+    SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
+    SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
+    ManagedString* id = MemberText(entry, kEntryIdMember);
+    zentu::gen::NotNull(Component<Game::EntryTag>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = id;
+    SetRowLink(owner, ListPostObjectAt(owner->slotMarksA, slot), id);
+    owner->FadeInSlot(slot);
+    progress->index = k + 1;
+    return progress->index < shown;
+}
+
 bool Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunShowTopListU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game::ListProgress* progress = self->progress;
-    switch (self->m_State)
-    {
-    case 0:
-    {
-        Json* reply = zentu::gen::NotNull(progress->reply);
-        if (!reply->ContainsKey(Text(kListMember)))
-            return zentu::gen::Finish(self);
-        progress->list = Member(reply, kListMember);
-        SetShown(owner->listPanel, true);
-        const int32_t slots = static_cast<int32_t>(zentu::gen::NotNull(owner->slotLabelsA)->length);
-        for (int32_t i = 0; i < slots; ++i)
-        {
-            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(ListPostLabelAt(owner->slotLabelsA, i)), 0.0f);
-            Call_Game_Widget_set_alpha_Single(zentu::gen::NotNull(ListPostLabelAt(owner->slotLabelsB, i)), 0.0f);
-            SetShown(ListPostObjectAt(owner->slotMarksA, i), false);
-            SetShown(ListPostObjectAt(owner->slotMarksB, i), false);
-        }
-        progress->count = Member(reply, kCountMember)->GetInt();
-        // The window's note for a ranking with nothing to reveal, when it has one.
-        if (GameObject* empty = FindChild(owner->listPanel, kListEmptyChild))
-            SetShown(empty, progress->count < 1);
-        // An empty ranking (no entries, a count of none) shows its window with no row; it used to end with
-        // IndexOutOfRangeException at the first entry. A count of entries the list does not hold still does.
-        if (progress->count < 1 && progress->list->Count() == 0)
-            return zentu::gen::Finish(self);
-        Json* first = ListPostEntryAt(progress->list, 0);
-        SetLabelText(ListPostLabelAt(owner->slotLabelsA, 0), MemberText(first, kEntryNameMember));
-        SetLabelText(ListPostLabelAt(owner->slotLabelsB, 0), MemberText(first, kEntryScoreMember));
-        progress->index = 0;
-        [[fallthrough]];
-    }
-    case 1:
-    {
-        const int32_t shown = progress->count < 3 ? progress->count : 3;
-        if (progress->index >= shown)
-            return zentu::gen::Finish(self);
-        const int32_t k = progress->index;
-        const int32_t slot = shown - 1 - k;
-        Json* entry = ListPostEntryAt(progress->list, k);
-        SetLabelText(ListPostLabelAt(owner->slotLabelsA, slot), MemberText(entry, kEntryNameMember));
-        SetLabelText(ListPostLabelAt(owner->slotLabelsB, slot), MemberText(entry, kEntryScoreMember));
-        SetShown(ListPostObjectAt(owner->slotMarksA, slot), true);
-        SetShown(ListPostObjectAt(owner->slotMarksB, slot), true);
-        ManagedString* id = MemberText(entry, kEntryIdMember);
-        zentu::gen::NotNull(Component<Game::EntryTag>(ListPostObjectAt(owner->slotMarksB, slot)))->entryId = id;
-        SetRowLink(owner, ListPostObjectAt(owner->slotMarksA, slot), id);
-        owner->FadeInSlot(slot);
-        progress->index = k + 1;
-        if (progress->index < shown)
-            return zentu::gen::Yield(self, 1, AsObject(New_VornaEngine_WaitForSeconds_Single(0.8f)));
-        return zentu::gen::Finish(self);
-    }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    if (!StartTopListShow(owner, progress))
+        ZENTU_YIELD_BREAK();
+    while (RevealNextTopListEntry(owner, progress))
+        ZENTU_YIELD(AsObject(New_VornaEngine_WaitForSeconds_Single(0.8f)));
+    ZENTU_ITERATOR_END();
 }
 
 void Game_OnlineMenuController_FadeInSlot_Int32(Controller* self, int32_t slot_, const ZentuMethod*)
@@ -319,38 +378,7 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestGallery(Controller* s
 bool Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunGalleryU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    Controller* owner = self->m_This;
-    Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
-    {
-    case 0:
-        StartListFetch(owner, pending, &Controller::currentPairSecond, 6.0f);
-        [[fallthrough]];
-    case 1:
-    {
-        const ListFetch fetch = WaitForListFetch(owner, pending);
-        if (fetch == ListFetch::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (fetch == ListFetch::TimedOut)
-            return zentu::gen::Finish(self);
-        ManagedString* error = pending->tooLarge ? nullptr : pending->request->error();
-        if (pending->tooLarge || error != nullptr)
-        {
-            if (error != nullptr)
-                Log(kGalleryErrorPrefix, error);
-            SetShown(owner->listFrame, false);
-            SetShown(owner->busyPanel, false);
-            return zentu::gen::Yield(self, 3, nullptr);
-        }
-        ManagedString* reply = pending->request->text();
-        Log(kGalleryReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShowGalleryRoutine, AsObject(reply)));
-    }
-    case 2:
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    return RunListRequest(self, kGalleryRequest);
 }
 
 zentu::vm::ManagedObject* Game_OnlineMenuController_ShowGallery_String(Controller* self, ManagedString* reply_,
@@ -400,9 +428,9 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
         }
         const int32_t i = progress->index;
         Json* entry = ListPostEntryAt(progress->list, i);
-        auto* page = reinterpret_cast<GameObject*>(
+        auto* page = game::Cast<GameObject>(
             Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                reinterpret_cast<VornaEngine::Object*>(zentu::gen::NotNull(owner->pageTemplate)),
+                zentu::gen::Upcast<VornaEngine::Object>(zentu::gen::NotNull(owner->pageTemplate)),
                 Vector3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity()));
         ElementsOf<GameObject*>(owner->pages)[i] = page;
         progress->page = page;
@@ -527,14 +555,11 @@ bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    while ((state = PollReply(self->request, kReplyLimit)) == ReplyWait::Running)
+        ZENTU_YIELD(nullptr);
     {
-    case 0:
-    case 1:
-    {
-        const ReplyWait state = PollReply(self->request, kReplyLimit);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
         const char* key = kPostDoneKey;
         if (state == ReplyWait::TooLarge)
             key = kPostFailedKey;
@@ -548,11 +573,8 @@ bool Game_OnlineMenuController_U3CWaitPostReplyU3Ec_Iterator_MoveNext(
         owner->ShowMessage(Localized(key));
         SetShown(owner->busyPanel, false);
         SetShown(owner->formPanel, false);
-        return zentu::gen::Finish(self);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR_END();
 }
 
 // --- Reward codes through the service ---
@@ -563,70 +585,76 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RedeemRewardCode_String(Cont
     return AsObject(self->RunRewardCode(New_Game_PendingRequest_Int32(22), code_));
 }
 
+// A reward code's request started, signed over the raw values with a nonce; false for a local test id (the
+// reward shown at once) or while another code awaits its reply.
+bool StartRewardCode(Controller* owner, Game::PendingRequest* pending, ManagedString* requested)
+{
+    owner->PlayClickSound();
+    SetShown(owner->busyPanel, true);
+    ManagedString* code = zentu::gen::NotNull(requested);
+    ManagedString* id = Escape(zentu::gen::NotNull(Game::GameCenterLink::PlayerId()));
+    ManagedString* name = Escape(zentu::gen::NotNull(Game::GameCenterLink::PlayerName()));
+    if (SameText(id, Text(kLocalRedeemIds[0])) || SameText(id, Text(kLocalRedeemIds[1])))
+    {
+        ShowRedeemedRewardCode(owner, code);
+        return false;
+    }
+    // One request at a time: a second submit (a double tap) while one awaits its reply sends nothing, or
+    // its nonce would replace the first one's and the first, granting reply would be refused.
+    if (!IsNullOrEmpty(owner->pendingRewardNonce))
+    {
+        Log(Text(kRewardCodeWaitingText));
+        return false;
+    }
+    // It grants: signed over the raw values with a nonce and the time, which follow the other parameters.
+    ManagedString* service = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0];
+    pending->nonce = Game::OnlineMenuController::MakeNonce();
+    pending->stamp = Game::OnlineMenuController::MakeStamp();
+    pending->signature =
+        SignedFields(owner, {Text(kSignRewardCode), service, code, Game::GameCenterLink::PlayerId(),
+                             Game::GameCenterLink::PlayerName(), owner->platformName, pending->nonce, pending->stamp});
+    pending->url = Concat({owner->ServiceUrl(Text(kRewardCodePath)), Escape(service), Text(kCodeParam), Escape(code),
+                           Text(kPlayerParam), id, Text(kNameParam), name, Text(kPlatformParam),
+                           Escape(owner->platformName), Text(kNonceParam), pending->nonce, Text(kSignatureParam),
+                           Escape(pending->signature), Text(kStampParam), pending->stamp});
+    owner->pendingRewardCode = code;
+    owner->pendingRewardNonce = pending->nonce;
+    pending->request = New_VornaEngine_WWW_String(pending->url);
+    return true;
+}
+
+// The reply's text, logged after the prefix.
+ManagedString* LoggedReply(Request* request, const char* prefix)
+{
+    ManagedString* reply = request->text();
+    Log(prefix, reply);
+    return reply;
+}
+
 bool Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunRewardCodeU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    if (!StartRewardCode(owner, pending, self->code))
+        ZENTU_YIELD_BREAK();
+    while ((state = PollReply(pending->request, kReplyLimit)) == ReplyWait::Running)
+        ZENTU_YIELD(nullptr);
+    if (state == ReplyWait::TooLarge || pending->request->error() != nullptr)
     {
-    case 0:
-    {
-        owner->PlayClickSound();
-        SetShown(owner->busyPanel, true);
-        ManagedString* code = zentu::gen::NotNull(self->code);
-        ManagedString* id = Escape(zentu::gen::NotNull(Game::GameCenterLink::PlayerId()));
-        ManagedString* name = Escape(zentu::gen::NotNull(Game::GameCenterLink::PlayerName()));
-        if (SameText(id, Text(kLocalRedeemIds[0])) || SameText(id, Text(kLocalRedeemIds[1])))
-        {
-            ShowRedeemedRewardCode(owner, code);
-            return zentu::gen::Finish(self);
-        }
-        // One request at a time: a second submit (a double tap) while one awaits its reply sends nothing, or
-        // its nonce would replace the first one's and the first, granting reply would be refused.
-        if (!IsNullOrEmpty(owner->pendingRewardNonce))
-        {
-            Log(Text(kRewardCodeWaitingText));
-            return zentu::gen::Finish(self);
-        }
-        // It grants: signed over the raw values with a nonce and the time, which follow the other parameters.
-        ManagedString* service = ElementsOf<ManagedString*>(zentu::gen::NotNull(owner->serviceIds))[0];
-        pending->nonce = Game::OnlineMenuController::MakeNonce();
-        pending->stamp = Game::OnlineMenuController::MakeStamp();
-        pending->signature = SignedFields(owner, {Text(kSignRewardCode), service, code,
-                                                  Game::GameCenterLink::PlayerId(), Game::GameCenterLink::PlayerName(),
-                                                  owner->platformName, pending->nonce, pending->stamp});
-        pending->url = Concat({owner->ServiceUrl(Text(kRewardCodePath)), Escape(service), Text(kCodeParam),
-                               Escape(code), Text(kPlayerParam), id, Text(kNameParam), name, Text(kPlatformParam),
-                               Escape(owner->platformName), Text(kNonceParam), pending->nonce, Text(kSignatureParam),
-                               Escape(pending->signature), Text(kStampParam), pending->stamp});
-        owner->pendingRewardCode = code;
-        owner->pendingRewardNonce = pending->nonce;
-        pending->request = New_VornaEngine_WWW_String(pending->url);
-        [[fallthrough]];
+        owner->pendingRewardCode = nullptr;
+        owner->pendingRewardNonce = nullptr;
+        owner->ShowMessage(Text(kRewardCodeFailedText));
+        SetShown(owner->busyPanel, false);
+        ZENTU_YIELD(nullptr);
+        ZENTU_YIELD_BREAK();
     }
-    case 1:
-    {
-        const ReplyWait state = PollReply(pending->request, kReplyLimit);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::TooLarge || pending->request->error() != nullptr)
-        {
-            owner->pendingRewardCode = nullptr;
-            owner->pendingRewardNonce = nullptr;
-            owner->ShowMessage(Text(kRewardCodeFailedText));
-            SetShown(owner->busyPanel, false);
-            return zentu::gen::Yield(self, 3, nullptr);
-        }
-        ManagedString* reply = pending->request->text();
-        Log(kRewardCodeReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kRewardCodeReplyRoutine, AsObject(reply)));
-    }
-    case 2:
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(StartCoroutineNamed(owner, kRewardCodeReplyRoutine,
+                                    AsObject(LoggedReply(pending->request, kRewardCodeReplyPrefix))));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The record is "status|code|player|serial|reward code". A success applies the reward only when it answers

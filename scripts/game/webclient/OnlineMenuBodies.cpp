@@ -64,12 +64,12 @@ zentu::vm::ManagedArray* LabelArray(uint32_t count)
 // The toolkit's label on the object (NullReferenceException when it has none).
 Game::UILabel* OnlineMenuLabelOn(VornaEngine::GameObject* holder)
 {
-    auto* component =
-        reinterpret_cast<zentu::vm::ManagedObject*>(holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    auto* component = zentu::gen::Upcast<zentu::vm::ManagedObject>(
+        holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
     auto* label = component == nullptr ? nullptr
                                        : zentu::vm::ZentuObjectIsInstanceOf(
                                              component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
-    return zentu::gen::NotNull(reinterpret_cast<Game::UILabel*>(label));
+    return zentu::gen::NotNull(game::Cast<Game::UILabel>(label));
 }
 
 // The two share-result handlers of this component, as the bridge's events hold them (equal delegates
@@ -267,7 +267,7 @@ void Game_OnlineMenuController_ctor(Controller* self, const ZentuMethod*)
 
 void Game_OnlineMenuController_AttachPlatformHooks(Controller* self, const ZentuMethod*)
 {
-    VornaEngine::Object::DontDestroyOnLoad(reinterpret_cast<VornaEngine::Object*>(self));
+    VornaEngine::Object::DontDestroyOnLoad(zentu::gen::Upcast<VornaEngine::Object>(self));
 }
 
 void Game_OnlineMenuController_BindSceneObjects(Controller* self, const ZentuMethod*)
@@ -451,55 +451,58 @@ ManagedString* Game_OnlineMenuController_ServiceUrl_String(Controller*, ManagedS
 
 // --- The signed GET: precondition, signature, URL, then one check per frame against the time-out ---
 
+// A signed request's start: the player's id, a nonce, a stamp and the signature over them (with the online
+// code for the entries), the request started with its time-out; false, the sign-in alert shown, without an
+// id (or the code the entries need).
+bool StartSignedGet(Controller* owner, Game::PendingRequest* pending)
+{
+    const bool needsCode = pending->kind == 1;
+    if (!owner->HasPlayerId() || (needsCode && IsNullOrEmpty(Game::GameState::OnlineCode())))
+    {
+        Game::GameState::ShowSignInRequiredAlert();
+        return false;
+    }
+    pending->playerId = Game::GameCenterLink::PlayerId();
+    pending->nonce = Game::OnlineMenuController::MakeNonce();
+    pending->stamp = Game::OnlineMenuController::MakeStamp();
+    if (needsCode)
+        pending->signature = SignedFields(owner, {Text(kSignEntries), ServiceId(owner), Game::GameState::OnlineCode(),
+                                                  pending->nonce, pending->stamp});
+    else
+        pending->signature =
+            SignedFields(owner, {Text(kSignRegister), ServiceId(owner), pending->playerId, owner->platformName,
+                                 Game::GameState::ClientText(), pending->nonce, pending->stamp});
+    pending->url = SignedUrl(owner, pending);
+    pending->request = New_VornaEngine_WWW_String(pending->url);
+    pending->timeout = kSignedTimeoutSeconds;
+    pending->elapsed = 0.0f;
+    pending->timedOut = false;
+    return true;
+}
+
 bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    if (!StartSignedGet(owner, pending))
+        ZENTU_YIELD_BREAK();
+    while ((state = PollReply(pending->request, pending->limit)) == ReplyWait::Running)
     {
-    case 0:
-    {
-        const bool needsCode = pending->kind == 1;
-        if (!owner->HasPlayerId() || (needsCode && IsNullOrEmpty(Game::GameState::OnlineCode())))
+        if (pending->elapsed > pending->timeout)
         {
-            Game::GameState::ShowSignInRequiredAlert();
-            return zentu::gen::Finish(self);
+            pending->timedOut = true;
+            owner->SetBusy(false);
+            Call_VornaEngine_WWW_Dispose(pending->request);
+            ZENTU_YIELD_BREAK();
         }
-        pending->playerId = Game::GameCenterLink::PlayerId();
-        pending->nonce = Game::OnlineMenuController::MakeNonce();
-        pending->stamp = Game::OnlineMenuController::MakeStamp();
-        if (needsCode)
-            pending->signature = SignedFields(owner, {Text(kSignEntries), ServiceId(owner),
-                                                      Game::GameState::OnlineCode(), pending->nonce, pending->stamp});
-        else
-            pending->signature =
-                SignedFields(owner, {Text(kSignRegister), ServiceId(owner), pending->playerId, owner->platformName,
-                                     Game::GameState::ClientText(), pending->nonce, pending->stamp});
-        pending->url = SignedUrl(owner, pending);
-        pending->request = New_VornaEngine_WWW_String(pending->url);
-        pending->timeout = kSignedTimeoutSeconds;
-        pending->elapsed = 0.0f;
-        pending->timedOut = false;
-        [[fallthrough]];
+        pending->elapsed += VornaEngine::Time::deltaTime();
+        ZENTU_YIELD(nullptr);
     }
-    case 1:
+    if (state != ReplyWait::TooLarge)
     {
-        const ReplyWait state = PollReply(pending->request, pending->limit);
-        if (state == ReplyWait::TooLarge)
-            return zentu::gen::Yield(self, 2, nullptr);
-        if (state == ReplyWait::Running)
-        {
-            if (pending->elapsed > pending->timeout)
-            {
-                pending->timedOut = true;
-                owner->SetBusy(false);
-                Call_VornaEngine_WWW_Dispose(pending->request);
-                return zentu::gen::Finish(self);
-            }
-            pending->elapsed += VornaEngine::Time::deltaTime();
-            return zentu::gen::Yield(self, 1, nullptr);
-        }
         if (ManagedString* error = pending->request->error())
             Log(kErrorPrefix, error);
         else
@@ -508,11 +511,9 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(
             Log(kReplyPrefix, reply);
             owner->HandleReply(pending, reply);
         }
-        return zentu::gen::Yield(self, 2, nullptr);
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The unsigned GET (the settings) and the invite reward's signed one: checked once a frame against the
@@ -523,46 +524,37 @@ bool Game_OnlineMenuController_U3CRunUnsignedGetU3Ec_Iterator_MoveNext(
 {
     Controller* owner = self->m_This;
     Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    if (pending->kind == 3)
     {
-    case 0:
+        // The invite reward checks only the reserved id; an empty id is sent as it is.
+        pending->playerId = Game::GameCenterLink::PlayerId();
+        if (SameText(pending->playerId, Game::GameCenterLink::PlaceholderId()))
+            ZENTU_YIELD_BREAK();
+        if (pending->playerId == nullptr)
+            pending->playerId = Text("");
+        // It grants: signed with a nonce, whose reply must sign it back.
+        pending->nonce = Game::OnlineMenuController::MakeNonce();
+        pending->stamp = Game::OnlineMenuController::MakeStamp();
+        pending->signature = SignedFields(owner, {Text(kSignInvite), ServiceId(owner), pending->playerId,
+                                                  owner->platformName, pending->nonce, pending->stamp});
+        owner->pendingInviteNonce = pending->nonce;
+    }
+    pending->url = UnsignedUrl(owner, pending);
+    pending->request = New_VornaEngine_WWW_String(pending->url);
+    while ((state = PollReply(pending->request, pending->limit)) == ReplyWait::Running)
+        ZENTU_YIELD(nullptr);
+    if (state == ReplyWait::TooLarge)
+        ZENTU_YIELD_BREAK();
+    if (ManagedString* error = pending->request->error())
+    {
         if (pending->kind == 3)
-        {
-            // The invite reward checks only the reserved id; an empty id is sent as it is.
-            pending->playerId = Game::GameCenterLink::PlayerId();
-            if (SameText(pending->playerId, Game::GameCenterLink::PlaceholderId()))
-                return zentu::gen::Finish(self);
-            if (pending->playerId == nullptr)
-                pending->playerId = Text("");
-            // It grants: signed with a nonce, whose reply must sign it back.
-            pending->nonce = Game::OnlineMenuController::MakeNonce();
-            pending->stamp = Game::OnlineMenuController::MakeStamp();
-            pending->signature = SignedFields(owner, {Text(kSignInvite), ServiceId(owner), pending->playerId,
-                                                      owner->platformName, pending->nonce, pending->stamp});
-            owner->pendingInviteNonce = pending->nonce;
-        }
-        pending->url = UnsignedUrl(owner, pending);
-        pending->request = New_VornaEngine_WWW_String(pending->url);
-        [[fallthrough]];
-    case 1:
-    {
-        const ReplyWait state = PollReply(pending->request, pending->limit);
-        if (state == ReplyWait::TooLarge)
-            return zentu::gen::Finish(self);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (ManagedString* error = pending->request->error())
-        {
-            if (pending->kind == 3)
-                Log(kErrorPrefix, error);
-            return zentu::gen::Finish(self);
-        }
-        owner->HandleReply(pending, pending->request->text());
-        return zentu::gen::Finish(self);
+            Log(kErrorPrefix, error);
+        ZENTU_YIELD_BREAK();
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    owner->HandleReply(pending, pending->request->text());
+    ZENTU_ITERATOR_END();
 }
 
 void Game_OnlineMenuController_HandleReply_Game_PendingRequest_String(Controller* self, Game::PendingRequest* pending_,

@@ -15,12 +15,12 @@ using GameObject = VornaEngine::GameObject;
 // The toolkit's label on the object (NullReferenceException when it has none).
 Game::UILabel* OnlineMenuHandlerLabelOf(GameObject* holder)
 {
-    auto* component =
-        reinterpret_cast<zentu::vm::ManagedObject*>(holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
+    auto* component = zentu::gen::Upcast<zentu::vm::ManagedObject>(
+        holder->GetComponent(TypeObjectOf(zentu::gen::kType_Game_UILabel)));
     auto* label = component == nullptr ? nullptr
                                        : zentu::vm::ZentuObjectIsInstanceOf(
                                              component, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_UILabel));
-    return zentu::gen::NotNull(reinterpret_cast<Game::UILabel*>(label));
+    return zentu::gen::NotNull(game::Cast<Game::UILabel>(label));
 }
 
 // The form's typed texts are the labels of its two input fields, found on first use.
@@ -104,7 +104,7 @@ void Game_OnlineMenuController_OpenRowLink_System_Collections_IList(Controller* 
                                                                     const ZentuMethod*)
 {
     self->PlayClickSound();
-    ManagedString* link = reinterpret_cast<System::Object*>(zentu::gen::NotNull(RowElement(row_, 2)))->ToString();
+    ManagedString* link = zentu::gen::Upcast<System::Object>(zentu::gen::NotNull(RowElement(row_, 2)))->ToString();
     // Only the server's own http and https addresses are opened.
     if (!Game::OnlineMenuController::IsServerLink(link))
     {

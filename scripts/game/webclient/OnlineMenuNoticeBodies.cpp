@@ -51,7 +51,7 @@ ManagedString* RecordRank(ManagedString* reply)
         if (record == nullptr || !record->IsObject() || !record->ContainsKey(Text(kRecordRankKey)))
             return nullptr;
         Json* rank = Call_LitJson_JsonData_get_Item_String(record, Text(kRecordRankKey));
-        return rank == nullptr ? nullptr : reinterpret_cast<System::Object*>(rank)->ToString();
+        return rank == nullptr ? nullptr : zentu::gen::Upcast<System::Object>(rank)->ToString();
     }
     catch (const zentu::vm::ZentuExceptionWrapper&)
     {
@@ -196,58 +196,57 @@ zentu::vm::ManagedObject* Game_OnlineMenuController_RequestOwnRecord(Controller*
     return AsObject(self->RunOwnRecord(New_Game_PendingRequest_Int32(11)));
 }
 
+// The own record's ended request: its reply's text (the request disposed, the reply logged), or null with the
+// failure shown (given up for its size or an error).
+ManagedString* TakeOwnRecordReply(Controller* owner, Request* request, ReplyWait state)
+{
+    if (state == ReplyWait::TooLarge)
+    {
+        owner->ShowMessage(Text(kRecordFailedText));
+        SetShown(owner->busyPanel, false);
+        return nullptr;
+    }
+    if (ManagedString* error = request->error())
+    {
+        Log(kRecordErrorPrefix, error);
+        Dispose(request);
+        owner->ShowMessage(Text(kRecordFailedText));
+        SetShown(owner->busyPanel, false);
+        return nullptr;
+    }
+    ManagedString* reply = request->text();
+    Dispose(request);
+    Log(kRecordReplyPrefix, reply);
+    return reply;
+}
+
 bool Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunOwnRecordU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
     Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
+    ReplyWait state = ReplyWait::Running;
+    ManagedString* reply = nullptr;
+    ZENTU_ITERATOR(self);
+    if (!owner->HasPlayerId())
     {
-    case 0:
-        if (!owner->HasPlayerId())
-        {
-            Game::GameState::ShowSignInRequiredAlert();
-            SetShown(owner->busyPanel, false);
-            return zentu::gen::Finish(self);
-        }
-        owner->PlayClickSound();
-        SetShown(owner->busyPanel, true);
-        pending->url =
-            Concat({owner->ServiceUrl(Text(kRecordPath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
-                    Text(kPlayerParam), Escape(Game::GameCenterLink::PlayerId()), Text(kPlatformParam),
-                    Escape(owner->platformName)});
-        pending->request = New_VornaEngine_WWW_String(pending->url);
-        [[fallthrough]];
-    case 1:
-    {
-        Request* request = pending->request;
-        const ReplyWait state = PollReply(request, kReplyLimit);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::TooLarge)
-        {
-            owner->ShowMessage(Text(kRecordFailedText));
-            SetShown(owner->busyPanel, false);
-            return zentu::gen::Yield(self, 3, nullptr);
-        }
-        if (ManagedString* error = request->error())
-        {
-            Log(kRecordErrorPrefix, error);
-            Dispose(request);
-            owner->ShowMessage(Text(kRecordFailedText));
-            SetShown(owner->busyPanel, false);
-            return zentu::gen::Yield(self, 3, nullptr);
-        }
-        ManagedString* reply = request->text();
-        Dispose(request);
-        Log(kRecordReplyPrefix, reply);
-        return zentu::gen::Yield(self, 2, StartCoroutineNamed(owner, kShareOwnRecordRoutine, AsObject(reply)));
+        Game::GameState::ShowSignInRequiredAlert();
+        SetShown(owner->busyPanel, false);
+        ZENTU_YIELD_BREAK();
     }
-    case 2:
-        return zentu::gen::Yield(self, 3, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    owner->PlayClickSound();
+    SetShown(owner->busyPanel, true);
+    pending->url =
+        Concat({owner->ServiceUrl(Text(kRecordPath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
+                Text(kPlayerParam), Escape(Game::GameCenterLink::PlayerId()), Text(kPlatformParam),
+                Escape(owner->platformName)});
+    pending->request = New_VornaEngine_WWW_String(pending->url);
+    while ((state = PollReply(pending->request, kReplyLimit)) == ReplyWait::Running)
+        ZENTU_YIELD(nullptr);
+    if ((reply = TakeOwnRecordReply(owner, pending->request, state)) != nullptr)
+        ZENTU_YIELD(StartCoroutineNamed(owner, kShareOwnRecordRoutine, AsObject(reply)));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CShareOwnRecordU3Ec_Iterator_MoveNext(
@@ -295,13 +294,9 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        owner->PlayClickSound();
-        return zentu::gen::Yield(self, 1,
-                                 StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
-    case 1:
+    ZENTU_ITERATOR(self);
+    owner->PlayClickSound();
+    ZENTU_YIELD(StartCoroutineNamed(owner, kCaptureRoutine, OnlineMenuNoticeBoxedInt(self->kind)));
     {
         // Kind 3 is the wide panel; 1 and 2 the square one; any other kind finds no widget.
         GameObject* panel = self->kind == 3                        ? owner->optionPanelB
@@ -319,10 +314,8 @@ bool Game_OnlineMenuController_U3COpenSharePreviewU3Ec_Iterator_MoveNext(
         widget->set_height(460);
         widget->set_width(width);
         Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(
-            widget, reinterpret_cast<VornaEngine::Texture*>(owner->shareImage));
-        return zentu::gen::Yield(self, 2, nullptr);
+            widget, zentu::gen::Upcast<VornaEngine::Texture>(owner->shareImage));
     }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -15,7 +15,7 @@ namespace online_menu_panel_bodies
 
 void Destroy(void* object)
 {
-    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(reinterpret_cast<VornaEngine::Object*>(object));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(game::Cast<VornaEngine::Object>(object));
 }
 
 int32_t OnlineMenuPanelLength(zentu::vm::ManagedArray* array)

@@ -33,5 +33,5 @@ void Game_OnlineMessageBox_ShowMessage_String(Game::OnlineMessageBox*, ManagedSt
     VornaEngine::GameObject* flow = VornaEngine::GameObject::Find(Text(online_menu_start::kStartNoticeObject));
     Call_VornaEngine_GameObject_SendMessage_String_Object(zentu::gen::NotNull(flow),
                                                           Text(online_menu_start::kStartNoticeMessage),
-                                                          reinterpret_cast<zentu::vm::ManagedObject*>(text_));
+                                                          zentu::gen::Upcast<zentu::vm::ManagedObject>(text_));
 }

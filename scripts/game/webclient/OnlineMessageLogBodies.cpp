@@ -30,7 +30,7 @@ ManagedString* ArgumentText(ManagedObject* argument)
         }
         return joined;
     }
-    return reinterpret_cast<System::Object*>(argument)->ToString();
+    return zentu::gen::Upcast<System::Object>(argument)->ToString();
 }
 
 } // namespace online_message_log_bodies

@@ -42,20 +42,15 @@ bool RequestOperationFlag(ManagedString* text) { return Call_System_Convert_ToBo
 template <typename Iterator>
 bool RunGate(Iterator* self, ManagedString* (*noConnectionText)(), const char* routine)
 {
-    switch (self->m_State)
+    ZENTU_ITERATOR(self);
+    if (VornaEngine::Application::internetReachability() == 0)
     {
-    case 0:
-        if (VornaEngine::Application::internetReachability() == 0)
-        {
-            self->m_This->ShowMessage(noConnectionText());
-            return zentu::gen::Finish(self);
-        }
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(self->m_This, routine));
-    case 1:
-        return zentu::gen::Yield(self, 2, nullptr);
-    default:
-        return zentu::gen::Finish(self);
+        self->m_This->ShowMessage(noConnectionText());
+        ZENTU_YIELD_BREAK();
     }
+    ZENTU_YIELD(StartCoroutineNamed(self->m_This, routine));
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 ManagedString* ListNoConnectionText() { return Text(kListNoConnectionText); }
@@ -207,53 +202,51 @@ bool Game_OnlineMenuController_U3CSendClaimU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
+// A claim's ended request: its reply checked against the claim (signed back over the nonce, for the entry
+// claimed) and the reward's routine started once; no reply or a failure frees the entry to be claimed again.
+void TakeClaimReply(Controller* owner, VornaEngine::WWW* request, ReplyWait state)
+{
+    if (state == ReplyWait::TooLarge || request->error() != nullptr)
+    {
+        // No reply to wait on any more: the entry may be claimed again.
+        owner->pendingClaimNonce = nullptr;
+        owner->SetBusy(false);
+        owner->ShowMessage(NoConnectionText());
+        return;
+    }
+    Json* reply = ParseReply(request->text());
+    ManagedString* result = MemberText(reply, kResultKey);
+    ManagedString* signature = ReplySignature(reply);
+    // One reply per request: whatever it says, the next one for the same nonce grants nothing.
+    ManagedString* nonce = owner->pendingClaimNonce;
+    owner->pendingClaimNonce = nullptr;
+    if (!SameText(result, Text(kSuccessText)))
+        return;
+    const bool answers =
+        nonce != nullptr && signature != nullptr && SameText(owner->selectedEntry.entryId, owner->pendingClaimEntry) &&
+        SameText(signature, SignedFields(owner, {Text(kSignClaimReply), RequestOperationServiceId(owner),
+                                                 owner->pendingClaimCode, owner->pendingClaimEntry, nonce, result}));
+    if (!answers)
+    {
+        Log(Text(kUnverifiedReplyText));
+        return;
+    }
+    if (Game::OnlineMenuController::RecordApplied(
+            Concat({Text(kAppliedClaimPrefix), owner->pendingClaimCode, Text(":"), owner->pendingClaimEntry})))
+        StartCoroutineNamed(owner, kFinishClaimRoutine);
+}
+
 bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-    case 1:
-    {
-        const ReplyWait state = PollReply(self->request, kReplyLimit);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::TooLarge || self->request->error() != nullptr)
-        {
-            // No reply to wait on any more: the entry may be claimed again.
-            owner->pendingClaimNonce = nullptr;
-            owner->SetBusy(false);
-            owner->ShowMessage(NoConnectionText());
-            return zentu::gen::Yield(self, 2, nullptr);
-        }
-        Json* reply = ParseReply(self->request->text());
-        ManagedString* result = MemberText(reply, kResultKey);
-        ManagedString* signature = ReplySignature(reply);
-        // One reply per request: whatever it says, the next one for the same nonce grants nothing.
-        ManagedString* nonce = owner->pendingClaimNonce;
-        owner->pendingClaimNonce = nullptr;
-        if (!SameText(result, Text(kSuccessText)))
-            return zentu::gen::Yield(self, 2, nullptr);
-        const bool answers =
-            nonce != nullptr && signature != nullptr &&
-            SameText(owner->selectedEntry.entryId, owner->pendingClaimEntry) &&
-            SameText(signature,
-                     SignedFields(owner, {Text(kSignClaimReply), RequestOperationServiceId(owner),
-                                          owner->pendingClaimCode, owner->pendingClaimEntry, nonce, result}));
-        if (!answers)
-        {
-            Log(Text(kUnverifiedReplyText));
-            return zentu::gen::Yield(self, 2, nullptr);
-        }
-        if (Game::OnlineMenuController::RecordApplied(
-                Concat({Text(kAppliedClaimPrefix), owner->pendingClaimCode, Text(":"), owner->pendingClaimEntry})))
-            StartCoroutineNamed(owner, kFinishClaimRoutine);
-        return zentu::gen::Yield(self, 2, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    while ((state = PollReply(self->request, kReplyLimit)) == ReplyWait::Running)
+        ZENTU_YIELD(nullptr);
+    TakeClaimReply(owner, self->request, state);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_OnlineMenuController_U3CFinishClaimU3Ec_Iterator_MoveNext(
@@ -375,22 +368,15 @@ bool Game_OnlineMenuController_U3CRedeemCouponU3Ec_Iterator_MoveNext(
 bool Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CWaitCouponReplyU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-    case 1:
-    {
-        const ReplyWait state = PollReply(self->request, kReplyLimit);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::TooLarge || self->request->error() != nullptr)
-            return zentu::gen::Finish(self);
-        self->m_This->CheckCouponReply(self->request->text());
-        return zentu::gen::Yield(self, 2, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    while ((state = PollReply(self->request, kReplyLimit)) == ReplyWait::Running)
+        ZENTU_YIELD(nullptr);
+    if (state == ReplyWait::TooLarge || self->request->error() != nullptr)
+        ZENTU_YIELD_BREAK();
+    self->m_This->CheckCouponReply(self->request->text());
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The reward only when the result is the success text and the service signed it for the request awaiting
@@ -435,21 +421,14 @@ void Game_OnlineMenuController_ReportDeviceText(Controller* self, const ZentuMet
 bool Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CWaitAndIgnoreU3Ec_Iterator_t* self, const ZentuMethod*)
 {
-    switch (self->m_State)
-    {
-    case 0:
-    case 1:
-    {
-        const ReplyWait state = PollReply(self->request, kReplyLimit);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (state == ReplyWait::Done)
-            self->request->error();
-        return zentu::gen::Yield(self, 2, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    while ((state = PollReply(self->request, kReplyLimit)) == ReplyWait::Running)
+        ZENTU_YIELD(nullptr);
+    if (state == ReplyWait::Done)
+        self->request->error();
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- Sequences ---
@@ -477,35 +456,23 @@ bool Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_MoveNext(
     Game_OnlineMenuController_U3CRunStartupSequenceU3Ec_Iterator_t* self, const ZentuMethod*)
 {
     Controller* owner = self->m_This;
-    switch (self->m_State)
-    {
-    case 0:
-        owner->SetBusy(true);
-        owner->ReportDeviceText();
-        return zentu::gen::Yield(self, 1, StartCoroutineNamed(owner, kServerConfigRoutine));
-    case 1:
-        owner->SetBusy(true);
-        if (owner->autoCouponEnabled)
-            return zentu::gen::Yield(self, 2,
-                                     AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
-                                         owner, Text(kCouponRoutine), AsObject(owner->autoCouponCode))));
-        [[fallthrough]];
-    case 2:
-        owner->SetBusy(true);
-        return zentu::gen::Yield(self, 3, StartCoroutineNamed(owner, kSecondRoutine));
-    case 3:
-        owner->SetBusy(true);
-        return zentu::gen::Yield(self, 4, StartCoroutineNamed(owner, kThirdRoutine));
-    case 4:
-        if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
-            return zentu::gen::Yield(self, 5, StartCoroutineNamed(owner, kChanceRoutine));
-        [[fallthrough]];
-    case 5:
-        if (SameText(VornaEngine::Application::loadedLevelName(), Text(kMenuSceneName)))
-            SendToMenuScreen(kStartupMenuMessage);
-        owner->SetBusy(false);
-        return zentu::gen::Yield(self, 6, nullptr);
-    default:
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_ITERATOR(self);
+    owner->SetBusy(true);
+    owner->ReportDeviceText();
+    ZENTU_YIELD(StartCoroutineNamed(owner, kServerConfigRoutine));
+    owner->SetBusy(true);
+    if (owner->autoCouponEnabled)
+        ZENTU_YIELD(AsObject(Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(
+            owner, Text(kCouponRoutine), AsObject(owner->autoCouponCode))));
+    owner->SetBusy(true);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kSecondRoutine));
+    owner->SetBusy(true);
+    ZENTU_YIELD(StartCoroutineNamed(owner, kThirdRoutine));
+    if (owner->rollEnabled && owner->rollPercent >= Call_VornaEngine_Random_Range_Int32_Int32(1, 101))
+        ZENTU_YIELD(StartCoroutineNamed(owner, kChanceRoutine));
+    if (SameText(VornaEngine::Application::loadedLevelName(), Text(kMenuSceneName)))
+        SendToMenuScreen(kStartupMenuMessage);
+    owner->SetBusy(false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -200,6 +200,43 @@ TEST_F(GeneratedSurfaceTest, CastsAndInstanceTests)
 
 } // namespace
 
+// Whether Upcast<Base> takes a From*: only where From derives from Base (or is the runtime's object, string or
+// array going to the object header or System.Object's struct), keeping const.
+template <typename Base, typename From>
+constexpr bool kUpcasts = requires(From* from)
+{
+    Upcast<Base>(from);
+};
+static_assert(kUpcasts<Fixture_Animal_t, Fixture_Dog_t> && kUpcasts<System_Object_t, Fixture_Dog_t> &&
+              kUpcasts<ManagedObject, Fixture_Dog_t> && kUpcasts<Fixture_Dog_t, Fixture_Dog_t>);
+static_assert(!kUpcasts<Fixture_Dog_t, Fixture_Animal_t>, "a downcast takes the checked cast");
+static_assert(!kUpcasts<Fixture_Dog_t, Fixture_Holder_t> && !kUpcasts<Fixture_Dog_t, ManagedObject>);
+static_assert(!kUpcasts<Fixture_Animal_t, void> && !kUpcasts<ManagedObject, void>);
+static_assert(kUpcasts<System_Object_t, ManagedObject> && kUpcasts<ManagedObject, ManagedString> &&
+              kUpcasts<System_Object_t, ManagedString> && kUpcasts<ManagedObject, ManagedArray>);
+static_assert(!kUpcasts<Fixture_Animal_t, ManagedString> && !kUpcasts<Fixture_Animal_t, ManagedObject>);
+static_assert(kUpcasts<const Fixture_Animal_t, const Fixture_Dog_t> && kUpcasts<const Fixture_Animal_t, Fixture_Dog_t>);
+static_assert(!kUpcasts<Fixture_Animal_t, const Fixture_Dog_t> && !kUpcasts<ManagedObject, const ManagedString>);
+static_assert(ObjectRoot<System_Object_t>::value && !ObjectRoot<Fixture_Animal_t>::value);
+
+TEST_F(GeneratedSurfaceTest, UpcastsKeepTheObjectAndItsClass)
+{
+    Fixture_Dog_t* dog = New_Fixture_Dog();
+    ManagedObject* object = Upcast<ManagedObject>(dog);
+    EXPECT_EQ(static_cast<void*>(Upcast<Fixture_Animal_t>(dog)), static_cast<void*>(dog));
+    EXPECT_EQ(static_cast<void*>(Upcast<System_Object_t>(object)), static_cast<void*>(dog));
+    EXPECT_EQ(ZentuObjectGetClass(object), ZentuTypeFromIndex(kType_Fixture_Dog));
+    // Back down through the checked cast, which a wrong class fails.
+    EXPECT_EQ(Cast_Fixture_Dog(Upcast<System_Object_t>(object)), dog);
+    ManagedString* text = ZentuStringNewFromCString("upcast");
+    ManagedObject* asObject = Upcast<ManagedObject>(text);
+    EXPECT_EQ(static_cast<void*>(asObject), static_cast<void*>(text));
+    EXPECT_EQ(ZentuObjectGetClass(asObject), ZentuTypeFromIndex(kType_System_String));
+    EXPECT_EQ(Upcast<Fixture_Animal_t>(static_cast<Fixture_Dog_t*>(nullptr)), nullptr);
+    EXPECT_EQ(Upcast<ManagedObject>(static_cast<ManagedString*>(nullptr)), nullptr);
+    EXPECT_EQ(Raised([&] { Cast_Fixture_Dog(Upcast<ManagedObject>(text)); }), "InvalidCastException");
+}
+
 TEST_F(GeneratedSurfaceTest, ALaterAssemblysFieldsOfClassLibraryInstancesWork)
 {
     // Fixture.Ledger holds a Dictionary<int, object> and a List<int>, instances the class library writes.
@@ -282,10 +319,17 @@ TEST_F(GeneratedSurfaceTest, IteratorStepsResumeWhereTheyYielded)
         int32_t legsAfter;
     };
     const Case cases[] = {
-        {"two steps and the last yield", 2, 4, [](ManagedObject* d) { return std::vector<ManagedObject*>{d, d, nullptr}; },
+        {"two steps and the last yield", 2, 4,
+         [](ManagedObject* d) {
+             return std::vector<ManagedObject*>{d, d, nullptr};
+         },
          -1},
         {"no steps", 0, 4, [](ManagedObject*) { return std::vector<ManagedObject*>{nullptr}; }, -1},
-        {"an early end", 3, 0, [](ManagedObject* d) { return std::vector<ManagedObject*>{d, d, d}; }, 0},
+        {"an early end", 3, 0,
+         [](ManagedObject* d) {
+             return std::vector<ManagedObject*>{d, d, d};
+         },
+         0},
     };
     for (const Case& c : cases)
     {
