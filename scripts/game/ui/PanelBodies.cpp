@@ -147,7 +147,7 @@ inline __attribute__((always_inline)) void PrefetchAhead(WidgetList* widgets, in
     if (i + kListAhead < n)
         if (const Widget* w = items[i + kListAhead]; w != nullptr)
         {
-            if (const auto* t = reinterpret_cast<const VornaEngine::Object*>(w->transformCache);
+            if (const VornaEngine::Object* t = w->transformCache;
                 t != nullptr && t->cachedNativeObject != 0 && zentu::vm::g_ZentuTransformChangedOffset >= 0)
                 __builtin_prefetch(reinterpret_cast<const char*>(t->cachedNativeObject) +
                                    zentu::vm::g_ZentuTransformChangedOffset);
