@@ -6,6 +6,10 @@
 // Rules kept: a smooth constrain starts a `SpringPosition` of strength 13 on the unscaled clock; one at once stops
 // the spring that may be moving the target. Panels add a kinematic rigid body without gravity to their object. A
 // panel draws with the camera of the event camera registered for its layer, else with the camera that draws it.
+// A draw call whose widgets only changed colour takes their colours alone (`RecolourEach`, from the refresh walk's
+// own notes of the quads it recoloured); anything else refills it whole. Draw calls are filled from five buffers
+// the panels share and take their whole backing arrays as the mesh; after 120 frames of fills needing under a
+// quarter of that capacity the buffers shrink to what the fills need (`SettleScratch`).
 #include <algorithm>
 #include <cstring>
 #include <vector>
