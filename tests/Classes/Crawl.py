@@ -103,12 +103,9 @@ INERT = [
 # they stand: (the part's name, the failure's pattern, why, the screen's shape it shows on or None, the depth of
 # crawl that meets it). An entry its crawl no longer meets fails, so that it goes.
 KNOWN = [
-    (("first-start", "hub", "stages"), r"panel StoryRoot/Stage/DialogBox/TextPanel: no opaque backing under",
-     "the story scene's dialog panel is faded to 0.8 by its script, over the scene's plain background (as the screen "
-     "check's KNOWN)", None, 2),
     (("first-start",), r"MenuUI/MenuRoot/StagePanel/Dialog",
      "the first visit's story dialogue on the hub stays while the inventory or a popup opens over it: the hub's "
-     "buttons are not held while it plays, and its box has no opaque backing", None, 1),
+     "buttons are not held while it plays", None, 2),
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
      "SHARE's preview: the open inventory's side panel draws over it, and the top bar's Shop opens the shop over it "
      "(the menus' SHARE fault)", None, 2),
