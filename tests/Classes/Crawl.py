@@ -350,7 +350,11 @@ class Crawl:
         env = dict(os.environ, VORNA_BUNDLE_PATH=self.bundle(part.overlay), VORNA_HOME=home, VORNA_LANGUAGES="xx",
                    VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % self.args.screen,
                    VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script, VORNA_HEADLESS_REPORT="1",
-                   VORNA_ERROR_LOG=errors, MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
+                   VORNA_ERROR_LOG=errors,
+                   # The renderer's compiled shaders kept for the crawl's runs in a cache of its own (in its work
+                   # folder, made afresh with it): a player's start compiles every shader of its scenes again
+                   # otherwise, half of a short run's time; the pictures are the same.
+                   MESA_SHADER_CACHE_DISABLE="false", MESA_SHADER_CACHE_DIR=os.path.join(self.args.work, "shader-cache"))
         for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
             env.pop(key, None)
         env.pop("VORNA_GAME_CENTER_PLAYER", None)
