@@ -102,12 +102,9 @@ INERT = [
 # they stand: (the part's name, the failure's pattern, why, the screen's shape it shows on or None, the depth of
 # crawl that meets it). An entry its crawl no longer meets fails, so that it goes.
 KNOWN = [
-    (("first-start", "hub", "stages"), r"panel StoryRoot/Stage/DialogBox/TextPanel: no opaque backing under",
-     "the story scene's dialog panel is faded to 0.8 by its script, over the scene's plain background (as the screen "
-     "check's KNOWN)", None, 2),
     (("first-start",), r"MenuUI/MenuRoot/StagePanel/Dialog",
      "the first visit's story dialogue on the hub stays while the inventory or a popup opens over it: the hub's "
-     "buttons are not held while it plays, and its box has no opaque backing", None, 1),
+     "buttons are not held while it plays", None, 2),
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
      "SHARE's preview over the open inventory: the rules take the side panel's summary (panel depth 13 of the menu's "
      "camera) to stand over the preview's Share (the popups' panel, depth 10), which the popup camera draws after "
@@ -378,7 +375,11 @@ class Crawl:
         env = dict(os.environ, VORNA_BUNDLE_PATH=self.bundle(part.overlay), VORNA_HOME=home, VORNA_LANGUAGES="xx",
                    VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % self.args.screen,
                    VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script, VORNA_HEADLESS_REPORT="1",
-                   VORNA_ERROR_LOG=errors, MESA_SHADER_CACHE_DISABLE=os.environ.get("MESA_SHADER_CACHE_DISABLE", "true"))
+                   VORNA_ERROR_LOG=errors,
+                   # The renderer's compiled shaders kept for the crawl's runs in a cache of its own (in its work
+                   # folder, made afresh with it): a player's start compiles every shader of its scenes again
+                   # otherwise, half of a short run's time; the pictures are the same.
+                   MESA_SHADER_CACHE_DISABLE="false", MESA_SHADER_CACHE_DIR=os.path.join(self.args.work, "shader-cache"))
         for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
             env.pop(key, None)
         env.pop("VORNA_GAME_CENTER_PLAYER", None)

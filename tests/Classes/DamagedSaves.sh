@@ -14,6 +14,7 @@
 # Usage: DamagedSaves.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 player="$1" data="$2" work="$3"
 bundle="$work/bundle" good="$work/good"
 prefs_in() { echo "$1/Library/Preferences/com.vorna.player.defaults"; }
@@ -23,11 +24,13 @@ export VORNA_BUNDLE_PATH="$bundle" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtu
        VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# The hub's story is told to its end before the hub is tapped (FirstVisit.sh; PlayAwaiting.py runs the player).
+. "$here/FirstVisit.sh"
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
 for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; done
-script="$script ticks:120 $(tap 20 608 395) ticks:240"
+script="$script $(first_visit_story 25) $(tap 20 608 395) ticks:240"
 for line in 1 2 3; do script="$script $(tap $((30 + line)) 836 490) ticks:178"; done
-VORNA_HOME="$good" VORNA_HEADLESS_SCRIPT="$script ticks:60 terminate" timeout 150 "$player" >"$work/first.log" 2>&1 ||
+VORNA_HOME="$good" VORNA_HEADLESS_SCRIPT="$script ticks:60 terminate" timeout 150 python3 "$here/PlayAwaiting.py" "$player" >"$work/first.log" 2>&1 ||
   { tail -n 30 "$work/first.log"; echo "DamagedSaves: the first play failed"; exit 1; }
 if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$work/first.log"; then
   echo "DamagedSaves: no OpenGL ES context here: skipped"
@@ -45,7 +48,7 @@ start() {
   prefs="$(prefs_in "$home")"
   damage "$prefs"
   VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:600 ${before_start:-}$(tap 40 468 465) ticks:60 terminate" \
-    timeout 120 "$player" >"$log" 2>&1 || fail "exit status $?"
+    timeout 120 python3 "$here/PlayAwaiting.py" "$player" >"$log" 2>&1 || fail "exit status $?"
   scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' "$log" | uniq | sed 's/.*: //' | tr '\n' ' ')"
   if grep -qF -- "Exception" "$log"; then fail "a script failed: $(grep -m1 -F Exception "$log")"; fi
 }

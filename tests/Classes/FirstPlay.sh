@@ -21,6 +21,8 @@ export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_H
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# The hub's story is told to its end before the hub is tapped (FirstVisit.sh; PlayAwaiting.py runs the player).
+. "$here/FirstVisit.sh"
 # The title: "English" (240 x 64 at (-150, -20)) at (-50, -45); once the title shows (3.5 s), the name
 # panel's OK (180 x 56 at (0, -100)) at (70, -120) and START (240 x 64 at (0, -120)) at (-100, -145).
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
@@ -28,13 +30,13 @@ script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks
 # the tip has faded in; the last tap ends the tips, and the screen fades out and loads the menu scene.
 for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; done
 # The menu scene: the story button (280 x 72 at (0, -60)) at (40, -75).
-script="$script ticks:120 $(tap 20 608 395) ticks:240"
+script="$script $(first_visit_story 25) $(tap 20 608 395) ticks:240"
 # The story dialog: the dialog box's advance button (at (268, -170)); the first tap comes while the first
 # line is still being typed out, which shows it whole; then one tap after each further line.
 for line in 1 2 3; do script="$script $(tap $((30 + line)) 836 490) ticks:178"; done
 script="$script ticks:120 terminate"
 
-output="$(VORNA_HEADLESS_SCRIPT="$script" "$player" 2>&1)"
+output="$(VORNA_HEADLESS_SCRIPT="$script" python3 "$here/PlayAwaiting.py" "$player" 2>&1)"
 status=$?
 echo "$output"
 [ "$status" -eq 0 ] || { echo "FirstPlay: exit status $status"; exit 1; }
@@ -78,7 +80,7 @@ PYTHON
 
 # After a restart the saved language skips the language panel; after one menu visit the title holds its
 # notice for 5 s before it shows (3.5 s more), and START goes to the menu scene: the first play is over.
-again="$(VORNA_HEADLESS_SCRIPT="launch active ticks:600 $(tap 40 468 465) ticks:60 terminate" "$player" 2>&1)" ||
+again="$(VORNA_HEADLESS_SCRIPT="launch active ticks:600 $(tap 40 468 465) ticks:60 terminate" python3 "$here/PlayAwaiting.py" "$player" 2>&1)" ||
   { echo "$again"; echo "FirstPlay: the second run failed"; exit 1; }
 scenes="$(grep -oE '^SoundManager: level loaded at [0-9.]+: [A-Za-z]+$' <<<"$again" | uniq | sed 's/.*: //' | tr '\n' ' ')"
 [ "$scenes" = "Title Hub " ] || { echo "$again"; echo "FirstPlay: after the restart the scenes were: $scenes"; exit 1; }

@@ -6,6 +6,7 @@
 # Usage: KilledSession.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 player="$1" data="$2" work="$3"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
@@ -15,14 +16,16 @@ export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_H
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# The hub's story is told to its end before the hub is tapped (FirstVisit.sh; PlayAwaiting.py runs the player).
+. "$here/FirstVisit.sh"
 # The walk of FirstPlay.sh (which names the buttons and points) up to the dialog's last tap.
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
 for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; done
-script="$script ticks:120 $(tap 20 608 395) ticks:240"
+script="$script $(first_visit_story 25) $(tap 20 608 395) ticks:240"
 for line in 1 2; do script="$script $(tap $((30 + line)) 836 490) ticks:178"; done
 script="$script $(tap 33 836 490) ticks:150 kill"
 
-(VORNA_HEADLESS_SCRIPT="$script" exec timeout 150 "$player" >"$log" 2>&1)
+(VORNA_HEADLESS_SCRIPT="$script" exec timeout 150 python3 "$here/PlayAwaiting.py" "$player" >"$log" 2>&1)
 status=$?
 # 137: killed by SIGKILL.
 [ "$status" -eq 137 ] || { tail -n 40 "$log"; echo "KilledSession: exit status $status, not killed"; exit 1; }

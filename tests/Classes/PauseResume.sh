@@ -9,6 +9,7 @@
 # Usage: PauseResume.sh <player> <data folder> <work folder>. Exit status 77 (skipped) without an OpenGL ES
 # context.
 set -u
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 player="$1" data="$2" work="$3"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
@@ -18,6 +19,8 @@ export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_H
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# The hub's story is told to its end before the hub is tapped (FirstVisit.sh; PlayAwaiting.py runs the player).
+. "$here/FirstVisit.sh"
 pause() { echo "resign ticks:$1 active"; }
 # The title (FirstPlay.sh names the buttons and points), paused 60 ticks after "English".
 script="launch active ticks:20 $(tap 1 518 365) ticks:60 $(pause 10) ticks:190 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
@@ -27,13 +30,13 @@ for tip in 1 2 3 4; do
   else script="$script $(tap $((10 + tip)) 988 560) ticks:118"; fi
 done
 # The menu scene, paused before the story button.
-script="$script ticks:60 $(pause 6) ticks:54 $(tap 20 608 395) ticks:240"
+script="$script ticks:60 $(pause 6) ticks:54 $(first_visit_story 25) $(tap 20 608 395) ticks:240"
 # The story dialog: each tap on the dialog box followed two ticks later by a pause.
 for line in 1 2 3; do script="$script $(tap $((30 + line)) 836 490) ticks:2 $(pause 5) ticks:171"; done
 script="$script ticks:120 terminate"
 
 # A frozen frame loop logs without end: the run is bounded in time and its log in size (40 MB).
-(ulimit -f 40000; VORNA_HEADLESS_SCRIPT="$script" exec timeout 150 "$player" >"$log" 2>&1)
+(ulimit -f 40000; VORNA_HEADLESS_SCRIPT="$script" exec timeout 150 python3 "$here/PlayAwaiting.py" "$player" >"$log" 2>&1)
 status=$?
 [ "$status" -eq 0 ] || { tail -n 40 "$log"; echo "PauseResume: exit status $status (124: the run did not end)"; exit 1; }
 if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then

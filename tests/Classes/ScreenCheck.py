@@ -10,7 +10,8 @@ For every description of a session's log:
   - every seen label and touch target lies inside the screen;
   - every framed panel (a popup or window: a panel of its own below the scene's UI root, other than the
     exempt ones: bars, HUDs, clipped lists) has an opaque sprite under its widgets, and every seen label
-    and touch target of it lies inside that backing; so does every seen label of a clipped list or grid
+    and touch target of it lies inside that backing (a panel faded as a whole, which nothing of its own makes
+    opaque, may lie wholly on an opaque frame beside it, its parent's child drawn under it); so does every seen label of a clipped list or grid
     inside such a panel (the list's own panel is exempt from the backing rule);
   - no seen label crosses a touch target or a picture that is not its own (straddling its edge, or over a
     button with a caption of its own, or over an icon);
@@ -257,7 +258,8 @@ def check(screen):
         bounds = (min(w.rect[0] for w in solid), min(w.rect[1] for w in solid),
                   max(w.rect[2] for w in solid), max(w.rect[3] for w in solid))
         if frame is None or area(frame.rect) < 0.5 * area(bounds):
-            failures.append("panel %s: no opaque backing under %s" % (panel, ", ".join(w.name for w in members[:6])))
+            if not backed_beside(screen, panel, members):
+                failures.append("panel %s: no opaque backing under %s" % (panel, ", ".join(w.name for w in members[:6])))
             continue
         # Translucent shades laid under a window are no part of it.
         parts = [w for w in solid if w is not frame]
@@ -269,6 +271,19 @@ def check(screen):
         if under:
             failures.append("panel %s: drawn under its backing %s: %s" % (panel, frame.name, ", ".join(w.name for w in under[:6])))
     return failures
+
+
+def backed_beside(screen, panel, members):
+    """Whether a panel faded as a whole (a dialogue box at 0.8, which no picture of its own makes opaque: every
+    widget of it translucent) lies on the opaque frame its parent holds beside it: a picture that is a child of
+    the panel's parent, drawn under every widget of the panel, that takes in each of them. (A panel of opaque
+    widgets without a backing of its own is no faded one: a window's frame beside it does not back it.)"""
+    if any(m.alpha >= 0.9 for m in members):
+        return False
+    parent = panel.rsplit("/", 1)[0]
+    return any(w.opaque() and w.path.rsplit("/", 1)[0] == parent and w.path != panel and not w.path.startswith(panel + "/")
+               and all(m.draws_after(w) and contains(w.rect, m.rect) for m in members)
+               for w in screen.widgets)
 
 
 def notices_over(screen):

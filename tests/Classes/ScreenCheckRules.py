@@ -35,6 +35,10 @@ OK_LABEL = widget("L", "Root/Popup", 20, "Root/Popup/Ok/Label", 5, 1.0, (185, 16
 UNDER = widget("L", "Root", 0, "Root/Hidden", 3, 1.0, (120, 130, 200, 145), text="Behind")
 BESIDE = widget("L", "Root", 0, "Root/Beside", 3, 1.0, (400, 130, 480, 145), text="Beside")
 
+STAGE_FRAME = widget("S", "Root", 0, "Root/Stage/Frame", 4, 1.0, (90, 90, 310, 210), text="white")
+DIALOG = [widget("S", "Root/Stage/Dialog", 20, "Root/Stage/Dialog/Box", 1, 0.8, (100, 100, 300, 200), tap=1, text="white"),
+          widget("L", "Root/Stage/Dialog", 20, "Root/Stage/Dialog/Label", 2, 0.8, (120, 140, 280, 155), text="Once upon a time")]
+
 SHARE = widget("S", "Root", 0, "Root/Share", 5, 1.0, (20, 20, 100, 50), tap=1, text="white")
 SHARE_LABEL = widget("L", "Root", 0, "Root/Share/Label", 6, 1.0, (35, 30, 85, 40), text="SHARE 1")
 
@@ -159,6 +163,19 @@ CASES = [
      ["panel Root/Popup: no opaque backing under"]),
     ("a translucent backing", [BACK.replace("\t1.00\t100.0", "\t0.50\t100.0"), TITLE, OK, OK_LABEL],
      ["panel Root/Popup: no opaque backing under"]),
+    # A dialogue box "Root/Stage/Dialog" faded to 0.8 as a whole (its own panel, depth 20): its box and line lie on
+    # the stage's opaque frame beside it, 220 x 120 at (90, 90), drawn in the screen's root panel under it.
+    ("a faded dialogue on its frame", [STAGE_FRAME] + DIALOG, []),
+    ("a faded dialogue past its frame's edge", [STAGE_FRAME.replace("\t310.0\t210.0", "\t250.0\t210.0")] + DIALOG,
+     ["panel Root/Stage/Dialog: no opaque backing under"]),
+    ("a faded dialogue under a translucent frame", [STAGE_FRAME.replace("\t1.00\t90.0", "\t0.50\t90.0")] + DIALOG,
+     ["panel Root/Stage/Dialog: no opaque backing under"]),
+    ("a faded dialogue with a frame drawn over it", [STAGE_FRAME.replace("Root\t0\tRoot/Stage/Frame", "Root/Top\t30\tRoot/Stage/Frame")] + DIALOG,
+     ["panel Root/Stage/Dialog: no opaque backing under"]),
+    ("an unfaded panel without its backing on its parent's frame",
+     [STAGE_FRAME, DIALOG[1].replace("\t0.80\t", "\t1.00\t")], ["panel Root/Stage/Dialog: no opaque backing under"]),
+    ("a faded dialogue on another window's frame", [STAGE_FRAME.replace("Root/Stage/Frame", "Root/Other/Frame")] + DIALOG,
+     ["panel Root/Stage/Dialog: no opaque backing under"]),
     ("a caption outside its window", [BACK, TITLE, OK, OK_LABEL,
                                       widget("L", "Root/Popup", 20, "Root/Popup/Note", 5, 1.0, (120, 205, 280, 220), text="Note")],
      ["panel Root/Popup: outside its backing Root/Popup/Back"]),

@@ -932,8 +932,6 @@ def never_shown(run, screen):
 # screen (WxH) it shows on: reported as known rather than failed while they stand, and a failure once one is
 # gone (so that its entry goes too).
 KNOWN = [
-    ("story", r"panel StoryRoot/Stage/DialogBox/TextPanel: no opaque backing under",
-     "the story scene's dialog panel is faded to 0.8 by its script, over the scene's plain background"),
 ]
 
 

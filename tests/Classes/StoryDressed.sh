@@ -21,11 +21,13 @@ export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_H
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }
+# The hub's story is told to its end before the hub is tapped (FirstVisit.sh; PlayAwaiting.py runs the player).
+. "$here/FirstVisit.sh"
 script="launch active ticks:20 $(tap 1 518 365) ticks:260 $(tap 2 638 440) ticks:10 $(tap 3 468 465) ticks:120"
 for tip in 1 2 3 4; do script="$script $(tap $((10 + tip)) 988 560) ticks:118"; done
 # The story button, then the entrance (3.5 s) and a little more.
-script="$script ticks:120 $(tap 20 608 395) ticks:300 terminate"
-VORNA_HEADLESS_PNG="$frame" VORNA_HEADLESS_SCRIPT="$script" timeout 150 "$player" >"$log" 2>&1 ||
+script="$script $(first_visit_story 25) $(tap 20 608 395) ticks:300 terminate"
+VORNA_HEADLESS_PNG="$frame" VORNA_HEADLESS_SCRIPT="$script" timeout 150 python3 "$here/PlayAwaiting.py" "$player" >"$log" 2>&1 ||
   { tail -n 30 "$log"; echo "StoryDressed: the run failed"; exit 1; }
 if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" "$log"; then
   echo "StoryDressed: no OpenGL ES context here: skipped"

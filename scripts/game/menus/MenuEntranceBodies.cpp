@@ -1,8 +1,10 @@
 // MenuScreenControllerB's entrance and the suggested stage's story: the plain entrance slides the character
 // panel in and shows the top bar and the shop; the story entrance brings the stage panel in with its dialogue
 // box, which tells the suggested stage's story a line a tap, then the next suggested stage's, until none is
-// left; then the stage panel slides out and the rest of the menu shows. Either opens the event window the
-// hub was asked for (an event battle left through "Events") as soon as the menu takes taps.
+// left; then the stage panel slides out and the rest of the menu shows. Each line shown and the story's end are
+// logged ("MenuScreen: story line N of M", "MenuScreen: the story is over"), for the sessions that wait for them.
+// Either opens the event window the hub was asked for (an event battle left through "Events") as soon as the
+// menu takes taps.
 #include "scripts/game/menus/MenuHubSupport.h"
 
 using namespace game;
@@ -91,6 +93,8 @@ void Game_MenuScreenControllerB_ShowStoryText_String(Hub* self, ManagedString* t
         self->storyFinished = true;
     FadeTo(self->storyDialog, 0.3f, 0.8f);
     game::SetLabelText(self->storyDialogLabel, text_);
+    Log(Concat({Text("MenuScreen: story line "), Decimal(self->storyLineIndex), Text(" of "),
+                Decimal(self->storyLineCount)}));
     Call_VornaEngine_GameObject_AddComponent_System_Type(GameObjectOf(self->storyDialogLabel),
                                                          TypeObjectOf(zentu::gen::kType_Game_TextRevealEffect));
 }
@@ -144,6 +148,7 @@ bool Game_MenuScreenControllerB_U3CAdvanceStoryU3Ec_Iterator_MoveNext(
     SetShown(self->stagePanel, false);
     SetShown(self->characterSubPanel, true);
     self->timedBannerLabelsHidden = false;
+    Log(Text("MenuScreen: the story is over"));
     ZENTU_YIELD(nullptr);
     ZENTU_ITERATOR_END();
 }
