@@ -11,7 +11,7 @@
 #include "MenuScreensFixture.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
-class MenuCaptionTest : public ShopPopupFixture<MenuScreenTest>
+class MenuCaptionTest : public MenuScreenTest
 {
 protected:
     static constexpr const char* kSceneText = "scene";
