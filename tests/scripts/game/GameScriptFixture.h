@@ -62,9 +62,14 @@ struct GameTestDevice
 // Every game test runs with the shell's table of script services installed over the test device, as the
 // player has it: the game reads the device language through it. The scripts' random generator starts
 // from one seed in every test, so that what a test draws does not depend on the tests before it.
-class GameScriptTest : public ScriptComponentTest
+class GameScriptTest : public testing::Test
 {
 protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // Records of the test's own engine classes (::RegisterClass under engine classes), registered after the
+    // game's own.
+    virtual void RegisterExtraClasses() {}
+
     static constexpr uint32_t kRandomSeed = 20240611u;
     // Managed texts, the managed wrapper of an engine object, script assets named after their class, and what
     // a managed call raised.
@@ -115,7 +120,9 @@ protected:
     // objects have box colliders, and without the scene each logged an error. The 2D collider class, which
     // the 2D trigger messages pass (without it the audio wrapper's trigger handlers were refused). The
     // resource manager and text assets, which the tables load from.
-    void RegisterFixtureClasses() override
+    // Registrations outlive the test: every game test registers these, so that a test alone and the same test
+    // in a whole run meet the same classes.
+    void RegisterFixtureClasses()
     {
         RegisterClass_ResourceManager();
         RegisterClass_TextAsset();
@@ -131,7 +138,10 @@ protected:
         ScriptRandomSetSeed(kRandomSeed);
         GameTestDevice::Language() = 10;
         InstallShellScriptServices(GameTestDevice::Calls());
-        ScriptComponentTest::SetUp();
+        m_ScriptWorld.Start([this] {
+            RegisterFixtureClasses();
+            RegisterExtraClasses();
+        });
         m_ObjectsBefore.clear();
         for (Object* object : SceneGameObjects())
             m_ObjectsBefore.insert(object->GetInstanceID());
@@ -154,9 +164,12 @@ protected:
         // The host's alerts a test brought up (message boxes) would take the next test's keys and controllers.
         HostRemoveAllAlerts();
         DestroyObjectsTheScriptsMade();
-        ScriptComponentTest::TearDown();
+        m_ScriptWorld.Stop();
         InstallShellScriptServicesTable(nullptr);
     }
+
+    // The script world: the engine classes, managers and frames under the game's scripts.
+    VORNA_SCRIPT_WORLD_HELPERS
 
     // Every table unloaded and without an instance, as at the start of a run.
     static void ClearTables()
