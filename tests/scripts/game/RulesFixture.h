@@ -1,7 +1,7 @@
-// The fixture of the rule classes' tests: a started game (shipped tables, a new save), a notice object
-// carrying the popup log, the saved tables by kind as texts and parsed rows, owned-item row texts built
-// independently of the game's writer, and the chi-square statistic of observed counts against expected
-// probabilities.
+// The fixture of the rule classes' tests: a started game (shipped tables, a new save; the game's start in
+// the steps the started game's fixture runs, GameStartFixture.h), a notice object carrying the popup log,
+// the saved tables by kind as texts and parsed rows, owned-item row texts built independently of the game's
+// writer, and the chi-square statistic of observed counts against expected probabilities.
 #pragma once
 
 #include <string>
@@ -10,12 +10,14 @@
 #include "GameStartFixture.h"
 #include "Runtime/Mono/Bridge/PlayerScriptServices.h"
 
-class RulesTest : public GameStartTest
+class RulesTest : public CsvTableTest, protected GameStart
 {
 protected:
     void SetUp() override
     {
-        GameStartTest::SetUp();
+        GameStart::BeforeTables(true);
+        CsvTableTest::SetUp();
+        GameStart::AfterTables([this](const std::string& name) { PutShippedTable(name); });
         // The player's services as before its first level: no level is loaded, so no scene name matches.
         static const PlayerScriptServices kNoLevel = {[] { return -1; }, [] { return 0; }, [] { return 0; }, [] { return 0.0f; },
                                                       [](int) {}};
@@ -29,7 +31,8 @@ protected:
         // The mode slot is a class-wide value: a test that switches to the second mode leaves it as it found it.
         Statics_Game_GameState()->s_ModeSlot = 0;
         InstallPlayerScriptServicesTable(nullptr);
-        GameStartTest::TearDown();
+        GameStart::End();
+        CsvTableTest::TearDown();
     }
 
     // The notice object "PopupController" with the log of what it is sent.
