@@ -22,13 +22,6 @@ class WebReplyFuzzHost : public OnlineMenuTest
 {
 public:
     void TestBody() override {}
-    // The gallery's and the notice's pictures become textures.
-    void RegisterExtraClasses() override
-    {
-        OnlineMenuTest::RegisterExtraClasses();
-        RegisterClass_Texture();
-        RegisterClass_Texture2D();
-    }
     Game_OnlineMenuController_t* Bind()
     {
         SetUpTestSuite();

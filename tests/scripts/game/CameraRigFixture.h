@@ -123,4 +123,91 @@ private:
             elements[i] = objects[i] == nullptr ? nullptr : GetOrCreateManagedWrapper(objects[i]);
         return array;
     }
+
+protected:
+    // ---- for the BattleCameraTest tests ----
+    struct Rig
+    {
+        GameObject* stage = nullptr;
+        Game_BattleCameraRig_t* rig = nullptr;
+        Game_BattleScreenController_t* screen = nullptr;
+        Game_StageDirector_t* director = nullptr;
+        // The player's hero on the stage object (its own start-up not run) and its body sprite, whose flip
+        // flag is the facing.
+        Game_HeroBase_t* hero = nullptr;
+        Game_SpriteRigController_t* bodySprite = nullptr;
+        Transform* player = nullptr;
+        Transform* a = nullptr;
+        Transform* b = nullptr;
+        Camera* cameraA = nullptr;
+        GameObject* marker = nullptr;
+    };
+
+    // The stage object with its battle components and the rig, the player with its facing child, the two
+    // cameras (A of size `sizeA`) and the reference camera of size `reference`. Nothing has started yet.
+    Rig MakeRig(const Vector3f& playerAt, const Vector3f& aAt, const Vector3f& bAt, float sizeA = 5.0f, float reference = 1.0f)
+    {
+        Rig r;
+        NewCamera("ReferenceCamera", reference);
+        r.cameraA = &NewCamera("BattleCamera", sizeA);
+        r.a = r.cameraA->GetGameObjectPtr()->GetTransformPtr();
+        r.a->SetLocalPosition(aAt);
+        r.b = NewCamera("BattleFarCamera", 5.0f).GetGameObjectPtr()->GetTransformPtr();
+        r.b->SetLocalPosition(bAt);
+        r.player = &Placed(playerAt, "Player");
+        GameObject& body = NewGameObject();
+        body.GetTransformPtr()->SetParent(r.player);
+        r.bodySprite = Wrap<Game_SpriteRigController_t>(AddScript(body, "SpriteRigController"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.bodySprite, false);
+        r.marker = &NewGameObject(false);
+        r.stage = &NewGameObject();
+        r.stage->SetName("Stage");
+        r.screen = Wrap<Game_BattleScreenController_t>(AddScript(*r.stage, "BattleScreenController"));
+        // The screen's wake-up added the hero of the saved kind (its own start-up and update stay off: the
+        // test's hero stands in for it) and put the cameras at the opening's places; the test's places
+        // come after it. The screen's start, the opening with its camera moves, is over in the battle the
+        // rig follows here: it stays off too.
+        if (r.screen->hero != nullptr)
+            Call_VornaEngine_Behaviour_set_enabled_Boolean(r.screen->hero, false);
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.screen, false);
+        r.a->SetLocalPosition(aAt);
+        r.b->SetLocalPosition(bAt);
+        r.screen->player = Wrap<VornaEngine_GameObject_t>(r.player->GetGameObjectPtr());
+        // The battle after the opening's hand-over: the screen no longer holds the camera.
+        r.screen->cameraHold = false;
+        // The director's limits are the test's own: its start, which would take them from the stage's
+        // tables and run the waves, stays off.
+        r.director = Wrap<Game_StageDirector_t>(AddScript(*r.stage, "StageDirector"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.director, false);
+        r.director->cameraLeftBound = -20.0f;
+        r.director->rightBound = 50.0f;
+        r.director->goOnMarker = Wrap<VornaEngine_GameObject_t>(r.marker);
+        r.hero = Wrap<Game_HeroBase_t>(AddScript(*r.stage, "HeroBase"));
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(r.hero, false);
+        r.hero->bodySprite = r.bodySprite;
+        r.screen->hero = r.hero;
+        r.rig = Wrap<Game_BattleCameraRig_t>(AddScript(*r.stage, "BattleCameraRig"));
+        return r;
+    }
+    // One frame; the time step it runs with.
+    float Step()
+    {
+        const float dt = Call_VornaEngine_Time_get_deltaTime();
+        Frame();
+        return dt;
+    }
+    static void StartRoutine(Game_BattleCameraRig_t* rig, const char* name, zentu::vm::ManagedObject* argument = nullptr)
+    {
+        if (argument == nullptr)
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(rig, Str(name));
+        else
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(rig, Str(name), argument);
+    }
+    static zentu::vm::ManagedObject* BoxFloat(float value)
+    {
+        return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single), &value);
+    }
+
+    // ---- for the ScreenFittingTest tests ----
+
 };

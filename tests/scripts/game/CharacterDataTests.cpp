@@ -6,44 +6,7 @@
 namespace
 {
 
-class CharacterDataTest : public RulesTest
-{
-protected:
-    static std::string Attributes(const std::vector<int32_t>& values)
-    {
-        std::string row = "<Row>";
-        for (size_t k = 0; k < values.size(); ++k)
-            row += "<Opt" + std::to_string(k + 1) + ">" + std::to_string(values[k]) + "</Opt" + std::to_string(k + 1) + ">";
-        return "<Rows>" + row + "</Row></Rows>";
-    }
-    static Owned WithOptions(Owned row, const std::vector<std::pair<int32_t, const char*>>& options)
-    {
-        for (const auto& [code, text] : options)
-            row.options[code - 1] = text;
-        return row;
-    }
-    static Game_CharacterData_StaticFields* C() { return Statics_Game_CharacterData(); }
-
-    void StoreEquipment()
-    {
-        Store(Attributes({10, 20, 30, 40, 50, 60, 70, 80}), 100);
-        Owned weapon{"1", "On", "101", "1", "7"};
-        Store(Rows({OwnedRow(WithOptions(weapon, {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {9, "0.125"}, {10, "0.2"}, {11, "0.3"},
-                                                  {12, "0.4"}, {23, "0.05"}})),
-                    OwnedRow(WithOptions(Owned{"2", "Off", "102", "2", "99"}, {{1, "1000"}, {9, "9"}}))}),
-              1);
-        Owned a{"1", "On", "201", "3", "5"};
-        Owned b{"2", "On", "202", "6", "6"};
-        Store(Rows({OwnedRow(WithOptions(a, {{1, "10"}, {10, "0.5"}, {12, "0.1"}, {13, "0.2"}, {14, "0.3"}, {23, "0.02"}})),
-                    OwnedRow(WithOptions(b, {{2, "10"}, {11, "0.25"}, {15, "0.125"}}))}),
-              2);
-        Owned c{"1", "On", "301", "4", "8"};
-        Owned d{"2", "On", "302", "5", "9"};
-        Store(Rows({OwnedRow(WithOptions(c, {{1, "100"}, {10, "0.125"}, {16, "3"}, {23, "0.25"}})),
-                    OwnedRow(WithOptions(d, {{1, "200"}, {10, "0.375"}, {16, "4"}, {23, "0.5"}}))}),
-              3);
-    }
-};
+using CharacterDataTest = RulesTest;
 
 TEST_F(CharacterDataTest, EquippedRowsMakeTheSlots)
 {

@@ -1,6 +1,9 @@
 // The fixture of the game's script tests: the runtime started once on the player's program, the engine's
 // game objects, behaviours and managers on a virtual clock, and script components of the game's classes
-// (namespace Game in "Game.dll"), stepped frame by frame in the player loop's order.
+// (namespace Game in "Game.dll"), stepped frame by frame in the player loop's order. The data tables'
+// ground is in every test: text assets and the resource manager registered, a resource manager in its
+// slot, the data-root object the tables hang under, the tables' class-wide state cleared, and helpers
+// that put a text asset under a resource path and read the shipped tables of content/tables.
 #pragma once
 
 #include <cstdlib>
@@ -25,10 +28,15 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptRandom.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Mono/Bridge/TextAsset.h"
+#include "Runtime/Resources/ResourceManager.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/ManagedExceptions.h"
+#include "tests/support/TestFolders.h"
 
 // The device the shell's script services report in these tests: the language number a test sets
 // (English, 10, unless a test changes it), no network, displays of no size and no buffers.
@@ -54,13 +62,19 @@ struct GameTestDevice
 // Every game test runs with the shell's table of script services installed over the test device, as the
 // player has it: the game reads the device language through it. The scripts' random generator starts
 // from one seed in every test, so that what a test draws does not depend on the tests before it.
-class GameScriptTest : public ScriptComponentTest
+class GameScriptTest : public testing::Test
 {
 protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // Records of the test's own engine classes (::RegisterClass under engine classes), registered after the
+    // game's own.
+    virtual void RegisterExtraClasses() {}
+
     static constexpr uint32_t kRandomSeed = 20240611u;
     // Managed texts, the managed wrapper of an engine object, script assets named after their class, and what
     // a managed call raised.
     static zentu::vm::ManagedString* Str(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+    static zentu::vm::ManagedString* Str(const std::string& text) { return Str(text.c_str()); }
     static std::string Text(zentu::vm::ManagedString* s)
     {
         return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
@@ -83,6 +97,13 @@ protected:
     {
         return test_support::RaisedBy(f);
     }
+    // The class name of what the call raised, or "" when it returned.
+    template <class Call>
+    static std::string RaisedClass(Call call)
+    {
+        const std::string raised = Raised(call);
+        return raised.substr(0, raised.find(':'));
+    }
     // The first game object of that name, inactive ones too (null when there is none).
     static GameObject* NamedObject(const char* name)
     {
@@ -97,9 +118,14 @@ protected:
     // for a panel, and without the class that fails again on every frame. The collider classes, with the
     // physics manager whose start-up makes the scene colliders live in: the buttons and the battle's
     // objects have box colliders, and without the scene each logged an error. The 2D collider class, which
-    // the 2D trigger messages pass (without it the audio wrapper's trigger handlers were refused).
-    void RegisterFixtureClasses() override
+    // the 2D trigger messages pass (without it the audio wrapper's trigger handlers were refused). The
+    // resource manager and text assets, which the tables load from.
+    // Registrations outlive the test: every game test registers these, so that a test alone and the same test
+    // in a whole run meet the same classes.
+    void RegisterFixtureClasses()
     {
+        RegisterClass_ResourceManager();
+        RegisterClass_TextAsset();
         RegisterClass_Camera();
         RegisterClass_PhysicsManager();
         RegisterClass_PhysicMaterial();
@@ -112,20 +138,119 @@ protected:
         ScriptRandomSetSeed(kRandomSeed);
         GameTestDevice::Language() = 10;
         InstallShellScriptServices(GameTestDevice::Calls());
-        ScriptComponentTest::SetUp();
+        m_ScriptWorld.Start([this] {
+            RegisterFixtureClasses();
+            RegisterExtraClasses();
+        });
         m_ObjectsBefore.clear();
         for (Object* object : SceneGameObjects())
             m_ObjectsBefore.insert(object->GetInstanceID());
+        m_Resources = static_cast<ResourceManager*>(
+            CreateObjectOfClass(ResourceManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kResourceManager, m_Resources);
+        m_DataRoot = &NewGameObject();
+        m_DataRoot->SetName("Game Data");
+        ClearTables();
     }
     void TearDown() override
     {
+        ClearTables();
+        SetManagerInTable(kResourceManager, nullptr);
+        DeleteObject(m_Resources);
+        for (Object* asset : m_Assets)
+            if (IsLiveObject(asset))
+                DeleteObject(asset);
         ForgetToolkitState();
         // The host's alerts a test brought up (message boxes) would take the next test's keys and controllers.
         HostRemoveAllAlerts();
         DestroyObjectsTheScriptsMade();
-        ScriptComponentTest::TearDown();
+        m_ScriptWorld.Stop();
         InstallShellScriptServicesTable(nullptr);
     }
+
+    // The script world: the engine classes, managers and frames under the game's scripts.
+    VORNA_SCRIPT_WORLD_HELPERS
+
+    // Every table unloaded and without an instance, as at the start of a run.
+    static void ClearTables()
+    {
+        Statics_Game_ItemTable()->s_Records = nullptr;
+        Statics_Game_ItemTable()->s_Instance = nullptr;
+        Statics_Game_ItemOptionTable2()->s_Records = nullptr;
+        Statics_Game_ItemOptionTable2()->s_Instance = nullptr;
+        Statics_Game_ItemOptionTable3()->s_Records = nullptr;
+        Statics_Game_ItemOptionTable3()->s_Instance = nullptr;
+        Statics_Game_ItemOptionTable4()->s_Records = nullptr;
+        Statics_Game_ItemOptionTable4()->s_Instance = nullptr;
+        Statics_Game_EnemyTable()->s_Records = nullptr;
+        Statics_Game_EnemyTable()->s_Instance = nullptr;
+        Statics_Game_EnemyLevelTable()->s_Records = nullptr;
+        Statics_Game_EnemyLevelTable()->s_Instance = nullptr;
+        Statics_Game_LevelTable()->s_Records = nullptr;
+        Statics_Game_LevelTable()->s_Instance = nullptr;
+        Statics_Game_SkillTable()->s_Records = nullptr;
+        Statics_Game_SkillTable()->s_Instance = nullptr;
+        Statics_Game_RandomPickTable()->s_Records = nullptr;
+        Statics_Game_RandomPickTable()->s_Instance = nullptr;
+        Statics_Game_RewardPoolTable()->s_Records = nullptr;
+        Statics_Game_RewardPoolTable()->s_Instance = nullptr;
+        Statics_Game_ListLabelTable()->s_Records = nullptr;
+        Statics_Game_ListLabelTable()->s_Instance = nullptr;
+        Statics_Game_ItemOptionTable1()->s_Records = nullptr;
+        Statics_Game_ItemOptionTable1()->s_Instance = nullptr;
+        Statics_Game_StageTable()->s_Records = nullptr;
+        Statics_Game_StageTable()->s_Instance = nullptr;
+        Statics_Game_StageLevelTable()->s_Records = nullptr;
+        Statics_Game_StageLevelTable()->s_Instance = nullptr;
+        Statics_Game_StageInfoTable()->s_Records = nullptr;
+        Statics_Game_StageInfoTable()->s_Instance = nullptr;
+        Statics_Game_WaveTable()->s_Records = nullptr;
+        Statics_Game_WaveTable()->s_Instance = nullptr;
+        Statics_Game_EnemyPoolTable()->s_Records = nullptr;
+        Statics_Game_EnemyPoolTable()->s_Instance = nullptr;
+        Statics_Game_ChallengeTable()->s_Records = nullptr;
+        Statics_Game_ChallengeTable()->s_Instance = nullptr;
+        Statics_Game_TextSequenceTable()->s_Records = nullptr;
+        Statics_Game_TextSequenceTable()->s_Instance = nullptr;
+        Statics_Game_UpgradeStepTable()->s_Records = nullptr;
+        Statics_Game_UpgradeStepTable()->s_Instance = nullptr;
+        Statics_Game_ScaleFactorTable()->s_Records = nullptr;
+        Statics_Game_ScaleFactorTable()->s_Instance = nullptr;
+        Statics_Game_KeyedValuesTable()->s_Records = nullptr;
+        Statics_Game_KeyedValuesTable()->s_Instance = nullptr;
+        Statics_Game_StageDialogTable()->s_Records = nullptr;
+        Statics_Game_StageDialogTable()->s_Instance = nullptr;
+        Statics_Game_LocalizationManager()->s_Texts = nullptr;
+        Statics_Game_LocalizationManager()->s_Instance = nullptr;
+        Statics_Game_LocalizationManager()->s_TableName = Str("");
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str("Language"));
+    }
+
+    // A text asset holding `text`, found by Resources.Load under `path` (replacing what was there).
+    void PutText(const std::string& path, const std::string& text)
+    {
+        auto* asset = static_cast<TextAsset*>(
+            CreateObjectOfClass(TextAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        asset->Reset();
+        asset->SetName(path.c_str());
+        asset->SetScriptTextDefault(text);
+        asset->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        m_Assets.push_back(asset);
+        m_Resources->m_Container.erase(path);
+        m_Resources->m_Container.emplace(path, PPtr<Object>(asset));
+    }
+    // The shipped table content/tables/<name>.csv under "tables/<name>", as the game's data folder has it.
+    void PutShippedTable(const std::string& name)
+    {
+        const std::string source = std::string(VORNA_GAME_CONTENT_DIR) + "/tables/" + name + ".csv";
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(text, source)) << source;
+        PutText("tables/" + name, text);
+    }
+
+    ResourceManager* m_Resources = nullptr;
+    GameObject* m_DataRoot = nullptr;
+    std::vector<Object*> m_Assets;
 
 private:
     static std::vector<Object*> SceneGameObjects()

@@ -11,21 +11,7 @@
 namespace
 {
 
-class InventoryTest : public RulesTest
-{
-protected:
-    static int32_t Add(int32_t itemId, bool announce = false, int32_t count = 1)
-    {
-        return Call_Game_GameState_AddItem_Int32_Boolean_Int32(State(), itemId, announce, count);
-    }
-    static std::string RowsOf(int32_t count)
-    {
-        std::vector<std::string> rows;
-        for (int32_t i = 1; i <= count; ++i)
-            rows.push_back(Simple(std::to_string(i), "Off", "2", "2"));
-        return Rows(rows);
-    }
-};
+using InventoryTest = RulesTest;
 
 TEST_F(InventoryTest, ANewCopyGetsTheNextSerialRolledOptionsAndSocketsBehindTheEquippedRows)
 {

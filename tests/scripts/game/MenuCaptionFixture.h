@@ -11,7 +11,7 @@
 #include "MenuScreensFixture.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
-class MenuCaptionTest : public ShopPopupFixture<MenuScreenTest>
+class MenuCaptionTest : public MenuScreenTest
 {
 protected:
     static constexpr const char* kSceneText = "scene";
@@ -182,4 +182,14 @@ protected:
     GameObject* m_SubPanel = nullptr;
     GameObject* m_Popups = nullptr;
     Game_MenuScreenControllerB_t* m_Menu = nullptr;
+
+    // ---- for the MenuLanguageTest tests ----
+    void Apply(const char* language)
+    {
+        Call_Game_GameState_set_Language_String(game_test::S(language));
+        Call_Game_MenuScreenControllerB_ApplyLanguage(m_Menu);
+    }
+    Vector3f Layout(const char* name) { return LocalPosition(Find(*m_TopBar, name)); }
+    int32_t FontSize(const char* path) { return Call_Game_UILabel_get_fontSize(LabelOf(Find(*m_TopBar, path))); }
+    int32_t Spacing(const char* path) { return Call_Game_UILabel_get_spacingX(LabelOf(Find(*m_TopBar, path))); }
 };

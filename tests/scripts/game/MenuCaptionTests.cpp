@@ -15,18 +15,7 @@
 namespace
 {
 
-class MenuLanguageTest : public MenuCaptionTest
-{
-protected:
-    void Apply(const char* language)
-    {
-        Call_Game_GameState_set_Language_String(game_test::S(language));
-        Call_Game_MenuScreenControllerB_ApplyLanguage(m_Menu);
-    }
-    Vector3f Layout(const char* name) { return LocalPosition(Find(*m_TopBar, name)); }
-    int32_t FontSize(const char* path) { return Call_Game_UILabel_get_fontSize(LabelOf(Find(*m_TopBar, path))); }
-    int32_t Spacing(const char* path) { return Call_Game_UILabel_get_spacingX(LabelOf(Find(*m_TopBar, path))); }
-};
+using MenuLanguageTest = MenuCaptionTest;
 
 TEST_F(MenuLanguageTest, CaptionsTakeTheirTextsAndTheSettingsLines)
 {

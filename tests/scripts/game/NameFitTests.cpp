@@ -11,26 +11,7 @@ namespace name_fit_tests
 {
 using namespace ui_test;
 
-class NameFitTest : public UITextTestBase
-{
-protected:
-    Game_UILabel_t* NewNameLabel(int32_t width, int32_t height, int32_t lines)
-    {
-        auto* label = Add<Game_UILabel_t>(Child(nullptr), "UILabel");
-        label->widthField = width;
-        label->heightField = height;
-        label->overflowMethodField = 0; // shrinks its text to fit
-        label->effectiveAlpha = 1.0f;
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, NewTestFont());
-        Call_Game_UILabel_set_lineLimit_Int32(label, lines);
-        return label;
-    }
-    static float PrintedScaleOf(Game_UILabel_t* label)
-    {
-        (void)Call_Game_UILabel_get_wrappedText(label);
-        return label->shrinkScale;
-    }
-};
+using NameFitTest = UITextTestBase;
 
 TEST_F(NameFitTest, NamesShrinkToAReadableSizeAndAreCutPastIt)
 {

@@ -6,24 +6,7 @@
 namespace
 {
 
-class NoticeLinkTest : public RulesTest
-{
-protected:
-    static System_DateTime_t Date(int32_t kind)
-    {
-        System_DateTime_t date{};
-        System_DateTime_ctor_Int32_Int32_Int32_Int32_Int32_Int32_System_DateTimeKind(&date, 2026, 5, 6, 7, 8, 9, kind, nullptr);
-        return date;
-    }
-    static std::vector<std::string> Texts(zentu::vm::ManagedArray* array)
-    {
-        std::vector<std::string> out;
-        auto** texts = static_cast<zentu::vm::ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(void*), 0));
-        for (uint64_t i = 0; i < array->length; ++i)
-            out.push_back(Text(texts[i]));
-        return out;
-    }
-};
+using NoticeLinkTest = RulesTest;
 
 TEST_F(NoticeLinkTest, TheLanguagePicksTheLinkAndThePhoneOpensItInTheWebView)
 {

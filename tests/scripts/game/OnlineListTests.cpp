@@ -40,12 +40,6 @@ std::string Unescaped(const std::string& text)
 class OnlineListTest : public OnlineMenuTest
 {
 protected:
-    void RegisterExtraClasses() override
-    {
-        OnlineMenuTest::RegisterExtraClasses();
-        RegisterClass_Texture();
-        RegisterClass_Texture2D();
-    }
     void SetUp() override
     {
         OnlineMenuTest::SetUp();

@@ -25,90 +25,11 @@ using game_test::Utf8;
 class OnlineHandlersTest : public OnlineMenuTest
 {
 protected:
-    void RegisterExtraClasses() override
-    {
-        OnlineMenuTest::RegisterExtraClasses();
-        RegisterClass_Texture();
-        RegisterClass_Texture2D();
-    }
     void SetUp() override
     {
         OnlineMenuTest::SetUp();
         ASSERT_EQ(test_support::RaisedBy([this] { AddPanelParts(); }), "");
     }
-    // The labelled parts of the panels the bound menu holds.
-    void AddPanelParts()
-    {
-        GameObject& form = *FindNamed("Form");
-        for (const char* input : {"InputA", "InputB"})
-            AddScript(Named("Label", &Named(input, &form)), "UILabel");
-        for (const char* caption : {"Caption", "Hint"})
-            AddScript(Named(caption, &form), "UILabel");
-        GameObject& share = *FindNamed("Share");
-        for (const char* label : {"Title", "Message", "Confirm", "Cancel", "Rank"})
-            AddScript(Named(label, &share), "UILabel");
-        for (const char* option : {"OptionA", "OptionB"})
-        {
-            GameObject& panel = *FindNamed(option);
-            AddScript(Named("Button", &panel), "EntryTag");
-            m_Second.push_back(&Named("ShareB", &panel));
-            m_Single.push_back(&Named("Single", &panel, false));
-            m_Extra.push_back(&Named("Extra", &panel));
-            AddScript(Named("Picture", &panel), "TextureWidget");
-        }
-        m_NoticePicture = &Named("Picture", FindNamed("Notice"));
-        AddScript(*m_NoticePicture, "TextureWidget");
-        m_Confirm = &Named("Confirm", FindNamed("OnlineMenu"), false);
-    }
-    static Game_UILabel_t* LabelOn(GameObject& holder)
-    {
-        return reinterpret_cast<Game_UILabel_t*>(Call_VornaEngine_GameObject_GetComponent_System_Type(
-            Wrap<VornaEngine_GameObject_t>(&holder), game::TypeObjectOf(zentu::gen::kType_Game_UILabel)));
-    }
-    GameObject& PartOf(const char* panel, const char* path)
-    {
-        Transform* t = FindNamed(panel)->GetTransformPtr();
-        std::string rest = path;
-        while (!rest.empty())
-        {
-            const size_t slash = rest.find('/');
-            const std::string part = rest.substr(0, slash);
-            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-            Transform* next = nullptr;
-            for (int i = 0; i < t->GetChildrenCount(); ++i)
-                if (part == t->GetChild(i)->GetGameObjectPtr()->GetName())
-                    next = t->GetChild(i);
-            EXPECT_NE(next, nullptr) << path;
-            if (next == nullptr)
-                return *FindNamed(panel);
-            t = next;
-        }
-        return *t->GetGameObjectPtr();
-    }
-    std::string LabelAt(const char* panel, const char* path) { return Utf8(Call_Game_UILabel_get_text(LabelOn(PartOf(panel, path)))); }
-    void SetLabel(const char* panel, const char* path, const char* text)
-    {
-        Call_Game_UILabel_set_text_String(LabelOn(PartOf(panel, path)), S(text));
-    }
-    int Clicks() const { return m_Sounds.Plays("button_click"); }
-    // A list row as the menus hand it over: a text, the boxed id and the link.
-    static zentu::vm::ManagedObject* Row(zentu::vm::ManagedObject* id, const char* link)
-    {
-        System_Collections_ArrayList_t* row = New_System_Collections_ArrayList();
-        CallVirtual_System_Collections_ArrayList_Add_Object(row, reinterpret_cast<zentu::vm::ManagedObject*>(S("entry")));
-        CallVirtual_System_Collections_ArrayList_Add_Object(row, id);
-        CallVirtual_System_Collections_ArrayList_Add_Object(row, reinterpret_cast<zentu::vm::ManagedObject*>(S(link)));
-        return reinterpret_cast<zentu::vm::ManagedObject*>(row);
-    }
-    static zentu::vm::ManagedObject* Boxed(int32_t value)
-    {
-        return zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &value);
-    }
-    static Vector3f LocalOf(GameObject& g) { return g.GetTransformPtr()->GetLocalPosition(); }
-
-    std::vector<GameObject*> m_Second, m_Single, m_Extra;
-    GameObject* m_NoticePicture = nullptr;
-    GameObject* m_Confirm = nullptr;
 };
 
 // Every clicked button plays the click sound once; the busy panel and the page clean-up play none. The
@@ -367,7 +288,7 @@ TEST_F(OnlineHandlersTest, ShareButtonsAreArrangedByPlatformAndOption)
     EXPECT_EQ(Clicks(), 1);
 }
 
-class OnlineNoticeTest : public OnlineHandlersTest
+class OnlineNoticeTest : public OnlineMenuTest
 {
 protected:
     // A shown notice panel starts its UI root, which reads the screen's size.
@@ -380,14 +301,15 @@ protected:
     void SetUp() override
     {
         InstallPlayerScriptServicesTable(&Screen());
-        OnlineHandlersTest::SetUp();
+        OnlineMenuTest::SetUp();
+        ASSERT_EQ(test_support::RaisedBy([this] { AddPanelParts(); }), "");
         AddScript(Named("NativeApplication"), "NativeApplication");
         AddScript(Named("GameCenter"), "GameCenterLink");
         Frame();
     }
     void TearDown() override
     {
-        OnlineHandlersTest::TearDown();
+        OnlineMenuTest::TearDown();
         InstallPlayerScriptServicesTable(nullptr);
     }
     Game_TextureWidget_t* Picture()

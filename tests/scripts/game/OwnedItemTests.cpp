@@ -13,20 +13,7 @@ T* Elements(zentu::vm::ManagedArray* array)
     return static_cast<T*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(T), 0));
 }
 
-class OwnedItemTest : public RulesTest
-{
-protected:
-    static std::string States(int32_t kind)
-    {
-        std::string out;
-        System_Collections_Hashtable_t* rows = Load(kind);
-        for (int32_t i = 0; i < Count(rows); ++i)
-            out += Text(Row(rows, i)->Column1) + ":" + Text(Row(rows, i)->Column2) + ":" + Text(Row(rows, i)->Column5) + "/" +
-                   Text(Row(rows, i)->Column6) + ":" + Text(Row(rows, i)->Column34) + " ";
-        return out;
-    }
-    static float Progress(const char* id) { return Call_Game_NativeGameCenter_GetAchievementProgress_String(Str(id)); }
-};
+using OwnedItemTest = RulesTest;
 
 TEST_F(OwnedItemTest, QueriesMatchByTextAndTheLastRowDecides)
 {

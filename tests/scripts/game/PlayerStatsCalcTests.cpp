@@ -52,19 +52,6 @@ protected:
         r.tableKind = i.tableKind;
         Call_Game_ItemTable_Add_Int32_Game_ItemRecord(i.id, r);
     }
-    static std::string Attributes(const std::vector<int32_t>& values)
-    {
-        std::string row = "<Row>";
-        for (size_t k = 0; k < values.size(); ++k)
-            row += "<Opt" + std::to_string(k + 1) + ">" + std::to_string(values[k]) + "</Opt" + std::to_string(k + 1) + ">";
-        return "<Rows>" + row + "</Row></Rows>";
-    }
-    static Owned With(Owned row, const std::vector<std::pair<int32_t, const char*>>& options)
-    {
-        for (const auto& [code, text] : options)
-            row.options[code - 1] = text;
-        return row;
-    }
 
     // The set: a weapon (class 1) of level 3, two pieces of item table 2 (classes 3 and 6) of levels 2 and
     // 4, two of item table 3 (classes 4 and 5) of levels 5 and 6.
@@ -76,15 +63,15 @@ protected:
         PutItem({8301, 4, 3, 1, 101, 0.0f, 0, 0, 20, 0, 0, 3});
         PutItem({8302, 5, 1, 1, 101, 0.0f, 0, 0, 40, 0, 0, 3});
         Store(Attributes({20, 40, 100, 60, 25, 10, 4, 0}), 100);
-        Store(Rows({OwnedRow(With(Owned{"1", "On", "8101", "1", "3"},
+        Store(Rows({OwnedRow(WithOptions(Owned{"1", "On", "8101", "1", "3"},
                                   {{1, "12"}, {2, "5"}, {9, "0.05"}, {10, "0.2"}, {11, "0.1"}, {23, "0.1"}})),
-                    OwnedRow(With(Owned{"2", "Off", "8101", "1", "9"}, {{1, "500"}, {11, "0.9"}}))}),
+                    OwnedRow(WithOptions(Owned{"2", "Off", "8101", "1", "9"}, {{1, "500"}, {11, "0.9"}}))}),
               1);
-        Store(Rows({OwnedRow(With(Owned{"1", "On", "8201", "3", "2"}, {{12, "0.1"}})),
-                    OwnedRow(With(Owned{"2", "On", "8202", "6", "4"}, {{11, "0.05"}, {12, "0.2"}, {13, "0.1"}}))}),
+        Store(Rows({OwnedRow(WithOptions(Owned{"1", "On", "8201", "3", "2"}, {{12, "0.1"}})),
+                    OwnedRow(WithOptions(Owned{"2", "On", "8202", "6", "4"}, {{11, "0.05"}, {12, "0.2"}, {13, "0.1"}}))}),
               2);
-        Store(Rows({OwnedRow(With(Owned{"1", "On", "8301", "4", "5"}, {{11, "0.04"}, {16, "7"}, {17, "3"}})),
-                    OwnedRow(With(Owned{"2", "On", "8302", "5", "6"}, {{16, "2"}}))}),
+        Store(Rows({OwnedRow(WithOptions(Owned{"1", "On", "8301", "4", "5"}, {{11, "0.04"}, {16, "7"}, {17, "3"}})),
+                    OwnedRow(WithOptions(Owned{"2", "On", "8302", "5", "6"}, {{16, "2"}}))}),
               3);
         Store(Rows({SlotRow("1", "On", "8101", "1", "3", "0"), SlotRow("3", "On", "8201", "1", "2", "0"),
                     SlotRow("6", "On", "8202", "2", "4", "0"), SlotRow("4", "On", "8301", "1", "5", "0"),

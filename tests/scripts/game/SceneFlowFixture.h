@@ -6,7 +6,8 @@
 // too: a clock helper that runs frames for a span of game time, and the loading and story dialog screens'
 // objects built as their scenes hold them (the loading screen's root with its tip label, picture and next-tip
 // control; the story screen's root with its stage, speaker side, dialog box, UI event camera, and the
-// character prefab under its resource path).
+// character prefab under its resource path), and the menu UI root "PopupRoot" with the shop's hierarchy the
+// popup's and the hub's tests build (MakePopupRoot).
 #pragma once
 
 #include <cmath>
@@ -644,4 +645,149 @@ protected:
     GameObject* m_Marker = nullptr;
     GameObject* m_Tail = nullptr;
     GameObject* m_StoryOwner = nullptr;
+
+    // The menu UI root "PopupRoot" with the shop's hierarchy as the popup controller finds it, for the
+    // popup's and the hub's tests.
+    GameObject& ShopSprite(GameObject& parent, const char* name, bool active = true)
+    {
+        GameObject& child = Child(parent, name, active);
+        AddScript(child, "AtlasSprite");
+        return child;
+    }
+
+    // The menu UI root "PopupRoot" and its shop hierarchy with every label the popup's static text fill
+    // writes; `leaveOut` names one child path left out.
+    GameObject& MakePopupRoot(const std::string& leaveOut = "")
+    {
+        GameObject& root = NewGameObject();
+        root.SetName("PopupRoot");
+        AddScript(root, "Panel");
+        m_PopupRoot = &root;
+        m_LeaveOut = leaveOut;
+        auto child = [&](GameObject& parent, const char* name, bool text = false) -> GameObject& {
+            const std::string path = PathOf(parent) + name;
+            if (path == leaveOut)
+                return *m_Discard;
+            return Child(parent, name, true, text);
+        };
+        m_Discard = &NewGameObject(false);
+        GameObject& shop = child(root, "ShopWindow");
+        child(child(shop, "Tab0"), "FreeGold", true);
+        child(shop, "Tab1");
+        child(child(shop, "Tab2"), "Countdown", true);
+        GameObject& tab3 = child(shop, "Tab3");
+        child(tab3, "LevelLabelA", true);
+        child(tab3, "LevelLabelB", true);
+        child(tab3, "Buttons");
+        GameObject& tab4 = child(shop, "Tab4");
+        for (const char* name : {"CountdownA", "Countdown", "RewardCount", "Row1Quantity", "Row2Quantity", "Row3Quantity",
+                                 "Row1Price", "Row2Price", "Row3Price"})
+            child(tab4, name, true);
+        child(child(shop, "ConfirmPanel"), "Message", true);
+        child(shop, "MultiDrawPanel");
+        GameObject& single = child(shop, "SingleDrawPanel");
+        GameObject& slot = child(single, "Slot");
+        AddScript(slot, "ButtonMessage");
+        std::string error;
+        EXPECT_NE(CreateAndAttachComponent(slot, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
+        child(slot, "Title", true);
+        ShopSprite(slot, "Icon");
+        child(slot, "Subtitle", true);
+        ShopSprite(slot, "Marker");
+        child(single, "Result").SetActive(false);
+        for (const char* name : {"CloseButton", "AgainButton"})
+            child(single, name);
+        child(child(shop, "ItemDetailPanel"), "Hint");
+        for (int i = 1; i <= 5; ++i)
+            if (leaveOut != "ShopWindow/TabButton" + std::to_string(i))
+                ShopSprite(shop, ("TabButton" + std::to_string(i)).c_str());
+        child(child(root, "NoticePanel"), "Message", true);
+        child(root, "ItemActionPanel");
+        child(root, "LoadingIndicator", true).SetActive(false);
+        // The sell question starts hidden, as the scene has it.
+        if (leaveOut != "ShopWindow/SellQuestion")
+            Child(shop, "SellQuestion", false);
+        for (const std::string& path : StaticTextLabels())
+            Made(root, path, true);
+        return root;
+    }
+    // The labels under the menu UI root that the static text fill writes beside those above.
+    static std::vector<std::string> StaticTextLabels()
+    {
+        std::vector<std::string> paths = {"ShopWindow/Tab1/ScrollView/Caption", "ShopWindow/ConfirmPanel/No/Label",
+                                          "ShopWindow/ConfirmPanel/Yes/Label"};
+        for (int i = 1; i <= 5; ++i)
+            paths.push_back("ShopWindow/TabButton" + std::to_string(i) + "/Label");
+        for (const char* tab : {"Tab0", "Tab2"})
+        {
+            for (int n = 1; n <= 3; ++n)
+                for (const char* part : {"Title", "Label"})
+                    paths.push_back(std::string("ShopWindow/") + tab + "/Buttons/Buy" + std::to_string(n) + "/" + part);
+            paths.push_back(std::string("ShopWindow/") + tab + "/Buttons/Buy3/Note");
+        }
+        paths.push_back("ShopWindow/Tab2/CountdownCaption");
+        for (const char* name : {"SingleTitle", "MultiTitle", "SingleGrades", "MultiGrades", "Buttons/Buy1/Label",
+                                 "Buttons/Buy2/Label", "Note"})
+            paths.push_back(std::string("ShopWindow/Tab3/") + name);
+        for (const char* name : {"Buttons/Buy1/Label", "Buttons/Buy2/Label", "Buttons/Buy3/Label", "Title", "Row1Name",
+                                 "Row2Name", "Row3Name", "QuantityCaption", "PriceCaption", "Note", "CountdownTitle",
+                                 "CountdownACaption", "CountdownCaption"})
+            paths.push_back(std::string("ShopWindow/Tab4/") + name);
+        for (const char* name :
+             {"NoticePanel/ShopButton/Label", "NoticePanel/CloseButton/Label", "NoticePanel/Title",
+              "ItemActionPanel/CloseButton/Label", "ItemActionPanel/Confirm/Label", "ShopWindow/SellQuestion/Message",
+              "ShopWindow/SellQuestion/No/Label", "ShopWindow/SellQuestion/Yes/Label"})
+            paths.push_back(name);
+        for (int n = 1; n <= 12; ++n)
+            paths.push_back("ShopWindow/MultiDrawPanel/Slot" + std::to_string(n) + "/Name");
+        for (const char* name :
+             {"ShopWindow/MultiDrawPanel/CloseButton/Label", "ShopWindow/SingleDrawPanel/CloseButton/Label",
+              "ShopWindow/MultiDrawPanel/AgainButton/Label", "ShopWindow/SingleDrawPanel/AgainButton/Button/Label",
+              "ShopWindow/ItemDetailPanel/Equip/Label", "ShopWindow/ItemDetailPanel/Sell/Label",
+              "ShopWindow/ItemDetailPanel/Previous/Label", "ShopWindow/ItemDetailPanel/Next/Label",
+              "ShopWindow/ItemDetailPanel/BrowseCaption", "ShopWindow/MultiDrawPanel/MarkButton/Message",
+              "VideoAdOverlay/Caption"})
+            paths.push_back(name);
+        return paths;
+    }
+    // The object at the path under the parent, made (with the missing parents) unless it is there: the
+    // last part with a label when `text` is set. A path at or under the popup root's left-out path is not
+    // made (the discarded object stands in).
+    GameObject& Made(GameObject& parent, const std::string& path, bool text = false)
+    {
+        GameObject* at = &parent;
+        size_t start = 0;
+        while (true)
+        {
+            const size_t slash = path.find('/', start);
+            const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const bool last = slash == std::string::npos;
+            GameObject* found = nullptr;
+            Transform* transform = at->GetTransformPtr();
+            for (int i = 0; i < transform->GetChildrenCount() && found == nullptr; ++i)
+                if (transform->GetChild(i)->GetGameObjectPtr()->GetName() == name)
+                    found = transform->GetChild(i)->GetGameObjectPtr();
+            if (found == nullptr)
+            {
+                if (!m_LeaveOut.empty() && PathOf(*at) + name == m_LeaveOut)
+                    return *m_Discard;
+                found = &Child(*at, name.c_str(), true, last && text);
+            }
+            if (last)
+                return *found;
+            at = found;
+            start = slash + 1;
+        }
+    }
+    static std::string PathOf(GameObject& object)
+    {
+        std::string path;
+        for (Transform* at = object.GetTransformPtr(); at != nullptr && at->GetParent() != nullptr; at = at->GetParent())
+            path = at->GetGameObjectPtr()->GetName() + std::string("/") + path;
+        return path;
+    }
+
+    GameObject* m_PopupRoot = nullptr;
+    GameObject* m_Discard = nullptr;
+    std::string m_LeaveOut;
 };

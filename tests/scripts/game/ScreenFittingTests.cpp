@@ -8,9 +8,7 @@ namespace screen_fitting_tests
 
 using game_test::RaisedClass;
 
-class ScreenFittingTest : public CameraRigTest
-{
-};
+using ScreenFittingTest = CameraRigTest;
 
 TEST_F(ScreenFittingTest, CameraSizesAndFieldOfViewFollowTheAspectRatio)
 {

@@ -170,4 +170,55 @@ protected:
     GameObject* m_ItemDetail = nullptr;
     GameObject* m_Hint = nullptr;
     GameObject* m_Sell = nullptr;
+
+    // ---- for the StageScreenControllerTest tests ----
+    // The screen made and started (its first frame); the log of the start-up kept.
+    Game_MenuScreenControllerC_t* Started(const std::string& leaveOut = "")
+    {
+        Game_MenuScreenControllerC_t* screen = MakeStageScreen(leaveOut);
+        Call_System_Collections_ArrayList_Clear(Statics_Game_OnlineMessageLog()->entries);
+        m_StartLog = std::make_unique<LogCapture>();
+        Frame();
+        return screen;
+    }
+    // Start-up ran to its end: nothing it looks up was missing.
+    bool StartRanToTheEnd() const { return !m_StartLog->Contains("Exception"); }
+
+    // A second in DateTime ticks.
+    static constexpr int64_t kTicksPerSecond = 10000000;
+    // Game time now, cut to its whole second (the saved dates keep whole seconds).
+    static System_DateTime_t WholeSecondNow()
+    {
+        const int64_t ticks = Ticks(GameNow());
+        System_DateTime_t now = GameNow();
+        return Call_System_DateTime_AddTicks_Int64(&now, (ticks / kTicksPerSecond) * kTicksPerSecond - Ticks(now));
+    }
+    static System_DateTime_t After(System_DateTime_t from, int64_t seconds) { return Call_System_DateTime_AddTicks_Int64(&from, seconds * kTicksPerSecond); }
+
+    std::unique_ptr<LogCapture> m_StartLog;
+
+    // ---- for the StageInfoTest tests ----
+    // Stage 101's wave row of that tier with its health reference replaced.
+    static void SetHealthReference(int32_t tier, int64_t reference)
+    {
+        Game_WaveTable_t* waves = Call_Game_WaveTable_get_Instance();
+        Game_WaveRecord_t row = Call_Game_WaveTable_GetRecord_Int32(waves, 1010 + tier);
+        row.HealthReference = reference;
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_set_Item_TKey_TValue(
+            Statics_Game_WaveTable()->s_Records, 1010 + tier,
+            zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_WaveRecord), &row));
+    }
+    static void SetHealth(float maxHealth)
+    {
+        Game_PlayerStats_StaticFields* stats = Statics_Game_PlayerStats();
+        stats->maxHealth = maxHealth;
+        stats->armourRatio = 0.0f;
+        stats->dodgeChance = 0.0f;
+        stats->guardRatio = 0.0f;
+    }
+    static VornaEngine_Color_t BadgeColour(GameObject& ready)
+    {
+        return Call_Game_Widget_get_color(Component<Game_Widget_t>(ready, zentu::gen::kType_Game_AtlasSprite));
+    }
+    float BarValue(const char* path) { return Call_Game_ProgressBar_get_value(Component<Game_ProgressBar_t>(Find(*m_Ready, path), zentu::gen::kType_Game_ProgressBar)); }
 };

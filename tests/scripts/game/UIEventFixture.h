@@ -262,6 +262,26 @@ protected:
     std::vector<int> m_HeldKeys;
     // The scroll wheel's movement of the next input frame.
     float m_Scroll = 0;
+
+    // ---- for the UIEventHitTest tests ----
+    // The name of what the hit test finds at the screen point, or "-" when nothing.
+    static std::string HitAt(float x, float y)
+    {
+        VornaEngine_RaycastHit_t hit{};
+        if (!Call_Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3{x, y, 0}, &hit))
+            return "-";
+        return Text(Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(
+            reinterpret_cast<VornaEngine_Component_t*>(hit.m_Collider))));
+    }
+    // A flat quad with a box collider over it, under the panel, centred on the screen point at depth z.
+    QuadRef Target(PanelRef panel, const char* name, int32_t depth, float sx, float sy, float z)
+    {
+        QuadRef q = NewQuad(ObjectOf(panel), NewMaterial("hits"), depth, V3{sx - kScreenW / 2, sy - kScreenH / 2, z}, 100, 100);
+        GameObject& object = ObjectOf(q);
+        object.SetName(name);
+        AddNative<BoxCollider>(object).SetSize(Vector3f(100, 100, 1));
+        return q;
+    }
 };
 
 } // namespace ui_event_test

@@ -9,46 +9,8 @@
 namespace ui_label_tests
 {
 using namespace ui_test;
-using LabelRef = Game_UILabel_t*;
 
-class UILabelTest : public UITextTestBase
-{
-protected:
-    LabelRef NewLabel(FontRef font, int32_t width, int32_t height, int32_t overflow, int32_t pivot = 0)
-    {
-        LabelRef label = Add<Game_UILabel_t>(Child(nullptr), "UILabel");
-        label->widthField = width;
-        label->heightField = height;
-        label->pivotField = pivot;
-        label->overflowMethodField = overflow;
-        label->effectiveAlpha = 1.0f;
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
-        return label;
-    }
-    void Fill(LabelRef label)
-    {
-        m_Positions = New_Game_ItemListVector3();
-        m_TexCoords = New_Game_ItemListVector2();
-        m_Colours = New_Game_ItemListColor32();
-        Call_Game_UILabel_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(label, m_Positions, m_TexCoords,
-                                                                                                  m_Colours);
-    }
-    V3 P(int32_t i) const { return tween::At<V3>(m_Positions->buffer, i); }
-    VornaEngine_Color32_t C(int32_t i) const { return tween::At<VornaEngine_Color32_t>(m_Colours->buffer, i); }
-    // The four corners of the quad from vertex `first`: left, bottom, right, top.
-    void ExpectQuad(int32_t first, float left, float bottom, float right, float top, const std::string& what) const
-    {
-        ASSERT_LE(first + 4, m_Positions->size) << what;
-        EXPECT_FLOAT_EQ(P(first).x, left) << what;
-        EXPECT_FLOAT_EQ(P(first).y, bottom) << what;
-        EXPECT_FLOAT_EQ(P(first + 2).x, right) << what;
-        EXPECT_FLOAT_EQ(P(first + 2).y, top) << what;
-    }
-
-    Game_ItemListVector3_t* m_Positions = nullptr;
-    Game_ItemListVector2_t* m_TexCoords = nullptr;
-    Game_ItemListColor32_t* m_Colours = nullptr;
-};
+using UILabelTest = UITextTestBase;
 
 // The text setter: unchanged texts do nothing, null is stored as empty, the escape becomes a line break;
 // the font size is clamped to 0..256.

@@ -1,5 +1,6 @@
-// Languages for the toolkit's localization in a test: text assets made from key-value texts (owned by the
-// test and deleted after it) and a localization object over them, dropped again with its instance.
+// Languages for the toolkit's localization in a test: text assets (a class every game test registers) made
+// from key-value texts (owned by the test and deleted after it) and a localization object over them,
+// dropped again with its instance.
 #pragma once
 
 #include <string>
@@ -16,11 +17,6 @@ template <class Base>
 class WithLanguages : public Base
 {
 protected:
-    void RegisterExtraClasses() override
-    {
-        Base::RegisterExtraClasses();
-        RegisterClass_TextAsset();
-    }
     void TearDown() override
     {
         game_test::DestroyNamedObject("Localization");

@@ -11,6 +11,7 @@
 namespace ui_test
 {
 using FontRef = Game_UIFont_t*;
+using LabelRef = Game_UILabel_t*;
 using TextStatics = Game_MivuText_StaticFields;
 
 inline zentu::vm::ManagedString* Str(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
@@ -125,6 +126,60 @@ protected:
         atlas->material = Wrap<VornaEngine_Material_t>(material);
         return atlas;
     }
+
+    // ---- for the NameFitTest tests ----
+    Game_UILabel_t* NewNameLabel(int32_t width, int32_t height, int32_t lines)
+    {
+        auto* label = Add<Game_UILabel_t>(Child(nullptr), "UILabel");
+        label->widthField = width;
+        label->heightField = height;
+        label->overflowMethodField = 0; // shrinks its text to fit
+        label->effectiveAlpha = 1.0f;
+        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, NewTestFont());
+        Call_Game_UILabel_set_lineLimit_Int32(label, lines);
+        return label;
+    }
+    static float PrintedScaleOf(Game_UILabel_t* label)
+    {
+        (void)Call_Game_UILabel_get_wrappedText(label);
+        return label->shrinkScale;
+    }
+
+    // ---- for the UILabelTest tests ----
+    LabelRef NewLabel(FontRef font, int32_t width, int32_t height, int32_t overflow, int32_t pivot = 0)
+    {
+        LabelRef label = Add<Game_UILabel_t>(Child(nullptr), "UILabel");
+        label->widthField = width;
+        label->heightField = height;
+        label->pivotField = pivot;
+        label->overflowMethodField = overflow;
+        label->effectiveAlpha = 1.0f;
+        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+        return label;
+    }
+    void Fill(LabelRef label)
+    {
+        m_Positions = New_Game_ItemListVector3();
+        m_TexCoords = New_Game_ItemListVector2();
+        m_Colours = New_Game_ItemListColor32();
+        Call_Game_UILabel_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(label, m_Positions, m_TexCoords,
+                                                                                                  m_Colours);
+    }
+    V3 P(int32_t i) const { return tween::At<V3>(m_Positions->buffer, i); }
+    VornaEngine_Color32_t C(int32_t i) const { return tween::At<VornaEngine_Color32_t>(m_Colours->buffer, i); }
+    // The four corners of the quad from vertex `first`: left, bottom, right, top.
+    void ExpectQuad(int32_t first, float left, float bottom, float right, float top, const std::string& what) const
+    {
+        ASSERT_LE(first + 4, m_Positions->size) << what;
+        EXPECT_FLOAT_EQ(P(first).x, left) << what;
+        EXPECT_FLOAT_EQ(P(first).y, bottom) << what;
+        EXPECT_FLOAT_EQ(P(first + 2).x, right) << what;
+        EXPECT_FLOAT_EQ(P(first + 2).y, top) << what;
+    }
+
+    Game_ItemListVector3_t* m_Positions = nullptr;
+    Game_ItemListVector2_t* m_TexCoords = nullptr;
+    Game_ItemListColor32_t* m_Colours = nullptr;
 };
 
 } // namespace ui_test

@@ -16,13 +16,6 @@ namespace
 class WebReplyFuzzSeeds : public OnlineMenuTest
 {
 protected:
-    // The gallery's and the notice's pictures become textures.
-    void RegisterExtraClasses() override
-    {
-        OnlineMenuTest::RegisterExtraClasses();
-        RegisterClass_Texture();
-        RegisterClass_Texture2D();
-    }
     // The notice's and the own record's handlers make the platform's bridge objects when the scene has none;
     // they would outlive the test and answer the next test's lookups.
     void TearDown() override

@@ -62,13 +62,17 @@ using Recorder = UIFixtures_EventRecorder_t;
 using EventFunction = VornaEngine_EventSystems_EventFunction_1_Object_t;
 } // namespace ui_event_test
 
-class UIScriptTest : public ScriptComponentTest
+class UIScriptTest : public testing::Test
 {
 protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // The script world the tests make scripts, game objects and frames in.
+    VORNA_SCRIPT_WORLD_HELPERS
+
     // The mono manager also knows the UI library's assembly, so its classes are script classes.
     void SetUp() override
     {
-        ScriptComponentTest::SetUp();
+        m_ScriptWorld.Start([this] { RegisterExtraClasses(); });
         m_Manager->GetAssemblyNames() = {"VornaEngine.dll", "VornaEngine.UI.dll", VORNA_SCRIPT_FIXTURE_ASSEMBLY};
         m_Manager->AwakeAfterLoad(0);
         RegisterModuleScriptCalls();
@@ -97,9 +101,10 @@ protected:
         Statics_VornaEngine_UI_CanvasUpdateRegistry()->s_Instance = nullptr;
         Statics_VornaEngine_UI_GraphicRegistry()->s_Instance = nullptr;
         ResetEventStatics();
-        ScriptComponentTest::TearDown();
+        m_ScriptWorld.Stop();
     }
-    void RegisterExtraClasses() override
+    // Records of the family's engine classes, and a test's own after them (its override calls this one).
+    virtual void RegisterExtraClasses()
     {
         RegisterClass_Texture();
         RegisterClass_Texture2D();

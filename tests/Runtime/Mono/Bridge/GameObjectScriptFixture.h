@@ -20,15 +20,20 @@
 #include "libzentu/vm/Reflection.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
-class GameObjectScriptTest : public ScriptComponentTest
+class GameObjectScriptTest : public testing::Test
 {
 protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // The script world the tests make scripts, game objects and frames in.
+    VORNA_SCRIPT_WORLD_HELPERS
+
     using IDs = std::vector<int>;
     using GameObjectRef = VornaEngine_GameObject_t*;
     using ComponentRef = VornaEngine_Component_t*;
     using TypeRef = System_Type_t*;
 
-    void RegisterExtraClasses() override
+    // Records of the family's engine classes, and a test's own after them (its override calls this one).
+    virtual void RegisterExtraClasses()
     {
         ::RegisterClass(54, Component::kClassID, "Rigidbody", sizeof(FakeClass<54, Component>),
                         ProduceObject<FakeClass<54, Component>>, false);
@@ -40,7 +45,7 @@ protected:
     }
     void SetUp() override
     {
-        ScriptComponentTest::SetUp();
+        m_ScriptWorld.Start([this] { RegisterExtraClasses(); });
         RegisterDefaultTagsAndLayers();
         CleanupComponentRequirements();
         InitializeComponentRequirements();
@@ -48,7 +53,7 @@ protected:
     void TearDown() override
     {
         CleanupComponentRequirements();
-        ScriptComponentTest::TearDown();
+        m_ScriptWorld.Stop();
     }
 
     // The script asset of a fixture class, named after it as its file is.

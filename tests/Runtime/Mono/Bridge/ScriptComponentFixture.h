@@ -1,10 +1,12 @@
-// The fixture of the script component's tests on the started runtime: the engine classes of game objects,
-// behaviours and scripts, time and delayed-call managers on a virtual clock, a mono manager over the
-// fixture's assemblies and the bridge's own table; helpers to make scripts, game objects and frames.
+// The fixture of the script component's tests on the started runtime and the script world it holds (which
+// the game's script fixture holds too): the engine classes of game objects, behaviours and scripts, time
+// and delayed-call managers on a virtual clock, a mono manager over the fixture's assemblies and the
+// bridge's own table; helpers to make scripts, game objects and frames.
 // Scripts are classes of VORNA_SCRIPT_FIXTURE_ASSEMBLY in VORNA_SCRIPT_FIXTURE_NAMESPACE (the bridge's
 // fixture assembly by default; the game's tests define both for the game's assembly).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,16 @@ inline double VirtualClock() { return Now(); }
 
 using Calls = std::vector<std::string>;
 
-// The runtime is started once per process (ScriptingRuntimeOnce, StartedRuntime.h).
-class ScriptComponentTest : public testing::Test
+// The engine side of a script test, held by its fixture: the engine classes of game objects, behaviours and
+// scripts registered, time and delayed-call managers on the virtual clock, a mono manager over the fixture's
+// assemblies; helpers to make scripts, game objects and frames. The runtime is started once per process
+// (ScriptingRuntimeOnce, StartedRuntime.h), by the fixture's suite set-up.
+class ScriptComponentWorld
 {
-protected:
-    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
-    void SetUp() override
+public:
+    // `registerClasses` registers the fixture's own records over the engine records (a family's, then the
+    // test's); the derivation bits are then rebuilt.
+    void Start(const std::function<void()>& registerClasses)
     {
         ScriptingRuntimeOnce::LoadAssemblies();
         Thread::InitMainThreadID();
@@ -64,9 +70,7 @@ protected:
                         RegisterClass_Behaviour, RegisterClass_DelayedCallManager, RegisterClass_NamedObject,
                         RegisterClass_MonoScript, RegisterClass_MonoManager, RegisterClass_MonoBehaviour});
         builder.InitializeClassesOnly();
-        // Over the engine records (a family's, then the test's own); the derivation bits are then rebuilt.
-        RegisterFixtureClasses();
-        RegisterExtraClasses();
+        registerClasses();
         builder.InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         LogCapture quiet;
@@ -87,7 +91,7 @@ protected:
         m_Manager->AwakeAfterLoad(0);
         ScriptCallRecord().clear();
     }
-    void TearDown() override
+    void Stop()
     {
         for (GameObject* gameObject : m_GameObjects)
             if (IsLiveObject(gameObject))
@@ -110,13 +114,6 @@ protected:
     {
         return ScriptingSystemTypeOf(reinterpret_cast<ScriptingClassRecord>(klass));
     }
-
-    // Records of the test's own engine classes (::RegisterClass under engine classes), registered after them.
-    virtual void RegisterExtraClasses() {}
-    // Records every test of a fixture family needs, registered before the test's own. Registrations outlive
-    // the test, so a class that only some tests register would make a test alone differ from the same test
-    // in a whole run.
-    virtual void RegisterFixtureClasses() {}
 
     MonoScript* Script(const char* className, int executionOrder = 0)
     {
@@ -202,4 +199,57 @@ protected:
     MonoManager* m_Manager = nullptr;
     std::vector<MonoScript*> m_Scripts;
     std::vector<GameObject*> m_GameObjects;
+};
+
+// The script world's helpers and managers under the names a fixture's tests use, for a fixture that holds
+// the world as `m_ScriptWorld` (ScriptComponentTest, the game's script fixture).
+#define VORNA_SCRIPT_WORLD_HELPERS                                                                                     \
+    static ScriptingClassPtr Class(const char* name) { return ScriptComponentWorld::Class(name); }                     \
+    static ScriptingObjectPtr TypeOf(ScriptingClassPtr klass) { return ScriptComponentWorld::TypeOf(klass); }          \
+    MonoScript* Script(const char* className, int executionOrder = 0)                                                  \
+    {                                                                                                                  \
+        return m_ScriptWorld.Script(className, executionOrder);                                                        \
+    }                                                                                                                  \
+    GameObject& NewGameObject(bool active = true) { return m_ScriptWorld.NewGameObject(active); }                      \
+    MonoBehaviour* AddScript(GameObject& gameObject, const char* className, int executionOrder = 0)                    \
+    {                                                                                                                  \
+        return m_ScriptWorld.AddScript(gameObject, className, executionOrder);                                         \
+    }                                                                                                                  \
+    MonoBehaviour* LoadedScript(GameObject* holder, const char* className, int executionOrder,                         \
+                                int32_t instanceID = 0)                                                                \
+    {                                                                                                                  \
+        return m_ScriptWorld.LoadedScript(holder, className, executionOrder, instanceID);                              \
+    }                                                                                                                  \
+    Calls Frame() { return m_ScriptWorld.Frame(); }                                                                    \
+    std::vector<Calls> Frames(int count) { return m_ScriptWorld.Frames(count); }                                       \
+    static Calls TakeCalls() { return ScriptComponentWorld::TakeCalls(); }                                             \
+    ScriptComponentWorld m_ScriptWorld;                                                                                \
+    TimeManager*& m_Time = m_ScriptWorld.m_Time;                                                                       \
+    DelayedCallManager*& m_Delayed = m_ScriptWorld.m_Delayed;                                                          \
+    MonoManager*& m_Manager = m_ScriptWorld.m_Manager;                                                                 \
+    std::vector<MonoScript*>& m_Scripts = m_ScriptWorld.m_Scripts;                                                     \
+    std::vector<GameObject*>& m_GameObjects = m_ScriptWorld.m_GameObjects;
+
+// The fixture of the bridge's script tests: a script world started and stopped around every test.
+class ScriptComponentTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    void SetUp() override
+    {
+        m_ScriptWorld.Start([this] {
+            RegisterFixtureClasses();
+            RegisterExtraClasses();
+        });
+    }
+    void TearDown() override { m_ScriptWorld.Stop(); }
+
+    // Records of the test's own engine classes (::RegisterClass under engine classes), registered after them.
+    virtual void RegisterExtraClasses() {}
+    // Records every test of a fixture family needs, registered before the test's own. Registrations outlive
+    // the test, so a class that only some tests register would make a test alone differ from the same test
+    // in a whole run.
+    virtual void RegisterFixtureClasses() {}
+
+    VORNA_SCRIPT_WORLD_HELPERS
 };
