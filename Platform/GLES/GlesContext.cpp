@@ -5,7 +5,6 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <GLES3/gl3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -126,8 +125,6 @@ GlesContext::~GlesContext()
     if (tCurrent == this && m_ReadFramebuffer != 0)
         glDeleteFramebuffers(1, &m_ReadFramebuffer);
     if (tCurrent == this)
-        DeletePixelCopies();
-    if (tCurrent == this)
         SetCurrent(nullptr);
     eglDestroyContext(gDisplay, (EGLContext)m_Context);
 }
@@ -171,8 +168,7 @@ bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable*
     return true;
 }
 
-bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels, bool bgra,
-                                         bool intoPackBuffer)
+bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels, bool bgra)
 {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -216,8 +212,6 @@ bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int h
     // Detached, so the read framebuffer never keeps a deleted renderbuffer alive.
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
-    if (intoPackBuffer)
-        return ok;
     if (ok && bgra && !m_ReadsBgra)
     {
         // Without the driver's BGRA read, red and blue change places here.
@@ -276,22 +270,6 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
         HostPresentFrameWithoutPixels(width, height);
         return true;
     }
-    if (gDeferredReadBack && m_Api >= 3)
-    {
-        // A present whose pixels still lie in this buffer is read before anything else (its own pixels).
-        HostFinishPresentedFrameBeforeDrawing();
-        const int slot = m_PendingCopy == 0 ? 1 : 0;
-        if (StartPixelCopy(slot, (unsigned)bound, width, height))
-        {
-            // The fence handed this frame to the rasteriser; the last frame's copy, queued before it, is read
-            // now, while the rasteriser draws this one.
-            HostFinishPresentedFrame();
-            ++drawable->presentedFrames;
-            HostDeferPresentedFrame(width, height, &GlesContext::FinishDeferredPresent, this, true);
-            m_PendingCopy = slot;
-            return true;
-        }
-    }
     if (gDeferredReadBack)
     {
         // A present still pending here was not finished before this frame was drawn over it (presents outside
@@ -301,7 +279,6 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
         ++drawable->presentedFrames;
         HostDeferPresentedFrame(width, height, &GlesContext::FinishDeferredPresent, this);
         m_PendingRenderbuffer = (unsigned)bound;
-        m_PendingCopy = -1;
         return true;
     }
     // A window that offers its own image gets the frame read straight into it, in the image's byte order.
@@ -336,111 +313,14 @@ bool GlesContext::FinishDeferredPresent(void* owner, const HostFrameTarget& into
 {
     auto* context = static_cast<GlesContext*>(owner);
     const unsigned renderbuffer = context->m_PendingRenderbuffer;
-    const int copy = context->m_PendingCopy;
     context->m_PendingRenderbuffer = 0;
-    context->m_PendingCopy = -1;
-    if ((renderbuffer == 0 && copy < 0) || into.pixels == nullptr || into.width <= 0 || into.height <= 0)
+    if (renderbuffer == 0 || into.pixels == nullptr || into.width <= 0 || into.height <= 0)
         return false;
     GlesContext* previous = tCurrent;
     if (previous != context && !SetCurrent(context))
         return false;
-    const bool ok = copy >= 0 ? context->FinishPixelCopy(copy, into)
-                              : context->ReadRenderbufferPixels(renderbuffer, into.width, into.height, into.pixels,
-                                                                into.bgra);
+    const bool ok = context->ReadRenderbufferPixels(renderbuffer, into.width, into.height, into.pixels, into.bgra);
     if (previous != context)
         SetCurrent(previous);
     return ok;
-}
-
-bool GlesContext::StartPixelCopy(int slot, unsigned renderbuffer, int width, int height)
-{
-    PixelCopy& copy = m_Copies[slot];
-    if (copy.fence != nullptr)
-    {
-        glDeleteSync((GLsync)copy.fence);
-        copy.fence = nullptr;
-    }
-    if (copy.buffer == 0)
-        glGenBuffers(1, &copy.buffer);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, copy.buffer);
-    if (copy.width != width || copy.height != height)
-    {
-        glBufferData(GL_PIXEL_PACK_BUFFER, (GLsizeiptr)width * height * 4, nullptr, GL_STREAM_READ);
-        copy.width = width;
-        copy.height = height;
-    }
-    // Read as RGBA: the byte order and the row order the taker wants are applied when the copy is read.
-    // Through the pack buffer the read only queues the rasteriser's copy.
-    bool ok = ReadRenderbufferPixels(renderbuffer, width, height, nullptr, false, true);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    if (ok)
-    {
-        copy.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        ok = copy.fence != nullptr;
-    }
-    if (!ok)
-    {
-        // Another size next time, so the storage is made again.
-        copy.width = copy.height = 0;
-        GlesCheckError(__FILE__, __LINE__);
-    }
-    return ok;
-}
-
-bool GlesContext::FinishPixelCopy(int slot, const HostFrameTarget& into)
-{
-    PixelCopy& copy = m_Copies[slot];
-    if (copy.buffer == 0 || copy.fence == nullptr || copy.width != into.width || copy.height != into.height)
-        return false;
-    // Waiting for this copy alone: the frames handed on after it are not waited for.
-    glClientWaitSync((GLsync)copy.fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-    glDeleteSync((GLsync)copy.fence);
-    copy.fence = nullptr;
-    const size_t stride = (size_t)copy.width * 4;
-    const size_t bytes = stride * (size_t)copy.height;
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, copy.buffer);
-    const auto* source = static_cast<const uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, (GLsizeiptr)bytes,
-                                                                      GL_MAP_READ_BIT));
-    if (source == nullptr)
-    {
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        GlesCheckError(__FILE__, __LINE__);
-        return false;
-    }
-    // The buffer's rows run top-down when the read framebuffer flips them, else bottom-up: each row is
-    // copied once, to its place, in the taker's byte order.
-    const bool topDown = m_ReverseRowOrder != 0;
-    for (int y = 0; y < copy.height; ++y)
-    {
-        const uint8_t* from = source + (size_t)(topDown ? y : copy.height - 1 - y) * stride;
-        uint8_t* to = into.pixels + (size_t)y * stride;
-        if (!into.bgra)
-        {
-            memcpy(to, from, stride);
-            continue;
-        }
-        for (size_t i = 0; i < stride; i += 4)
-        {
-            to[i] = from[i + 2];
-            to[i + 1] = from[i + 1];
-            to[i + 2] = from[i];
-            to[i + 3] = from[i + 3];
-        }
-    }
-    const bool ok = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    return ok;
-}
-
-void GlesContext::DeletePixelCopies()
-{
-    for (PixelCopy& copy : m_Copies)
-    {
-        if (copy.fence != nullptr)
-            glDeleteSync((GLsync)copy.fence);
-        if (copy.buffer != 0)
-            glDeleteBuffers(1, &copy.buffer);
-        copy = PixelCopy();
-    }
-    m_PendingCopy = -1;
 }

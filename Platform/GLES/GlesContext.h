@@ -49,10 +49,7 @@ public:
     // bound renderbuffer has no drawable storage or the read-back fails.
     // With deferred read-backs on (SetDeferredReadBack), a present that must read the pixels back hands the
     // frame to the rasteriser (a flush) and leaves the read for HostFinishPresentedFrame, which the player
-    // calls before its next frame draws: the next frame's update then runs while this one is drawn. On an
-    // OpenGL ES 3 context the rasteriser also copies the frame into a pixel buffer after its drawing, so the
-    // next frame draws at once and this one is read at the next present (or when first asked for), after the
-    // next frame is handed on: that frame's draw calls run while the rasteriser finishes this one.
+    // calls before its next frame draws: the next frame's update then runs while this one is drawn.
     bool PresentRenderbuffer(unsigned target);
     // Off by default (each present reads its pixels at once); the player turns it on. Main thread only.
     static void SetDeferredReadBack(bool on);
@@ -63,11 +60,8 @@ public:
 
 private:
     GlesContext(void* context, int api) : m_Context(context), m_Api(api) {}
-    // Reads width x height RGBA8 (or, `bgra`, BGRA) into `pixels`, top row first. `intoPackBuffer`: into the
-    // bound pixel pack buffer at offset 0 (`pixels` null), as the driver lays the rows (top-down only when
-    // m_ReverseRowOrder is set), only queued.
-    bool ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels, bool bgra,
-                                bool intoPackBuffer = false);
+    // Reads width x height RGBA8 (or, `bgra`, BGRA) into `pixels`, top row first.
+    bool ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels, bool bgra);
     void* m_Context;
     int m_Api;
     // Made on the first read-back and kept: the framebuffer the renderbuffer is attached to for reading.
@@ -82,24 +76,6 @@ private:
     static constexpr int kReverseRowsOnPack = 1, kReverseRowsByFramebuffer = 2;
     // The renderbuffer of a deferred present whose pixels are still to be read (0: none).
     unsigned m_PendingRenderbuffer = 0;
-    // OpenGL ES 3: a deferred present's pixels copied by the rasteriser into a pixel buffer of their own (in
-    // order with the drawing), two in turn, so the next frame draws before the last one is read. A fence
-    // marks each copy's end; the pixels are read once it has passed.
-    struct PixelCopy
-    {
-        unsigned buffer = 0;
-        void* fence = nullptr;
-        int width = 0;
-        int height = 0;
-    };
-    PixelCopy m_Copies[2];
-    // The copy a deferred present's pixels wait in (-1: none, or they wait in m_PendingRenderbuffer).
-    int m_PendingCopy = -1;
-    // Queues the read of the bound renderbuffer into copy `slot`; false (nothing queued) when the driver refuses.
-    bool StartPixelCopy(int slot, unsigned renderbuffer, int width, int height);
-    // Waits for copy `slot` and writes its pixels into `into`, top row first, in its byte order.
-    bool FinishPixelCopy(int slot, const HostFrameTarget& into);
-    void DeletePixelCopies();
     static bool FinishDeferredPresent(void* owner, const HostFrameTarget& into);
     // Renderbuffer name -> drawable that gave it storage.
     std::map<unsigned, GlesDrawable*> m_Drawables;

@@ -17,7 +17,6 @@ long gFrameCount = 0;
 // The deferred present whose pixels are still to be read (HostDeferPresentedFrame).
 bool (*gPendingFinish)(void* owner, const HostFrameTarget& into) = nullptr;
 void* gPendingOwner = nullptr;
-bool gPendingCopiedOut = false;
 
 // Counts a present; the first one is announced on stderr under VORNA_HEADLESS_REPORT, so that a timing run
 // reading the output sees the moment the first frame was shown.
@@ -87,7 +86,6 @@ void HostResetPresentedFrames()
 {
     gPendingFinish = nullptr;
     gPendingOwner = nullptr;
-    gPendingCopiedOut = false;
     gLastFrame = HostFrame();
     gFrameCount = 0;
 }
@@ -168,7 +166,7 @@ void HostPresentFrameWithoutPixels(int width, int height)
 }
 
 void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, const HostFrameTarget& into),
-                             void* owner, bool copiedOut)
+                             void* owner)
 {
     HostFinishPresentedFrame();
     CountPresent();
@@ -176,13 +174,6 @@ void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, 
     gLastFrame.height = height;
     gPendingFinish = finish;
     gPendingOwner = owner;
-    gPendingCopiedOut = copiedOut;
-}
-
-void HostFinishPresentedFrameBeforeDrawing()
-{
-    if (!gPendingCopiedOut)
-        HostFinishPresentedFrame();
 }
 
 void HostFinishPresentedFrame()
@@ -193,7 +184,6 @@ void HostFinishPresentedFrame()
     void* owner = gPendingOwner;
     gPendingFinish = nullptr;
     gPendingOwner = nullptr;
-    gPendingCopiedOut = false;
     HostFrameTarget into;
     if (BackendTarget(gLastFrame.width, gLastFrame.height, into))
     {
@@ -222,7 +212,6 @@ void HostDropPresentedFrame(void* owner)
         return;
     gPendingFinish = nullptr;
     gPendingOwner = nullptr;
-    gPendingCopiedOut = false;
     gLastFrame.pixels.clear();
 }
 

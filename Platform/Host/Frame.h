@@ -83,16 +83,9 @@ void HostCommitFrameTarget();
 // it before the next frame draws; HostLastPresentedFrame and the next present call it first. `finish` writes
 // the pixels into `into`: the back end's own image where it offers one (HostFrameTargetFor), else the last
 // frame's storage. The back end gets the frame then. `finish` answering false leaves the frame without pixels.
-// `copiedOut`: the rasteriser copies the frame out of its colour buffer itself (into a buffer of the
-// presenter's own, in order with the drawing), so the next frame may draw before the pixels are read:
-// HostFinishPresentedFrameBeforeDrawing then leaves the present waiting, and the presenter finishes it at its
-// next present, after that frame's drawing is handed on, so the drawing and the read overlap the rasteriser.
 void HostDeferPresentedFrame(int width, int height, bool (*finish)(void* owner, const HostFrameTarget& into),
-                             void* owner, bool copiedOut = false);
+                             void* owner);
 void HostFinishPresentedFrame();
-// Finishes a waiting present whose pixels still lie in the colour buffer the next frame draws into (one
-// deferred without `copiedOut`); one already copied out waits on. Called before a frame draws.
-void HostFinishPresentedFrameBeforeDrawing();
 // Forgets a deferred present of `owner` (its pixels are gone): the last frame keeps its size and no pixels.
 void HostDropPresentedFrame(void* owner);
 

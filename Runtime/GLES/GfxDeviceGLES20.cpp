@@ -1585,9 +1585,9 @@ int32_t GfxDeviceGLES20::GetDefaultHDRRTFormat() const
 void GfxDeviceGLES20::BeginFrame()
 {
     SetInsideFrame(true);
-    // A present whose read-back still waits on the colour buffer is read before this frame can draw over its
-    // pixels, wherever the frame is begun (one the rasteriser copies out waits for the next present).
-    HostFinishPresentedFrameBeforeDrawing();
+    // A present whose read-back still waits is read before this frame can draw over its pixels, wherever the
+    // frame is begun.
+    HostFinishPresentedFrame();
     // The shell's present between frames sets the depth test itself.
     m_State.depthTestEnabled = -1;
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the one the shell

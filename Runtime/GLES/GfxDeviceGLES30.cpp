@@ -672,9 +672,9 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHa
 void GfxDeviceGLES30::BeginFrame()
 {
     SetInsideFrame(true);
-    // A present whose read-back still waits on the colour buffer is read before this frame can draw over its
-    // pixels, wherever the frame is begun (one the rasteriser copies out waits for the next present).
-    HostFinishPresentedFrameBeforeDrawing();
+    // A present whose read-back still waits is read before this frame can draw over its pixels, wherever the
+    // frame is begun.
+    HostFinishPresentedFrame();
     m_DepthStencilAtClearValues = nullptr;
     // Without surfaces from the shell, the framebuffer bound at the start of a frame is the window's.
     m_Surfaces.AdoptBoundFramebufferAsBackBuffer();

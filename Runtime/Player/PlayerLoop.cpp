@@ -254,9 +254,8 @@ void PlayerRender()
         return;
     GfxDevice& device = GetGfxDevice();
     // The last frame's present may have left its read-back for now, so that this frame's update ran while the
-    // rasteriser drew it: it is read before this frame draws over it, unless the rasteriser copies it out
-    // itself (then the next present reads it, once this frame's drawing is handed on).
-    HostFinishPresentedFrameBeforeDrawing();
+    // rasteriser drew it: it is read before this frame draws over it.
+    HostFinishPresentedFrame();
     for (;;)
     {
         if (!device.IsInsideFrame())
