@@ -280,6 +280,82 @@ TEST_P(GlesContextTest, DeferredPresentsAreReadBackBeforeTheNextFrameDraws)
     GlesContext::SetCurrent(nullptr);
 }
 
+// A back end that keeps a copy of every frame it is shown.
+class FrameCopyingBackend : public HostBackend
+{
+public:
+    const char* Name() const override { return "copies"; }
+    int Run(HostApplication&) override { return 0; }
+    void PresentFrame(const HostFrame& frame) override { frames.push_back(frame); }
+    std::vector<HostFrame> frames;
+};
+
+// Deferred presents, each finished as the next frame begins and then drawn over (as the player draws): the
+// back end is shown every frame once, in order, each with its own pixels the right way up (its top row is
+// the GL framebuffer's last), and the last one when it is asked for.
+TEST_P(GlesContextTest, DeferredPresentsDrawnOverKeepTheirOwnPixelsInOrder)
+{
+    std::unique_ptr<GlesContext> context = GlesContext::Create(GetParam());
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    GlesDrawable drawable;
+    drawable.pixelWidth = 6;
+    drawable.pixelHeight = 4;
+    RenderTarget target = MakeTarget(*context, drawable);
+    glViewport(0, 0, 6, 4);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.renderbuffer);
+    HostResetPresentedFrames();
+    FrameCopyingBackend window;
+    HostSetCurrentBackend(&window);
+    GlesContext::SetDeferredReadBack(true);
+
+    // Frame k: all of it (20k, 255 - 40k, 100) but for its top row (GL row 3), (7k, 30, 250 - 9k).
+    const int frames = 5;
+    auto below = [](int k) { return std::vector<int>{20 * k, 255 - 40 * k, 100, 255}; };
+    auto top = [](int k) { return std::vector<int>{7 * k, 30, 250 - 9 * k, 255}; };
+    auto pixel = [](const HostFrame& frame, int x, int y)
+    {
+        const uint8_t* p = PixelAt(frame, x, y);
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    for (int k = 0; k < frames; ++k)
+    {
+        HostFinishPresentedFrame();
+        EXPECT_EQ(window.frames.size(), (size_t)k);
+        const std::vector<int> b = below(k), t = top(k);
+        glClearColor(b[0] / 255.0f, b[1] / 255.0f, b[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 3, 6, 1);
+        glClearColor(t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+        EXPECT_EQ(HostPresentedFrameCount(), k + 1);
+        EXPECT_EQ(window.frames.size(), (size_t)k) << "no frame is read at its own present";
+    }
+    const HostFrame& last = HostLastPresentedFrame();
+    ASSERT_EQ(window.frames.size(), (size_t)frames);
+    EXPECT_EQ(last.pixels, window.frames.back().pixels);
+    for (int k = 0; k < frames; ++k)
+    {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        const HostFrame& frame = window.frames[(size_t)k];
+        ASSERT_EQ(frame.width, 6);
+        ASSERT_EQ(frame.height, 4);
+        ASSERT_EQ(frame.pixels.size(), 6u * 4u * 4u);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(pixel(frame, x, y), y == 0 ? top(k) : below(k)) << x << "," << y;
+    }
+    GlesContext::SetDeferredReadBack(false);
+    HostSetCurrentBackend(nullptr);
+    HostResetPresentedFrames();
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.renderbuffer);
+    EXPECT_TRUE(GlesContext::SetCurrent(nullptr));
+}
+
 // A back end with an image of its own (a window's pixels) at one size, in R G B A or B G R x byte order.
 class ImageBackend : public HostBackend
 {
