@@ -272,6 +272,11 @@ constexpr int32_t ResumePoint(int32_t state)
     return state >= kSubStepsBase ? (state - kSubStepsBase) / kSubStepsBase : state;
 }
 constexpr int32_t SubResumePoint(int32_t state) { return (state - kSubStepsBase) % kSubStepsBase; }
+// The numbers a yield can keep (ZENTU_YIELD_KEEPING); the caller checks CanKeep first, Kept answers 0 for
+// another.
+inline constexpr int32_t kKeptLimit = kSubStepsBase;
+constexpr bool CanKeep(int32_t kept) { return kept >= 0 && kept < kKeptLimit; }
+constexpr int32_t Kept(int32_t kept) { return CanKeep(kept) ? kept : 0; }
 
 } // namespace zentu::gen
 
@@ -322,6 +327,17 @@ constexpr int32_t SubResumePoint(int32_t state) { return (state - kSubStepsBase)
             return ::zentu::gen::Yield(zentu_iterator_, ::zentu::gen::SubStepsState(__LINE__, zentu_sub_.m_State),    \
                                        zentu_sub_.m_Current);                                                          \
     } while (0)
+// A yield that keeps a small number (0 to kKeptLimit - 1, see CanKeep) for the step after it, which reads it
+// with ZENTU_KEPT() (until the next yield): what an iterator without a field of its own must carry over a wait.
+#define ZENTU_YIELD_KEEPING(kept, value)                                                                              \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        static_assert(__LINE__ < ::zentu::gen::kSubStepsCallerLines, "a kept yield stands on its file's first lines"); \
+        return ::zentu::gen::Yield(zentu_iterator_, ::zentu::gen::SubStepsState(__LINE__, ::zentu::gen::Kept(kept)), \
+                                   (value));                                                                           \
+    case __LINE__:;                                                                                                    \
+    } while (0)
+#define ZENTU_KEPT() ::zentu::gen::SubResumePoint(zentu_iterator_->m_State)
 #define ZENTU_YIELD_BREAK() return ::zentu::gen::Finish(zentu_iterator_)
 #define ZENTU_ITERATOR_END()                                                                                          \
     [[fallthrough]];                                                                                                   \

@@ -398,12 +398,14 @@ TEST_F(GeneratedSurfaceTest, SubSequencesYieldAsStepsOfTheirCaller)
         std::vector<int> marks;
     };
     const Case cases[] = {
-        {"both sub-sequences yield", 4,
+        {"both sub-sequences yield",
+         4,
          [](ManagedObject* d) {
              return std::vector<ManagedObject*>{d, nullptr, d, nullptr, d};
          },
          {10, 1, 2, 3, 20, 1, 2, 3, 30, 40}},
-        {"the second ends at once", 0,
+        {"the second ends at once",
+         0,
          [](ManagedObject* d) {
              return std::vector<ManagedObject*>{d, nullptr, d};
          },
@@ -435,6 +437,40 @@ TEST_F(GeneratedSurfaceTest, SubSequencesYieldAsStepsOfTheirCaller)
     walk.m_State = -1;
     EXPECT_FALSE(WalkWithBarks(&walk, &marks));
     EXPECT_EQ(marks, (std::vector<int>{10, 1, 2}));
+}
+
+// A walk that carries a number over its yields without a field: each step yields keeping the number it was
+// given plus one; the legs it ends with are the last kept number.
+bool WalkKeeping(Fixture_Animal_U3CWalkU3Ec_Iterator_t* walk, int32_t first)
+{
+    ZENTU_ITERATOR(walk);
+    ZENTU_YIELD_KEEPING(first, walk->m_This);
+    ZENTU_YIELD_KEEPING(ZENTU_KEPT() + 1, nullptr);
+    walk->m_This->m_Legs = ZENTU_KEPT();
+    ZENTU_ITERATOR_END();
+}
+
+TEST_F(GeneratedSurfaceTest, AKeptNumberReachesTheStepAfterTheYield)
+{
+    const int32_t firsts[] = {0, 7, zentu::gen::kKeptLimit - 2};
+    for (int32_t first : firsts)
+    {
+        Fixture_Dog_t* dog = New_Fixture_Dog();
+        Fixture_Animal_U3CWalkU3Ec_Iterator_t walk{};
+        walk.m_This = dog;
+        ASSERT_TRUE(WalkKeeping(&walk, first)) << first;
+        EXPECT_EQ(walk.m_Current, dog) << first;
+        // The number given at the start is not read again: only the kept one is.
+        ASSERT_TRUE(WalkKeeping(&walk, -100)) << first;
+        EXPECT_EQ(walk.m_Current, nullptr) << first;
+        EXPECT_FALSE(WalkKeeping(&walk, -100)) << first;
+        EXPECT_EQ(dog->m_Legs, first + 1) << first;
+        EXPECT_EQ(walk.m_State, -1) << first;
+    }
+    EXPECT_TRUE(zentu::gen::CanKeep(0));
+    EXPECT_TRUE(zentu::gen::CanKeep(65535));
+    EXPECT_FALSE(zentu::gen::CanKeep(65536));
+    EXPECT_FALSE(zentu::gen::CanKeep(-1));
 }
 
 } // namespace vm_generated_surface_tests
