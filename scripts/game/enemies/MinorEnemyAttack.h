@@ -249,8 +249,7 @@ inline bool MinorRecoverSteps(zentu::gen::SubSteps* sub, Game::MinorEnemyBase* s
     ZENTU_ITERATOR_END();
 }
 // The recovery of a shape: the facing freed first when the shape locks it.
-inline bool MinorShapeRecoverSteps(zentu::gen::SubSteps* sub, Game::MinorEnemyBase* self,
-                                   const MinorAttackShape& shape)
+inline bool MinorShapeRecoverSteps(zentu::gen::SubSteps* sub, Game::MinorEnemyBase* self, const MinorAttackShape& shape)
 {
     if (sub->m_State == 0 && shape.facingLock)
         self->facingLocked = false;

@@ -29,8 +29,8 @@ MINOR_OWN_STEPS(20)
     Game::MinorEnemyBase* self = it->m_This;
     auto kind = [self]
     {
-        return MinorKindAmong(self,
-                              {roles::kPlainHit, roles::kFourthKindName, roles::kFifthKindName, roles::kSecondKindName});
+        return MinorKindAmong(
+            self, {roles::kPlainHit, roles::kFourthKindName, roles::kFifthKindName, roles::kSecondKindName});
     };
     ZENTU_ITERATOR(it);
     if (!MinorAttackBegins(self, false))
@@ -133,8 +133,8 @@ MINOR_OWN_STEPS(28)
     const float shortRecover = self->attackRecoverTime - 1.7f;
     auto kind = [self]
     {
-        return MinorKindAmong(
-            self, {roles::kType28FirstKindName, roles::kType28SecondKindName, roles::kType28ThirdKindName});
+        return MinorKindAmong(self,
+                              {roles::kType28FirstKindName, roles::kType28SecondKindName, roles::kType28ThirdKindName});
     };
     ZENTU_ITERATOR(it);
     if (!MinorAttackBegins(self, false))
@@ -310,8 +310,8 @@ static float Type37Start(Game::MinorEnemyBase* self)
     MinorPlayKindAttack(self);
     MinorTagFirstPart(self, false);
     float attackTime = 0.0f;
-    switch (MinorKindAmong(
-        self, {roles::kPlainHit, roles::kFourthKindName, roles::kSixthKindName, roles::kFifthKindName}))
+    switch (
+        MinorKindAmong(self, {roles::kPlainHit, roles::kFourthKindName, roles::kSixthKindName, roles::kFifthKindName}))
     {
     case 0:
         attackTime = 1.0f;

@@ -66,11 +66,10 @@ void StartNoticeRequest(Controller* owner, Game::PendingRequest* pending)
     SetShown(owner->busyPanel, true);
     ManagedString* code = owner->GetLanguageCode();
     Log(kNoticeLanguagePrefix, code);
-    StartWait(
-        pending,
-        Concat({owner->ServiceUrl(Text(kNoticePath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
-                Text(kPlatformParam), Escape(owner->platformName), Text(kLanguageParam), Escape(code)}),
-        kNoticeTimeoutSeconds, kReplyLimit);
+    StartWait(pending,
+              Concat({owner->ServiceUrl(Text(kNoticePath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
+                      Text(kPlatformParam), Escape(owner->platformName), Text(kLanguageParam), Escape(code)}),
+              kNoticeTimeoutSeconds, kReplyLimit);
 }
 // What follows the notice's reply: the end (it timed out: the busy panel down), nothing to show (too large,
 // failed, empty or damaged), or the notice kept and the app link's check begun.
