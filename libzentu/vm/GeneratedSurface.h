@@ -253,6 +253,31 @@ inline bool Finish(Iterator* iterator)
     return false;
 }
 
+// The resume points of iterators written with the macros below: a yield's line (under kSubStepsBase), or,
+// inside a sub-sequence (ZENTU_YIELD_FROM), kSubStepsBase + the caller's line * kSubStepsBase + the
+// sub-sequence's own line.
+struct SubSteps
+{
+    int32_t m_State;
+    zentu::vm::ManagedObject* m_Current;
+};
+inline constexpr int32_t kSubStepsBase = 1 << 16;
+inline constexpr int32_t kSubStepsCallerLines = (1 << 14) - 1;
+constexpr int32_t SubStepsState(int32_t callerLine, int32_t subState)
+{
+    return kSubStepsBase + callerLine * kSubStepsBase + subState;
+}
+constexpr int32_t ResumePoint(int32_t state)
+{
+    return state >= kSubStepsBase ? (state - kSubStepsBase) / kSubStepsBase : state;
+}
+constexpr int32_t SubResumePoint(int32_t state) { return (state - kSubStepsBase) % kSubStepsBase; }
+// The numbers a yield can keep (ZENTU_YIELD_KEEPING); the caller checks CanKeep first, Kept answers 0 for
+// another.
+inline constexpr int32_t kKeptLimit = kSubStepsBase;
+constexpr bool CanKeep(int32_t kept) { return kept >= 0 && kept < kKeptLimit; }
+constexpr int32_t Kept(int32_t kept) { return CanKeep(kept) ? kept : 0; }
+
 } // namespace zentu::gen
 
 // An iterator body written as its steps; the macros keep the resume point in m_State (the line of each
@@ -271,15 +296,48 @@ inline bool Finish(Iterator* iterator)
 // running past the end answers false from then on.
 #define ZENTU_ITERATOR(iterator)                                                                                      \
     auto* const zentu_iterator_ = (iterator);                                                                          \
-    switch (zentu_iterator_->m_State)                                                                                  \
+    switch (::zentu::gen::ResumePoint(zentu_iterator_->m_State))                                                       \
     {                                                                                                                  \
     case 0:
 #define ZENTU_YIELD(value)                                                                                            \
     do                                                                                                                 \
     {                                                                                                                  \
+        static_assert(__LINE__ < ::zentu::gen::kSubStepsBase, "an iterator's yields stand on its file's first lines"); \
         return ::zentu::gen::Yield(zentu_iterator_, __LINE__, (value));                                                \
     case __LINE__:;                                                                                                    \
     } while (0)
+// A sub-sequence run as steps of the iterator: `steps(sub, args...)` is a function written with these macros
+// over a zentu::gen::SubSteps; each of its yields is a yield of the caller's, and the caller goes on after it
+// once it ends. The caller's resume point keeps the sub-sequence's own (a helper of steps shared by several
+// iterators: an attack's common tail).
+#define ZENTU_YIELD_FROM(steps, ...)                                                                                  \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        static_assert(__LINE__ < ::zentu::gen::kSubStepsCallerLines, "a sub-sequence stands on its file's first lines"); \
+        ::zentu::gen::SubSteps zentu_sub_;                                                                             \
+        zentu_sub_.m_State = 0;                                                                                        \
+        zentu_sub_.m_Current = nullptr;                                                                                \
+        if (false)                                                                                                     \
+        {                                                                                                              \
+        case __LINE__:                                                                                                 \
+            zentu_sub_.m_State = ::zentu::gen::SubResumePoint(zentu_iterator_->m_State);                               \
+            zentu_sub_.m_Current = nullptr;                                                                            \
+        }                                                                                                              \
+        if (steps(&zentu_sub_, __VA_ARGS__))                                                                           \
+            return ::zentu::gen::Yield(zentu_iterator_, ::zentu::gen::SubStepsState(__LINE__, zentu_sub_.m_State),    \
+                                       zentu_sub_.m_Current);                                                          \
+    } while (0)
+// A yield that keeps a small number (0 to kKeptLimit - 1, see CanKeep) for the step after it, which reads it
+// with ZENTU_KEPT() (until the next yield): what an iterator without a field of its own must carry over a wait.
+#define ZENTU_YIELD_KEEPING(kept, value)                                                                              \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        static_assert(__LINE__ < ::zentu::gen::kSubStepsCallerLines, "a kept yield stands on its file's first lines"); \
+        return ::zentu::gen::Yield(zentu_iterator_, ::zentu::gen::SubStepsState(__LINE__, ::zentu::gen::Kept(kept)), \
+                                   (value));                                                                           \
+    case __LINE__:;                                                                                                    \
+    } while (0)
+#define ZENTU_KEPT() ::zentu::gen::SubResumePoint(zentu_iterator_->m_State)
 #define ZENTU_YIELD_BREAK() return ::zentu::gen::Finish(zentu_iterator_)
 #define ZENTU_ITERATOR_END()                                                                                          \
     [[fallthrough]];                                                                                                   \

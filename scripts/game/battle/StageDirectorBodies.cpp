@@ -1135,6 +1135,45 @@ bool Game_StageDirector_U3CRoundClearedU3Ec_Iterator_MoveNext(Game_StageDirector
     ZENTU_ITERATOR_END();
 }
 
+// The tier ending's set-up: the tier's line count, the ending kept as seen, the label and the pictures found,
+// the panel shown and faded in with its label and pictures hidden; false when there is no ending to play (past
+// tier 3, or no panel or label).
+static bool StartTierEnding(Director* self, GameObject* panel)
+{
+    self->endingLimit = Game::GameState::TierLimit();
+    if (self->endingLimit > 3)
+        return false;
+    self->endingLineCount = self->endingLimit == 3 ? 5 : (self->endingLimit >= 1 ? 3 : 0);
+    self->endingLine = 0;
+    // The endings of tiers 1 and 2 are kept as seen (saved at once, so a restart keeps them).
+    if (self->endingLimit == 2)
+        Game::GameState::set_EndingFlag2(1);
+    else if (self->endingLimit == 1)
+        Game::GameState::set_EndingFlag1(1);
+    GameObject* own = GameObjectOf(self);
+    self->endingLabel = ComponentIfAny<Game::UILabel>(FindChild(own, roles::kEndingLabelChild));
+    // A director's object outside the UI holds no label the screen can draw: the ending panel's own
+    // label of that name shows the lines then.
+    if (self->endingLabel == nullptr)
+        self->endingLabel = ComponentIfAny<Game::UILabel>(FindChild(panel, roles::kEndingLabelChild));
+    self->endingExtraA = FindChild(own, roles::kEndingExtraChildA);
+    self->endingExtraB = FindChild(panel, roles::kEndingExtraChildB);
+    self->endingExtraC = FindChild(panel, roles::kEndingExtraChildC);
+    // Without its panel and label the ending has nothing to show; the clear goes on.
+    if (panel == nullptr || self->endingLabel == nullptr)
+        return false;
+    SetAlpha(self->endingPanel, 0.0f);
+    GameObject* labelObject = self->endingLabel->gameObject();
+    SetShown(labelObject, true);
+    SetAlpha(AsObject(self->endingLabel), 0.0f);
+    ShowIf(self->endingExtraA, false);
+    ShowIf(self->endingExtraB, false);
+    ShowIf(self->endingExtraC, false);
+    SetShown(panel, true);
+    FadeTo(panel, 1.5f, 1.0f);
+    return true;
+}
+
 bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_t* it,
                                                                 const ZentuMethod*)
 {
@@ -1147,95 +1186,52 @@ bool Game_StageDirector_U3CPlayTierEndingU3Ec_Iterator_MoveNext(Game_StageDirect
     };
     GameObject* panel =
         self->endingPanel == nullptr ? nullptr : game::Cast<VornaEngine::Component>(self->endingPanel)->gameObject();
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (!StartTierEnding(self, panel))
+        ZENTU_YIELD_BREAK();
+    if (self->endingLimit == 3)
     {
-    case 0:
-    {
-        self->endingLimit = Game::GameState::TierLimit();
-        if (self->endingLimit > 3)
-            return zentu::gen::Finish(it);
-        self->endingLineCount = self->endingLimit == 3 ? 5 : (self->endingLimit >= 1 ? 3 : 0);
-        self->endingLine = 0;
-        // The endings of tiers 1 and 2 are kept as seen (saved at once, so a restart keeps them).
-        if (self->endingLimit == 2)
-            Game::GameState::set_EndingFlag2(1);
-        else if (self->endingLimit == 1)
-            Game::GameState::set_EndingFlag1(1);
-        GameObject* own = GameObjectOf(self);
-        self->endingLabel = ComponentIfAny<Game::UILabel>(FindChild(own, roles::kEndingLabelChild));
-        // A director's object outside the UI holds no label the screen can draw: the ending panel's own
-        // label of that name shows the lines then.
-        if (self->endingLabel == nullptr)
-            self->endingLabel = ComponentIfAny<Game::UILabel>(FindChild(panel, roles::kEndingLabelChild));
-        self->endingExtraA = FindChild(own, roles::kEndingExtraChildA);
-        self->endingExtraB = FindChild(panel, roles::kEndingExtraChildB);
-        self->endingExtraC = FindChild(panel, roles::kEndingExtraChildC);
-        // Without its panel and label the ending has nothing to show; the clear goes on.
-        if (panel == nullptr || self->endingLabel == nullptr)
-            return zentu::gen::Finish(it);
-        SetAlpha(self->endingPanel, 0.0f);
-        GameObject* labelObject = self->endingLabel->gameObject();
-        SetShown(labelObject, true);
-        SetAlpha(AsObject(self->endingLabel), 0.0f);
-        ShowIf(self->endingExtraA, false);
-        ShowIf(self->endingExtraB, false);
-        ShowIf(self->endingExtraC, false);
-        SetShown(panel, true);
-        FadeTo(panel, 1.5f, 1.0f);
-        if (self->endingLimit == 3)
+        // Tier limit 3: five lines, then the second picture.
+        ShowIf(self->endingExtraC, true);
+        ZENTU_YIELD(Wait(4.0f));
+        while (self->endingLine < self->endingLineCount)
         {
-            ShowIf(self->endingExtraC, true);
-            return zentu::gen::Yield(it, 10, Wait(4.0f));
+            self->endingLine += 1;
+            SetAlpha(AsObject(self->endingLabel), 0.0f);
+            self->endingLabel->set_text(line(self->endingLine));
+            FadeTo(self->endingLabel->gameObject(), 0.5f, 1.0f);
+            ZENTU_YIELD(Wait(2.7f));
         }
-        if (self->endingLimit >= 1)
-        {
-            ShowIf(self->endingExtraA, true);
-            SetLocalPosition(labelObject, Vec(0, 0, 0));
-            return zentu::gen::Yield(it, 20, Wait(3.0f));
-        }
-        return zentu::gen::Yield(it, 30, Wait(0.5f));
-    }
-    // Tier limit 3: five lines, then the second picture.
-    case 10:
-        if (self->endingLine >= self->endingLineCount)
-            return zentu::gen::Yield(it, 11, Wait(2.0f));
-        self->endingLine += 1;
-        SetAlpha(AsObject(self->endingLabel), 0.0f);
-        self->endingLabel->set_text(line(self->endingLine));
-        FadeTo(self->endingLabel->gameObject(), 0.5f, 1.0f);
-        return zentu::gen::Yield(it, 10, Wait(2.7f));
-    case 11:
+        ZENTU_YIELD(Wait(2.0f));
         FadeTo(self->endingExtraC, 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 12, Wait(0.4f));
-    case 12:
+        ZENTU_YIELD(Wait(0.4f));
         ShowIf(self->endingExtraB, true);
         FadeTo(self->endingExtraB, 0.3f, 1.0f);
-        return zentu::gen::Yield(it, 13, Wait(5.0f));
-    case 13:
+        ZENTU_YIELD(Wait(5.0f));
         FadeTo(self->endingExtraB, 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 30, Wait(0.5f));
-    // Tier limits 1 and 2: three lines.
-    case 20:
-        if (self->endingLine >= self->endingLineCount)
-        {
-            return zentu::gen::Yield(it, 30, Wait(0.5f));
-        }
-        FadeTo(self->endingLabel->gameObject(), 0.5f, 0.0f);
-        return zentu::gen::Yield(it, 21, Wait(0.5f));
-    case 21:
-        self->endingLine += 1;
-        self->endingLabel->set_text(line(self->endingLine));
-        FadeTo(self->endingLabel->gameObject(), 0.6f, 1.0f);
-        return zentu::gen::Yield(it, 20, Wait(4.5f));
-    case 30:
-        FadeTo(panel, 0.3f, 0.0f);
-        return zentu::gen::Yield(it, 31, Wait(0.5f));
-    case 31:
-        SetShown(panel, false);
-        return zentu::gen::Yield(it, 32, nullptr);
-    default:
-        return zentu::gen::Finish(it);
     }
+    else if (self->endingLimit >= 1)
+    {
+        // Tier limits 1 and 2: three lines.
+        ShowIf(self->endingExtraA, true);
+        SetLocalPosition(self->endingLabel->gameObject(), Vec(0, 0, 0));
+        ZENTU_YIELD(Wait(3.0f));
+        while (self->endingLine < self->endingLineCount)
+        {
+            FadeTo(self->endingLabel->gameObject(), 0.5f, 0.0f);
+            ZENTU_YIELD(Wait(0.5f));
+            self->endingLine += 1;
+            self->endingLabel->set_text(line(self->endingLine));
+            FadeTo(self->endingLabel->gameObject(), 0.6f, 1.0f);
+            ZENTU_YIELD(Wait(4.5f));
+        }
+    }
+    ZENTU_YIELD(Wait(0.5f));
+    FadeTo(panel, 0.3f, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    SetShown(panel, false);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // The event wave's next enemy placed past the right bound; false when the wave is out (or the battle over, the

@@ -244,45 +244,49 @@ bool Game_EnemyBase_U3CStunU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CStunU3Ec_Ite
     return EnemyStunMoveNext(it, false);
 }
 
+// The death's first frame: the stun effect destroyed, the death sound and effect, the body parts, the health
+// bar and the name hidden, the dead tag.
+static void EnemyFallQuiet(Enemy* self)
+{
+    if (self->stunEffect != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->stunEffect))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->stunEffect);
+    EnemyPlayDeathSound();
+    self->deathEffectObject->SetActive(true);
+    ManagedArray* parts = self->bodyParts;
+    for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
+        ElementsOf<GameObject*>(parts)[i]->SetActive(false);
+    self->hpBarObject->SetActive(false);
+    // The name goes with the body: a fallen boss, which is not blinked away, once left its name on the ground
+    // beside the results.
+    if (GameObject* name = game::ChildAt(self->selfObject, roles::kEnemyNameLabelChild))
+        name->SetActive(false);
+    zentu::gen::NotNull(self->selfObject)->set_tag(Text(roles::kDeadTag));
+}
+
 bool Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_MoveNext(Game_EnemyBase_U3CDeathSequenceU3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
     Enemy* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    EnemyFallQuiet(self);
+    if (Game::GameState::FlagA() || Game::GameState::FlagB() || EnemyStageCleared(self->stageDirector))
     {
-    case 0:
-    {
-        if (self->stunEffect != nullptr && Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(self->stunEffect))
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(self->stunEffect);
-        EnemyPlayDeathSound();
-        self->deathEffectObject->SetActive(true);
-        ManagedArray* parts = self->bodyParts;
-        for (uint64_t i = 0; parts != nullptr && i < parts->length; ++i)
-            ElementsOf<GameObject*>(parts)[i]->SetActive(false);
-        self->hpBarObject->SetActive(false);
-        // The name goes with the body: a fallen boss, which is not blinked away, once left its name on the
-        // ground beside the results.
-        if (GameObject* name = game::ChildAt(self->selfObject, roles::kEnemyNameLabelChild))
-            name->SetActive(false);
-        zentu::gen::NotNull(self->selfObject)->set_tag(Text(roles::kDeadTag));
-        if (Game::GameState::FlagA() || Game::GameState::FlagB() || EnemyStageCleared(self->stageDirector))
-            return zentu::gen::Yield(it, 3, Wait(3.0f));
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDropRewardCoroutine));
-        Game::BattleExpGain::AddKill(EnemyRowOf(self->enemyId).value8);
-        if (self->isRegular)
-            return zentu::gen::Yield(it, 3, Wait(2.0f));
-        zentu::gen::NotNull(self->stageDirector)->bossDown = true;
-        return zentu::gen::Yield(it, 4, Wait(0.2f));
-    }
-    case 3:
+        ZENTU_YIELD(Wait(3.0f));
         Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBlinkRemoveCoroutine));
-        return zentu::gen::Finish(it);
-    case 4:
-        self->stageDirector->OnBossDefeated();
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
+        ZENTU_YIELD_BREAK();
     }
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kDropRewardCoroutine));
+    Game::BattleExpGain::AddKill(EnemyRowOf(self->enemyId).value8);
+    if (self->isRegular)
+    {
+        ZENTU_YIELD(Wait(2.0f));
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(roles::kBlinkRemoveCoroutine));
+        ZENTU_YIELD_BREAK();
+    }
+    zentu::gen::NotNull(self->stageDirector)->bossDown = true;
+    ZENTU_YIELD(Wait(0.2f));
+    self->stageDirector->OnBossDefeated();
+    ZENTU_ITERATOR_END();
 }
 
 // Four blinks (states 0 to 7: off on even states, on on odd ones), then the removal.

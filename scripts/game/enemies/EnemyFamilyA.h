@@ -207,6 +207,21 @@ bool FaAttackTailWith(It* it, int32_t from, const FaTail& tail)
     return zentu::gen::Finish(it);
 }
 
+// The same tail as a sub-sequence of an iterator written as steps: ZENTU_YIELD_FROM(FaAttackTailSteps, self, tail).
+inline bool FaAttackTailSteps(zentu::gen::SubSteps* sub, Enemy* self, const FaTail& tail)
+{
+    ZENTU_ITERATOR(sub);
+    FaAnim(self, game::roles::kIdleParameter);
+    if (tail.faceBefore)
+        FaFaceHero(self);
+    ZENTU_YIELD(game::Wait(tail.seconds < 0.0f ? self->attackRecoverTime : tail.seconds));
+    if (tail.faceAfter && !(tail.notWhileStunned && self->isStunned))
+        FaFaceHero(self);
+    self->isAttacking = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
+}
+
 // The tail with the recovery wait of the enemy's table (faceAfter: the hero faced after it).
 template <typename It>
 bool FaAttackTail(It* it, int32_t from, bool faceAfter)

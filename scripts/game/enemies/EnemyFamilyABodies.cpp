@@ -436,20 +436,16 @@ bool Game_EnemyType8_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType8_U3CAtt
                                                           const ZentuMethod*)
 {
     Game::EnemyType8* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
-        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        // heroX and selfX keep the values of the frame the attack began in (the decision samples nothing
-        // while an attack runs).
-        FaDashWithinStage(self, 9.0f, 0.8f);
-        return zentu::gen::Yield(it, 2, Wait(0.5f));
-    default:
-        return FaAttackTail(it, 2, true);
-    }
+    ZENTU_ITERATOR(it);
+    FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
+    FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    // heroX and selfX keep the values of the frame the attack began in (the decision samples nothing while an
+    // attack runs).
+    FaDashWithinStage(self, 9.0f, 0.8f);
+    ZENTU_YIELD(Wait(0.5f));
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, kFaceAfterTail);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType8_U3COnTriggerEnterU3Ec_Iterator_t* it,

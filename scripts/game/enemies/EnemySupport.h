@@ -314,27 +314,19 @@ template <typename It>
 bool EnemyStunMoveNext(It* it, bool endFrame)
 {
     auto* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        self->isStunned = true;
-        EnemyEnsureStunEffect(self);
-        return zentu::gen::Yield(it, 1, game::Wait(self->hitRecoverTime));
-    case 1:
-        EnemyWakeBody(self);
-        self->isHitStunned = false;
-        return zentu::gen::Yield(it, 2, game::Wait(5.0f - self->hitRecoverTime));
-    case 2:
-        if (Alive(self->stunEffect))
-            Call_VornaEngine_Object_Destroy_VornaEngine_Object(
-                zentu::gen::Upcast<VornaEngine::Object>(self->stunEffect));
-        self->isStunned = false;
-        if (endFrame)
-            return zentu::gen::Yield(it, 3, nullptr);
-        return zentu::gen::Finish(it);
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    self->isStunned = true;
+    EnemyEnsureStunEffect(self);
+    ZENTU_YIELD(game::Wait(self->hitRecoverTime));
+    EnemyWakeBody(self);
+    self->isHitStunned = false;
+    ZENTU_YIELD(game::Wait(5.0f - self->hitRecoverTime));
+    if (Alive(self->stunEffect))
+        Call_VornaEngine_Object_Destroy_VornaEngine_Object(zentu::gen::Upcast<VornaEngine::Object>(self->stunEffect));
+    self->isStunned = false;
+    if (endFrame)
+        ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // A sound effect by name, scheduled `delay` seconds ahead: not looped, at the origin, the manager's volume and

@@ -288,33 +288,26 @@ bool Game_EnemyType12_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CA
 bool Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType12_U3CAttackStep2U3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
-    constexpr int32_t kTail = 5;
     Game::EnemyType12* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
+    Type12DashSounds();
+    ZENTU_YIELD(Wait(0.15f));
+    FaDashWithinStage(self, 4.0f, 0.35f);
+    if (!(self->hpBarFill->fillAmount() > 0.5f))
     {
-    case 0:
-        FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
-        Type12DashSounds();
-        return zentu::gen::Yield(it, 1, Wait(0.15f));
-    case 1:
-        FaDashWithinStage(self, 4.0f, 0.35f);
-        if (self->hpBarFill->fillAmount() > 0.5f)
-            return zentu::gen::Yield(it, kTail, Wait(1.0f));
-        return zentu::gen::Yield(it, 2, Wait(0.8f));
-    case 2:
+        ZENTU_YIELD(Wait(0.8f));
         FaAnim(self, roles::kIdleParameter);
         FaFaceHero(self);
-        return zentu::gen::Yield(it, 3, Wait(0.2f));
-    case 3:
+        ZENTU_YIELD(Wait(0.2f));
         FaAnim(self, roles::kSecondAttackParameter);
         Type12DashSounds();
-        return zentu::gen::Yield(it, 4, Wait(0.15f));
-    case 4:
+        ZENTU_YIELD(Wait(0.15f));
         FaDashWithinStage(self, 4.0f, 0.35f);
-        return zentu::gen::Yield(it, kTail, Wait(1.0f));
-    default:
-        return FaAttackTailWith(it, kTail, FaTail{true, -1.0f, false});
     }
+    ZENTU_YIELD(Wait(1.0f));
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{true, -1.0f, false});
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType12_U3COnTriggerEnterU3Ec_Iterator_t* it,

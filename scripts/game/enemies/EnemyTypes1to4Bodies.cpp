@@ -49,19 +49,15 @@ bool Game_EnemyType1_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType1_U3CChaseU3Ec
 bool Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType1_U3CAttackStep1U3Ec_Iterator_t* it,
                                                           const ZentuMethod*)
 {
-    switch (it->m_State)
-    {
-    case 0:
-        FaAttackBegin(it->m_This, nullptr, roles::kFirstAttackParameter);
-        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(1.0f));
-    case 1:
-        FaFaceHero(it->m_This);
-        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
-        return zentu::gen::Yield(it, 2, Wait(1.1f));
-    default:
-        return FaAttackTail(it, 2, false);
-    }
+    ZENTU_ITERATOR(it);
+    FaAttackBegin(it->m_This, nullptr, roles::kFirstAttackParameter);
+    FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+    ZENTU_YIELD(Wait(1.0f));
+    FaFaceHero(it->m_This);
+    FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+    ZENTU_YIELD(Wait(1.1f));
+    ZENTU_YIELD_FROM(FaAttackTailSteps, it->m_This, FaTail{});
+    ZENTU_ITERATOR_END();
 }
 
 // One blow whose sound comes 1.0 s in; 1.8 s.
@@ -119,17 +115,13 @@ bool Game_EnemyType3_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAtt
                                                           const ZentuMethod*)
 {
     Game::EnemyType3* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FaAttackBegin(self, Text(roles::kSecondAttackTag), roles::kFirstAttackParameter);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        FaMoveOntoHero(self, 0.6f);
-        return zentu::gen::Yield(it, 2, Wait(1.6f));
-    default:
-        return FaAttackTail(it, 2, false);
-    }
+    ZENTU_ITERATOR(it);
+    FaAttackBegin(self, Text(roles::kSecondAttackTag), roles::kFirstAttackParameter);
+    ZENTU_YIELD(Wait(0.5f));
+    FaMoveOntoHero(self, 0.6f);
+    ZENTU_YIELD(Wait(1.6f));
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{});
+    ZENTU_ITERATOR_END();
 }
 
 // The slide: 6 units toward the hero in 1.5 s from the start; 1.5 s, the hero faced, 1.0 s.
@@ -137,18 +129,14 @@ bool Game_EnemyType3_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType3_U3CAtt
                                                           const ZentuMethod*)
 {
     Game::EnemyType3* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FaAttackBegin(self, Text(roles::kAttackTag), roles::kSecondAttackParameter);
-        FaTweenX(self, true, FaTowardHero(self, 6.0f), roles::kFirstEase, 1.5f);
-        return zentu::gen::Yield(it, 1, Wait(1.5f));
-    case 1:
-        FaFaceHero(self);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    default:
-        return FaAttackTail(it, 2, false);
-    }
+    ZENTU_ITERATOR(it);
+    FaAttackBegin(self, Text(roles::kAttackTag), roles::kSecondAttackParameter);
+    FaTweenX(self, true, FaTowardHero(self, 6.0f), roles::kFirstEase, 1.5f);
+    ZENTU_YIELD(Wait(1.5f));
+    FaFaceHero(self);
+    ZENTU_YIELD(Wait(1.0f));
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{});
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType3_U3COnTriggerEnterU3Ec_Iterator_t* it,

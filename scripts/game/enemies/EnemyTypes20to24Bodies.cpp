@@ -30,38 +30,27 @@ bool Types23And24Strike(It* it, ManagedString* tag, const char* parameter)
     return FaOneWaitAttack(it, nullptr, parameter, roles::kEnemyStrikeSound, 0.0f, 1.5f);
 }
 
-// EnemyType22's run at the hero, from state `from` (after the wind-up): to the hero's x of the attack's first
-// frame (with a side offset of 10 away from the section centre when sided) over `seconds`; 2.0 s; the
-// charge-end sound; 1.5 s; the tail.
-template <typename It>
-bool Type22Run(It* it, int32_t from, bool sided, float seconds)
+// EnemyType22's run at the hero after the wind-up: to the hero's x of the attack's first frame (with a side
+// offset of 10 away from the section centre when sided) over `seconds`; 2.0 s; the charge-end sound; 1.5 s.
+// The attack's tail follows it.
+bool Type22RunSteps(zentu::gen::SubSteps* sub, Game::EnemyBase* self, bool sided, float seconds)
 {
-    Game::EnemyBase* self = it->m_This;
-    const int32_t step = it->m_State - from;
-    if (step == 0)
+    ZENTU_ITERATOR(sub);
     {
         float offset = 0.0f;
         if (sided)
             offset =
                 zentu::gen::NotNull(self->stageDirector)->midX < LocalPosition(self->selfObject).x ? -10.0f : 10.0f;
         FaTweenX(self, false, self->heroX + offset, roles::kFirstEase, seconds);
-        return zentu::gen::Yield(it, from + 1, Wait(2.0f));
     }
-    if (step == 1)
-    {
-        FaAttackSound(roles::kEnemyType22ChargeEndSound, 0.0f);
-        return zentu::gen::Yield(it, from + 2, Wait(1.5f));
-    }
-    return FaAttackTail(it, from + 2, false);
+    ZENTU_YIELD(Wait(2.0f));
+    FaAttackSound(roles::kEnemyType22ChargeEndSound, 0.0f);
+    ZENTU_YIELD(Wait(1.5f));
+    ZENTU_ITERATOR_END();
 }
 
-// The wind-up of a charge: the second attack parameter, then the wait before the run (state 1).
-template <typename It>
-bool Type22WindUp(It* it, float seconds)
-{
-    FaAnim(it->m_This, roles::kSecondAttackParameter);
-    return zentu::gen::Yield(it, 1, Wait(seconds));
-}
+// The wind-up of a charge: the second attack parameter (the run follows its wait).
+void Type22WindUp(Game::EnemyBase* self) { FaAnim(self, roles::kSecondAttackParameter); }
 
 // The draw of attacks 1 and 3: 1 to 9; below 4 (3 in 9) the charge.
 bool Type22DrawsCharge(Game::EnemyBase* self)
@@ -71,8 +60,6 @@ bool Type22DrawsCharge(Game::EnemyBase* self)
     return draw < 4;
 }
 
-// The states after the other branch of attacks 1 and 3 (the strike, the guard).
-constexpr int32_t kType22OtherBranch = 10;
 } // namespace
 
 // ---- EnemyType20 ----
@@ -250,29 +237,36 @@ bool Game_EnemyType22_U3CChaseU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CChaseU3
 bool Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CChargeOrStrikeU3Ec_Iterator_t* it,
                                                               const ZentuMethod*)
 {
-    if (it->m_State == 0)
+    Game::EnemyType22* self = it->m_This;
+    ZENTU_ITERATOR(it);
+    if (Type22DrawsCharge(self))
     {
-        if (Type22DrawsCharge(it->m_This))
-            return Type22WindUp(it, 2.5f);
-        FaAnim(it->m_This, roles::kFirstAttackParameter);
-        FaAttackSound(roles::kEnemyStrikeSound, 0.0f);
-        return zentu::gen::Yield(it, kType22OtherBranch, Wait(1.7f));
+        Type22WindUp(self);
+        ZENTU_YIELD(Wait(2.5f));
+        ZENTU_YIELD_FROM(Type22RunSteps, self, true, 1.0f);
     }
-    if (it->m_State >= kType22OtherBranch)
-        return FaAttackTail(it, kType22OtherBranch, false);
-    return Type22Run(it, 1, true, 1.0f);
+    else
+    {
+        FaAnim(self, roles::kFirstAttackParameter);
+        FaAttackSound(roles::kEnemyStrikeSound, 0.0f);
+        ZENTU_YIELD(Wait(1.7f));
+    }
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{});
+    ZENTU_ITERATOR_END();
 }
 
 // Attack 2: 2.0 s wound up, then straight to the hero's x over 1.5 s.
 bool Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType22_U3CAttackStep2U3Ec_Iterator_t* it,
                                                            const ZentuMethod*)
 {
-    if (it->m_State == 0)
-    {
-        it->m_This->isAttacking = true;
-        return Type22WindUp(it, 2.0f);
-    }
-    return Type22Run(it, 1, false, 1.5f);
+    Game::EnemyType22* self = it->m_This;
+    ZENTU_ITERATOR(it);
+    self->isAttacking = true;
+    Type22WindUp(self);
+    ZENTU_YIELD(Wait(2.0f));
+    ZENTU_YIELD_FROM(Type22RunSteps, self, false, 1.5f);
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{});
+    ZENTU_ITERATOR_END();
 }
 
 // Attack 3: the guard (6 in 9): the guard parameter, 1.15 s, the guard sound, 1.35 s, idle, a fixed 2.0 s
@@ -281,27 +275,24 @@ bool Game_EnemyType22_U3CKindAttackU3Ec_Iterator_MoveNext(Game_EnemyType22_U3CKi
                                                           const ZentuMethod*)
 {
     Game::EnemyType22* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (Type22DrawsCharge(self))
     {
-    case 0:
-        if (Type22DrawsCharge(self))
-            return Type22WindUp(it, 2.0f);
-        FaAnim(self, roles::kEnemyType22GuardParameter);
-        return zentu::gen::Yield(it, kType22OtherBranch, Wait(1.15f));
-    case kType22OtherBranch:
-        FaAttackSound(roles::kEnemyType22GuardSound, 0.0f);
-        return zentu::gen::Yield(it, kType22OtherBranch + 1, Wait(1.35f));
-    case kType22OtherBranch + 1:
-        FaAnim(self, roles::kIdleParameter);
-        return zentu::gen::Yield(it, kType22OtherBranch + 2, Wait(2.0f));
-    case kType22OtherBranch + 2:
-        self->isAttacking = false;
-        return zentu::gen::Yield(it, kType22OtherBranch + 3, nullptr);
-    case kType22OtherBranch + 3:
-        return zentu::gen::Finish(it);
-    default:
-        return Type22Run(it, 1, true, 1.0f);
+        Type22WindUp(self);
+        ZENTU_YIELD(Wait(2.0f));
+        ZENTU_YIELD_FROM(Type22RunSteps, self, true, 1.0f);
+        ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{});
+        ZENTU_YIELD_BREAK();
     }
+    FaAnim(self, roles::kEnemyType22GuardParameter);
+    ZENTU_YIELD(Wait(1.15f));
+    FaAttackSound(roles::kEnemyType22GuardSound, 0.0f);
+    ZENTU_YIELD(Wait(1.35f));
+    FaAnim(self, roles::kIdleParameter);
+    ZENTU_YIELD(Wait(2.0f));
+    self->isAttacking = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType22_U3COnTriggerEnterU3Ec_Iterator_t* it,

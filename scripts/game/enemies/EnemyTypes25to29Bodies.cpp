@@ -147,24 +147,18 @@ bool Game_EnemyType26_U3CAttackStep1U3Ec_Iterator_MoveNext(Game_EnemyType26_U3CA
                                                            const ZentuMethod*)
 {
     Game::EnemyType26* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
-        FaAttackSound(roles::kEnemyAttackSound, 0.0f);
-        return zentu::gen::Yield(it, 1, Wait(0.5f));
-    case 1:
-        FaAttackSound(roles::kEnemyFollowUpSound, 0.0f);
-        FaFaceHero(self);
-        self->shownEffect = self->heroX < self->selfX ? self->effectLeft : self->effectRight;
-        self->shownEffect->SetActive(true);
-        return zentu::gen::Yield(it, 2, Wait(1.0f));
-    case 2:
-        self->shownEffect->SetActive(false);
-        [[fallthrough]];
-    default:
-        return FaAttackTail(it, 2, false);
-    }
+    ZENTU_ITERATOR(it);
+    FaAttackBegin(self, nullptr, roles::kFirstAttackParameter);
+    FaAttackSound(roles::kEnemyAttackSound, 0.0f);
+    ZENTU_YIELD(Wait(0.5f));
+    FaAttackSound(roles::kEnemyFollowUpSound, 0.0f);
+    FaFaceHero(self);
+    self->shownEffect = self->heroX < self->selfX ? self->effectLeft : self->effectRight;
+    self->shownEffect->SetActive(true);
+    ZENTU_YIELD(Wait(1.0f));
+    self->shownEffect->SetActive(false);
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{});
+    ZENTU_ITERATOR_END();
 }
 
 // The dash: the attack sound and the offset of 5 toward the hero fixed; 0.5 s; the move by it in 0.25 s with

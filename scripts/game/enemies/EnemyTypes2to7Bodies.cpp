@@ -173,13 +173,10 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
 {
     Game::EnemyType5* self = it->m_This;
     const float dir = self->heroX < self->selfX ? 1.0f : -1.0f;
-    switch (it->m_State)
-    {
-    case 0:
-        self->firstAttackCount = 0;
-        FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
-        return zentu::gen::Yield(it, 1, Wait(2.0f));
-    case 1:
+    ZENTU_ITERATOR(it);
+    self->firstAttackCount = 0;
+    FaAttackBegin(self, nullptr, roles::kSecondAttackParameter);
+    ZENTU_YIELD(Wait(2.0f));
     {
         zentu::gen::NotNull(At<GameObject*>(self->bodyParts, 0))->set_tag(Text(roles::kSecondAttackTag));
         GameObject* left = ChildAt(self->bodyObject, roles::kEnemyType5LeapEffectLeft);
@@ -193,9 +190,8 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
         GameObject* camera = VornaEngine::GameObject::Find(Text(roles::kMainCameraObject));
         const float cameraX = LocalPosition(camera).x;
         FaTweenX(self, false, cameraX + 20.0f * dir, roles::kEnemyDashEase, 2.5f);
-        return zentu::gen::Yield(it, 2, Wait(3.0f));
     }
-    case 2:
+    ZENTU_YIELD(Wait(3.0f));
     {
         Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
         const float offset = self->selfX > director->rightBound  ? -8.0f
@@ -203,15 +199,12 @@ bool Game_EnemyType5_U3CAttackStep2U3Ec_Iterator_MoveNext(Game_EnemyType5_U3CAtt
                                                                  : 0.0f;
         FaAttackSound(roles::kEnemyAttackSound, 0.0f);
         FaTweenX(self, false, self->heroX + 2.0f * dir + offset, roles::kEnemyDashEase, 3.0f);
-        return zentu::gen::Yield(it, 3, Wait(3.8f));
     }
-    case 3:
-        Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator),
-                                                          Text(roles::kEnemyType5LandingState), 0.1f);
-        [[fallthrough]];
-    default:
-        return FaAttackTail(it, 3, false);
-    }
+    ZENTU_YIELD(Wait(3.8f));
+    Call_VornaEngine_Animator_CrossFade_String_Single(zentu::gen::NotNull(self->animator),
+                                                      Text(roles::kEnemyType5LandingState), 0.1f);
+    ZENTU_YIELD_FROM(FaAttackTailSteps, self, FaTail{});
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_MoveNext(Game_EnemyType5_U3COnTriggerEnterU3Ec_Iterator_t* it,

@@ -5,7 +5,7 @@
 // A type's attack coroutine hands its iterator and its shape to MinorAttackMoveNext; the moves the types make
 // during their attacks (lunge, leap, dash, step, slide, throw, shot) are the helpers below. A type whose attack
 // runs through several moves and sounds writes its own steps with the same words: the gate, the kind attack,
-// the close attack, the tags, the sounds, the recovery and the tail (MinorAttackTail).
+// the close attack, the tags, the sounds, the recovery and the tail (MinorRecoverSteps).
 #pragma once
 
 #include <initializer_list>
@@ -237,42 +237,23 @@ void MinorTweenedShot(Game::MinorEnemyBase* self, VornaEngine::GameObject* templ
     Call_VornaEngine_Object_Destroy_VornaEngine_Object_Single(zentu::gen::Upcast<VornaEngine::Object>(shot), 0.42f);
 }
 
-// The last two steps of every attack: after the recovery's wait the attack flag drops and one frame passes,
-// then the attack ends.
-constexpr int32_t kMinorClearStep = 2;
-template <typename It>
-bool MinorAttackTail(It* it)
+// The recovery and the tail as a sub-sequence of an iterator written as steps: idle, then `seconds`, the
+// attack flag dropped, one frame (ZENTU_YIELD_FROM(MinorRecoverSteps, self, seconds)).
+inline bool MinorRecoverSteps(zentu::gen::SubSteps* sub, Game::MinorEnemyBase* self, float seconds)
 {
-    if (it->m_State == kMinorClearStep)
-    {
-        it->m_This->isAttacking = false;
-        return zentu::gen::Yield(it, kMinorClearStep + 1, nullptr);
-    }
-    return zentu::gen::Finish(it);
+    ZENTU_ITERATOR(sub);
+    self->PlayAnim(game::Text(game::roles::kIdleParameter));
+    ZENTU_YIELD(game::Wait(seconds));
+    self->isAttacking = false;
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
-
-// The recovery: idle, then `seconds` (the recover time, or less in the types with a short recovery; a wait
-// of 0 or less resumes on the next frame), then the tail.
-template <typename It>
-bool MinorRecoverFor(It* it, float seconds)
+// The recovery of a shape: the facing freed first when the shape locks it.
+inline bool MinorShapeRecoverSteps(zentu::gen::SubSteps* sub, Game::MinorEnemyBase* self, const MinorAttackShape& shape)
 {
-    it->m_This->PlayAnim(game::Text(game::roles::kIdleParameter));
-    return zentu::gen::Yield(it, kMinorClearStep, game::Wait(seconds));
-}
-// A type with steps of its own recovers in step 1 (idle, then `seconds`); this serves that step and the tail.
-template <typename It>
-bool MinorRecoverAndEnd(It* it, float seconds)
-{
-    return it->m_State == 1 ? MinorRecoverFor(it, seconds) : MinorAttackTail(it);
-}
-// The recovery: idle, then the recover time (the facing freed first when the shape locks it).
-template <typename It>
-bool MinorRecover(It* it, const MinorAttackShape& shape)
-{
-    Game::MinorEnemyBase* self = it->m_This;
-    if (shape.facingLock)
+    if (sub->m_State == 0 && shape.facingLock)
         self->facingLocked = false;
-    return MinorRecoverFor(it, self->attackRecoverTime);
+    return MinorRecoverSteps(sub, self, self->attackRecoverTime);
 }
 
 // The first body part's tag: by the guard rule it keeps the enemy's own attack tag unless that is the
@@ -291,74 +272,89 @@ inline void MinorTagFirstPart(Game::MinorEnemyBase* self, bool guardRule)
     ElementsOf<VornaEngine::GameObject*>(zentu::gen::NotNull(self->bodyParts))[0]->set_tag(tag);
 }
 
-// Steps: 0 the gate and the attack's start, waiting its time; 1 the recovery (idle, then the recover time);
-// 2 the flag cleared, one frame; 3 the end; 4 the middle move; 5 the follow-up coroutine; 6 the idle after it;
-// 7 the recover time after the rest.
+// The attack's start by kind: the wait of the enemy's kind, or a negative one when it recovers at once (the
+// kind without a time of its own; the facing locked and the kind attack played first unless the shape plays
+// none for it).
+inline float MinorStartKindAttack(Game::MinorEnemyBase* self, const MinorAttackShape& shape)
+{
+    int32_t kind = MinorKindIndex(self);
+    if (kind >= 0 && shape.kindTimes[kind] <= 0.0f)
+        kind = -1;
+    if (kind < 0 && !shape.animatesAnyKind)
+        return -1.0f;
+    MinorPlayKindAttack(self);
+    if (shape.facingLock)
+        self->facingLocked = true;
+    if (kind < 0)
+        return -1.0f;
+    if (shape.tagsFirstPart)
+        MinorTagFirstPart(self, kind == shape.guardRuleKind);
+    return shape.kindTimes[kind];
+}
+// The attack's start of a shape not by kind: the kind attack (locked when the shape locks), the step back from
+// a hero too near; the wait before the next step.
+inline float MinorStartPlainAttack(Game::MinorEnemyBase* self, const MinorAttackShape& shape)
+{
+    MinorPlayKindAttack(self);
+    if (shape.facingLock)
+        self->facingLocked = true;
+    // Away from the hero: left when the enemy faces right (the hero at or to its right).
+    if (shape.backStepTo > 0.0f && self->heroDistance < shape.backStepTo)
+        MinorSlideAlongFacing(self, self->heroDistance - shape.backStepTo, game::roles::kKnockBackEase, 0.3f);
+    if (shape.midStep != nullptr && self->heroDistance < shape.midStepBelow)
+        return shape.midStepAfter;
+    float time = shape.attackTime;
+    if (shape.nearLimit > 0.0f && self->heroDistance < shape.nearLimit)
+        time = shape.nearTime;
+    if (shape.secondKindTime > 0.0f && MinorKindIndex(self) == 1)
+        time = shape.secondKindTime;
+    return time;
+}
+
+// The attack of a shape: the gate; the close attack, the kind's wait or the plain one (with the middle move or
+// the follow-up coroutine, its idle and the recover time after it); the recovery.
 template <typename It>
 bool MinorAttackMoveNext(It* it, const MinorAttackShape& shape)
 {
     using namespace game;
-    using namespace enemy_support;
     Game::MinorEnemyBase* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    // Outside the running battle the attack ends without touching a flag.
+    if (!MinorAttackBegins(self, shape.endsIfAttacking))
+        ZENTU_YIELD_BREAK();
+    if (shape.closeLimit > 0.0f && self->heroDistance < shape.closeLimit)
     {
-    case 0:
-    {
-        // Outside the running battle the attack ends without touching a flag.
-        if (!MinorAttackBegins(self, shape.endsIfAttacking))
-            return zentu::gen::Finish(it);
-        if (shape.closeLimit > 0.0f && self->heroDistance < shape.closeLimit)
-        {
-            MinorCloseAttack(self, roles::kEnemyCloseAttackState, shape.closeFade);
-            return zentu::gen::Yield(it, 1, Wait(shape.closeTime));
-        }
-        float time = shape.attackTime;
-        if (shape.byKind)
-        {
-            int32_t kind = MinorKindIndex(self);
-            if (kind >= 0 && shape.kindTimes[kind] <= 0.0f)
-                kind = -1;
-            if (kind < 0 && !shape.animatesAnyKind)
-                return MinorRecover(it, shape);
-            MinorPlayKindAttack(self);
-            if (shape.facingLock)
-                self->facingLocked = true;
-            if (kind < 0)
-                return MinorRecover(it, shape);
-            if (shape.tagsFirstPart)
-                MinorTagFirstPart(self, kind == shape.guardRuleKind);
-            return zentu::gen::Yield(it, 1, Wait(shape.kindTimes[kind]));
-        }
-        MinorPlayKindAttack(self);
-        if (shape.facingLock)
-            self->facingLocked = true;
-        // Away from the hero: left when the enemy faces right (the hero at or to its right).
-        if (shape.backStepTo > 0.0f && self->heroDistance < shape.backStepTo)
-            MinorSlideAlongFacing(self, self->heroDistance - shape.backStepTo, roles::kKnockBackEase, 0.3f);
-        if (shape.midStep != nullptr && self->heroDistance < shape.midStepBelow)
-            return zentu::gen::Yield(it, 4, Wait(shape.midStepAfter));
-        if (shape.nearLimit > 0.0f && self->heroDistance < shape.nearLimit)
-            time = shape.nearTime;
-        if (shape.secondKindTime > 0.0f && MinorKindIndex(self) == 1)
-            time = shape.secondKindTime;
-        return zentu::gen::Yield(it, shape.followUp != nullptr ? 5 : 1, Wait(time));
+        MinorCloseAttack(self, roles::kEnemyCloseAttackState, shape.closeFade);
+        ZENTU_YIELD(Wait(shape.closeTime));
     }
-    case 1:
-        return MinorRecover(it, shape);
-    case 4:
+    else if (shape.byKind)
+    {
+        if (float wait; (wait = MinorStartKindAttack(self, shape)) >= 0.0f)
+            ZENTU_YIELD(Wait(wait));
+    }
+    else if (shape.midStep != nullptr && self->heroDistance < shape.midStepBelow)
+    {
+        ZENTU_YIELD(Wait(MinorStartPlainAttack(self, shape)));
         shape.midStep(self);
-        return zentu::gen::Yield(it, 1, Wait(shape.midStepThen));
-    case 5:
-        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(shape.followUp));
-        return zentu::gen::Yield(it, 6, Wait(shape.followUpWait));
-    case 6:
-        self->PlayAnim(Text(roles::kIdleParameter));
-        return zentu::gen::Yield(it, 7, Wait(shape.followUpRest));
-    case 7:
-        return zentu::gen::Yield(it, kMinorClearStep, Wait(self->attackRecoverTime));
-    default:
-        return MinorAttackTail(it);
+        ZENTU_YIELD(Wait(shape.midStepThen));
     }
+    else
+    {
+        ZENTU_YIELD(Wait(MinorStartPlainAttack(self, shape)));
+        if (shape.followUp != nullptr)
+        {
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_String(self, Text(shape.followUp));
+            ZENTU_YIELD(Wait(shape.followUpWait));
+            self->PlayAnim(Text(roles::kIdleParameter));
+            ZENTU_YIELD(Wait(shape.followUpRest));
+            ZENTU_YIELD(Wait(self->attackRecoverTime));
+            self->isAttacking = false;
+            ZENTU_YIELD(nullptr);
+            ZENTU_YIELD_BREAK();
+        }
+    }
+    ZENTU_YIELD_FROM(MinorShapeRecoverSteps, self, shape);
+    ZENTU_ITERATOR_END();
 }
 } // namespace minor_enemy_attack
 

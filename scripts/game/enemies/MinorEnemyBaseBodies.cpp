@@ -247,75 +247,87 @@ void Game_MinorEnemyBase_PlayAnim_String(Minor* self, ManagedString* name, const
 
 // ---- the hits ----
 
-// Steps: 0 the intake and the reaction; 1 after a reaction's wait; 2 the frame after, then the end.
+// What follows a hit's intake: the end, one frame, or the hit recovery's wait and one frame.
+enum class MinorHitAfter
+{
+    End,
+    OneFrame,
+    Recover
+};
+// A hit's intake and the enemy's reaction (death, stun, knock-down, flinch, a broken attack).
+static MinorHitAfter MinorTakeTriggerHit(Minor* self, VornaEngine::Collider* other)
+{
+    if (self->isHitStunned || self->isDead || EnemyHitsIgnored(self->battleScreen))
+        return MinorHitAfter::End;
+    GameObject* hitter = zentu::gen::NotNull(other)->gameObject();
+    ManagedString* name = zentu::gen::Upcast<VornaEngine::Object>(hitter)->name();
+    if (EnemyNameIs(name, roles::kStunHit) && self->isStunned)
+        return MinorHitAfter::End;
+    self->RecordHitPoint(other);
+    if (!self->TakeHit(name))
+        return MinorHitAfter::End;
+    // A plain projectile is spent on the enemy.
+    if (EnemyNameIs(name, roles::kCompanionShotHit))
+        if (VornaEngine::Transform* parent = other->transform()->parent())
+            parent->gameObject()->SetActive(false);
+
+    if (self->hp <= 0)
+    {
+        self->StopAttack();
+        self->isDead = true;
+        self->isAttacking = false;
+        MinorStopTweens(self);
+        MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
+        StopCoroutineNamed(self, roles::kKnockDownCoroutine);
+        MinorPlay(self, roles::kDeathParameter);
+        StartCoroutineNamed(self, roles::kDeathCoroutine);
+        return MinorHitAfter::End;
+    }
+    if (EnemyNameIs(name, roles::kStunHit))
+    {
+        MinorFlinch(self);
+        StartCoroutineNamed(self, roles::kStunCoroutine);
+        return MinorHitAfter::OneFrame;
+    }
+    if (EnemyNameIs(name, roles::kHeavyHit) || EnemyNameIs(name, roles::kStrongHit))
+    {
+        MinorBreakAttack(self);
+        MinorStopTweens(self);
+        MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
+        StartCoroutineNamed(self, roles::kKnockDownCoroutine);
+        return MinorHitAfter::OneFrame;
+    }
+    if (EnemyNameIs(name, roles::kPlainHit) || EnemyNameIs(name, roles::kDoubleHit))
+    {
+        const bool absorbed = self->isArmored || (self->armoredInKindState && MinorInKindState(self));
+        if (!absorbed)
+            MinorFlinch(self);
+    }
+    else if (EnemyNameIs(name, roles::kCompanionShotHit))
+        MinorBreakAttack(self);
+    else if (EnemyNameIs(name, roles::kChargedShotHit))
+        MinorFlinch(self);
+    return MinorHitAfter::Recover;
+}
+
+// The intake and the reaction; after a reaction's wait the body woken and the hit stun over; a frame, the end.
 bool Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_MoveNext(
     Game_MinorEnemyBase_U3COnTriggerEnterU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     Minor* self = it->m_This;
-    switch (it->m_State)
+    MinorHitAfter after = MinorHitAfter::End;
+    ZENTU_ITERATOR(it);
+    after = MinorTakeTriggerHit(self, it->other);
+    if (after == MinorHitAfter::End)
+        ZENTU_YIELD_BREAK();
+    if (after == MinorHitAfter::Recover)
     {
-    case 0:
-    {
-        if (self->isHitStunned || self->isDead || EnemyHitsIgnored(self->battleScreen))
-            return zentu::gen::Finish(it);
-        VornaEngine::Collider* other = zentu::gen::NotNull(it->other);
-        GameObject* hitter = other->gameObject();
-        ManagedString* name = zentu::gen::Upcast<VornaEngine::Object>(hitter)->name();
-        if (EnemyNameIs(name, roles::kStunHit) && self->isStunned)
-            return zentu::gen::Finish(it);
-        self->RecordHitPoint(other);
-        if (!self->TakeHit(name))
-            return zentu::gen::Finish(it);
-        // A plain projectile is spent on the enemy.
-        if (EnemyNameIs(name, roles::kCompanionShotHit))
-            if (VornaEngine::Transform* parent = other->transform()->parent())
-                parent->gameObject()->SetActive(false);
-
-        if (self->hp <= 0)
-        {
-            self->StopAttack();
-            self->isDead = true;
-            self->isAttacking = false;
-            MinorStopTweens(self);
-            MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
-            StopCoroutineNamed(self, roles::kKnockDownCoroutine);
-            MinorPlay(self, roles::kDeathParameter);
-            StartCoroutineNamed(self, roles::kDeathCoroutine);
-            return zentu::gen::Finish(it);
-        }
-        if (EnemyNameIs(name, roles::kStunHit))
-        {
-            MinorFlinch(self);
-            StartCoroutineNamed(self, roles::kStunCoroutine);
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        if (EnemyNameIs(name, roles::kHeavyHit) || EnemyNameIs(name, roles::kStrongHit))
-        {
-            MinorBreakAttack(self);
-            MinorStopTweens(self);
-            MinorKnockBack(self, self->knockback * 1.5f, 0.55f);
-            StartCoroutineNamed(self, roles::kKnockDownCoroutine);
-            return zentu::gen::Yield(it, 2, nullptr);
-        }
-        if (EnemyNameIs(name, roles::kPlainHit) || EnemyNameIs(name, roles::kDoubleHit))
-        {
-            const bool absorbed = self->isArmored || (self->armoredInKindState && MinorInKindState(self));
-            if (!absorbed)
-                MinorFlinch(self);
-        }
-        else if (EnemyNameIs(name, roles::kCompanionShotHit))
-            MinorBreakAttack(self);
-        else if (EnemyNameIs(name, roles::kChargedShotHit))
-            MinorFlinch(self);
-        return zentu::gen::Yield(it, 1, Wait(self->hitRecoverTime));
-    }
-    case 1:
+        ZENTU_YIELD(Wait(self->hitRecoverTime));
         EnemyWakeBody(self);
         self->isHitStunned = false;
-        return zentu::gen::Yield(it, 2, nullptr);
-    default:
-        return zentu::gen::Finish(it);
     }
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 bool Game_MinorEnemyBase_TakeHit_String(Minor* self, ManagedString* hitterName, const ZentuMethod*)

@@ -1,8 +1,7 @@
 // The family-B enemy types 20, 23 and 27 to 37: the attacks that fit the family's skeleton as shapes
 // (MinorEnemyAttack.h), and the ones that run through several moves and sounds written as their own steps in
-// the same words (the gate, the kind attack, the close attack, the tags, the sounds, the recovery and the tail:
-// the recovery is step 1, the tail steps 2 and 3, a type's own steps 4 and up); their lunges, the leap and the
-// tweened shots.
+// the same words (the gate, the kind attack, the close attack, the tags, the sounds, then the recovery and the
+// tail as a sub-sequence); their lunges, the leap and the tweened shots.
 #include "Game.gen.h"
 #include "scripts/game/GameRoles.h"
 #include "scripts/game/enemies/EnemySupport.h"
@@ -16,7 +15,6 @@ namespace minor_last_types
 {
 using game::Wait;
 using zentu::gen::Finish;
-using zentu::gen::Yield;
 } // namespace minor_last_types
 
 using namespace minor_last_types;
@@ -29,37 +27,37 @@ MINOR_STOP(20)
 MINOR_OWN_STEPS(20)
 {
     Game::MinorEnemyBase* self = it->m_This;
-    switch (it->m_State)
+    auto kind = [self]
     {
-    case 0:
-        if (!MinorAttackBegins(self, false))
-            return Finish(it);
-        MinorPlayKindAttack(self);
-        switch (MinorKindAmong(
-            self, {roles::kPlainHit, roles::kFourthKindName, roles::kFifthKindName, roles::kSecondKindName}))
-        {
-        case 0:
-            MinorTagFirstPart(self, false);
-            return Yield(it, 4, Wait(0.3f));
-        case 2:
-            MinorTagFirstPart(self, true);
-            for (float delay : {0.7f, 0.9f, 0.11f})
-                MinorAttackSound(roles::kEnemySecondAttackSound, delay);
-            return Yield(it, 1, Wait(1.6f));
-        case 1:
-        case 3:
-            MinorTagFirstPart(self, false);
-            MinorAttackSound(roles::kEnemySecondAttackSound, 0.5f);
-            return Yield(it, 1, Wait(1.1f));
-        default:
-            return MinorRecoverFor(it, self->attackRecoverTime);
-        }
-    case 4:
+        return MinorKindAmong(
+            self, {roles::kPlainHit, roles::kFourthKindName, roles::kFifthKindName, roles::kSecondKindName});
+    };
+    ZENTU_ITERATOR(it);
+    if (!MinorAttackBegins(self, false))
+        ZENTU_YIELD_BREAK();
+    MinorPlayKindAttack(self);
+    if (kind() == 0)
+    {
+        MinorTagFirstPart(self, false);
+        ZENTU_YIELD(Wait(0.3f));
         MinorStepTowardHero(self, self->heroDistance > 5.0f, 3.0f, 0.3f);
-        return Yield(it, 1, Wait(0.65f));
-    default:
-        return MinorRecoverAndEnd(it, self->attackRecoverTime);
+        ZENTU_YIELD(Wait(0.65f));
     }
+    else if (kind() == 2)
+    {
+        MinorTagFirstPart(self, true);
+        for (float delay : {0.7f, 0.9f, 0.11f})
+            MinorAttackSound(roles::kEnemySecondAttackSound, delay);
+        ZENTU_YIELD(Wait(1.6f));
+    }
+    else if (kind() == 1 || kind() == 3)
+    {
+        MinorTagFirstPart(self, false);
+        MinorAttackSound(roles::kEnemySecondAttackSound, 0.5f);
+        ZENTU_YIELD(Wait(1.1f));
+    }
+    ZENTU_YIELD_FROM(MinorRecoverSteps, self, self->attackRecoverTime);
+    ZENTU_ITERATOR_END();
 }
 
 // MinorEnemyType23: one attack at a time, its first part tagged, a recovery 1.2 s short. The first kind: the
@@ -72,54 +70,50 @@ MINOR_OWN_STEPS(23)
 {
     Game::MinorEnemyType23* self = it->m_This;
     const float shortRecover = self->attackRecoverTime - 1.2f;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (!MinorAttackBegins(self, true))
+        ZENTU_YIELD_BREAK();
+    self->slideDirection = 0.0f;
+    MinorTagFirstPart(self, false);
+    if (MinorKindIndex(self) == 0)
     {
-    case 0:
-        if (!MinorAttackBegins(self, true))
-            return Finish(it);
-        self->slideDirection = 0.0f;
-        MinorTagFirstPart(self, false);
-        switch (MinorKindIndex(self))
+        MinorPlayKindAttack(self);
+        ZENTU_YIELD(Wait(1.0f));
+        MinorStepTowardHero(self, self->heroDistance > 2.0f, 2.0f, 0.33f);
+        ZENTU_YIELD(Wait(0.5f));
+    }
+    else if (MinorKindIndex(self) == 1 && self->heroDistance > 4.0f)
+    {
         {
-        case 0:
-            MinorPlayKindAttack(self);
-            return Yield(it, 4, Wait(1.0f));
-        case 1:
-            if (self->heroDistance > 4.0f)
-            {
-                const bool heroLeft = self->heroX < self->selfX;
-                MinorPlayKindAttack(self);
-                self->facingLocked = true;
-                MinorSetFlip(self, !heroLeft);
-                self->slideDirection = heroLeft ? -1.0f : 1.0f;
-                return Yield(it, 5, Wait(0.66f));
-            }
-            MinorCloseAttack(self, roles::kEnemySecondCloseAttackState, 0.2f);
-            MinorAttackSound(roles::kEnemySecondAttackSound, 0.7f);
-            return Yield(it, 1, Wait(1.0f));
-        case 2:
-            MinorTagFirstPart(self, true);
+            const bool heroLeft = self->heroX < self->selfX;
             MinorPlayKindAttack(self);
             self->facingLocked = true;
-            return Yield(it, 7, Wait(2.5f));
-        default:
-            return MinorRecoverFor(it, shortRecover);
+            MinorSetFlip(self, !heroLeft);
+            self->slideDirection = heroLeft ? -1.0f : 1.0f;
         }
-    case 4:
-        MinorStepTowardHero(self, self->heroDistance > 2.0f, 2.0f, 0.33f);
-        return Yield(it, 1, Wait(0.5f));
-    case 5:
+        ZENTU_YIELD(Wait(0.66f));
         enemy_support::EnemyTweenX(self->selfObject, true, self->slideDirection * 2.0f, roles::kFirstEase, 0.33f);
-        return Yield(it, 6, Wait(0.35f));
-    case 6:
+        ZENTU_YIELD(Wait(0.35f));
         enemy_support::EnemyTweenX(self->selfObject, true, self->slideDirection * 3.0f, roles::kKnockBackEase, 0.33f);
-        return Yield(it, 7, Wait(0.8f));
-    case 7:
+        ZENTU_YIELD(Wait(0.8f));
         self->facingLocked = false;
-        return MinorRecoverFor(it, shortRecover);
-    default:
-        return MinorRecoverAndEnd(it, shortRecover);
     }
+    else if (MinorKindIndex(self) == 1)
+    {
+        MinorCloseAttack(self, roles::kEnemySecondCloseAttackState, 0.2f);
+        MinorAttackSound(roles::kEnemySecondAttackSound, 0.7f);
+        ZENTU_YIELD(Wait(1.0f));
+    }
+    else if (MinorKindIndex(self) == 2)
+    {
+        MinorTagFirstPart(self, true);
+        MinorPlayKindAttack(self);
+        self->facingLocked = true;
+        ZENTU_YIELD(Wait(2.5f));
+        self->facingLocked = false;
+    }
+    ZENTU_YIELD_FROM(MinorRecoverSteps, self, shortRecover);
+    ZENTU_ITERATOR_END();
 }
 
 // MinorEnemyType27: one attack at a time; by kind 1.0, 2.2 or 1.1 s with the facing locked, no animation for
@@ -137,41 +131,39 @@ MINOR_OWN_STEPS(28)
 {
     Game::MinorEnemyBase* self = it->m_This;
     const float shortRecover = self->attackRecoverTime - 1.7f;
-    switch (it->m_State)
+    auto kind = [self]
     {
-    case 0:
-        if (!MinorAttackBegins(self, false))
-            return Finish(it);
-        MinorPlayKindAttack(self);
-        switch (MinorKindAmong(
-            self, {roles::kType28FirstKindName, roles::kType28SecondKindName, roles::kType28ThirdKindName}))
-        {
-        case 0:
-            return Yield(it, 4, Wait(0.85f));
-        case 1:
-            self->facingLocked = true;
-            return Yield(it, 5, Wait(0.85f));
-        case 2:
-            MinorAttackSound(roles::kEnemyThirdAttackSound, 0.0f);
-            return Yield(it, 1, Wait(1.9f));
-        default:
-            return MinorRecoverFor(it, shortRecover);
-        }
-    case 4:
+        return MinorKindAmong(self,
+                              {roles::kType28FirstKindName, roles::kType28SecondKindName, roles::kType28ThirdKindName});
+    };
+    ZENTU_ITERATOR(it);
+    if (!MinorAttackBegins(self, false))
+        ZENTU_YIELD_BREAK();
+    MinorPlayKindAttack(self);
+    if (kind() == 0)
+    {
+        ZENTU_YIELD(Wait(0.85f));
         if (self->heroDistance > 2.5f)
             MinorSlideAlongFacing(self, 1.2f, roles::kFirstEase, 0.15f);
         MinorAttackSound(roles::kEnemyThirdAttackSound, 0.0f);
-        return Yield(it, 1, Wait(0.7f));
-    case 5:
+        ZENTU_YIELD(Wait(0.7f));
+    }
+    else if (kind() == 1)
+    {
+        self->facingLocked = true;
+        ZENTU_YIELD(Wait(0.85f));
         MinorSlideAlongFacing(self, 6.0f, roles::kFirstEase, 0.3f);
         MinorAttackSound(roles::kEnemyFourthAttackSound, 0.3f);
-        return Yield(it, 6, Wait(0.8f));
-    case 6:
+        ZENTU_YIELD(Wait(0.8f));
         self->facingLocked = false;
-        return MinorRecoverFor(it, shortRecover);
-    default:
-        return MinorRecoverAndEnd(it, shortRecover);
     }
+    else if (kind() == 2)
+    {
+        MinorAttackSound(roles::kEnemyThirdAttackSound, 0.0f);
+        ZENTU_YIELD(Wait(1.9f));
+    }
+    ZENTU_YIELD_FROM(MinorRecoverSteps, self, shortRecover);
+    ZENTU_ITERATOR_END();
 }
 
 // MinorEnemyType29: with the hero closer than 3 the second attack parameter for 0.9 s, then off; farther the
@@ -180,29 +172,26 @@ MINOR_STOP(29)
 MINOR_OWN_STEPS(29)
 {
     Game::MinorEnemyBase* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (!MinorAttackBegins(self, false))
+        ZENTU_YIELD_BREAK();
+    if (self->heroDistance < 3.0f)
     {
-    case 0:
-        if (!MinorAttackBegins(self, false))
-            return Finish(it);
-        if (self->heroDistance < 3.0f)
-        {
-            self->PlayAnim(game::Text(roles::kSecondAttackParameter));
-            return Yield(it, 4, Wait(0.9f));
-        }
-        MinorPlayKindAttack(self);
-        return Yield(it, 5, Wait(0.66f));
-    case 4:
+        self->PlayAnim(game::Text(roles::kSecondAttackParameter));
+        ZENTU_YIELD(Wait(0.9f));
         MinorClearParameter(self, roles::kSecondAttackParameter);
-        return MinorRecoverFor(it, self->attackRecoverTime);
-    case 5:
+    }
+    else
+    {
+        MinorPlayKindAttack(self);
+        ZENTU_YIELD(Wait(0.66f));
         // The attack range less what the hero stands inside it: the distance to the hero.
         MinorSlideAlongFacing(self, self->attackRange - (self->attackRange - self->heroDistance), roles::kKnockBackEase,
                               0.5f);
-        return Yield(it, 1, Wait(0.6f));
-    default:
-        return MinorRecoverAndEnd(it, self->attackRecoverTime);
+        ZENTU_YIELD(Wait(0.6f));
     }
+    ZENTU_YIELD_FROM(MinorRecoverSteps, self, self->attackRecoverTime);
+    ZENTU_ITERATOR_END();
 }
 
 // MinorEnemyType30: after 0.1 s it backs off to 6 from a hero closer than 5, then the kind attack locked for
@@ -211,26 +200,19 @@ MINOR_STOP_UNLOCKS(30)
 MINOR_OWN_STEPS(30)
 {
     Game::MinorEnemyBase* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-        if (!MinorAttackBegins(self, false))
-            return Finish(it);
-        return Yield(it, 4, Wait(0.1f));
-    case 4:
-        if (self->heroDistance < 5.0f)
-            enemy_support::EnemyTweenX(self->selfObject, false,
-                                       self->heroX + (self->heroX < self->selfX ? 6.0f : -6.0f), roles::kFirstEase,
-                                       0.3f);
-        MinorPlayKindAttack(self);
-        self->facingLocked = true;
-        return Yield(it, 1, Wait(1.2f));
-    case 1:
-        self->facingLocked = false;
-        return MinorRecoverFor(it, self->attackRecoverTime);
-    default:
-        return MinorAttackTail(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (!MinorAttackBegins(self, false))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(0.1f));
+    if (self->heroDistance < 5.0f)
+        enemy_support::EnemyTweenX(self->selfObject, false, self->heroX + (self->heroX < self->selfX ? 6.0f : -6.0f),
+                                   roles::kFirstEase, 0.3f);
+    MinorPlayKindAttack(self);
+    self->facingLocked = true;
+    ZENTU_YIELD(Wait(1.2f));
+    self->facingLocked = false;
+    ZENTU_YIELD_FROM(MinorRecoverSteps, self, self->attackRecoverTime);
+    ZENTU_ITERATOR_END();
 }
 // The shot at scale (0.72, 0.72, 1), tilted 22.2 degrees up toward the hero, to 11 from the enemy toward it.
 bool Game_MinorEnemyType30_U3CThrowProjectileU3Ec_Iterator_MoveNext(
@@ -322,6 +304,36 @@ MINOR_STOP(36)
 MINOR_ATTACK(36, (MinorAttackShape{.attackTime = 1.4f}))
 void Game_MinorEnemyType36_LeapToHero(Game::MinorEnemyType36* self, const ZentuMethod*) { MinorLeapToHero(self, 0.5f); }
 
+// MinorEnemyType37's start after the gate: the kind attack, the first part's tag and the kind's wait.
+static float Type37Start(Game::MinorEnemyBase* self)
+{
+    MinorPlayKindAttack(self);
+    MinorTagFirstPart(self, false);
+    float attackTime = 0.0f;
+    switch (
+        MinorKindAmong(self, {roles::kPlainHit, roles::kFourthKindName, roles::kSixthKindName, roles::kFifthKindName}))
+    {
+    case 0:
+        attackTime = 1.0f;
+        break;
+    case 1:
+        attackTime = 0.9f;
+        self->facingLocked = true;
+        break;
+    case 2:
+        attackTime = 1.5f;
+        break;
+    case 3:
+        attackTime = 2.4f;
+        MinorTagFirstPart(self, true);
+        self->facingLocked = true;
+        break;
+    default:
+        break;
+    }
+    return attackTime;
+}
+
 // MinorEnemyType37: the kind attack first, its first part tagged; by kind the plain-hit kind 1.0 s, the fourth
 // 0.9 s locked, the sixth 1.5 s, the fifth 2.4 s locked and tagged by the guard rule; another kind waits 0.
 // The facing is freed at the recovery only: a hit leaves it locked.
@@ -329,42 +341,11 @@ MINOR_STOP(37)
 MINOR_OWN_STEPS(37)
 {
     Game::MinorEnemyBase* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-    {
-        if (!MinorAttackBegins(self, false))
-            return Finish(it);
-        MinorPlayKindAttack(self);
-        MinorTagFirstPart(self, false);
-        float attackTime = 0.0f;
-        switch (MinorKindAmong(
-            self, {roles::kPlainHit, roles::kFourthKindName, roles::kSixthKindName, roles::kFifthKindName}))
-        {
-        case 0:
-            attackTime = 1.0f;
-            break;
-        case 1:
-            attackTime = 0.9f;
-            self->facingLocked = true;
-            break;
-        case 2:
-            attackTime = 1.5f;
-            break;
-        case 3:
-            attackTime = 2.4f;
-            MinorTagFirstPart(self, true);
-            self->facingLocked = true;
-            break;
-        default:
-            break;
-        }
-        return Yield(it, 1, Wait(attackTime));
-    }
-    case 1:
-        self->facingLocked = false;
-        return MinorRecoverFor(it, self->attackRecoverTime);
-    default:
-        return MinorAttackTail(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (!MinorAttackBegins(self, false))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(Type37Start(self)));
+    self->facingLocked = false;
+    ZENTU_YIELD_FROM(MinorRecoverSteps, self, self->attackRecoverTime);
+    ZENTU_ITERATOR_END();
 }

@@ -273,25 +273,20 @@ MINOR_STOP(21)
 MINOR_OWN_STEPS(21)
 {
     Game::MinorEnemyBase* self = it->m_This;
-    switch (it->m_State)
+    ZENTU_ITERATOR(it);
+    if (!MinorAttackBegins(self, false))
+        ZENTU_YIELD_BREAK();
     {
-    case 0:
-    {
-        if (!MinorAttackBegins(self, false))
-            return zentu::gen::Finish(it);
         const int32_t kind = MinorKindIndex(self);
         if (kind == 1 && self->heroDistance < 5.0f)
             self->PlayAnim(game::Text(roles::kFirstAttackParameter));
         else if (kind == 0 || kind == 1)
             MinorPlayKindAttack(self);
-        return zentu::gen::Yield(it, 1, game::Wait(1.2f));
     }
-    case 1:
-        MinorClearParameter(self, roles::kFirstAttackParameter);
-        return MinorRecoverFor(it, self->attackRecoverTime);
-    default:
-        return MinorAttackTail(it);
-    }
+    ZENTU_YIELD(game::Wait(1.2f));
+    MinorClearParameter(self, roles::kFirstAttackParameter);
+    ZENTU_YIELD_FROM(MinorRecoverSteps, self, self->attackRecoverTime);
+    ZENTU_ITERATOR_END();
 }
 void Game_MinorEnemyType21_ClearFirstAttackParameter(Game::MinorEnemyType21* self, const ZentuMethod*)
 {

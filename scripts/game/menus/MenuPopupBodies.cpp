@@ -344,125 +344,132 @@ void Game_MenuPopupController_FillStaticTexts(MenuPopup* self, const ZentuMethod
 // The reveal's parts are looked up by path at each step (the iterator keeps no locals).
 namespace
 {
+// The reveal's start: the panel shown with the slot hidden, the item drawn, owned and paid for, the slot's
+// scale tween; false when another draw runs or the draw is refused (the panel closed again, the reason told).
+bool BeginDrawnItemReveal(MenuPopup* self)
+{
+    // A draw started while another runs would pay twice for one reveal.
+    if (self->drawRunning)
+        return false;
+    self->drawRunning = true;
+    GameObject* panel = self->singleDrawPanel;
+    SetShown(panel, true);
+    Game::UILabel* title = LabelAt(panel, kSlotTitlePath);
+    Game::AtlasSprite* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
+    Game::UILabel* subtitle = LabelAt(panel, kSlotSubtitlePath);
+    GameObject* button = ObjectAt(panel, kSlotPath);
+    VornaEngine::Collider* buttonCollider = ColliderOn(button);
+    // Looked up with the others, so a missing result object ends the reveal before anything changes.
+    (void)ObjectAt(panel, kResultPath);
+    GameObject* endA = ObjectAt(panel, kEndPathA);
+    GameObject* endB = ObjectAt(panel, kEndPathB);
+    Game::AtlasSprite* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
+
+    SetShown(endA, false);
+    SetShown(endB, false);
+    buttonCollider->set_enabled(false);
+    SetShown(marker->gameObject(), false);
+    SetShown(ObjectAt(self->tabPanel3, kSideChildPath), false);
+
+    SetLabelText(title, self->hiddenSlotText);
+    SetWidgetColor(title, 1.0f, 1.0f, 1.0f, 1.0f);
+    icon->set_spriteName(self->hiddenSlotSprite);
+    SetLabelText(subtitle, self->hiddenSlotText2);
+    SetWidgetColor(subtitle, 0.5f, 0.5f, 0.5f, 1.0f);
+    auto* code = Component<Game::ButtonMessage>(button);
+    zentu::gen::NotNull(code)->intArg1 = 0;
+
+    shop_grid::SeedDrawFromSettings();
+    const int32_t itemId = Game::RandomDropRoller::RollRewardItem();
+    // Nothing is owned or paid unless both can be: the gems cover the price and the game state takes
+    // the item; a refusal closes the panel again and tells why.
+    Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
+    ManagedArray* drawn = IntArray(1);
+    At<int32_t>(drawn, 0) = itemId;
+    const bool gemsShort = Game::GameState::Gems() < self->pendingPrice;
+    if (gemsShort || !state->CanAddItems(drawn))
+    {
+        SetShown(panel, false);
+        SetShown(ObjectAt(self->tabPanel3, kSideChildPath), true);
+        self->drawRunning = false;
+        SendNotice(Localized(gemsShort ? shop_grid::kShopGemsShortKey : shop_grid::kShopDrawRefusedKey));
+        return false;
+    }
+    self->slotItemIds = drawn;
+    self->slotRowIds = IntArray(1);
+    At<int32_t>(self->slotRowIds, 0) = state->AddItem(itemId, false, 1);
+    Game::GameState::set_Gems(Game::GameState::Gems() - self->pendingPrice);
+
+    if (InScene(kHubScene))
+    {
+        SendTo(kMenuSceneObject, kGemsRefresh);
+        SendTo(kMenuSceneObject, kItemsRefresh);
+        SendTo(kMenuSceneObject, kItemListRefresh, BoxBool(true));
+    }
+
+    VornaEngine::Transform* buttonTransform = button->transform();
+    buttonTransform->set_localScale(VornaEngine::Vector3{kRevealStartScale, kRevealStartScale, 1.0f});
+    ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
+    At<ManagedObject*>(pairs, 0) = zentu::gen::Upcast<ManagedObject>(Text("x"));
+    At<ManagedObject*>(pairs, 1) = BoxSingle(1.0f);
+    At<ManagedObject*>(pairs, 2) = zentu::gen::Upcast<ManagedObject>(Text("y"));
+    At<ManagedObject*>(pairs, 3) = BoxSingle(1.0f);
+    At<ManagedObject*>(pairs, 4) = zentu::gen::Upcast<ManagedObject>(Text("islocal"));
+    At<ManagedObject*>(pairs, 5) = BoxBool(true);
+    At<ManagedObject*>(pairs, 6) = zentu::gen::Upcast<ManagedObject>(Text("easetype"));
+    At<ManagedObject*>(pairs, 7) = zentu::gen::Upcast<ManagedObject>(Text(kRevealEase));
+    At<ManagedObject*>(pairs, 8) = zentu::gen::Upcast<ManagedObject>(Text("time"));
+    At<ManagedObject*>(pairs, 9) = BoxSingle(kRevealTweenTime);
+    Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        button, Game::TweenDriver::MakeTweenArgs(pairs));
+    return true;
+}
+// The drawn item shown in the slot: its name, icon and grade in the grade's colour, the reveal sound.
+void ShowDrawnItem(MenuPopup* self)
+{
+    GameObject* panel = self->singleDrawPanel;
+    Game::UILabel* title = LabelAt(panel, kSlotTitlePath);
+    Game::AtlasSprite* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
+    Game::UILabel* subtitle = LabelAt(panel, kSlotSubtitlePath);
+    Game::AtlasSprite* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
+    SetShown(ObjectAt(panel, kResultPath), true);
+    const int32_t itemId = At<int32_t>(self->slotItemIds, 0);
+    Game::ItemRecord record = Game::ItemTable::Instance()->GetRecord(itemId);
+    const VornaEngine::Color gradeColor = Game::PlayerStats::Instance()->GetItemGradeColor(itemId);
+    game::menus::SetNameText(title, record.name);
+    SetWidgetColor(title, gradeColor);
+    icon->set_spriteName(record.icon);
+    SetWidgetColor(subtitle, gradeColor);
+    shop_grid::ShopShowGrade(subtitle, marker, record.grade);
+    PlayEffect(kRevealSound);
+    self->drawKind = 0;
+}
+// The reveal's end: the slot's button and the ends back, the result hidden, the draw page's buttons back.
+void EndDrawnItemReveal(MenuPopup* self)
+{
+    GameObject* panel = self->singleDrawPanel;
+    ColliderOn(ObjectAt(panel, kSlotPath))->set_enabled(true);
+    SetShown(ObjectAt(panel, kEndPathA), true);
+    SetShown(ObjectAt(panel, kEndPathB), true);
+    SetShown(ObjectAt(panel, kResultPath), false);
+    // The draw page's buttons, hidden while the reveal ran, come back: without them no draw could be
+    // bought again for the rest of the run (the popup lives on over every scene).
+    SetShown(ObjectAt(self->tabPanel3, kSideChildPath), true);
+    self->drawRunning = false;
+}
+
 bool RevealDrawnItemStep(Game_MenuPopupController_U3CRevealDrawnItemU3Ec_Iterator_t* it)
 {
     MenuPopup* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-    {
-        // A draw started while another runs would pay twice for one reveal.
-        if (self->drawRunning)
-            return zentu::gen::Finish(it);
-        self->drawRunning = true;
-        GameObject* panel = self->singleDrawPanel;
-        SetShown(panel, true);
-        Game::UILabel* title = LabelAt(panel, kSlotTitlePath);
-        Game::AtlasSprite* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
-        Game::UILabel* subtitle = LabelAt(panel, kSlotSubtitlePath);
-        GameObject* button = ObjectAt(panel, kSlotPath);
-        VornaEngine::Collider* buttonCollider = ColliderOn(button);
-        // Looked up with the others, so a missing result object ends the reveal before anything changes.
-        (void)ObjectAt(panel, kResultPath);
-        GameObject* endA = ObjectAt(panel, kEndPathA);
-        GameObject* endB = ObjectAt(panel, kEndPathB);
-        Game::AtlasSprite* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
-
-        SetShown(endA, false);
-        SetShown(endB, false);
-        buttonCollider->set_enabled(false);
-        SetShown(marker->gameObject(), false);
-        SetShown(ObjectAt(self->tabPanel3, kSideChildPath), false);
-
-        SetLabelText(title, self->hiddenSlotText);
-        SetWidgetColor(title, 1.0f, 1.0f, 1.0f, 1.0f);
-        icon->set_spriteName(self->hiddenSlotSprite);
-        SetLabelText(subtitle, self->hiddenSlotText2);
-        SetWidgetColor(subtitle, 0.5f, 0.5f, 0.5f, 1.0f);
-        auto* code = Component<Game::ButtonMessage>(button);
-        zentu::gen::NotNull(code)->intArg1 = 0;
-
-        shop_grid::SeedDrawFromSettings();
-        const int32_t itemId = Game::RandomDropRoller::RollRewardItem();
-        // Nothing is owned or paid unless both can be: the gems cover the price and the game state takes
-        // the item; a refusal closes the panel again and tells why.
-        Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
-        ManagedArray* drawn = IntArray(1);
-        At<int32_t>(drawn, 0) = itemId;
-        const bool gemsShort = Game::GameState::Gems() < self->pendingPrice;
-        if (gemsShort || !state->CanAddItems(drawn))
-        {
-            SetShown(panel, false);
-            SetShown(ObjectAt(self->tabPanel3, kSideChildPath), true);
-            self->drawRunning = false;
-            SendNotice(Localized(gemsShort ? shop_grid::kShopGemsShortKey : shop_grid::kShopDrawRefusedKey));
-            return zentu::gen::Finish(it);
-        }
-        self->slotItemIds = drawn;
-        self->slotRowIds = IntArray(1);
-        At<int32_t>(self->slotRowIds, 0) = state->AddItem(itemId, false, 1);
-        Game::GameState::set_Gems(Game::GameState::Gems() - self->pendingPrice);
-
-        if (InScene(kHubScene))
-        {
-            SendTo(kMenuSceneObject, kGemsRefresh);
-            SendTo(kMenuSceneObject, kItemsRefresh);
-            SendTo(kMenuSceneObject, kItemListRefresh, BoxBool(true));
-        }
-
-        VornaEngine::Transform* buttonTransform = button->transform();
-        buttonTransform->set_localScale(VornaEngine::Vector3{kRevealStartScale, kRevealStartScale, 1.0f});
-        ManagedArray* pairs = NewArray(zentu::gen::kType_System_Object, 10);
-        At<ManagedObject*>(pairs, 0) = zentu::gen::Upcast<ManagedObject>(Text("x"));
-        At<ManagedObject*>(pairs, 1) = BoxSingle(1.0f);
-        At<ManagedObject*>(pairs, 2) = zentu::gen::Upcast<ManagedObject>(Text("y"));
-        At<ManagedObject*>(pairs, 3) = BoxSingle(1.0f);
-        At<ManagedObject*>(pairs, 4) = zentu::gen::Upcast<ManagedObject>(Text("islocal"));
-        At<ManagedObject*>(pairs, 5) = BoxBool(true);
-        At<ManagedObject*>(pairs, 6) = zentu::gen::Upcast<ManagedObject>(Text("easetype"));
-        At<ManagedObject*>(pairs, 7) = zentu::gen::Upcast<ManagedObject>(Text(kRevealEase));
-        At<ManagedObject*>(pairs, 8) = zentu::gen::Upcast<ManagedObject>(Text("time"));
-        At<ManagedObject*>(pairs, 9) = BoxSingle(kRevealTweenTime);
-        Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
-            button, Game::TweenDriver::MakeTweenArgs(pairs));
-        return zentu::gen::Yield(it, 1, Wait(kRevealWait));
-    }
-    case 1:
-    {
-        GameObject* panel = self->singleDrawPanel;
-        Game::UILabel* title = LabelAt(panel, kSlotTitlePath);
-        Game::AtlasSprite* icon = SpriteOn(ObjectAt(panel, kSlotIconPath));
-        Game::UILabel* subtitle = LabelAt(panel, kSlotSubtitlePath);
-        Game::AtlasSprite* marker = SpriteOn(ObjectAt(panel, kSlotMarkerPath));
-        SetShown(ObjectAt(panel, kResultPath), true);
-        const int32_t itemId = At<int32_t>(self->slotItemIds, 0);
-        Game::ItemRecord record = Game::ItemTable::Instance()->GetRecord(itemId);
-        const VornaEngine::Color gradeColor = Game::PlayerStats::Instance()->GetItemGradeColor(itemId);
-        game::menus::SetNameText(title, record.name);
-        SetWidgetColor(title, gradeColor);
-        icon->set_spriteName(record.icon);
-        SetWidgetColor(subtitle, gradeColor);
-        shop_grid::ShopShowGrade(subtitle, marker, record.grade);
-        PlayEffect(kRevealSound);
-        self->drawKind = 0;
-        return zentu::gen::Yield(it, 2, Wait(kShownWait));
-    }
-    case 2:
-    {
-        GameObject* panel = self->singleDrawPanel;
-        ColliderOn(ObjectAt(panel, kSlotPath))->set_enabled(true);
-        SetShown(ObjectAt(panel, kEndPathA), true);
-        SetShown(ObjectAt(panel, kEndPathB), true);
-        SetShown(ObjectAt(panel, kResultPath), false);
-        // The draw page's buttons, hidden while the reveal ran, come back: without them no draw could be
-        // bought again for the rest of the run (the popup lives on over every scene).
-        SetShown(ObjectAt(self->tabPanel3, kSideChildPath), true);
-        self->drawRunning = false;
-        return zentu::gen::Yield(it, 3, nullptr);
-    }
-    default:
-        return zentu::gen::Finish(it);
-    }
+    ZENTU_ITERATOR(it);
+    if (!BeginDrawnItemReveal(self))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(Wait(kRevealWait));
+    ShowDrawnItem(self);
+    ZENTU_YIELD(Wait(kShownWait));
+    EndDrawnItemReveal(self);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 } // namespace
 

@@ -20,9 +20,6 @@ namespace shop_item_upgrade
 constexpr float kShopUpgradeLevelUpWait = 0.3f;
 constexpr float kShopUpgradeRaiseWait = 0.6f;
 
-// After the raise's wait the state carries the material taken: this base plus its id.
-constexpr int32_t kShopUpgradeRaisedState = 1000;
-
 // The stack rows of a material: the count they hold together, and whether one row alone holds `need`.
 struct ShopMaterialHeld
 {
@@ -143,73 +140,74 @@ void Game_MenuPopupController_PrepareItemCapRaise_System_Collections_ArrayList(S
     self->actionArg3 = raises;
 }
 
-// States: 0 the raise and the material taken (nothing pending or too little held: the panel closes and
-// nothing changes); 1000 + the material after the wait: the refresh, the notice and the indicator off;
-// 1 the end.
+// The raise and the material taken once across its rows; false, with the reason told and nothing changed, when
+// too little is held (or the material is none a step can carry over the wait: no stone's number is so large).
+bool ShopTakeCapRaiseMaterial(ShopPopup* self, int32_t material)
+{
+    const int32_t cost = kShopCapRaiseMaterialCount;
+    if (!zentu::gen::CanKeep(material) || ShopUpgradeHeldMaterial(material, cost).total < cost)
+    {
+        ShopUpgradeClearPending(self);
+        ShopTell(Call_System_String_Format_String_Object(Localized(kShopMaterialShortKey),
+                                                         AsObject(ShopUpgradeNeedText(material, cost))));
+        return false;
+    }
+    ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
+    Game::TableQuery::IncrementOwnedItemColumnB(self->actionArg0, self->actionItemId);
+    // The cost taken once across the material's rows (reducing each row by it took it once per row: two
+    // rows of 5 and 4 lost 10).
+    Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
+    state->StoreSavedTable(game::rules::TakeFromItemStackText(state->LoadSavedTable(9), material, cost), 9);
+    // Used up: a second start of the sequence finds nothing pending.
+    self->actionArg0 = 0;
+    self->actionItemId = 0;
+    return true;
+}
+// After the raise's wait: the lists and the details refreshed, the notice, the indicator off.
+void ShopFinishCapRaise(ShopPopup* self, int32_t material)
+{
+    if (game::flow::InScene(kShopHubScene))
+    {
+        ShopToMenu(kShopItemsMessage);
+        ShopToMenu(kShopItemListMessage, true);
+        if (!self->detailMaxed)
+            ShopToMenu(kShopCapRaiseMessage);
+        else
+        {
+            self->ShowItemDetails(self->detailRowId, self->detailItemId);
+            self->detailMaxed = false;
+        }
+    }
+    else if (game::flow::InScene(kShopStageScene))
+    {
+        SendTo(kShopStageObject, kShopStageItemsMessage);
+        SendTo(kShopStageObject, kShopStageItemListMessage);
+        SendTo(kShopStageObject, kShopStageCapRaiseMessage);
+    }
+    // In the game's language ("Dark Stone: the level cap is now 45"; German read the English words).
+    ShopTell(Call_System_String_Format_String_Object_Object(Localized(kShopCapRaisedKey),
+                                                            AsObject(ShopUpgradeMaterialName(material)),
+                                                            AsObject(Decimal(int64_t{self->actionArg2} + 5))));
+    ShopUpgradeClearPending(self);
+    ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
+}
+
+// The raise (nothing pending: the panel closes and nothing changes), the material taken, the wait, the refresh.
 bool Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_MoveNext(
     Game_MenuPopupController_U3CRaiseItemCapSequenceU3Ec_Iterator_t* it, const ZentuMethod*)
 {
     ShopPopup* self = it->m_This;
-    switch (it->m_State)
-    {
-    case 0:
-    {
-        game::flow::PlayClick();
-        SetShown(self->itemActionPanel, false);
-        if (self->actionItemId == 0)
-            return zentu::gen::Finish(it);
-        const int32_t material = Game::ItemTable::Instance()->GetRecord(self->actionItemId).spriteNumber;
-        const int32_t cost = kShopCapRaiseMaterialCount;
-        if (ShopUpgradeHeldMaterial(material, cost).total < cost)
-        {
-            ShopUpgradeClearPending(self);
-            ShopTell(Call_System_String_Format_String_Object(Localized(kShopMaterialShortKey),
-                                                             AsObject(ShopUpgradeNeedText(material, cost))));
-            return zentu::gen::Finish(it);
-        }
-        ShopToSceneFlow(kShopWaitMessage, BoxBool(true));
-        Game::TableQuery::IncrementOwnedItemColumnB(self->actionArg0, self->actionItemId);
-        // The cost taken once across the material's rows (reducing each row by it took it once per row: two
-        // rows of 5 and 4 lost 10).
-        Game::GameState* state = zentu::gen::NotNull(Game::GameState::Instance());
-        state->StoreSavedTable(game::rules::TakeFromItemStackText(state->LoadSavedTable(9), material, cost), 9);
-        // Used up: a second start of the sequence finds nothing pending.
-        self->actionArg0 = 0;
-        self->actionItemId = 0;
-        return zentu::gen::Yield(it, kShopUpgradeRaisedState + material, game::flow::Wait(kShopUpgradeRaiseWait));
-    }
-    case 1:
-        return zentu::gen::Finish(it);
-    default:
-    {
-        if (it->m_State < kShopUpgradeRaisedState)
-            return zentu::gen::Finish(it);
-        const int32_t material = it->m_State - kShopUpgradeRaisedState;
-        if (game::flow::InScene(kShopHubScene))
-        {
-            ShopToMenu(kShopItemsMessage);
-            ShopToMenu(kShopItemListMessage, true);
-            if (!self->detailMaxed)
-                ShopToMenu(kShopCapRaiseMessage);
-            else
-            {
-                self->ShowItemDetails(self->detailRowId, self->detailItemId);
-                self->detailMaxed = false;
-            }
-        }
-        else if (game::flow::InScene(kShopStageScene))
-        {
-            SendTo(kShopStageObject, kShopStageItemsMessage);
-            SendTo(kShopStageObject, kShopStageItemListMessage);
-            SendTo(kShopStageObject, kShopStageCapRaiseMessage);
-        }
-        // In the game's language ("Dark Stone: the level cap is now 45"; German read the English words).
-        ShopTell(Call_System_String_Format_String_Object_Object(Localized(kShopCapRaisedKey),
-                                                                AsObject(ShopUpgradeMaterialName(material)),
-                                                                AsObject(Decimal(int64_t{self->actionArg2} + 5))));
-        ShopUpgradeClearPending(self);
-        ShopToSceneFlow(kShopWaitMessage, BoxBool(false));
-        return zentu::gen::Yield(it, 1, nullptr);
-    }
-    }
+    int32_t material = 0;
+    ZENTU_ITERATOR(it);
+    game::flow::PlayClick();
+    SetShown(self->itemActionPanel, false);
+    if (self->actionItemId == 0)
+        ZENTU_YIELD_BREAK();
+    material = Game::ItemTable::Instance()->GetRecord(self->actionItemId).spriteNumber;
+    if (!ShopTakeCapRaiseMaterial(self, material))
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD_KEEPING(material, game::flow::Wait(kShopUpgradeRaiseWait));
+    ShopFinishCapRaise(self, ZENTU_KEPT());
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }

@@ -236,6 +236,84 @@ Game::ListProgress* ListProgressOf(ManagedString* reply)
     return progress;
 }
 
+// The gallery's start: the reply's list (up to a gallery's pages), the page arrays sized for it, the frame and
+// its empty note shown; false when the reply holds no list.
+bool StartGallery(Controller* owner, Game::ListProgress* progress)
+{
+    Json* reply = zentu::gen::NotNull(progress->reply);
+    const bool hasList = reply->ContainsKey(Text(kListMember));
+    progress->list = hasList ? Member(reply, kListMember) : nullptr;
+    progress->count = hasList ? progress->list->Count() : 0;
+    // A page per entry, up to what a gallery can show.
+    if (progress->count > kGalleryPageLimit)
+        progress->count = kGalleryPageLimit;
+    owner->pages = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject),
+        static_cast<uint32_t>(progress->count));
+    owner->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), static_cast<uint32_t>(progress->count));
+    if (!hasList)
+        return false;
+    SetShown(owner->listFrame, true);
+    // The gallery's note for a list with no entry, when it has one.
+    if (GameObject* empty = FindChild(owner->listFrame, kListEmptyChild))
+        SetShown(empty, progress->count == 0);
+    progress->index = 0;
+    return true;
+}
+// The next page made from its entry (name, score, tag) and its picture's request sent; false when the
+// picture's address is not the server's (the page is placed without one).
+bool StartGalleryPage(Controller* owner, Game::ListProgress* progress)
+{
+    const int32_t i = progress->index;
+    Json* entry = ListPostEntryAt(progress->list, i);
+    auto* page = game::Cast<GameObject>(
+        Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
+            zentu::gen::Upcast<VornaEngine::Object>(zentu::gen::NotNull(owner->pageTemplate)),
+            Vector3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity()));
+    ElementsOf<GameObject*>(owner->pages)[i] = page;
+    progress->page = page;
+    Game::UILabel* name = zentu::gen::NotNull(Component<Game::UILabel>(ChildAt(page, kPageNameChild)));
+    Game::UILabel* score = zentu::gen::NotNull(Component<Game::UILabel>(ChildAt(page, kPageScoreChild)));
+    GameObject* pictureObject = ChildAt(page, kPagePictureChild);
+    Game::EntryTag* tag = zentu::gen::NotNull(Component<Game::EntryTag>(ChildAt(page, kPageTagChild)));
+    SetLabelText(name, MemberText(entry, kEntryNameMember));
+    SetLabelText(score, MemberText(entry, kEntryScoreMember));
+    tag->entryId = MemberText(entry, kEntryIdMember);
+    progress->picture = zentu::gen::NotNull(Component<Game::TextureWidget>(pictureObject));
+    ManagedString* address = MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember);
+    // Only the server's own pictures are fetched; another address leaves the page without one.
+    if (!Game::OnlineMenuController::IsServerLink(address))
+    {
+        Log(Text(kRefusedLinkPrefix));
+        progress->request = nullptr;
+        PlacePage(owner, progress, nullptr);
+        return false;
+    }
+    progress->request = New_VornaEngine_WWW_String(address);
+    return true;
+}
+// The picture of a page whose request ended (none unless it is done); the request is disposed whatever the
+// texture read does.
+VornaEngine::Texture2D* GalleryPagePicture(Game::ListProgress* progress, ReplyWait state)
+{
+    VornaEngine::Texture2D* texture = nullptr;
+    if (state == ReplyWait::Done)
+    {
+        try
+        {
+            texture = progress->request->texture();
+        }
+        catch (...)
+        {
+            Call_VornaEngine_WWW_Dispose(progress->request);
+            throw;
+        }
+        Call_VornaEngine_WWW_Dispose(progress->request);
+    }
+    return texture;
+}
+
 } // namespace online_list_post
 
 using namespace online_list_post;
@@ -392,94 +470,25 @@ bool Game_OnlineMenuController_U3CRunShowGalleryU3Ec_Iterator_MoveNext(
 {
     Controller* owner = self->m_This;
     Game::ListProgress* progress = self->progress;
-    switch (self->m_State)
+    ReplyWait state = ReplyWait::Running;
+    ZENTU_ITERATOR(self);
+    if (!StartGallery(owner, progress))
+        ZENTU_YIELD_BREAK();
+    while (progress->index < progress->count)
     {
-    case 0:
-    {
-        Json* reply = zentu::gen::NotNull(progress->reply);
-        const bool hasList = reply->ContainsKey(Text(kListMember));
-        progress->list = hasList ? Member(reply, kListMember) : nullptr;
-        progress->count = hasList ? progress->list->Count() : 0;
-        // A page per entry, up to what a gallery can show.
-        if (progress->count > kGalleryPageLimit)
-            progress->count = kGalleryPageLimit;
-        owner->pages = zentu::vm::ZentuArrayNewFromElementClass(
-            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject),
-            static_cast<uint32_t>(progress->count));
-        owner->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
-            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), static_cast<uint32_t>(progress->count));
-        if (!hasList)
-            return zentu::gen::Finish(self);
-        SetShown(owner->listFrame, true);
-        // The gallery's note for a list with no entry, when it has one.
-        if (GameObject* empty = FindChild(owner->listFrame, kListEmptyChild))
-            SetShown(empty, progress->count == 0);
-        progress->index = 0;
-        [[fallthrough]];
-    }
-    case 1:
-    next_page:
-    {
-        if (progress->index >= progress->count)
+        if (!StartGalleryPage(owner, progress))
         {
-            if (progress->count > 0)
-                SetShown(ElementsOf<GameObject*>(owner->pages)[0], true);
-            return zentu::gen::Yield(self, 3, nullptr);
+            ZENTU_YIELD(nullptr);
+            continue;
         }
-        const int32_t i = progress->index;
-        Json* entry = ListPostEntryAt(progress->list, i);
-        auto* page = game::Cast<GameObject>(
-            Call_VornaEngine_Object_Instantiate_VornaEngine_Object_VornaEngine_Vector3_VornaEngine_Quaternion(
-                zentu::gen::Upcast<VornaEngine::Object>(zentu::gen::NotNull(owner->pageTemplate)),
-                Vector3{0.0f, 0.0f, 0.0f}, VornaEngine::Quaternion::identity()));
-        ElementsOf<GameObject*>(owner->pages)[i] = page;
-        progress->page = page;
-        Game::UILabel* name = zentu::gen::NotNull(Component<Game::UILabel>(ChildAt(page, kPageNameChild)));
-        Game::UILabel* score = zentu::gen::NotNull(Component<Game::UILabel>(ChildAt(page, kPageScoreChild)));
-        GameObject* pictureObject = ChildAt(page, kPagePictureChild);
-        Game::EntryTag* tag = zentu::gen::NotNull(Component<Game::EntryTag>(ChildAt(page, kPageTagChild)));
-        SetLabelText(name, MemberText(entry, kEntryNameMember));
-        SetLabelText(score, MemberText(entry, kEntryScoreMember));
-        tag->entryId = MemberText(entry, kEntryIdMember);
-        progress->picture = zentu::gen::NotNull(Component<Game::TextureWidget>(pictureObject));
-        ManagedString* address = MemberText(Member(entry, kEntryPictureMember), kPictureAddressMember);
-        // Only the server's own pictures are fetched; another address leaves the page without one.
-        if (!Game::OnlineMenuController::IsServerLink(address))
-        {
-            Log(Text(kRefusedLinkPrefix));
-            progress->request = nullptr;
-            PlacePage(owner, progress, nullptr);
-            return zentu::gen::Yield(self, 1, nullptr);
-        }
-        progress->request = New_VornaEngine_WWW_String(address);
-        [[fallthrough]];
+        while ((state = PollReply(progress->request, kPictureLimit)) == ReplyWait::Running)
+            ZENTU_YIELD(nullptr);
+        PlacePage(owner, progress, GalleryPagePicture(progress, state));
     }
-    case 2:
-    {
-        const ReplyWait state = PollReply(progress->request, kPictureLimit);
-        if (state == ReplyWait::Running)
-            return zentu::gen::Yield(self, 2, nullptr);
-        // The request is disposed whatever the texture read does.
-        VornaEngine::Texture2D* texture = nullptr;
-        if (state == ReplyWait::Done)
-        {
-            try
-            {
-                texture = progress->request->texture();
-            }
-            catch (...)
-            {
-                Call_VornaEngine_WWW_Dispose(progress->request);
-                throw;
-            }
-            Call_VornaEngine_WWW_Dispose(progress->request);
-        }
-        PlacePage(owner, progress, texture);
-    }
-        goto next_page;
-    default:
-        return zentu::gen::Finish(self);
-    }
+    if (progress->count > 0)
+        SetShown(ElementsOf<GameObject*>(owner->pages)[0], true);
+    ZENTU_YIELD(nullptr);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The entry post ---

@@ -59,6 +59,106 @@ ManagedString* RecordRank(ManagedString* reply)
     }
 }
 
+// The notice's request sent with the busy panel up: the service's notice address for the first id, the
+// platform and the language.
+void StartNoticeRequest(Controller* owner, Game::PendingRequest* pending)
+{
+    SetShown(owner->busyPanel, true);
+    ManagedString* code = owner->GetLanguageCode();
+    Log(kNoticeLanguagePrefix, code);
+    StartWait(pending,
+              Concat({owner->ServiceUrl(Text(kNoticePath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
+                      Text(kPlatformParam), Escape(owner->platformName), Text(kLanguageParam), Escape(code)}),
+              kNoticeTimeoutSeconds, kReplyLimit);
+}
+// What follows the notice's reply: the end (it timed out: the busy panel down), nothing to show (too large,
+// failed, empty or damaged), or the notice kept and the app link's check begun.
+enum class NoticeNext
+{
+    End,
+    Nothing,
+    Kept
+};
+// The notice's reply read once its request ended: every member read before the notice is kept; only the
+// server's own link kept and picture's address remembered.
+NoticeNext KeepNotice(Controller* owner, Game::PendingRequest* pending)
+{
+    if (pending->timedOut)
+    {
+        SetShown(owner->busyPanel, false);
+        Dispose(pending->request);
+        return NoticeNext::End;
+    }
+    if (pending->tooLarge)
+        return NoticeNext::Nothing;
+    ManagedString* error = pending->request->error();
+    ManagedString* reply = error == nullptr ? pending->request->text() : Text("");
+    Log(kNoticeReplyPrefix, reply);
+    Dispose(pending->request);
+    if (error != nullptr || IsNullOrEmpty(reply))
+        return NoticeNext::Nothing;
+    // Every member is read before the notice is kept, so a damaged reply changes nothing: it ends the
+    // notice as a failed one does (it used to end it with the parser's exception).
+    Json* notice = nullptr;
+    ManagedString* picture = nullptr;
+    ManagedString* link = nullptr;
+    ManagedString* appLink = nullptr;
+    try
+    {
+        notice = ParseReply(reply);
+        picture = MemberText(notice, kNoticePictureKey);
+        link = MemberText(notice, kNoticeLinkKey);
+        appLink = MemberText(notice, IsIos(owner) ? kNoticeIosAppKey : kNoticeOtherAppKey);
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper&)
+    {
+        Log(Text(kNoticeDamagedText));
+        return NoticeNext::Nothing;
+    }
+    owner->noticeJson = notice;
+    // Only the server's own addresses are followed: another link is not kept, another picture not
+    // fetched (the notice shows without it).
+    const bool linkAllowed = Game::OnlineMenuController::IsServerLink(link);
+    const bool pictureAllowed = Game::OnlineMenuController::IsServerLink(picture);
+    if (!linkAllowed || !pictureAllowed)
+        Log(Text(kRefusedLinkPrefix));
+    owner->noticeUrl = linkAllowed ? link : Text("");
+    pending->playerId = pictureAllowed ? picture : nullptr; // the picture's address, kept for the next steps
+    Game::GameCenterLink::CheckUrl(appLink);
+    return NoticeNext::Kept;
+}
+// The notice shown once its picture's request ended (without the picture when it has none, failed or is too
+// large), the busy panel down; false when the picture's request timed out (the picture hidden, no notice).
+bool ShowNotice(Controller* owner, Game::PendingRequest* pending)
+{
+    Game::TextureWidget* widget =
+        zentu::gen::NotNull(Component<Game::TextureWidget>(ChildAt(owner->noticePanel, kNoticePictureChild)));
+    GameObject* widgetObject = widget->gameObject();
+    if (pending->request != nullptr && pending->timedOut)
+    {
+        SetShown(owner->busyPanel, false);
+        Dispose(pending->request);
+        SetShown(widgetObject, false);
+        return false;
+    }
+    VornaEngine::Texture2D* texture = nullptr;
+    if (pending->request != nullptr && !pending->tooLarge)
+    {
+        texture = pending->request->texture();
+        Dispose(pending->request);
+    }
+    if (texture != nullptr)
+        Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, texture);
+    else
+        SetShown(widgetObject, false);
+    widget->set_depth(3);
+    widget->set_width(890);
+    widget->set_height(475);
+    SetShown(owner->noticePanel, true);
+    SetShown(owner->busyPanel, false);
+    return true;
+}
+
 } // namespace online_menu_notice
 
 using namespace online_menu_notice;
@@ -81,112 +181,33 @@ bool Game_OnlineMenuController_U3CRunNoticeU3Ec_Iterator_MoveNext(
 {
     Controller* owner = self->m_This;
     Game::PendingRequest* pending = self->pending;
-    switch (self->m_State)
+    NoticeNext next = NoticeNext::End;
+    ZENTU_ITERATOR(self);
+    StartNoticeRequest(owner, pending);
+    while (StillWaiting(pending))
+        ZENTU_YIELD(nullptr);
+    next = KeepNotice(owner, pending);
+    if (next == NoticeNext::End)
+        ZENTU_YIELD_BREAK();
+    if (next == NoticeNext::Kept)
     {
-    case 0:
-    {
-        SetShown(owner->busyPanel, true);
-        ManagedString* code = owner->GetLanguageCode();
-        Log(kNoticeLanguagePrefix, code);
-        StartWait(
-            pending,
-            Concat({owner->ServiceUrl(Text(kNoticePath)), Escape(ElementsOf<ManagedString*>(owner->serviceIds)[0]),
-                    Text(kPlatformParam), Escape(owner->platformName), Text(kLanguageParam), Escape(code)}),
-            kNoticeTimeoutSeconds, kReplyLimit);
-        [[fallthrough]];
+        ZENTU_YIELD(AsObject(New_VornaEngine_WaitForSeconds_Single(kAppCheckWait)));
+        if (!Statics_Game_GameCenterLink()->UrlAvailable)
+        {
+            if (pending->playerId == nullptr)
+                pending->request = nullptr;
+            else
+                StartWait(pending, pending->playerId, kNoticePictureTimeoutSeconds, kPictureLimit);
+            while (pending->request != nullptr && StillWaiting(pending))
+                ZENTU_YIELD(nullptr);
+            if (!ShowNotice(owner, pending))
+                ZENTU_YIELD_BREAK();
+        }
     }
-    case 1:
-    {
-        if (StillWaiting(pending))
-            return zentu::gen::Yield(self, 1, nullptr);
-        if (pending->timedOut)
-        {
-            SetShown(owner->busyPanel, false);
-            Dispose(pending->request);
-            return zentu::gen::Finish(self);
-        }
-        if (pending->tooLarge)
-            return zentu::gen::Yield(self, 5, nullptr);
-        ManagedString* error = pending->request->error();
-        ManagedString* reply = error == nullptr ? pending->request->text() : Text("");
-        Log(kNoticeReplyPrefix, reply);
-        Dispose(pending->request);
-        if (error != nullptr || IsNullOrEmpty(reply))
-            return zentu::gen::Yield(self, 5, nullptr);
-        // Every member is read before the notice is kept, so a damaged reply changes nothing: it ends the
-        // notice as a failed one does (it used to end it with the parser's exception).
-        Json* notice = nullptr;
-        ManagedString* picture = nullptr;
-        ManagedString* link = nullptr;
-        ManagedString* appLink = nullptr;
-        try
-        {
-            notice = ParseReply(reply);
-            picture = MemberText(notice, kNoticePictureKey);
-            link = MemberText(notice, kNoticeLinkKey);
-            appLink = MemberText(notice, IsIos(owner) ? kNoticeIosAppKey : kNoticeOtherAppKey);
-        }
-        catch (const zentu::vm::ZentuExceptionWrapper&)
-        {
-            Log(Text(kNoticeDamagedText));
-            return zentu::gen::Yield(self, 5, nullptr);
-        }
-        owner->noticeJson = notice;
-        // Only the server's own addresses are followed: another link is not kept, another picture not
-        // fetched (the notice shows without it).
-        const bool linkAllowed = Game::OnlineMenuController::IsServerLink(link);
-        const bool pictureAllowed = Game::OnlineMenuController::IsServerLink(picture);
-        if (!linkAllowed || !pictureAllowed)
-            Log(Text(kRefusedLinkPrefix));
-        owner->noticeUrl = linkAllowed ? link : Text("");
-        pending->playerId = pictureAllowed ? picture : nullptr; // the picture's address, kept for the next steps
-        Game::GameCenterLink::CheckUrl(appLink);
-        return zentu::gen::Yield(self, 2, AsObject(New_VornaEngine_WaitForSeconds_Single(kAppCheckWait)));
-    }
-    case 2:
-        if (Statics_Game_GameCenterLink()->UrlAvailable)
-            return zentu::gen::Yield(self, 5, nullptr);
-        if (pending->playerId == nullptr)
-            pending->request = nullptr;
-        else
-            StartWait(pending, pending->playerId, kNoticePictureTimeoutSeconds, kPictureLimit);
-        [[fallthrough]];
-    case 3:
-    {
-        if (pending->request != nullptr && StillWaiting(pending))
-            return zentu::gen::Yield(self, 3, nullptr);
-        Game::TextureWidget* widget =
-            zentu::gen::NotNull(Component<Game::TextureWidget>(ChildAt(owner->noticePanel, kNoticePictureChild)));
-        GameObject* widgetObject = widget->gameObject();
-        if (pending->request != nullptr && pending->timedOut)
-        {
-            SetShown(owner->busyPanel, false);
-            Dispose(pending->request);
-            SetShown(widgetObject, false);
-            return zentu::gen::Finish(self);
-        }
-        VornaEngine::Texture2D* texture = nullptr;
-        if (pending->request != nullptr && !pending->tooLarge)
-        {
-            texture = pending->request->texture();
-            Dispose(pending->request);
-        }
-        if (texture != nullptr)
-            Call_Game_TextureWidget_set_mainTexture_VornaEngine_Texture(widget, texture);
-        else
-            SetShown(widgetObject, false);
-        widget->set_depth(3);
-        widget->set_width(890);
-        widget->set_height(475);
-        SetShown(owner->noticePanel, true);
-        SetShown(owner->busyPanel, false);
-        return zentu::gen::Yield(self, 5, nullptr);
-    }
-    default:
-        // The ends that found nothing to show (state 5).
-        SetShown(owner->busyPanel, false);
-        return zentu::gen::Finish(self);
-    }
+    ZENTU_YIELD(nullptr);
+    // After the notice shown, and at the ends that found nothing to show.
+    SetShown(owner->busyPanel, false);
+    ZENTU_ITERATOR_END();
 }
 
 // --- The own record ---

@@ -359,4 +359,118 @@ TEST_F(GeneratedSurfaceTest, IteratorStepsResumeWhereTheyYielded)
     EXPECT_EQ(dog->m_Legs, 4);
 }
 
+// A sub-sequence of steps shared by iterators: a mark, a yield of the dog, a mark, a yield of null, a mark;
+// with `quiet` it only marks and ends without a yield.
+bool BarkTwice(zentu::gen::SubSteps* sub, ManagedObject* dog, bool quiet, std::vector<int>* marks)
+{
+    ZENTU_ITERATOR(sub);
+    marks->push_back(1);
+    if (quiet)
+        ZENTU_YIELD_BREAK();
+    ZENTU_YIELD(dog);
+    marks->push_back(2);
+    ZENTU_YIELD(nullptr);
+    marks->push_back(3);
+    ZENTU_ITERATOR_END();
+}
+
+// The walk with the sub-sequence twice (the second quiet when the dog has no legs) and a last yield of its own.
+bool WalkWithBarks(Fixture_Animal_U3CWalkU3Ec_Iterator_t* walk, std::vector<int>* marks)
+{
+    ZENTU_ITERATOR(walk);
+    marks->push_back(10);
+    ZENTU_YIELD_FROM(BarkTwice, walk->m_This, false, marks);
+    marks->push_back(20);
+    ZENTU_YIELD_FROM(BarkTwice, walk->m_This, walk->m_This->m_Legs == 0, marks);
+    marks->push_back(30);
+    ZENTU_YIELD(walk->m_This);
+    marks->push_back(40);
+    ZENTU_ITERATOR_END();
+}
+
+TEST_F(GeneratedSurfaceTest, SubSequencesYieldAsStepsOfTheirCaller)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t legs;
+        std::vector<ManagedObject*> (*expected)(ManagedObject* dog);
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"both sub-sequences yield",
+         4,
+         [](ManagedObject* d) {
+             return std::vector<ManagedObject*>{d, nullptr, d, nullptr, d};
+         },
+         {10, 1, 2, 3, 20, 1, 2, 3, 30, 40}},
+        {"the second ends at once",
+         0,
+         [](ManagedObject* d) {
+             return std::vector<ManagedObject*>{d, nullptr, d};
+         },
+         {10, 1, 2, 3, 20, 1, 30, 40}},
+    };
+    for (const Case& c : cases)
+    {
+        Fixture_Dog_t* dog = New_Fixture_Dog();
+        dog->m_Legs = c.legs;
+        Fixture_Animal_U3CWalkU3Ec_Iterator_t walk{};
+        walk.m_This = dog;
+        std::vector<int> marks;
+        std::vector<ManagedObject*> yielded;
+        for (int guard = 0; guard < 12 && WalkWithBarks(&walk, &marks); ++guard)
+            yielded.push_back(walk.m_Current); // managed-reference-scan: allowed (the dog is held by the stack)
+        EXPECT_EQ(yielded, c.expected(dog)) << c.what;
+        EXPECT_EQ(marks, c.marks) << c.what;
+        EXPECT_EQ(walk.m_State, -1) << c.what;
+        EXPECT_FALSE(WalkWithBarks(&walk, &marks)) << c.what << ": a finished walk stays finished";
+        EXPECT_EQ(marks.size(), c.marks.size()) << c.what;
+    }
+    // Disposed inside a sub-sequence (m_State -1): neither its rest nor the caller's runs.
+    Fixture_Dog_t* dog = New_Fixture_Dog();
+    Fixture_Animal_U3CWalkU3Ec_Iterator_t walk{};
+    walk.m_This = dog;
+    std::vector<int> marks;
+    ASSERT_TRUE(WalkWithBarks(&walk, &marks));
+    ASSERT_TRUE(WalkWithBarks(&walk, &marks));
+    walk.m_State = -1;
+    EXPECT_FALSE(WalkWithBarks(&walk, &marks));
+    EXPECT_EQ(marks, (std::vector<int>{10, 1, 2}));
+}
+
+// A walk that carries a number over its yields without a field: each step yields keeping the number it was
+// given plus one; the legs it ends with are the last kept number.
+bool WalkKeeping(Fixture_Animal_U3CWalkU3Ec_Iterator_t* walk, int32_t first)
+{
+    ZENTU_ITERATOR(walk);
+    ZENTU_YIELD_KEEPING(first, walk->m_This);
+    ZENTU_YIELD_KEEPING(ZENTU_KEPT() + 1, nullptr);
+    walk->m_This->m_Legs = ZENTU_KEPT();
+    ZENTU_ITERATOR_END();
+}
+
+TEST_F(GeneratedSurfaceTest, AKeptNumberReachesTheStepAfterTheYield)
+{
+    const int32_t firsts[] = {0, 7, zentu::gen::kKeptLimit - 2};
+    for (int32_t first : firsts)
+    {
+        Fixture_Dog_t* dog = New_Fixture_Dog();
+        Fixture_Animal_U3CWalkU3Ec_Iterator_t walk{};
+        walk.m_This = dog;
+        ASSERT_TRUE(WalkKeeping(&walk, first)) << first;
+        EXPECT_EQ(walk.m_Current, dog) << first;
+        // The number given at the start is not read again: only the kept one is.
+        ASSERT_TRUE(WalkKeeping(&walk, -100)) << first;
+        EXPECT_EQ(walk.m_Current, nullptr) << first;
+        EXPECT_FALSE(WalkKeeping(&walk, -100)) << first;
+        EXPECT_EQ(dog->m_Legs, first + 1) << first;
+        EXPECT_EQ(walk.m_State, -1) << first;
+    }
+    EXPECT_TRUE(zentu::gen::CanKeep(0));
+    EXPECT_TRUE(zentu::gen::CanKeep(65535));
+    EXPECT_FALSE(zentu::gen::CanKeep(65536));
+    EXPECT_FALSE(zentu::gen::CanKeep(-1));
+}
+
 } // namespace vm_generated_surface_tests
