@@ -102,9 +102,6 @@ INERT = [
 # they stand: (the part's name, the failure's pattern, why, the screen's shape it shows on or None, the depth of
 # crawl that meets it). An entry its crawl no longer meets fails, so that it goes.
 KNOWN = [
-    (("first-start",), r"MenuUI/MenuRoot/StagePanel/Dialog",
-     "the first visit's story dialogue on the hub stays while the inventory or a popup opens over it: the hub's "
-     "buttons are not held while it plays", None, 2),
     (("hub",), r"MenuPopup/PopupRoot/OnlineMenu/OptionA",
      "SHARE's preview over the open inventory: the rules take the side panel's summary (panel depth 13 of the menu's "
      "camera) to stand over the preview's Share (the popups' panel, depth 10), which the popup camera draws after "

@@ -4,10 +4,11 @@
 # hub's story box tells its line.
 # Cases "popup-1136" (English, a 1136 x 640 screen) and "popup-852" (German, 852 x 640; both at half a pixel a
 # point): the title's START, then the hub's EVENT button. The frame of the open popup shows the popup's window
-# over the story box, and the hub, the story box with it, dimmed by the popup's shade around it: where the two
-# overlap (UI x -250 to 250, y 80 to 200) mostly the window's own colour (0.1, 0.12, 0.24), and along the story
-# box's top above the window (x -250 to 330, y 214 to 226) the box's colour (0.12, 0.16, 0.32) at most half as
-# bright, yet still seen. The story box once drew over the popup's title and texts.
+# where the story box stands, and the hub dimmed by the popup's shade around it, the story hidden under the
+# window: where the two would overlap (UI x -250 to 250, y 80 to 200) mostly the window's own colour (0.1, 0.12,
+# 0.24), and along the story box's top above the window (x -250 to 330, y 214 to 226) none of the box's colour
+# (0.12, 0.16, 0.32), bright or dimmed as the character panel (0.20, 0.30, 0.55) is at UI (-400, 0). The story
+# box once drew over the popup's title and texts, and then under its shade.
 # Case "restart": a save that kept the event's stage 20002 as its current stage (the game closed during or
 # after an event): the title's START and the hub; the save then holds the story's stage 102 again.
 # Case "unlock" (1136 x 640, English, 10:30, no window open): the EVENT button's closed popup ("The next event
@@ -130,9 +131,13 @@ own = sum(1 for p in inside if all(abs(a - b) <= 3 for a, b in zip(p, window)))
 if own < 0.6 * len(inside):
     fail("where the popup's window and the story box overlap, %d of %d pixels are the window's colour" % (own, len(inside)))
 strip = pixels(-250, 330, 214, 226)
-undimmed = [p for p in strip if any(a > 0.5 * b + 2 for a, b in zip(p, box)) or p[2] < 0.25 * box[2]]
-if undimmed:
-    fail("%d of %d pixels of the story box above the popup are not dimmed by its shade (%s)" % (len(undimmed), len(strip), undimmed[0]))
-print("EventHubSession: %s: the popup's window over the story box (%d of %d pixels its own), the box dimmed around it"
+panel = (51.0, 76.5, 140.25)
+shaded = pixels(-402, -398, -2, 2)[0]
+dimmed = tuple(b * c / p for b, c, p in zip(box, shaded, panel))
+seen = [p for p in strip if any(all(abs(a - b) <= 4 for a, b in zip(p, colour)) for colour in (box, dimmed))]
+if len(seen) > 0.02 * len(strip):
+    fail("%d of %d pixels along the story box's top above the popup show the box (%s), bright or dimmed (%s)"
+         % (len(seen), len(strip), seen[0], ", ".join("%.0f" % c for c in dimmed)))
+print("EventHubSession: %s: the popup's window where the story box stands (%d of %d pixels its own), the box hidden"
       % (case, own, len(inside)))
 PYTHON

@@ -132,7 +132,10 @@ void Game_MenuScreenControllerB_CloseInventory(Controller* self, const ZentuMeth
     SetShown(self->inventoryPanel, false);
     SetShown(self->characterPanelOverlay, false);
     SetShown(self->equipmentPanel, false);
-    SetShown(self->shopPanel, true);
+    // While the first visit's story is told the shop's panel waits for its end (it stood under the story's
+    // figure once the inventory closed).
+    const bool storyTold = self->stagePanel->activeSelf() && self->suggestedStage > 0;
+    SetShown(self->shopPanel, !storyTold);
     PanelsCloseSub(self);
 }
 

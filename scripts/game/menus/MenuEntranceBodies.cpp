@@ -3,6 +3,8 @@
 // box, which tells the suggested stage's story a line a tap, then the next suggested stage's, until none is
 // left; then the stage panel slides out and the rest of the menu shows. Each line shown and the story's end are
 // logged ("MenuScreen: story line N of M", "MenuScreen: the story is over"), for the sessions that wait for them.
+// The story's first line waits for the windows opened over the hub to close (the update hides a told story
+// under them).
 // Either opens the event window the hub was asked for (an event battle left through "Events") as soon as the
 // menu takes taps.
 #include "scripts/game/menus/MenuHubSupport.h"
@@ -66,6 +68,9 @@ bool Game_MenuScreenControllerB_U3CPlayStoryIntroU3Ec_Iterator_MoveNext(
     HubSetMenuInput(self, true);
     self->OpenEventWindowIfDue();
     ZENTU_YIELD(Wait(2.5f));
+    // The story starts once no window stands over the hub (the hub's update keeps it hidden under one).
+    while (HubWindowOpen(self))
+        ZENTU_YIELD(nullptr);
     SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), true);
     StartCoroutineNamed(self, kHubStoryLineCoroutine);
     HubSetPanelAlpha(self->storyDialog, 0.0f);

@@ -16,6 +16,8 @@ inline constexpr const char* kHubUiRootName = game::roles::kMenuUiRoot;
 inline constexpr const char* kHubMenuCameraName = "MenuCamera";
 inline constexpr const char* kHubSceneFlowName = game::roles::kSceneFlowObject;
 inline constexpr const char* kHubPopupRootName = "MenuPopups";
+// The tag of the windows that wait for the player (the hub's popups, the shop window, the offer wall).
+inline constexpr const char* kHubPopupTag = "Popup";
 inline constexpr const char* kHubOnlineControllerName = game::roles::kOnlineControllerObject;
 inline constexpr const char* kHubTutorialObjectName = "MenuTutorial";
 
@@ -115,5 +117,10 @@ inline void HubSetMenuInput(Hub* self, bool enabled)
     auto* camera = ComponentOn<VornaEngine::Behaviour>(self->auxCameraObject, zentu::gen::kType_Game_UICamera);
     camera->set_enabled(enabled);
 }
+
+// Whether a window stands over the hub: a shown child of the hub's popup root (its notice aside), a shown object
+// of the popup tag (the shop window's, the offer wall's), the inventory, the scene flow's quit and pause
+// questions, or one of the online menu's windows.
+bool HubWindowOpen(Hub* self);
 
 } // namespace game::menu_hub

@@ -30,9 +30,6 @@ constexpr const char* kTutorialGemBodyKey = "tutorial.body4_gems";
 constexpr const char* kTutorialWebClientObject = kHubOnlineControllerName;
 constexpr const char* kTutorialEndMessage = "ReportTutorialEnd";
 constexpr float kTutorialShownOffset = 1355.0f;
-// The hub's popups' tag and the shop window's path (a window the tutorial's panel steps aside for).
-constexpr const char* kTutorialPopupTag = "Popup";
-constexpr const char* kTutorialShopWindowPath = "MenuUI/ShopWindow";
 
 zentu::vm::ManagedArray* TutorialArray(void* field)
 {
@@ -71,23 +68,9 @@ void TutorialShowPage(Tutorial* self, int32_t n)
     }
 }
 
-// Whether a window of the hub shows: a shown object of the popup tag (the hub's popups, the event's among them),
-// the inventory, the shop window or one of the online menu's windows.
-bool TutorialWindowOpen(Tutorial* self)
-{
-    zentu::vm::ManagedArray* popups = VornaEngine::GameObject::FindGameObjectsWithTag(Text(kTutorialPopupTag));
-    if (popups != nullptr && popups->length > 0)
-        return true;
-    Hub* hub = self->menuController;
-    if (hub != nullptr && Alive(hub->inventoryPanel) && hub->inventoryPanel->activeInHierarchy())
-        return true;
-    if (VornaEngine::GameObject::Find(Text(kTutorialShopWindowPath)) != nullptr)
-        return true;
-    if (GameObject* web = VornaEngine::GameObject::Find(Text(kTutorialWebClientObject)))
-        if (auto* client = Component<Game::OnlineMenuController>(web))
-            return client->HasOpenWindow();
-    return false;
-}
+// Whether a window of the hub shows (its popups, the inventory, the shop window, the online menu's windows and
+// the scene flow's questions).
+bool TutorialWindowOpen(Tutorial* self) { return self->menuController != nullptr && HubWindowOpen(self->menuController); }
 
 } // namespace menu_tutorial
 

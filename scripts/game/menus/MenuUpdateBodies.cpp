@@ -1,4 +1,7 @@
-// MenuScreenControllerB's per-frame update: the notice hidden 0.3 s after it shows, and once a second the
+// MenuScreenControllerB's per-frame update: the first visit's story kept out of sight under any window (its
+// frame, figure and dialogue box hidden while one stands over the hub, shown again once the last closes, with
+// the same line: hidden, its line's reveal and fade hold, and no tap reaches its box), the notice hidden 0.3 s after
+// it shows, and once a second the
 // energy label with its refill countdown, the free-challenge label and the five timed offers' countdowns (an
 // offer whose window has run out is hidden for the rest of the visit); and the daily offer's check at the
 // visit's start, which starts or restarts the daily window.
@@ -57,12 +60,60 @@ void HubRefreshOffer(Hub* self, System::DateTime start, double hours, bool& expi
     game::SetLabelText(LabelOn(ChildAt(self->timedOffersGroup, shopPath)), text);
 }
 
+constexpr const char* kHubShopWindowPath = "MenuUI/ShopWindow";
+
+bool HubPanelShows(GameObject* panel) { return Alive(panel) && panel->activeInHierarchy(); }
+
+// While the story's panel shows (the story is told, or slides out at its end), a window over the hub hides the
+// story's figure, frame and dialogue box; the last window's close shows the figure again, and the frame and
+// the box if a line is being told (none before the first line, none once the last stage's story is over).
+// The figure, shown all through the story, tells which way the last change went. Logged for the sessions that
+// wait for it.
+void HubHoldStoryUnderWindows(Hub* self)
+{
+    if (!HubPanelShows(self->stagePanel))
+        return;
+    const bool window = HubWindowOpen(self);
+    GameObject* figure = ChildAt(self->stagePanel, kHubStoryFigureChild);
+    if (figure->activeSelf() != window)
+        return;
+    const bool told = self->storyLineIndex > 0 && self->suggestedStage > 0;
+    SetShown(figure, !window);
+    SetShown(ChildAt(self->stagePanel, kHubStoryFrameChild), !window && told);
+    SetShown(self->storyDialog, !window && told);
+    Log(Text(window ? "MenuScreen: the story waits under a window" : "MenuScreen: the story shows again"));
+}
+
 } // namespace menu_update
 
 using namespace menu_update;
 
+bool game::menu_hub::HubWindowOpen(Hub* self)
+{
+    Transform* popups = TransformOf(self->popupRoot);
+    for (int32_t i = 0, count = popups->childCount(); i < count; ++i)
+    {
+        GameObject* popup = popups->GetChild(i)->gameObject();
+        if (popup != self->toastObject && popup->activeSelf())
+            return true;
+    }
+    zentu::vm::ManagedArray* tagged = VornaEngine::GameObject::FindGameObjectsWithTag(Text(kHubPopupTag));
+    if (tagged != nullptr && tagged->length > 0)
+        return true;
+    if (HubPanelShows(self->inventoryPanel) || VornaEngine::GameObject::Find(Text(kHubShopWindowPath)) != nullptr)
+        return true;
+    if (Game::SceneFlowController* flow = self->sceneFlow; Alive(flow))
+        if (HubPanelShows(flow->quitDialog) || HubPanelShows(flow->pauseDialog))
+            return true;
+    if (GameObject* web = VornaEngine::GameObject::Find(Text(kHubOnlineControllerName)))
+        if (auto* client = Component<Game::OnlineMenuController>(web))
+            return client->HasOpenWindow();
+    return false;
+}
+
 void Game_MenuScreenControllerB_Update(Hub* self, const ZentuMethod*)
 {
+    HubHoldStoryUnderWindows(self);
     const float delta = VornaEngine::Time::deltaTime();
     if (self->toastActive)
     {
