@@ -135,6 +135,9 @@ void Game_MenuScreenControllerB_RefreshTimedBannerName(Hub* self, const ZentuMet
 
 void Game_MenuScreenControllerB_UpdateTimedBannerLabels(Hub* self, const ZentuMethod*)
 {
+    // While the first visit's story is told the banner stands where the story's box is: it goes with its labels.
+    if (Alive(self->timedBanner) && IsActive(self->timedBanner) == self->timedBannerLabelsHidden)
+        SetShown(self->timedBanner, !self->timedBannerLabelsHidden);
     if (self->timedBannerLabelsHidden)
     {
         BannerShowLabel(self->timedBannerCountdownLabel, false);
