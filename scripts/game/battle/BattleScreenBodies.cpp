@@ -145,6 +145,8 @@ constexpr const char* kHpKey = "battle.hud.hp";
 constexpr const char* kSpKey = "battle.hud.sp";
 constexpr const char* kPauseTitleKey = "battle.pause.title";
 constexpr const char* kPauseNoteKey = "battle.pause.note";
+// The note once the battle has ended (a pause over the results): nothing is lost by leaving then.
+constexpr const char* kPauseNoteEndedKey = "battle.pause.note_ended";
 constexpr const char* kContinueKey = "battle.caption.continue";
 constexpr const char* kReviveKey = "battle.banner.revive";
 constexpr const char* kConfirmKey = "battle.caption.confirm";
@@ -562,6 +564,7 @@ void ShowPausePanel(Game::BattleScreenController* self)
 {
     ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
     ShowIfAny(self->pausePanel, true);
+    SetLabelIfAny(LabelAt(self->pausePanel, kPauseNote), Localised(self->battleEnded ? kPauseNoteEndedKey : kPauseNoteKey));
     SetTouchControls(self, false);
     // The panel's entrance plays again from its beginning.
     if (Game::Tweener* entrance = ComponentIfAny<Game::Tweener>(self->pausePanel))
