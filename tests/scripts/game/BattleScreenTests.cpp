@@ -326,6 +326,28 @@ TEST_F(BattleScreenTest, PauseHoldsTheClockAndResumeLetsItRunOn)
     EXPECT_NEAR(screen->elapsedTime - held, 0.7f, 0.05f);
 }
 
+// The pause panel's note warns of the rewards a left battle loses; a pause over the results, once the battle has
+// ended and kept what it earned, says the stage is over instead.
+TEST_F(BattleScreenTest, ThePauseNoteTellsWhetherLeavingLosesTheRewards)
+{
+    PutShippedTable("texts_en");
+    Call_Game_GameState_set_Language_String(S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    Game_BattleScreenController_t* screen = Screen(0);
+    GameObject& note = LabelChild(*m_Pause, "Note");
+    RunFor(3.0f);
+    Call_Game_BattleScreenController_Pause(screen);
+    ASSERT_TRUE(m_Pause->IsActive());
+    EXPECT_EQ(LabelText(note), "Leaving now ends the stage without its rewards.");
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+    RunFor(0.7f);
+    ASSERT_FALSE(m_Pause->IsActive());
+    screen->battleEnded = true;
+    Call_Game_BattleScreenController_Pause(screen);
+    ASSERT_TRUE(m_Pause->IsActive());
+    EXPECT_EQ(LabelText(note), "The stage is over: leaving takes you back to the menu.");
+}
+
 // The stage hint is a window over the pause panel: a pause (the button's or the application's) while it is open
 // puts it away, so that the panel's Resume, where the hint's OK stood, takes the next tap; it does not come back
 // at the resume (shown once, saved when it showed).
