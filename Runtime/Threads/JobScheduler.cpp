@@ -90,9 +90,29 @@ void* JobScheduler::WorkerLoop(void* argument)
             continue;
         }
         scheduler->m_ThreadsSleeping.fetch_add(1);
+        // A job queued after the fetch above but before the count rose found no sleeper to wake, and would wait
+        // for the next queue: look once more, and go back to work if a sleeper's count can still be taken back.
+        // If a queuer took it first, its signal is on the way and the wait below ends at once.
+        if (scheduler->HasQueuedJob())
+        {
+            int32_t sleeping = scheduler->m_ThreadsSleeping.load();
+            bool withdrawn = false;
+            while (sleeping > 0 && !withdrawn)
+                withdrawn = scheduler->m_ThreadsSleeping.compare_exchange_weak(sleeping, sleeping - 1);
+            if (withdrawn)
+                continue;
+        }
         scheduler->m_AwakeSemaphore.WaitForSignal();
     }
     return nullptr;
+}
+
+bool JobScheduler::HasQueuedJob() const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+        if (m_Groups[i].taken.load() < m_Groups[i].queued.load())
+            return true;
+    return false;
 }
 
 bool JobScheduler::TakeJobFromGroup(int group, JobInfo& job)

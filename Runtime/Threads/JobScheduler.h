@@ -51,6 +51,8 @@ private:
     bool TakeJobFromGroup(int group, JobInfo& job);
     // `workerGroup` is the group the worker took its last job from (-1 = none); updated.
     bool FetchNextJob(int& workerGroup, JobInfo& job);
+    // Whether some group holds a job queued and not yet taken.
+    bool HasQueuedJob() const;
     // Runs the job and drops the group's pending count; true when that made the count 0.
     bool RunJob(int group, const JobInfo& job);
     void AdjustAttachedWorkers(int group, int delta);
