@@ -25,7 +25,7 @@ fail() { echo "AutoBattleSession: $*"; exit 1; }
 
 bundle="$work/bundle"
 mkdir -p "$bundle/Data" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 
 # One run from a fresh save: $1 the run's name, $2 the frames after the walk. Its log in $work/$1.txt, its
 # save in $work/$1/, its last frame in $work/$1.png.

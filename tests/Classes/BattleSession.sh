@@ -57,9 +57,9 @@ run() {
   local name="$1" script="$2" png="${3:-}" bundle="$work/$1/bundle"
   home="$work/$1/home"
   mkdir -p "$bundle/Data" "$home" || exit 2
-  cp -R "$data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" || exit 2
   if [ "$case" != sample ]; then
-    cp -R "$test_data/." "$bundle/Data/" || exit 2
+    cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
     # A player who has been through the tutorial once: the opening hands over instead of opening the guide,
     # which holds the clock for a new player.
     mkdir -p "$home/Library/Preferences" || exit 2

@@ -31,7 +31,7 @@ fail() { echo "ClearSession: $*"; exit 1; }
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\ni\tsession.HeroStrike\t250\ni\tbattle.AutoBattle\t1\n' > "$prefs" || exit 2
 # 80 s of the battle: the clear about 34 s in.
 VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 VORNA_HEADLESS_PNG="$work/last.png" \

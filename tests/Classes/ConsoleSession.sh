@@ -10,7 +10,7 @@
 set -u
 player="$1" data="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 fail() { echo "ConsoleSession: $*"; exit 1; }
 run() {
   local name="$1"; shift

@@ -29,7 +29,7 @@ player="$1" data="$2" work="$3" case="$4"
 rm -rf "$work" && mkdir -p "$work" || exit 2
 bundle="$work/bundle"
 mkdir -p "$bundle/Data" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_LANGUAGES=xx MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoControls
 fail() { echo "ControlsSession: $*"; exit 1; }
 

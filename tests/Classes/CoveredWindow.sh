@@ -24,7 +24,7 @@ log="$work/window.txt"
 fail() { echo "CoveredWindow: $*"; exit 1; }
 bundle="$work/bundle" home="$work/home"
 mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 
 run="" helper=""
 cleanup() {

@@ -46,6 +46,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import ScreenCheck  # noqa: E402
+from bundle_data import link_data, overlay_data  # noqa: E402
 import ScreenCheckSession as Session  # noqa: E402
 
 # Ticks a press is given to show what it opens before the next press (the probe logs a look once two looks 20
@@ -338,9 +339,9 @@ class Crawl:
     def bundle(self, overlay):
         folder = os.path.join(self.args.work, "bundle-tests" if overlay else "bundle")
         if not os.path.isdir(folder):
-            shutil.copytree(self.args.data, os.path.join(folder, "Data"))
+            link_data(self.args.data, os.path.join(folder, "Data"))
             if overlay:
-                shutil.copytree(self.args.test_data, os.path.join(folder, "Data"), dirs_exist_ok=True)
+                overlay_data(self.args.test_data, os.path.join(folder, "Data"))
         return folder
 
     def play(self, part, presses, folder):

@@ -45,9 +45,9 @@ run() {
   local name="$1" save="$2" script="$3" bundle="$work/$1/bundle" home="$work/$1/home"
   local prefs="$home/Library/Preferences/com.vorna.player.defaults"
   mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-  cp -R "$data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" || exit 2
   if [ "$save" = new ]; then
-    cp -R "$test_data/." "$bundle/Data/" || exit 2
+    cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
     printf 'i\tbattle.TutorialDone\t1\ni\ttest.PanAt\t3\n' > "$prefs" || exit 2
   else
     VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" "$player" > "$work/$name/first.txt" 2>&1 || exit 2

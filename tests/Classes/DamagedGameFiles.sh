@@ -22,7 +22,7 @@ failed=0
 fail() { echo "DamagedGameFiles: $case: $1"; failed=1; }
 start() {
   bundle="$work/$case/bundle" log="$work/$case.log"
-  mkdir -p "$bundle/Data" "$work/$case/home" && cp -R "$data/." "$bundle/Data/" || exit 2
+  mkdir -p "$bundle/Data" "$work/$case/home" && cp -Rl "$data/." "$bundle/Data/" || exit 2
   damage "$bundle/Data"
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$work/$case/home" VORNA_HEADLESS_SCRIPT="$script" timeout 120 "$player" >"$log" 2>&1 ||
     fail "exit status $?"
@@ -38,6 +38,7 @@ for damage_kind in empty half zeroed; do
   damage() {
     local file="$1/level1" size
     size=$(stat -c %s "$file")
+    rm -f "$file"  # a link to the shared game file: damage a file of the bundle's own
     case "$damage_kind" in
       empty) : >"$file" ;;
       half) head -c $((size / 2)) "$data/level1" >"$file" ;;
@@ -55,7 +56,7 @@ says "Level 'Loading' (2): its file '$bundle/Data/level1' is missing."
 says "Level 'Loading' (2) couldn't be loaded because it has not been added to the build settings."
 
 case=resources-half
-damage() { head -c $(($(stat -c %s "$data/resources.assets") / 2)) "$data/resources.assets" >"$1/resources.assets"; }
+damage() { rm -f "$1/resources.assets" && head -c $(($(stat -c %s "$data/resources.assets") / 2)) "$data/resources.assets" >"$1/resources.assets"; }
 start
 says "The game file '$bundle/Data/resources.assets' could not be read: it is damaged. The resources it holds (\""
 

@@ -19,7 +19,7 @@ player="$1" data="$2" work="$3"
 bundle="$work/bundle" good="$work/good"
 prefs_in() { echo "$1/Library/Preferences/com.vorna.player.defaults"; }
 rm -rf "$work" && mkdir -p "$bundle/Data" "$good" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
        VORNA_HEADLESS_SCREEN=1136x640@0.5 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 

@@ -38,7 +38,7 @@ run() {
   local name="$1" script="$2" png="${3:-}" bundle="$work/$1/bundle"
   home="$work/$1/home"
   mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
-  cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
   printf 'i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t9\n' > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
   if [ -n "$png" ]; then export VORNA_HEADLESS_PNG="$png"; else unset VORNA_HEADLESS_PNG; fi
   output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"

@@ -16,7 +16,7 @@ player="$1" data="$2" work="$3" area="$4" scene="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
 bundle="$work/$area"
 rm -rf "$bundle" && mkdir -p "$bundle/Data" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 # Area "missing": the setting names a scene the build does not hold; the player says so and stays on level 0.
 if [ "$area" = missing ]; then
   output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_FIRST_LEVEL="$scene" \

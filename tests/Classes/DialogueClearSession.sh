@@ -28,7 +28,7 @@ bundle="$work/bundle" home="$work/home"
 # A first start writes the save; the frontier's stage and the tutorial's flag are written over it.
 first_start_save "$bundle" "$home" "$data" "$work/first.txt"
 case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
-cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 stage_save "$keys" "$here/demos" 102 1 || exit 2
 # 18 s of the battle: the clear about 9.5 s in, its banner's sequence and the stage progress it writes over
 # by 16 s.

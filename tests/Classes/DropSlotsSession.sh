@@ -22,7 +22,7 @@ export VORNA_LANGUAGES=en VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
 . "$here/BattleWalk.sh"
 bundle="$work/bundle" home="$work/home"
 mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 defaults="$home/Library/Preferences/com.vorna.player.defaults"
 printf 'i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t650,107,10500\n' > "$defaults" || exit 2
 # Then one slot sold (a UI point (x, y) is the pixel (284 + x / 2, 160 - y / 2); the result panel at y 26):

@@ -99,7 +99,7 @@ done
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 # The stage's clear comes during the roster and puts the results over the battle: their windows' backings are
 # taken away (the screen probe's hiding, its descriptions never logged) so that the last frame shows the bar.
 printf 'i\tbattle.TutorialDone\t1\ns\ttest.Roster\t%s\ni\ttest.ScreenProbe\t100000000\ns\ttest.ScreenProbeHide\t%s\n' "$plan" \

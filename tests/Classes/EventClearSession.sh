@@ -50,7 +50,7 @@ bundle="$work/bundle" home="$work/home"
 # A first start writes the save; the frontier's stage and the tutorial's flag are written over it.
 first_start_save "$bundle" "$home" "$data" "$work/first.txt" VORNA_HEADLESS_DATE="2026-12-20T12:29:00Z"
 case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
-cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 python3 - "$prefs" "$keys" "$here/demos" "$work/gems.txt" "$tutorial" "$case" <<'SAVE' || exit 2
 import sys
 sys.path.insert(0, sys.argv[3])

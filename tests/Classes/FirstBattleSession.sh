@@ -45,7 +45,7 @@ fail() { echo "FirstBattleSession: $*"; exit 1; }
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
 
 # The log's checks, shared by both cases: the set-up line, the wave's enemies, the hero's run from the

@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 # Half a pixel a point: the walk is about taps and scenes, and the full-size frames (two pixels a point) are the
 # png case's; software rendering costs about as much as the frames have pixels.
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \

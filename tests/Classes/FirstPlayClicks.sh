@@ -77,7 +77,7 @@ inside() {
 }
 if [ "$inside_run" = 1 ]; then inside; exit $?; fi
 rm -rf "$work" && mkdir -p "$bundle/Data" "$work/home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 mkdir -p "$work/screen" || exit 2
 xvfb-run -a -s "-screen 0 1280x720x24 -fbdir $work/screen" bash "$0" --inside "$player" "$data" "$work"
 status=$?

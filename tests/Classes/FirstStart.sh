@@ -9,7 +9,7 @@ first_start_save() {
   local bundle="$1" home="$2" data="$3" log="$4"
   shift 4
   prefs="$home/Library/Preferences/com.vorna.player.defaults"
-  mkdir -p "$bundle/Data" "$(dirname "$prefs")" && cp -R "$data/." "$bundle/Data/" || return 2
+  mkdir -p "$bundle/Data" "$(dirname "$prefs")" && cp -Rl "$data/." "$bundle/Data/" || return 2
   env "$@" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="launch active ticks:60 terminate" \
     "$player" > "$log" 2>&1 || return 2
   [ -f "$prefs" ] || return 1

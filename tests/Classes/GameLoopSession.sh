@@ -32,7 +32,7 @@ fail() { echo "GameLoopSession: $*"; exit 1; }
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tsession.HeroStrike\t250\n' > "$prefs" || exit 2
 
 # run <name> <script> <scenes>: one run on the save in $home; its log in <name>.txt, the save copied beside it.

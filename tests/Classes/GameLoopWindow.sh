@@ -27,7 +27,7 @@ fail() { echo "GameLoopWindow: $*"; exit 1; }
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 mkdir -p "$bundle/Data" "$(dirname "$prefs")" "$work/screen" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\n' > "$prefs" || exit 2
 
 run=""

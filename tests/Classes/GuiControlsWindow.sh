@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 fail() { echo "GuiControlsWindow: $*"; exit 1; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "GuiControlsWindow: no Xvfb or xdotool: skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work/bundle/Data" "$work/screen" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 virtual_display_start "$work" || { echo "GuiControlsWindow: $virtual_display_fault: skipped"; exit 77; }
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
 log="$work/window.txt"

@@ -34,7 +34,7 @@ b="$(tap 40 284 180)" d="$(tap 41 284 187)" e="$(tap 42 284 160)" f="$(tap 43 28
 run() {
   local name="$1" script="$2" bundle="$work/$1/bundle" home="$work/$1/home"
   mkdir -p "$bundle/Data" "$home" || exit 2
-  cp -R "$data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" || exit 2
   local output
   output="$(VORNA_HEADLESS_SCREEN="${screen:-568x320@1}" VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
             VORNA_HEADLESS_SCRIPT="$script terminate" "$player" 2>&1)"

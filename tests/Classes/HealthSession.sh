@@ -29,7 +29,7 @@ export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 V
 run() {
   local name="$1" script="$2" bundle="$work/$1/bundle" home="$work/$1/home"
   mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
-  cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
   # A player who has been through the tutorial: the opening hands over instead of opening the guide.
   printf 'i\tbattle.TutorialDone\t1\n' > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
   local output

@@ -19,7 +19,7 @@ player="$1" data="$2" work="$3" case="$4"
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 case "$case" in
   melee) kind=0 ;;
   shooter) kind=1 ;;

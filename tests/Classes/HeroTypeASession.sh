@@ -28,7 +28,7 @@ run() {
   local name="$1" ticks="$2" lines="$3" bundle="$work/$1/bundle" home="$work/$1/home"
   local prefs="$home/Library/Preferences/com.vorna.player.defaults"
   mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-  cp -R "$data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" || exit 2
   printf "$lines" > "$prefs"
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_REPORT=1 \
     VORNA_HEADLESS_SCREEN=568x320@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_FIRST_LEVEL=DemoHeroTypeA VORNA_HEADLESS_PNG="$work/$name.png" \

@@ -96,7 +96,7 @@ bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 screen=1136x640@1
 case "$case" in
   details-layout-4x3-*) screen=852x640@1 ;;

@@ -29,7 +29,7 @@ steps=("" "$(tap 20 251 498) ticks:120" "$(tap 21 251 498) ticks:120" "$(tap 22 
 names=(told inventory closed event event-ok)
 for run in 0 1 2 3 4; do
   name="${names[$run]}" bundle="$work/${names[$run]}/bundle" home="$work/${names[$run]}/home"
-  mkdir -p "$bundle/Data" "$home" && cp -R "$data/." "$bundle/Data/" || exit 2
+  mkdir -p "$bundle/Data" "$home" && cp -Rl "$data/." "$bundle/Data/" || exit 2
   walk="$walk ${steps[$run]}"
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
     VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" \

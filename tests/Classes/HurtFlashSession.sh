@@ -29,7 +29,7 @@ hold_ticks=304
 run() {
   local name="$1" bundle="$work/$1/bundle" home="$work/$1/home"
   mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
-  cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
   printf 'i\tbattle.TutorialDone\t1\n' > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
   VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_PNG="$work/$name.png" \
     VORNA_HEADLESS_SCRIPT="$walk $hold ticks:$2 terminate" "$player" >"$work/$name.txt" 2>&1

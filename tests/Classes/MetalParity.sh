@@ -7,7 +7,7 @@ set -u
 player="$1" data="$2" work="$3" scene="$4" ticks="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 first=()
 [ "$scene" != title ] && first=(VORNA_FIRST_LEVEL="$scene")
 run() {

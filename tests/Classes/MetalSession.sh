@@ -10,7 +10,7 @@ set -u
 player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 run() {
   local name="$1"; shift
   env "$@" VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home-$name" VORNA_LANGUAGES=en \

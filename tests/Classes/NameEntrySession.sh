@@ -10,7 +10,7 @@ player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/VirtualDisplay.sh"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_BUNDLE_PATH="$work/bundle" VORNA_LANGUAGES=en
 fail() { echo "NameEntrySession: $*"; exit 1; }
 tap() { echo "touch:began:$1:$2:$3 ticks:2 touch:ended:$1:$2:$3"; }

@@ -8,7 +8,7 @@
 set -u
 player="$1" data="$2" work="$3" forger="$4"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 run() { # <home> <setting> <ticks words>
   VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/$1" VORNA_NETWORK="$2" VORNA_HEADLESS_CLOCK=virtual \
     VORNA_HEADLESS_SCRIPT="launch active $3 terminate" MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" timeout 100 "$player"

@@ -25,7 +25,7 @@ player="$1" data="$2" work="$3" case="$4"
 bundle="$work/bundle" home="$work/home" log="$work/player.log" serverlog="$work/server.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 fail() { tail -n 30 "$log"; echo "OfferWallSession: $1"; exit 1; }
 
 # The service: its commands through a pipe held open by this shell, its lines into a file.

@@ -30,7 +30,7 @@ player="$1" data="$2" work="$3" case="$4"
 bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
        VORNA_HEADLESS_REPORT=1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" TZ=UTC
 width=1136

@@ -7,7 +7,8 @@ player="$1" data="$2" work="$3" case="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bundle="$work/$case"
 rm -rf "$bundle" && mkdir -p "$bundle/Data/Managed/Metadata" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+# Links to the game's files, not copies: a case that damages one removes its link first.
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 # The data folder carries the managed program's metadata file, on which the player starts the runtime.
 expect_status=0
 expect=()
@@ -35,7 +36,7 @@ case "$case" in
     expect=("   ZENTU intialization failed")
     ;;
   damaged-metadata)
-    head -c 100 /dev/urandom > "$bundle/Data/Managed/Metadata/global-metadata.dat"
+    rm -f "$bundle/Data/Managed/Metadata/global-metadata.dat" && head -c 100 /dev/urandom > "$bundle/Data/Managed/Metadata/global-metadata.dat"
     expect_status=1
     expect=("is damaged or stale: the file is 100 bytes, shorter than its 192-byte header")
     ;;
@@ -45,7 +46,7 @@ case "$case" in
     expect=("No mainData file was found, quitting player!" "   engine intialization failed")
     ;;
   damaged-maindata)
-    head -c 40 /dev/urandom > "$bundle/Data/mainData"
+    rm -f "$bundle/Data/mainData" && head -c 40 /dev/urandom > "$bundle/Data/mainData"
     expect_status=1
     expect=("PlayerInitEngineNoGraphics settings: " "   engine intialization failed")
     ;;

@@ -45,6 +45,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(HERE, "demos"))
 from checked_save import salt_keys, write_prefs  # noqa: E402
+sys.path.insert(0, HERE)
+from bundle_data import link_data, overlay_data  # noqa: E402
 
 # The walk of BattleWalk.sh, on the 568 x 320 screen: the title's START, the name and its OK, the loading screen's
 # four tips and the menu scene's battle button (a new game's first battle: stage 101).
@@ -225,8 +227,8 @@ def main():
     prefs = os.path.join(home, "Library", "Preferences", "com.vorna.player.defaults")
     os.makedirs(os.path.join(bundle, "Data"))
     os.makedirs(os.path.dirname(prefs))
-    shutil.copytree(args.data, os.path.join(bundle, "Data"), dirs_exist_ok=True)
-    shutil.copytree(args.test_data, os.path.join(bundle, "Data"), dirs_exist_ok=True)
+    link_data(args.data, os.path.join(bundle, "Data"))
+    overlay_data(args.test_data, os.path.join(bundle, "Data"))
     with open(prefs, "w") as out:
         out.write("i\tbattle.TutorialDone\t1\ni\tsession.GameHero\t1\ni\tsession.FrameTrace\t1\ni\ttest.ScreenProbe\t1\n")
     walk = WALK

@@ -27,6 +27,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "demos"))
 import ScreenCheckSession  # noqa: E402
 from png import decode_png  # noqa: E402
+from bundle_data import link_data, overlay_data  # noqa: E402
 
 SHAPES = ((852, 640), (1136, 640))
 # Where the button's centre stands from the top left corner, in pixels, and how far its icon may lie from it.
@@ -49,8 +50,8 @@ def play(player, data, test_data, folder, screen, frame):
     """One run: the walk, 7 s of the battle, the tap at the button's place, a second; its status and log."""
     shutil.rmtree(folder, ignore_errors=True)
     bundle, home = os.path.join(folder, "bundle"), os.path.join(folder, "home")
-    shutil.copytree(data, os.path.join(bundle, "Data"))
-    shutil.copytree(test_data, os.path.join(bundle, "Data"), dirs_exist_ok=True)
+    link_data(data, os.path.join(bundle, "Data"))
+    overlay_data(test_data, os.path.join(bundle, "Data"))
     os.makedirs(os.path.join(home, "Library", "Preferences"))
     with open(os.path.join(home, "Library", "Preferences", "com.vorna.player.defaults"), "w") as f:
         f.write("i\tbattle.TutorialDone\t1\ni\ttest.HeroHurtAt\t4\ni\ttest.HeroFallsAt\t60\n")

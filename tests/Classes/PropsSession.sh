@@ -22,7 +22,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 player="$1" data="$2" work="$3"
 bundle="$work/bundle" home="$work/home"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\n' > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
 . "$here/BattleWalk.sh"
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \

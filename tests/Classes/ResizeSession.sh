@@ -12,7 +12,7 @@ player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/VirtualDisplay.sh"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fail() { echo "ResizeSession: $*"; exit 1; }
 clean_log() {

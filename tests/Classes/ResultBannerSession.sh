@@ -25,7 +25,7 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 player="$1" data="$2" test_data="$3" work="$4" case="$5"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" && cp -R "$test_data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$work/bundle/Data/" || exit 2
 export VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual VORNA_HEADLESS_SCREEN=568x320@1 VORNA_HEADLESS_DRAW_EVERY=10 \
        MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 keys="$here/../../scripts/game/state/GameStateKeys.h"

@@ -81,7 +81,7 @@ run() {
   local name="$1" script="$2" png="${3:-}" bundle="$work/$1/bundle"
   home="$work/$1/home"
   mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
-  cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
   if [ -n "${saved:-}" ]; then
     cp "$saved" "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
   else
@@ -113,7 +113,7 @@ case "$case" in
     for at in 300 1150 1200 1230 1260 1290 1320 1400 1600; do
       bundle="$work/killed-$at/bundle" home="$work/killed-$at/home"
       mkdir -p "$bundle/Data" "$home/Library/Preferences" || exit 2
-      cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+      cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
       printf 'i\tbattle.TutorialDone\t1\ni\ttest.ResultExperience\t550\ni\ttest.ResultGold\t1250\n' \
         > "$home/Library/Preferences/com.vorna.player.defaults" || exit 2
       (VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_HEADLESS_SCRIPT="$walk ticks:$at kill" \

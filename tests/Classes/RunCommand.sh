@@ -22,7 +22,7 @@ launcher="$1" player="$2" data="$3" work="$4" case="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/VirtualDisplay.sh"
 rm -rf "$work" && mkdir -p "$work/bin" "$work/bundle/Data" "$work/home" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 # The default frame path is the folder above the player's: the player is linked into bin/ of the work folder.
 ln -s "$player" "$work/bin/VornaPlayer" || exit 2
 png="$work/last-frame.png"

@@ -79,6 +79,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import ScreenCheck  # noqa: E402
+from bundle_data import link_data, overlay_data  # noqa: E402
 
 
 def tap(touch, x, y):
@@ -1069,9 +1070,9 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
     """One run of the player in a bundle and home of its own; its status (77: no OpenGL ES context) and log."""
     shutil.rmtree(folder, ignore_errors=True)
     bundle, home = os.path.join(folder, "bundle"), os.path.join(folder, "home")
-    shutil.copytree(args.data, os.path.join(bundle, "Data"))
+    link_data(args.data, os.path.join(bundle, "Data"))
     if overlay:
-        shutil.copytree(args.test_data, os.path.join(bundle, "Data"), dirs_exist_ok=True)
+        overlay_data(args.test_data, os.path.join(bundle, "Data"))
     os.makedirs(os.path.join(home, "Library", "Preferences"))
     store = os.path.join(home, "Library", "Preferences", "com.vorna.player.defaults")
     if after_menus:

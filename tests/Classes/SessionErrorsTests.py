@@ -12,6 +12,8 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from bundle_data import link_data  # noqa: E402
 CHECKER = os.path.join(HERE, "SessionErrors.py")
 WRAPPER = os.path.join(HERE, "PlayerSession.sh")
 PLAYER = DATA = WORK = None
@@ -112,7 +114,7 @@ class PlayerTests(unittest.TestCase):
     def test_an_undeclared_player_error_fails_the_session(self):
         bundle = os.path.join(WORK, "bundle")
         shutil.rmtree(WORK, ignore_errors=True)
-        shutil.copytree(DATA, os.path.join(bundle, "Data"))
+        link_data(DATA, os.path.join(bundle, "Data"))
         env = dict(os.environ, VORNA_SESSION_NAME="SessionErrors.Probe", VORNA_BUNDLE_PATH=bundle,
                    VORNA_HOME=os.path.join(WORK, "home"), VORNA_FIRST_LEVEL="NoSuchScene",
                    VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCRIPT="launch active ticks:6 terminate")

@@ -32,7 +32,7 @@ bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 fail() { tail -n 30 "$log"; echo "SharePreviewSession ($case): $1"; exit 1; }
 
 case "$case" in

@@ -63,7 +63,7 @@ prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys="$here/../../scripts/game/state/GameStateKeys.h"
 content="$here/../../content"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$shop_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$shop_data/." "$bundle/Data/" || exit 2
 export VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$home" VORNA_LANGUAGES=xx VORNA_HEADLESS_CLOCK=virtual \
        VORNA_HEADLESS_REPORT=1 VORNA_HEADLESS_SCREEN=1136x640@1 MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fail() { tail -n 40 "$log"; echo "ShopDrawSession($case): $1"; exit 1; }

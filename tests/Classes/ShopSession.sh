@@ -39,7 +39,7 @@ bundle="$work/bundle" home="$work/home" log="$work/player.log"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 keys_header="$here/../../scripts/game/state/GameStateKeys.h"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$home" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 # The screen's width: 1136 but for the captions cases; a point of the 1136-wide screen in UI units from
 # its centre, scaled by k and placed about this screen's centre.
 width=1136

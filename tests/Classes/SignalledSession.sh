@@ -21,7 +21,7 @@ for signal in TERM INT; do
   bundle="$work/$signal/bundle" home="$work/$signal/home" log="$work/$signal/player.log"
   prefs="$home/Library/Preferences/com.vorna.player.defaults"
   mkdir -p "$bundle/Data" "$home" || exit 2
-  cp -R "$data/." "$bundle/Data/" || exit 2
+  cp -Rl "$data/." "$bundle/Data/" || exit 2
   # The title's language panel's "English" at tick 20 (FirstPlay.sh names its point), then ticks far past any
   # bound of this test.
   script="launch active ticks:20 touch:began:1:518:365 ticks:2 touch:ended:1:518:365 ticks:10000000"

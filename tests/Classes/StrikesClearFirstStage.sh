@@ -39,7 +39,7 @@ fail() { echo "StrikesClearFirstStage: $*"; exit 1; }
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" && cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" && cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 printf 'i\tbattle.TutorialDone\t1\ni\tsession.GameHero\t1\n' > "$prefs" || exit 2
 
 # The on-screen controls of the 568 x 320 HUD: the joystick's base, the attack and jump buttons, the four

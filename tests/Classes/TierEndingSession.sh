@@ -27,7 +27,7 @@ hub_walk="launch active ticks:300 $(tap 1 284 220) ticks:460 $(tap 2 284 245)"
 bundle="$work/bundle" home="$work/home"
 first_start_save "$bundle" "$home" "$data" "$work/first.txt"
 case $? in 0) ;; 1) fail "the first start wrote no save" ;; *) exit 2 ;; esac
-cp -R "$test_data/." "$bundle/Data/" || exit 2
+cp -Rl --remove-destination "$test_data/." "$bundle/Data/" || exit 2
 stage_save "$keys" "$here/demos" 200 5 || exit 2
 # Times from the run's start: the battle from 13 s, the clear at 33 s, the ending's first line from about 42.5 s
 # to 47.5 s (frame 1330, at 44 s, lies in it), the ending over and the progress moved on at about 59 s; the run

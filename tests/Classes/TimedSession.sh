@@ -26,7 +26,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bundle="$work/bundle" home="$work/home"
 prefs="$home/Library/Preferences/com.vorna.player.defaults"
 rm -rf "$work" && mkdir -p "$bundle/Data" "$(dirname "$prefs")" || exit 2
-cp -R "$data/." "$bundle/Data/" || exit 2
+cp -Rl "$data/." "$bundle/Data/" || exit 2
 case "$case" in
   lost) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t1\n' > "$prefs"; ticks=4550 expect="YOU LOSE|BOUT LOST|Bouts:0-0|Bouts:0-1|0|1" ;;
   won) printf 'i\tbattle.HeroKind\t0\ni\tdemo.Timed\t2\n' > "$prefs"

@@ -7,7 +7,7 @@ set -u
 player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}" VORNA_BUNDLE_PATH="$work/bundle" VORNA_LANGUAGES=en
 fail() { echo "TitleVersionSession: $*"; exit 1; }
 for screen in 852x640 1136x640; do

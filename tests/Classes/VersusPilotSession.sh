@@ -27,7 +27,7 @@ case "$case" in
   *) echo "VersusPilotSession: unknown case $case"; exit 2 ;;
 esac
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 
 run() {
   local home="$work/$1"

@@ -20,7 +20,7 @@ set -u
 player="$1" data="$2" work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$work" && mkdir -p "$work/bundle/Data" || exit 2
-cp -R "$data/." "$work/bundle/Data/" || exit 2
+cp -Rl "$data/." "$work/bundle/Data/" || exit 2
 
 # run <name> <home> <preference lines> <ticks> <screenshot frame>
 run() {
