@@ -71,10 +71,15 @@ struct UITestScreen
     }
 };
 
-class UIToolkitTest : public GameScriptTest
+class UIToolkitTest : public testing::Test
 {
 protected:
-    void RegisterExtraClasses() override
+    // The game's ground: the script world and the tables' helpers.
+    VORNA_GAME_SCRIPT_HELPERS
+
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // The classes every toolkit test registers; a fixture on this one adds its own after these.
+    virtual void RegisterExtraClasses()
     {
         RegisterClass_Mesh();
         RegisterClass_MeshFilter();
@@ -91,7 +96,7 @@ protected:
         UITestScreen::Width() = 1024;
         UITestScreen::Height() = 768;
         InstallPlayerScriptServicesTable(&UITestScreen::Services());
-        GameScriptTest::SetUp();
+        m_Game.Start([this] { RegisterExtraClasses(); });
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kScriptMapper, m_Mapper);
@@ -134,7 +139,7 @@ protected:
                 DeleteObject(object);
         SetManagerInTable(kScriptMapper, nullptr);
         DeleteObject(m_Mapper);
-        GameScriptTest::TearDown();
+        m_Game.Stop();
         InstallPlayerScriptServicesTable(nullptr);
     }
 
