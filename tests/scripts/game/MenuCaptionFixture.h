@@ -192,4 +192,29 @@ protected:
     Vector3f Layout(const char* name) { return LocalPosition(Find(*m_TopBar, name)); }
     int32_t FontSize(const char* path) { return Call_Game_UILabel_get_fontSize(LabelOf(Find(*m_TopBar, path))); }
     int32_t Spacing(const char* path) { return Call_Game_UILabel_get_spacingX(LabelOf(Find(*m_TopBar, path))); }
+
+    // ---- for the MenuBattleEntryTest and MenuChallengeTest tests: the hub's ways into a battle ----
+    // The hub made, no scene asked for yet, and the inventory's capacity kept (after this fixture's set-up).
+    void StartBattleEntry()
+    {
+        MakeHub();
+        FlowScenes::Requested().clear();
+        m_Capacity = Statics_Game_GameState()->InventoryCapacity;
+    }
+    // The capacity put back, the mode slot and IntC at 0 (before this fixture's tear-down).
+    void EndBattleEntry()
+    {
+        Statics_Game_GameState()->InventoryCapacity = m_Capacity;
+        Call_Game_GameState_set_ModeSlot_Int32(0);
+        Call_Game_GameState_set_IntC_Int32(0);
+    }
+    // Experience just past the level below: the player is at that level.
+    static void AtLevel(int32_t level) { Call_Game_GameState_set_Experience_Int64(100LL * (level - 1) * (level - 1) + 1); }
+    std::vector<std::string> PopupMessages() { return Received(m_MenuLog->received); }
+    static int32_t Rows(int32_t kind)
+    {
+        return Call_System_Collections_Hashtable_get_Count(Call_Game_GameState_LoadSavedTable_Int32(Call_Game_GameState_get_Instance(), kind));
+    }
+
+    int32_t m_Capacity = 0;
 };
