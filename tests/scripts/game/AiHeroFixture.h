@@ -11,9 +11,13 @@ namespace ai_hero_tests
 using game_test::S;
 using game_test::Utf8;
 
-class AiHeroTest : public BattleObjectsTest
+class AiHeroTest : public MenuScreenTest, protected BattleWorld::Host
 {
 protected:
+    // The battle objects' helpers (the AI hero and its hitbox are this fixture's own: m_Hero, m_Hitbox below).
+    VORNA_BATTLE_WORLD_HELPERS
+    VORNA_BATTLE_MESSAGE_HELPERS
+    VORNA_BATTLE_OBJECTS_HELPERS
     void SetUp() override
     {
         MenuScreenTest::SetUp();

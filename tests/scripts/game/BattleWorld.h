@@ -540,69 +540,90 @@ private:
     Host& m_Host;
 };
 
+// A battle fixture's helpers over its battle world (`m_World`, made through the fixture's own object helpers:
+// the fixture derives from BattleWorld::Host), on the started game of MenuScreenFixture.h: the story battle
+// begun and ended (StartStoryBattle, EndStoryBattle), whole frames of 0.02 s (RunBattleFor), and the world's
+// battle under the names the tests use.
+#define VORNA_BATTLE_WORLD_HELPERS                                                                                     \
+    GameObject& MakeObject(bool active) override { return NewGameObject(active); }                                     \
+    MonoBehaviour* MakeScript(GameObject& holder, const char* className) override { return AddScript(holder, className); } \
+    ResourceManager& WorldResources() override { return *m_Resources; }                                                \
+    void RunFrame() override { Frame(); }                                                                              \
+    /* The story battle with the tags "Enemy", "Boss" and "Drop" (after the started game's set-up). */                 \
+    void StartStoryBattle() { m_World.Story({"Enemy", "Boss", "Drop"}); }                                              \
+    /* Its objects gone, and the flag, hero kind and player stats it leaves (before the game's tear-down). */         \
+    void EndStoryBattle()                                                                                              \
+    {                                                                                                                  \
+        m_World.End();                                                                                                 \
+        Call_Game_GameState_set_FlagC_Boolean(false);                                                                  \
+        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.HeroKind"));                                \
+        Statics_Game_PlayerStats()->instance = nullptr;                                                                \
+    }                                                                                                                  \
+    /* The slots the battle screen's start dresses with the equipped items (SceneFlowFixture.h). */                    \
+    std::function<void(GameObject&, GameObject&)> ItemSlots()                                                          \
+    {                                                                                                                  \
+        return [this](GameObject& player, GameObject& body) { AddEquippedItemSlots(player, &body); };                  \
+    }                                                                                                                  \
+    GameObject& Part(GameObject& parent, const char* name, const char* script = nullptr, bool active = true)           \
+    {                                                                                                                  \
+        return m_World.Part(parent, name, script, active);                                                             \
+    }                                                                                                                  \
+    /* That many seconds in whole frames of 0.02 s. */                                                                 \
+    void RunBattleFor(float seconds)                                                                                   \
+    {                                                                                                                  \
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)                                             \
+            Frame();                                                                                                   \
+    }                                                                                                                  \
+    BattleWorld m_World{*this};                                                                                        \
+    Game_BattleScreenController_t*& m_Screen = m_World.screen;                                                         \
+    Game_StageDirector_t*& m_Director = m_World.director;                                                              \
+    GameObject*& m_Player = m_World.player;
+
+// The world's hero and its hitbox under the names the tests use (a fixture with a hero of its own leaves
+// them out).
+#define VORNA_BATTLE_HERO_NAMES                                                                                        \
+    Game_HeroBase_t*& m_Hero = m_World.hero;                                                                           \
+    GameObject*& m_Hitbox = m_World.hitbox;
+
+// The scene-flow object "SceneFlow" that receives the screen's messages, here a receiver that keeps them
+// (OnlineMessageLog), and what it has kept, in order ("<message>:<argument>").
+#define VORNA_BATTLE_MESSAGE_HELPERS                                                                                   \
+    GameObject& AddMessageReceiver()                                                                                   \
+    {                                                                                                                  \
+        GameObject& flow = NewGameObject();                                                                            \
+        flow.SetName("SceneFlow");                                                                                     \
+        AddScript(flow, "OnlineMessageLog");                                                                           \
+        return flow;                                                                                                   \
+    }                                                                                                                  \
+    static std::vector<std::string> Messages()                                                                         \
+    {                                                                                                                  \
+        std::vector<std::string> messages;                                                                             \
+        auto* entries = Statics_Game_OnlineMessageLog()->entries;                                                      \
+        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)                      \
+            messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(                            \
+                CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));                                \
+        return messages;                                                                                               \
+    }
+
 // The started game a battle world is made on (MenuScreenFixture.h: the shipped tables and texts, the data
 // root, the scene flow's managers, the sprite and animator classes), with the world as a member: the story
-// battle begins at the set-up with the tags "Enemy", "Boss" and "Drop", and its objects go at the tear-down.
+// battle begins at the set-up, and its objects go at the tear-down.
 class BattleWorldTest : public MenuScreenTest, protected BattleWorld::Host
 {
 protected:
     void SetUp() override
     {
         MenuScreenTest::SetUp();
-        m_World.Story({"Enemy", "Boss", "Drop"});
+        StartStoryBattle();
     }
     void TearDown() override
     {
-        m_World.End();
-        Call_Game_GameState_set_FlagC_Boolean(false);
-        Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S("battle.HeroKind"));
-        Statics_Game_PlayerStats()->instance = nullptr;
+        EndStoryBattle();
         MenuScreenTest::TearDown();
     }
 
-    GameObject& MakeObject(bool active) override { return NewGameObject(active); }
-    MonoBehaviour* MakeScript(GameObject& holder, const char* className) override { return AddScript(holder, className); }
-    ResourceManager& WorldResources() override { return *m_Resources; }
-    void RunFrame() override { Frame(); }
-
-    // The slots the battle screen's start dresses with the equipped items (SceneFlowFixture.h).
-    std::function<void(GameObject&, GameObject&)> ItemSlots()
-    {
-        return [this](GameObject& player, GameObject& body) { AddEquippedItemSlots(player, &body); };
-    }
-    GameObject& Part(GameObject& parent, const char* name, const char* script = nullptr, bool active = true)
-    {
-        return m_World.Part(parent, name, script, active);
-    }
-    // That many seconds in whole frames of 0.02 s.
-    void RunFor(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
-            Frame();
-    }
-    // The scene-flow object "SceneFlow" that receives the screen's messages, here a receiver that keeps them
-    // (OnlineMessageLog), and what it has kept, in order ("<message>:<argument>").
-    GameObject& AddMessageReceiver()
-    {
-        GameObject& flow = NewGameObject();
-        flow.SetName("SceneFlow");
-        AddScript(flow, "OnlineMessageLog");
-        return flow;
-    }
-    static std::vector<std::string> Messages()
-    {
-        std::vector<std::string> messages;
-        auto* entries = Statics_Game_OnlineMessageLog()->entries;
-        for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(entries); ++i)
-            messages.push_back(game_test::Utf8(reinterpret_cast<zentu::vm::ManagedString*>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(entries, i))));
-        return messages;
-    }
-
-    BattleWorld m_World{*this};
-    // The world's battle under the names the tests use.
-    Game_BattleScreenController_t*& m_Screen = m_World.screen;
-    Game_StageDirector_t*& m_Director = m_World.director;
-    Game_HeroBase_t*& m_Hero = m_World.hero;
-    GameObject*& m_Player = m_World.player;
-    GameObject*& m_Hitbox = m_World.hitbox;
+    VORNA_BATTLE_WORLD_HELPERS
+    VORNA_BATTLE_HERO_NAMES
+    VORNA_BATTLE_MESSAGE_HELPERS
+    void RunFor(float seconds) { RunBattleFor(seconds); }
 };

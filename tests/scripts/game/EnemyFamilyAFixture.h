@@ -20,12 +20,13 @@ using game_test::Utf8;
 
 inline constexpr const char* kParameters[] = {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death"};
 
-class EnemyFamilyATest : public EnemyTest
+class EnemyFamilyATest : public MenuScreenTest
 {
 protected:
+    VORNA_ENEMY_HELPERS
     void RegisterExtraClasses() override
     {
-        EnemyTest::RegisterExtraClasses();
+        RegisterEnemyClasses();
         RegisterClass_Motion();
         RegisterClass_AnimationClip();
         RegisterClass_RuntimeAnimatorController();
@@ -34,7 +35,7 @@ protected:
     }
     void SetUp() override
     {
-        EnemyTest::SetUp();
+        SetUpEnemies();
         MakeController();
         Battle();
         m_Screen->enemiesActive = true;
@@ -47,7 +48,7 @@ protected:
         // objects; they leave the tween registry with the test.
         if (System_Collections_ArrayList_t* registry = Statics_Game_TweenDriver()->registry)
             Call_System_Collections_ArrayList_Clear(registry);
-        EnemyTest::TearDown();
+        TearDownEnemies();
         for (Object* asset : m_Assets)
             DestroyObjectImmediate(asset, true);
         m_Assets.clear();
@@ -91,7 +92,7 @@ protected:
         m_Controller = animator_scene::MakeStateSetController(clips, {"Idle", "Hit", "Land"}, {"Idle", "Walk", "Attack1", "Attack2", "Attack3", "Death", "Attack4"});
         m_Assets = {m_Controller, clips[0], clips[1], clips[2]};
     }
-    void PrepareBody(GameObject& body) override
+    virtual void PrepareBody(GameObject& body)
     {
         Child(body, "Rig");
         for (const char* child : {"SlashAnchor", "LeapAnchor", "BodyAnchor", "LeapEffectLeft", "LeapEffectRight"})

@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <unistd.h>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
@@ -59,16 +61,16 @@ struct GameTestDevice
     }
 };
 
-// Every game test runs with the shell's table of script services installed over the test device, as the
-// player has it: the game reads the device language through it. The scripts' random generator starts
-// from one seed in every test, so that what a test draws does not depend on the tests before it.
-class GameScriptTest : public testing::Test
+// The game's ground under a test, held by its fixture (VORNA_GAME_SCRIPT_HELPERS): every game test runs with
+// the shell's table of script services installed over the test device, as the player has it (the game reads
+// the device language through it), on the fixture's script world. The scripts' random generator starts from
+// one seed in every test, so that what a test draws does not depend on the tests before it.
+class GameScriptWorld
 {
-protected:
-    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
-    // Records of the test's own engine classes (::RegisterClass under engine classes), registered after the
-    // game's own.
-    virtual void RegisterExtraClasses() {}
+public:
+    explicit GameScriptWorld(ScriptComponentWorld& scripts) : m_World(scripts) {}
+    GameScriptWorld(const GameScriptWorld&) = delete;
+    GameScriptWorld& operator=(const GameScriptWorld&) = delete;
 
     static constexpr uint32_t kRandomSeed = 20240611u;
     // Managed texts, the managed wrapper of an engine object, script assets named after their class, and what
@@ -87,7 +89,7 @@ protected:
     // The script asset of a game class, named after it as its file is, so that it can be added by type.
     MonoScript* NamedScript(const char* className)
     {
-        MonoScript* script = Script(className);
+        MonoScript* script = m_World.Script(className);
         script->SetName(className);
         return script;
     }
@@ -122,7 +124,7 @@ protected:
     // resource manager and text assets, which the tables load from.
     // Registrations outlive the test: every game test registers these, so that a test alone and the same test
     // in a whole run meet the same classes.
-    void RegisterFixtureClasses()
+    static void RegisterFixtureClasses()
     {
         RegisterClass_ResourceManager();
         RegisterClass_TextAsset();
@@ -133,14 +135,16 @@ protected:
         RegisterClass_BoxCollider();
         RegisterClass_Collider2D();
     }
-    void SetUp() override
+    // The test's start, with the records of its own engine classes (::RegisterClass under engine classes)
+    // registered after the game's own.
+    void Start(const std::function<void()>& registerExtraClasses)
     {
         ScriptRandomSetSeed(kRandomSeed);
         GameTestDevice::Language() = 10;
         InstallShellScriptServices(GameTestDevice::Calls());
-        m_ScriptWorld.Start([this] {
+        m_World.Start([&registerExtraClasses] {
             RegisterFixtureClasses();
-            RegisterExtraClasses();
+            registerExtraClasses();
         });
         m_ObjectsBefore.clear();
         for (Object* object : SceneGameObjects())
@@ -148,11 +152,12 @@ protected:
         m_Resources = static_cast<ResourceManager*>(
             CreateObjectOfClass(ResourceManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kResourceManager, m_Resources);
-        m_DataRoot = &NewGameObject();
+        m_DataRoot = &m_World.NewGameObject();
         m_DataRoot->SetName("Game Data");
         ClearTables();
     }
-    void TearDown() override
+    // The test's end: what it and its scripts made gone, and the script world stopped.
+    void Stop()
     {
         ClearTables();
         SetManagerInTable(kResourceManager, nullptr);
@@ -164,12 +169,9 @@ protected:
         // The host's alerts a test brought up (message boxes) would take the next test's keys and controllers.
         HostRemoveAllAlerts();
         DestroyObjectsTheScriptsMade();
-        m_ScriptWorld.Stop();
+        m_World.Stop();
         InstallShellScriptServicesTable(nullptr);
     }
-
-    // The script world: the engine classes, managers and frames under the game's scripts.
-    VORNA_SCRIPT_WORLD_HELPERS
 
     // Every table unloaded and without an instance, as at the start of a run.
     static void ClearTables()
@@ -253,6 +255,7 @@ protected:
     std::vector<Object*> m_Assets;
 
 private:
+    ScriptComponentWorld& m_World;
     static std::vector<Object*> SceneGameObjects()
     {
         std::vector<Object*> objects;
@@ -289,6 +292,57 @@ private:
             Call_System_Collections_Generic_List_1_Game_Root_Clear(roots);
         Statics_Game_Panel()->processedFrame = -1;
     }
+};
+
+// A game test fixture's helpers: the script world (the engine classes, managers and frames under the game's
+// scripts) and the game's ground on it (`m_Game`), each helper and field of the ground under its own name. A
+// fixture holding them starts the ground in its SetUp (`m_Game.Start`) and stops it in its TearDown.
+#define VORNA_GAME_SCRIPT_HELPERS                                                                                      \
+    VORNA_SCRIPT_WORLD_HELPERS                                                                                         \
+    GameScriptWorld m_Game{m_ScriptWorld};                                                                             \
+    static constexpr uint32_t kRandomSeed = GameScriptWorld::kRandomSeed;                                              \
+    static zentu::vm::ManagedString* Str(const char* text) { return GameScriptWorld::Str(text); }                      \
+    static zentu::vm::ManagedString* Str(const std::string& text) { return GameScriptWorld::Str(text); }               \
+    static std::string Text(zentu::vm::ManagedString* s) { return GameScriptWorld::Text(s); }                          \
+    template <typename T = VornaEngine_Object_t>                                                                       \
+    static T* Wrap(Object* object)                                                                                     \
+    {                                                                                                                  \
+        return GameScriptWorld::Wrap<T>(object);                                                                       \
+    }                                                                                                                  \
+    template <typename F>                                                                                              \
+    static std::string Raised(F f)                                                                                     \
+    {                                                                                                                  \
+        return GameScriptWorld::Raised(std::move(f));                                                                  \
+    }                                                                                                                  \
+    template <class Call>                                                                                              \
+    static std::string RaisedClass(Call call)                                                                          \
+    {                                                                                                                  \
+        return GameScriptWorld::RaisedClass(std::move(call));                                                          \
+    }                                                                                                                  \
+    static GameObject* NamedObject(const char* name) { return GameScriptWorld::NamedObject(name); }                    \
+    static void ClearTables() { GameScriptWorld::ClearTables(); }                                                      \
+    MonoScript* NamedScript(const char* className) { return m_Game.NamedScript(className); }                           \
+    void PutText(const std::string& path, const std::string& text) { m_Game.PutText(path, text); }                     \
+    void PutShippedTable(const std::string& name) { m_Game.PutShippedTable(name); }                                    \
+    ResourceManager*& m_Resources = m_Game.m_Resources;                                                                \
+    GameObject*& m_DataRoot = m_Game.m_DataRoot;                                                                       \
+    std::vector<Object*>& m_Assets = m_Game.m_Assets;
+
+// The fixture of the game's script tests that need no more than the game's ground.
+class GameScriptTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // Records of the test's own engine classes (::RegisterClass under engine classes), registered after the
+    // game's own.
+    virtual void RegisterExtraClasses() {}
+    void SetUp() override
+    {
+        m_Game.Start([this] { RegisterExtraClasses(); });
+    }
+    void TearDown() override { m_Game.Stop(); }
+
+    VORNA_GAME_SCRIPT_HELPERS
 };
 
 namespace game_test

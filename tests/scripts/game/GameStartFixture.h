@@ -14,8 +14,8 @@
 // emptied one, or in a child process the one its parent keeps) and the trusted clock's services; after, the
 // shipped tables and texts under their resource paths, the save's check table, the class-wide values a start
 // does not load and the clock's offset; at the end, the game state, the clock and the notice object destroyed.
-// GameStartTest runs it; so does the scene-flow fixture, which holds the tables' set-up itself. Beside the
-// tables' fixture, both have its accessors of the game's state, clock and time.
+// GameStartTest runs it; so does the scene-flow fixture, which holds the game's ground itself. Beside the
+// tables' fixture, both have its accessors of the game's state, clock and time (VORNA_GAME_START_HELPERS).
 struct GameStart
 {
     static Game_GameState_t* State() { return Call_Game_GameState_get_Instance(); }
@@ -58,6 +58,15 @@ struct GameStart
         "stage_dialogs",
     };
 };
+
+// The game start's accessors of the game's state, clock and time under their own names, for a fixture that
+// holds the game's ground as a member rather than deriving from the tables' fixture.
+#define VORNA_GAME_START_HELPERS                                                                                       \
+    static Game_GameState_t* State() { return GameStart::State(); }                                                    \
+    static Game_ClockService_t* Clock() { return GameStart::Clock(); }                                                 \
+    static void ShiftGameTime(int64_t seconds) { GameStart::ShiftGameTime(seconds); }                                  \
+    static System_DateTime_t GameNow() { return GameStart::GameNow(); }                                                \
+    static int64_t Ticks(System_DateTime_t date) { return GameStart::Ticks(date); }
 
 class GameStartTest : public CsvTableTest, protected GameStart
 {

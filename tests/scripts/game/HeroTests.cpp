@@ -18,9 +18,7 @@ namespace hero_tests
 using game_test::S;
 using game_test::Utf8;
 
-class HeroTest : public HeroBattleTest
-{
-};
+using HeroTest = HeroBattleTest;
 
 // The start-up finds the body's parts and the controls and readies every slot: a slot with a skill is
 // pressable with an empty overlay; an empty slot (id 0) has no cool-down and no pressable button.

@@ -19,9 +19,10 @@ struct Colour
     float r, g, b, a;
 };
 
-class MenuItemsTest : public MenuScreensTest
+class MenuItemsTest : public SceneFlowTest
 {
 protected:
+    VORNA_MENU_SCREENS_HELPERS
     // A root of the hub's parts with the UI panel it sits under in the scene (its widgets find their panel
     // there; without one each widget asked for an interface root of its own every frame).
     GameObject& UiRoot(const char* name, bool active = true)
@@ -33,19 +34,19 @@ protected:
     }
     void RegisterExtraClasses() override
     {
-        MenuScreensTest::RegisterExtraClasses();
+        SceneFlowTest::RegisterExtraClasses();
         RegisterClass_ParticleSystem();
     }
     void SetUp() override
     {
-        MenuScreensTest::SetUp();
+        SetUpMenuScreens();
         Call_Game_GameState_set_ModeSlot_Int32(0);
         InScene("Hub");
     }
     void TearDown() override
     {
         Call_Game_GameState_set_ModeSlot_Int32(0);
-        MenuScreensTest::TearDown();
+        TearDownMenuScreens();
     }
 
     static std::string OwnedRow(int key, const char* equipped, int item, int level, int steps, const char* lock,
@@ -457,6 +458,47 @@ protected:
     SpriteRenderer* m_Tints[2] = {};
     GameObject* m_Parts[7] = {};
     GameObject* m_BadgeLabel = nullptr;
+
+    // ---- for the MenuSellTest tests ----
+    Game_MenuScreenControllerB_t* MakeSellHub(const std::string& rows)
+    {
+        Game_MenuScreenControllerB_t* hub = MakeHub();
+        Store(rows, 1);
+        Call_Game_GameState_set_Gold_Int32(100);
+        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
+        return hub;
+    }
+    static bool Owned(int row, int item) { return !Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, item)).empty(); }
+    bool Framed(int row) { return Find(*EntryOfRow(row), "SelectFrame").IsSelfActive(); }
+    std::string Caption() { return LabelTextOn(*m_CountGroup->GetTransformPtr()->GetChild(0)->GetGameObjectPtr()); }
+    void Tap(Game_MenuScreenControllerB_t* hub, int row, int item, int level)
+    {
+        Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
+            hub, Payload({reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(EntryOfRow(row))), Int(row),
+                          game::AsObject(S("Off")), Int(item), Int(level), Int(0)}));
+    }
+    // The detail shown for an owned row, as the equipment slot's handler and the detail's arrows show it.
+    void ShowDetail(Game_MenuScreenControllerB_t* hub, int row, int item, int level, const char* equipped)
+    {
+        hub->selectedItemRow = row;
+        hub->selectedItemId = item;
+        hub->selectedItemLevel = level;
+        hub->selectedItemMark = S(equipped);
+        Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
+    }
+    // The worn Short Sword's detail shows: its SELL asks nothing and says why; a confirmation that still comes
+    // (a stale tap) neither sells it nor pays; the hero keeps it on, the Long Sword stays owned.
+    void ExpectTheWornSwordKept(Game_MenuScreenControllerB_t* hub)
+    {
+        ASSERT_TRUE(m_Detail->IsSelfActive());
+        Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
+        EXPECT_FALSE(m_SellPopup->IsSelfActive());
+        EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast An equipped item cannot be sold."}));
+        Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
+        EXPECT_EQ(Call_Game_GameState_get_Gold(), 100);
+        EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 1)), "On");
+        EXPECT_TRUE(Owned(3, 2));
+    }
 };
 
 

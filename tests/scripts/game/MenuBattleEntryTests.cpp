@@ -18,26 +18,13 @@ protected:
     void SetUp() override
     {
         MenuCaptionTest::SetUp();
-        MakeHub();
-        FlowScenes::Requested().clear();
-        m_Capacity = Statics_Game_GameState()->InventoryCapacity;
+        StartBattleEntry();
     }
     void TearDown() override
     {
-        Statics_Game_GameState()->InventoryCapacity = m_Capacity;
-        Call_Game_GameState_set_ModeSlot_Int32(0);
-        Call_Game_GameState_set_IntC_Int32(0);
+        EndBattleEntry();
         MenuCaptionTest::TearDown();
     }
-    // Experience just past the level below: the player is at that level.
-    static void AtLevel(int32_t level) { Call_Game_GameState_set_Experience_Int64(100LL * (level - 1) * (level - 1) + 1); }
-    std::vector<std::string> PopupMessages() { return Received(m_MenuLog->received); }
-    static int32_t Rows(int32_t kind)
-    {
-        return Call_System_Collections_Hashtable_get_Count(Call_Game_GameState_LoadSavedTable_Int32(Call_Game_GameState_get_Instance(), kind));
-    }
-
-    int32_t m_Capacity = 0;
 };
 
 TEST_F(MenuBattleEntryTest, SecondRunOpensAtLevelTwentyAndClosesAtAnyLevel)
@@ -158,18 +145,24 @@ TEST_F(MenuBattleEntryTest, FinishedSecondRunRefusesBattlesAndTheChallenge)
     EXPECT_EQ(m_Sounds.Plays("button_click"), 2);
 }
 
-class MenuChallengeTest : public MenuBattleEntryTest
+class MenuChallengeTest : public MenuCaptionTest
 {
 protected:
     void SetUp() override
     {
-        MenuBattleEntryTest::SetUp();
+        MenuCaptionTest::SetUp();
+        StartBattleEntry();
         // Challenge 1's last enemy is enemy 3, whose prefab is "enemies/Brute".
         GameObject& prefab = NewGameObject();
         prefab.SetName("Brute");
         Child(prefab, "Body");
         Child(prefab, "HpBar");
         m_Resources->m_Container.emplace("enemies/brute", PPtr<Object>(&prefab));
+    }
+    void TearDown() override
+    {
+        EndBattleEntry();
+        MenuCaptionTest::TearDown();
     }
 };
 

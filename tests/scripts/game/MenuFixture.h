@@ -406,4 +406,11 @@ protected:
     // ---- the owned items' block (hub3) ----
 
     // ---- the item and player actions' block (hub5) ----
+
+    // The mode slot and IntC the hub's tests move, at 0 again (before this fixture's tear-down).
+    static void ClearHubProgress()
+    {
+        Call_Game_GameState_set_ModeSlot_Int32(0);
+        Call_Game_GameState_set_IntC_Int32(0);
+    }
 };

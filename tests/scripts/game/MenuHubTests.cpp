@@ -16,8 +16,7 @@ class MenuHubSetUpTest : public MenuHubTest
 protected:
     void TearDown() override
     {
-        Call_Game_GameState_set_ModeSlot_Int32(0);
-        Call_Game_GameState_set_IntC_Int32(0);
+        ClearHubProgress();
         MenuHubTest::TearDown();
     }
     static ColorRGBAf ColourOf(GameObject& holder)
@@ -165,14 +164,14 @@ constexpr int64_t kHubHeldStart = int64_t{1772366400} * kHubTicksPerSecond;
 int64_t g_HubDeviceTicks = 0;
 int64_t HubHeldClock() { return g_HubDeviceTicks; }
 
-class MenuHubUpdateTest : public MenuHubSetUpTest
+class MenuHubUpdateTest : public MenuHubTest
 {
 protected:
     void SetUp() override
     {
         g_HubDeviceTicks = kHubHeldStart;
         zentu::os::ZentuOsSetWallClockSource(&HubHeldClock);
-        MenuHubSetUpTest::SetUp();
+        MenuHubTest::SetUp();
         // Every window far in the future unless a case moves its start.
         for (auto setter : {&Call_Game_GameState_set_DailyOfferStart_System_DateTime, &Call_Game_GameState_set_WeeklyOfferStart_System_DateTime,
                             &Call_Game_GameState_set_OfferCStart_System_DateTime, &Call_Game_GameState_set_OfferDStart_System_DateTime,
@@ -181,7 +180,8 @@ protected:
     }
     void TearDown() override
     {
-        MenuHubSetUpTest::TearDown();
+        ClearHubProgress();
+        MenuHubTest::TearDown();
         zentu::os::ZentuOsSetWallClockSource(nullptr);
     }
     static void StepClock(int64_t seconds) { g_HubDeviceTicks += seconds * kHubTicksPerSecond; }

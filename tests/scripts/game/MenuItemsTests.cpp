@@ -810,49 +810,7 @@ TEST_F(MenuEquippedSlotsTest, TheFirstSetTintsSlotsAndPreview)
 // Selling. Values by hand from the item table (value = tier x value per tier + grade x 500 + level x value
 // per level - 500): Short Sword 1 at level 0: 40; Long Sword 2 at level 3: 110 + 1000 + 54 - 500 = 664;
 // Rune Blade 3 at level 7: 45 + 1500 + 98 - 500 = 1143.
-class MenuSellTest : public MenuItemsTest
-{
-protected:
-    Game_MenuScreenControllerB_t* MakeSellHub(const std::string& rows)
-    {
-        Game_MenuScreenControllerB_t* hub = MakeHub();
-        Store(rows, 1);
-        Call_Game_GameState_set_Gold_Int32(100);
-        Call_Game_MenuScreenControllerB_RefreshItemList_Boolean(hub, true);
-        return hub;
-    }
-    static bool Owned(int row, int item) { return !Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(row, item)).empty(); }
-    bool Framed(int row) { return Find(*EntryOfRow(row), "SelectFrame").IsSelfActive(); }
-    std::string Caption() { return LabelTextOn(*m_CountGroup->GetTransformPtr()->GetChild(0)->GetGameObjectPtr()); }
-    void Tap(Game_MenuScreenControllerB_t* hub, int row, int item, int level)
-    {
-        Call_Game_MenuScreenControllerB_OnItemEntryClicked_System_Collections_ArrayList(
-            hub, Payload({reinterpret_cast<zentu::vm::ManagedObject*>(Wrap<VornaEngine_GameObject_t>(EntryOfRow(row))), Int(row),
-                          game::AsObject(S("Off")), Int(item), Int(level), Int(0)}));
-    }
-    // The detail shown for an owned row, as the equipment slot's handler and the detail's arrows show it.
-    void ShowDetail(Game_MenuScreenControllerB_t* hub, int row, int item, int level, const char* equipped)
-    {
-        hub->selectedItemRow = row;
-        hub->selectedItemId = item;
-        hub->selectedItemLevel = level;
-        hub->selectedItemMark = S(equipped);
-        Call_Game_MenuScreenControllerB_RefreshItemDetail(hub);
-    }
-    // The worn Short Sword's detail shows: its SELL asks nothing and says why; a confirmation that still comes
-    // (a stale tap) neither sells it nor pays; the hero keeps it on, the Long Sword stays owned.
-    void ExpectTheWornSwordKept(Game_MenuScreenControllerB_t* hub)
-    {
-        ASSERT_TRUE(m_Detail->IsSelfActive());
-        Call_Game_MenuScreenControllerB_OpenSellConfirm(hub);
-        EXPECT_FALSE(m_SellPopup->IsSelfActive());
-        EXPECT_EQ(FlowMessages(), (std::vector<std::string>{"ShowToast An equipped item cannot be sold."}));
-        Call_Game_MenuScreenControllerB_SellSelectedItems(hub);
-        EXPECT_EQ(Call_Game_GameState_get_Gold(), 100);
-        EXPECT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(1, 1)), "On");
-        EXPECT_TRUE(Owned(3, 2));
-    }
-};
+using MenuSellTest = MenuItemsTest;
 
 // Only equipped and locked entries: the mode stays off, no frame shows, the groups keep their state.
 TEST_F(MenuSellTest, SellSelectionNeedsASellableEntry)

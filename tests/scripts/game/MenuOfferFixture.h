@@ -14,16 +14,17 @@
 #include "SoundEffectProbe.h"
 #include "scripts/game/menus/HubItemSupport.h"
 
-class MenuOfferTest : public MenuCaptionTest
+class MenuOfferTest : public MenuScreenTest
 {
 protected:
+    VORNA_MENU_CAPTION_HELPERS
     void RegisterExtraClasses() override
     {
-        MenuCaptionTest::RegisterExtraClasses(); // the sound classes come with the scene flow's family
+        RegisterCaptionClasses(); // the sound classes come with the scene flow's family
     }
     void SetUp() override
     {
-        MenuCaptionTest::SetUp();
+        SetUpCaptions();
         m_Sounds.Start({"button_click"});
         Call_Game_GameState_set_ModeSlot_Int32(0);
         for (const char* key : {"offer.WeeklyDone", "offer.CDone", "offer.DDone", "offer.EDone", "offer.CStarted", "offer.DStarted",
@@ -33,7 +34,7 @@ protected:
     void TearDown() override
     {
         m_Sounds.Stop();
-        MenuCaptionTest::TearDown();
+        TearDownCaptions();
     }
 
     static constexpr const char* kPopupNames[5] = {"DailyOfferPopup", "WeeklyOfferPopup", "OfferDPopup", "OfferCPopup", "OfferEPopup"};

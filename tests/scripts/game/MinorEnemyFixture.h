@@ -22,12 +22,21 @@ constexpr const char* kFamilyBRows = "201,imp,Imp,imp_hit,1,0,2,1,5,3,1.2,1,1.2,
                                      "202,sprite,Sprite,sprite_hit,1,0,2,1,5,3,1.2,1,1.2,4,9,1.5,yes,no,EnemyAttack,EnemyAttack2,1\n"
                                      "203,shell,Shell,shell_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,yes,EnemyAttack,EnemyAttack2,1\n";
 
-class MinorEnemyTest : public EnemyTest
+// Three rows of the kinds the types branch on: "Blade", "Spear" and "Hammer" (its attack tag the guard-sensitive one).
+constexpr const char* kKindRows = "301,blade,Blade,blade_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
+                                  "302,spear,Spear,spear_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
+                                  "303,hammer,Hammer,hammer_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,GuardBreak,EnemyAttack2,1\n";
+
+class MinorEnemyTest : public MenuScreenTest
 {
 protected:
+    VORNA_ENEMY_HELPERS
+    virtual void PrepareBody(GameObject&) {}
+    void RegisterExtraClasses() override { RegisterEnemyClasses(); }
+    void TearDown() override { TearDownEnemies(); }
     void SetUp() override
     {
-        EnemyTest::SetUp();
+        SetUpEnemies();
         // The family's rows join the table the game start loaded.
         PutText("tables/enemies", std::string("id\n") + kFamilyBRows);
         Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
@@ -101,23 +110,17 @@ protected:
     static float Fill(Minor* self) { return Call_Game_AtlasSprite_get_fillAmount(self->hpBarFill); }
     static bool Flip(Minor* self) { return reinterpret_cast<Game_SpriteRigController_t*>(self->mirror)->Flip; }
     static std::string Tag(Minor* self) { return Utf8(Call_VornaEngine_GameObject_get_tag(self->selfObject)); }
-};
 
-// Three rows of the kinds the types branch on: "Blade", "Spear" and "Hammer" (its attack tag the guard-sensitive one).
-constexpr const char* kKindRows = "301,blade,Blade,blade_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
-                                  "302,spear,Spear,spear_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
-                                  "303,hammer,Hammer,hammer_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,GuardBreak,EnemyAttack2,1\n";
-
-class MinorEnemyTypeTest : public MinorEnemyTest
-{
-protected:
-    void SetUp() override
+    // ---- for the fixtures of the kinds' types (MinorEnemyTypeTest, MinorEnemyLastTypeTests.cpp) ----
+    // The guard-breaking tag and the kinds' rows in the table (after this fixture's set-up).
+    void StartKinds()
     {
-        MinorEnemyTest::SetUp();
         RegisterTag(kFirstUserTag + 9, "GuardBreak");
         PutText("tables/enemies", std::string("id\n") + kFamilyBRows + kKindRows);
         Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
     }
+    // The copy of a shot by its name, or null.
+    static GameObject* Named(const char* name) { return NamedObject(name); }
     // A type on its row at x 10 with the hero out of its sight (at -100 or 100, on the side `heroRight`).
     Minor* Placed(const char* type, int32_t enemyId, bool heroRight = false)
     {
@@ -229,4 +232,15 @@ protected:
         Remove();
     }
 };
+
+class MinorEnemyTypeTest : public MinorEnemyTest
+{
+protected:
+    void SetUp() override
+    {
+        MinorEnemyTest::SetUp();
+        StartKinds();
+    }
+};
+
 } // namespace minor_enemy_tests

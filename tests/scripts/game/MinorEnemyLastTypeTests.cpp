@@ -21,24 +21,18 @@ constexpr const char* kLastKindRows = "311,strike,HeroStrike,strike_hit,1,0,2,1,
                                       "316,fang,Fang,fang_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n"
                                       "317,horn,Horn,horn_hit,1,0,2,1,5,3,1.2,1,1.2,2.5,9,1.5,no,no,EnemyAttack,EnemyAttack2,1\n";
 
-class MinorEnemyLastTypeTest : public MinorEnemyTypeTest
+// The table with the last types' kinds besides the family's and the kinds' rows.
+inline std::string LastKindTable() { return std::string("id\n") + kFamilyBRows + kKindRows + kLastKindRows; }
+
+class MinorEnemyLastTypeTest : public MinorEnemyTest
 {
 protected:
     void SetUp() override
     {
-        MinorEnemyTypeTest::SetUp();
-        PutText("tables/enemies", std::string("id\n") + kFamilyBRows + kKindRows + kLastKindRows);
+        MinorEnemyTest::SetUp();
+        StartKinds();
+        PutText("tables/enemies", LastKindTable());
         Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
-    }
-    // The copy of a shot by its name, or null.
-    static GameObject* Named(const char* name)
-    {
-        std::vector<Object*> objects;
-        FindObjectsOfType(GameObject::kClassID, &objects, true);
-        for (Object* o : objects)
-            if (std::string(name) == o->GetName())
-                return static_cast<GameObject*>(o);
-        return nullptr;
     }
 };
 
@@ -436,23 +430,26 @@ TEST_F(MinorEnemyLastTypeTest, TheTweenedShotsFlyToTheirMarksAndGo)
 namespace minor_enemy_tests
 {
 // The same, with the engine's audio and a tone under each attack sound these types schedule.
-class MinorEnemyLastTypeSoundTest : public MinorEnemyLastTypeTest
+class MinorEnemyLastTypeSoundTest : public MinorEnemyTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        MinorEnemyLastTypeTest::RegisterExtraClasses();
+        MinorEnemyTest::RegisterExtraClasses();
         SoundEffectProbe::RegisterClasses();
     }
     void SetUp() override
     {
-        MinorEnemyLastTypeTest::SetUp();
+        MinorEnemyTest::SetUp();
+        StartKinds();
+        PutText("tables/enemies", LastKindTable());
+        Call_Game_EnemyTable_Load(Call_Game_EnemyTable_get_Instance());
         m_Sounds.Start({"enemy_attack2", "enemy_attack3", "enemy_attack4"});
     }
     void TearDown() override
     {
         m_Sounds.Stop();
-        MinorEnemyLastTypeTest::TearDown();
+        MinorEnemyTest::TearDown();
     }
     SoundEffectProbe m_Sounds;
 };

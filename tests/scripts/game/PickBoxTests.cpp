@@ -164,7 +164,7 @@ TEST_F(PickBoxTest, TheBoxesAreFilledOnceAResult)
     WireFrames();
     // The parts the close works on besides the test world's: the reward group's panel and the closing hint.
     AddScript(*m_RewardGroup, "Panel");
-    BattleWorldTest::Part(*m_Result, "DropsHint");
+    ResultTest::Part(*m_Result, "DropsHint");
     Transform* okPath = m_Result->GetTransformPtr()->Find("ItemSlots/OkButton");
     ASSERT_NE(okPath, nullptr);
     GameObject& ok = *okPath->GetGameObjectPtr();

@@ -18,9 +18,13 @@
 
 #include "BattleWorld.h"
 
-class ResultTest : public BattleWorldTest
+class ResultTest : public MenuScreenTest, protected BattleWorld::Host
 {
 protected:
+    VORNA_BATTLE_WORLD_HELPERS
+    VORNA_BATTLE_HERO_NAMES
+    VORNA_BATTLE_MESSAGE_HELPERS
+    void RunFor(float seconds) { RunBattleFor(seconds); }
     // The fixture's frame; the character's stats (each level's growth adds 1 to each of them at most).
     static constexpr float kFrameSeconds = 0.02f;
     static constexpr int kStatCount = 8;
@@ -33,7 +37,8 @@ protected:
     static constexpr int32_t kUnstarredGrade = 4;
     void SetUp() override
     {
-        BattleWorldTest::SetUp();
+        MenuScreenTest::SetUp();
+        StartStoryBattle();
         Statics_Game_OnlineMessageLog()->entries = New_System_Collections_ArrayList();
         Call_Game_GameState_set_Language_String(game_test::S("English"));
         Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
@@ -50,7 +55,8 @@ protected:
         Call_Game_LevelTable_Load(Call_Game_LevelTable_get_Instance());
         PutShippedTable("random_picks");
         Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
-        BattleWorldTest::TearDown();
+        EndStoryBattle();
+        MenuScreenTest::TearDown();
     }
     // The result screen's parts under the battle's UI, kept under the names the tests use, and the
     // receivers.

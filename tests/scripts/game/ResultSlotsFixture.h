@@ -11,9 +11,13 @@
 
 #include "BattleFixture.h"
 
-class ResultSlotsTest : public BattleObjectsTest
+class ResultSlotsTest : public MenuScreenTest, protected BattleWorld::Host
 {
 protected:
+    // The battle objects' helpers (this fixture reads messages of its own: Messages below).
+    VORNA_BATTLE_WORLD_HELPERS
+    VORNA_BATTLE_HERO_NAMES
+    VORNA_BATTLE_OBJECTS_HELPERS
     void SetUp() override
     {
         MenuScreenTest::SetUp();

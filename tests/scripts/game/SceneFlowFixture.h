@@ -75,12 +75,17 @@ struct FlowScenes
     }
 };
 
-class SceneFlowTest : public CsvTableTest, protected GameStart
+class SceneFlowTest : public testing::Test
 {
 protected:
-    void RegisterExtraClasses() override
+    // The game's ground (the script world and the tables' helpers) and the game start's accessors.
+    VORNA_GAME_SCRIPT_HELPERS
+    VORNA_GAME_START_HELPERS
+
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // The classes every scene-flow test registers; a fixture on this one adds its own after these.
+    virtual void RegisterExtraClasses()
     {
-        CsvTableTest::RegisterExtraClasses();
         RegisterClass_InputManager();
         RegisterClass_BuildSettings();
         SoundEffectProbe::RegisterClasses();
@@ -97,7 +102,7 @@ protected:
     void SetUp() override
     {
         GameStart::BeforeTables(true);
-        CsvTableTest::SetUp();
+        m_Game.Start([this] { RegisterExtraClasses(); });
         GameStart::AfterTables([this](const std::string& name) { PutShippedTable(name); });
         PutShippedTable("facility_levels");
         Statics_Game_FacilityLevelTable()->s_Records = nullptr;
@@ -139,7 +144,7 @@ protected:
         SetManagerInTable(kInputManager, nullptr);
         DeleteObject(m_Input);
         GameStart::End();
-        CsvTableTest::TearDown();
+        m_Game.Stop();
     }
 
     // Every object the test made but the data root, destroyed now (a table case starts over).
@@ -292,12 +297,6 @@ protected:
         return found == nullptr ? -1.0f : found->to;
     }
     bool ActiveAt(const std::string& path) { return Find(*m_Overlay, path).IsSelfActive(); }
-
-    template <typename T = VornaEngine_Object_t>
-    static T* Wrap(Object* object)
-    {
-        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
-    }
 
     // The controller with the overlay and its panels, the menu popup object, and (when asked) the
     // set-up, label cache and captions that the title screen runs.

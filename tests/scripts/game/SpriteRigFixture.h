@@ -37,9 +37,21 @@ inline std::string Show(V3 v)
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
 
-class SpriteRigTest : public GameScriptTest
+class SpriteRigTest : public testing::Test
 {
 protected:
+    // The game's ground: the script world and the tables' helpers.
+    VORNA_GAME_SCRIPT_HELPERS
+
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // Records of a fixture's own engine classes, registered after the game's own.
+    virtual void RegisterExtraClasses() {}
+    void SetUp() override
+    {
+        m_Game.Start([this] { RegisterExtraClasses(); });
+    }
+    void TearDown() override { m_Game.Stop(); }
+
     // A game object at a world position, under a parent when one is given.
     GameObject& Object(V3 position, GameObject* parent = nullptr)
     {

@@ -18,19 +18,25 @@ using game_test::Utf8;
 // The drops' tag, third of the battle world's tags ("Enemy", "Boss", "Drop").
 constexpr int kDropTag = kFirstUserTag + 3;
 
-class StageDirectorTest : public BattleWorldTest
+class StageDirectorTest : public MenuScreenTest, protected BattleWorld::Host
 {
 protected:
+    VORNA_BATTLE_WORLD_HELPERS
+    VORNA_BATTLE_HERO_NAMES
+    VORNA_BATTLE_MESSAGE_HELPERS
+    void RunFor(float seconds) { RunBattleFor(seconds); }
     void SetUp() override
     {
-        BattleWorldTest::SetUp();
+        MenuScreenTest::SetUp();
+        StartStoryBattle();
         Call_Game_RandomSources_SeedAll_Int32(7);
     }
     void TearDown() override
     {
         Call_Game_GameState_set_FlagB_Boolean(false);
         Call_VornaEngine_Time_set_timeScale_Single(1.0f);
-        BattleWorldTest::TearDown();
+        EndStoryBattle();
+        MenuScreenTest::TearDown();
     }
 
     // A prefab of the enemy table's path (an active object far off the stage, as loading leaves an asset).

@@ -13,18 +13,19 @@ namespace stage_item_tests
 using game_test::S;
 using game_test::Utf8;
 
-class StageItemTest : public MenuScreensTest
+class StageItemTest : public SceneFlowTest
 {
 protected:
+    VORNA_MENU_SCREENS_HELPERS
     void SetUp() override
     {
-        MenuScreensTest::SetUp();
+        SetUpMenuScreens();
         Call_Game_GameState_set_ModeSlot_Int32(0);
     }
     void TearDown() override
     {
         Call_Game_GameState_set_ModeSlot_Int32(0);
-        MenuScreensTest::TearDown();
+        TearDownMenuScreens();
     }
 
     static std::string OwnedRow(int serial, const char* state, int item, int level, int raises, const char* mark,

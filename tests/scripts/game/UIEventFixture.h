@@ -71,19 +71,25 @@ inline Touch Finger(int id, int phase, float x, float y, int taps = 1)
     return t;
 }
 
-class UIEventTest : public UIToolkitTest
+class UIEventTest : public testing::Test
 {
 protected:
+    // The game's ground and the toolkit's on it.
+    VORNA_GAME_SCRIPT_HELPERS
+    VORNA_UI_TOOLKIT_HELPERS
+
     static constexpr float kScreenW = 1024, kScreenH = 768;
 
-    void RegisterExtraClasses() override
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // The toolkit's classes and the input manager; a fixture on this one adds its own after these.
+    virtual void RegisterExtraClasses()
     {
-        UIToolkitTest::RegisterExtraClasses();
+        UIToolkitWorld::RegisterClasses();
         RegisterClass_InputManager();
     }
     void SetUp() override
     {
-        UIToolkitTest::SetUp();
+        m_Toolkit.Start([this] { RegisterExtraClasses(); });
         m_Input = static_cast<InputManager*>(Create(InputManager::kClassID));
         SetManagerInTable(kInputManager, m_Input);
         FrameTouches().clear();
@@ -105,7 +111,7 @@ protected:
         overlay->overlay = nullptr;
         overlay->raycastDebug = false;
         Call_System_Collections_Generic_List_1_String_Clear(overlay->lines);
-        UIToolkitTest::TearDown();
+        m_Toolkit.Stop();
         ResetEventStatics();
         SetManagerInTable(kPhysicsManager, nullptr);
         DestroyObjectImmediate(m_Physics, true);

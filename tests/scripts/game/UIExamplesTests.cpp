@@ -44,58 +44,13 @@ protected:
     void RegisterExtraClasses() override
     {
         UIScrollTest::RegisterExtraClasses();
-        RegisterClass_Texture2D();
-        RegisterClass_Motion();
-        RegisterClass_AnimationClip();
-        RegisterClass_Animation();
+        RegisterExampleClasses();
     }
     void TearDown() override
     {
-        for (AnimationClip* clip : m_Clips)
-            DestroyObjectImmediate(clip, true);
-        Statics_Game_UIPopupList()->current = nullptr;
+        EndExamples();
         UIScrollTest::TearDown();
     }
-    FontRef NewFont() { return FillTestFont(Add<Game_UIFont_t>(Child(nullptr), "UIFont")); }
-    Game_UILabel_t* NewLabel(GameObject& object, int32_t w, int32_t h)
-    {
-        auto* label = Add<Game_UILabel_t>(object, "UILabel");
-        label->widthField = w;
-        label->heightField = h;
-        label->pivotField = 0;
-        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, NewFont());
-        return label;
-    }
-    // A legacy clip of the length in seconds.
-    AnimationClip* MakeClip(const char* name, float length)
-    {
-        auto* clip = static_cast<AnimationClip*>(
-            CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        clip->SetName(name);
-        FloatCurve curve;
-        curve.classID = MonoBehaviour::kClassID;
-        curve.attribute = "m_Unused";
-        curve.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
-        curve.curve.AddKey(AnimationCurve::KeyframeType(length, 1.0f));
-        clip->m_FloatCurves.push_back(curve);
-        clip->AwakeAfterLoad(0);
-        m_Clips.push_back(clip);
-        return clip;
-    }
-    Animation& AddAnimation(GameObject& holder, std::initializer_list<std::pair<const char*, float>> clips)
-    {
-        auto* animation = static_cast<Animation*>(
-            CreateObjectOfClass(Animation::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        animation->m_PlayAutomatically = false;
-        for (const auto& c : clips)
-            animation->m_Animations.emplace_back(MakeClip(c.first, c.second));
-        holder.AddComponentInternal(animation);
-        return *animation;
-    }
-    // An object destroyed during the test leaves the fixture's list, so that a later object at the same
-    // address is not destroyed twice.
-    void Forget(GameObject& object) { m_GameObjects.erase(std::remove(m_GameObjects.begin(), m_GameObjects.end(), &object), m_GameObjects.end()); }
-    std::vector<AnimationClip*> m_Clips;
 };
 
 // Chat input: thirty dummy lines alternating two colour codes; a submitted line goes to the list without
@@ -378,12 +333,17 @@ TEST_F(UIExamplesTest, DragDropExamplePlacesThePrefabOnTheSurface)
 
 // A picture from the game's web service (4 x 2 pixels of (200, 40, 10)) shown by the texture widget of
 // the downloader's object; the texture goes with the component.
-class UIDownloadTextureTest : public UIExamplesTest
+class UIDownloadTextureTest : public UIScrollTest
 {
 protected:
+    void RegisterExtraClasses() override
+    {
+        UIScrollTest::RegisterExtraClasses();
+        RegisterExampleClasses();
+    }
     void SetUp() override
     {
-        UIExamplesTest::SetUp();
+        UIScrollTest::SetUp();
         static bool installed = false;
         if (!installed)
         {
@@ -398,7 +358,8 @@ protected:
     void TearDown() override
     {
         m_Server.reset();
-        UIExamplesTest::TearDown();
+        EndExamples();
+        UIScrollTest::TearDown();
     }
     template <typename Condition>
     bool FramesUntil(Condition condition, int frames = 400)

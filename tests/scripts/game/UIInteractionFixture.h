@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "UIEventFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
 
@@ -48,6 +51,67 @@ protected:
         j = nullptr;
         return out;
     }
+
+    // ---- for the UIPlayTest and UIPlaySoundTest tests: tweens played by clicks, legacy animations ----
+    // The legacy animation's classes, registered after this fixture's.
+    static void RegisterPlayClasses()
+    {
+        RegisterClass_Motion();
+        RegisterClass_AnimationClip();
+        RegisterClass_Animation();
+    }
+    // The test's clips destroyed (before this fixture's tear-down).
+    void EndPlay()
+    {
+        for (AnimationClip* clip : m_AnimClips)
+            DestroyObjectImmediate(clip, true);
+    }
+    // A scale tween from 1 to 2 of that duration and group, switched off until played.
+    Game_TweenScale_t* Tween(GameObject& owner, float duration, int32_t group)
+    {
+        Game_TweenScale_t* t = Add<Game_TweenScale_t>(owner, "TweenScale");
+        t->from = V3{1, 1, 1};
+        t->to = V3{2, 2, 2};
+        t->duration = duration;
+        t->groupId = group;
+        SetOn(t, false);
+        return t;
+    }
+    float ScaleX(GameObject& g) { return Call_VornaEngine_Transform_get_localScale(TransformOf(g)).x; }
+    void Click(float x, float y)
+    {
+        Mouse(x, y, false);
+        Mouse(x, y, true);
+        Mouse(x, y, false);
+    }
+    // A legacy clip of one second.
+    AnimationClip* MakeClip(const char* name)
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        clip->SetName(name);
+        FloatCurve curve;
+        curve.classID = MonoBehaviour::kClassID;
+        curve.attribute = "m_Unused";
+        curve.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
+        curve.curve.AddKey(AnimationCurve::KeyframeType(1.0f, 1.0f));
+        clip->m_FloatCurves.push_back(curve);
+        clip->AwakeAfterLoad(0);
+        m_AnimClips.push_back(clip);
+        return clip;
+    }
+    Animation& AddAnimation(GameObject& holder, const char* name)
+    {
+        auto* animation = static_cast<Animation*>(
+            CreateObjectOfClass(Animation::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        animation->m_PlayAutomatically = false;
+        animation->m_Animations.emplace_back(MakeClip(name));
+        holder.AddComponentInternal(animation);
+        return *animation;
+    }
+    static float TimeOf(Animation& animation, const char* name) { return animation.FindStateByName(name)->GetTime(); }
+
+    std::vector<AnimationClip*> m_AnimClips;
 };
 
 } // namespace ui_interaction_test

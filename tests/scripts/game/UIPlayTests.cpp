@@ -42,62 +42,13 @@ protected:
     void RegisterExtraClasses() override
     {
         UIInteractionTest::RegisterExtraClasses();
-        RegisterClass_Motion();
-        RegisterClass_AnimationClip();
-        RegisterClass_Animation();
+        RegisterPlayClasses();
     }
     void TearDown() override
     {
-        for (AnimationClip* clip : m_AnimClips)
-            DestroyObjectImmediate(clip, true);
+        EndPlay();
         UIInteractionTest::TearDown();
     }
-    // A scale tween from 1 to 2 of that duration and group, switched off until played.
-    ScaleRef Tween(GameObject& owner, float duration, int32_t group)
-    {
-        ScaleRef t = Add<Game_TweenScale_t>(owner, "TweenScale");
-        t->from = V3{1, 1, 1};
-        t->to = V3{2, 2, 2};
-        t->duration = duration;
-        t->groupId = group;
-        SetOn(t, false);
-        return t;
-    }
-    float ScaleX(GameObject& g) { return Call_VornaEngine_Transform_get_localScale(TransformOf(g)).x; }
-    void Click(float x, float y)
-    {
-        Mouse(x, y, false);
-        Mouse(x, y, true);
-        Mouse(x, y, false);
-    }
-    // A legacy clip of one second.
-    AnimationClip* MakeClip(const char* name)
-    {
-        auto* clip = static_cast<AnimationClip*>(
-            CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        clip->SetName(name);
-        FloatCurve curve;
-        curve.classID = MonoBehaviour::kClassID;
-        curve.attribute = "m_Unused";
-        curve.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
-        curve.curve.AddKey(AnimationCurve::KeyframeType(1.0f, 1.0f));
-        clip->m_FloatCurves.push_back(curve);
-        clip->AwakeAfterLoad(0);
-        m_AnimClips.push_back(clip);
-        return clip;
-    }
-    Animation& AddAnimation(GameObject& holder, const char* name)
-    {
-        auto* animation = static_cast<Animation*>(
-            CreateObjectOfClass(Animation::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        animation->m_PlayAutomatically = false;
-        animation->m_Animations.emplace_back(MakeClip(name));
-        holder.AddComponentInternal(animation);
-        return *animation;
-    }
-    static float TimeOf(Animation& animation, const char* name) { return animation.FindStateByName(name)->GetTime(); }
-
-    std::vector<AnimationClip*> m_AnimClips;
 };
 
 // A click plays the group's tweens forwards; the other group stays; the finish list runs once, after the
@@ -335,12 +286,13 @@ TEST_F(UIPlayTest, PlayAnimationPressFollowsADragFromAnotherObject)
 }
 
 // Play sound on the engine's audio with the no-sound output, mixed by hand.
-class UIPlaySoundTest : public UIPlayTest
+class UIPlaySoundTest : public UIInteractionTest
 {
 protected:
     void RegisterExtraClasses() override
     {
-        UIPlayTest::RegisterExtraClasses();
+        UIInteractionTest::RegisterExtraClasses();
+        RegisterPlayClasses();
         RegisterClass_AudioManager();
         RegisterClass_AudioBehaviour();
         RegisterClass_AudioFilter();
@@ -352,7 +304,7 @@ protected:
     }
     void SetUp() override
     {
-        UIPlayTest::SetUp();
+        UIInteractionTest::SetUp();
         m_Audio = static_cast<AudioManager*>(
             CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         m_Audio->Reset();
@@ -373,7 +325,8 @@ protected:
     {
         Statics_Game_MivuTools()->cachedListener = nullptr;
         Statics_Game_MivuTools()->volumeLoaded = false;
-        UIPlayTest::TearDown();
+        EndPlay();
+        UIInteractionTest::TearDown();
         for (AudioClip* clip : m_Clips)
             if (IsLiveObject(clip))
                 DestroyObjectImmediate(clip, true);

@@ -2,9 +2,17 @@
 // carries a scroll view, content quads with colliders, and callbacks counted by the toolkit's counter.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "UIEventFixture.h"
+#include "UITextFixture.h"
 #include "libzentu/vm/GeneratedCode.h"
 
 namespace ui_scroll_test
@@ -73,6 +81,94 @@ protected:
     Material* m_Material = nullptr;
     PanelRef m_Panel = nullptr;
     GameObject* m_Holder = nullptr;
+
+    // ---- for the UIScrollViewTest tests ----
+    // A horizontal view clipping 300 x 200 at the origin over one 900 x 200 quad whose left edge is the
+    // clip area's (content x from -150 to 750 in the view's space).
+    ScrollRef WideView(int32_t edgeMode = 2)
+    {
+        ScrollRef sv = NewScrollView();
+        sv->edgeMode = edgeMode;
+        m_Content = Item(ObjectOf(sv), V3{300, 0, 0}, 900, 200);
+        Idle(2);
+        return sv;
+    }
+    float X(ScrollRef sv) { return LocalOf(sv).x; }
+    QuadRef m_Content = nullptr;
+
+    // ---- for the UIScrollBarsTest tests ----
+    Game_ScrollBar_t* NewScrollBar(V3 at)
+    {
+        GameObject& object = UIChild(at);
+        auto* bar = Add<Game_ScrollBar_t>(object, "ScrollBar");
+        QuadRef fill = NewQuad(object, m_Material, 2, V3{0, 0, 0}, 200, 20);
+        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, fill);
+        return bar;
+    }
+    Game_ProgressBar_t* NewBar(V3 at)
+    {
+        GameObject& object = UIChild(at);
+        auto* bar = Add<Game_ProgressBar_t>(object, "ProgressBar");
+        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, NewQuad(object, m_Material, 2, V3{0, 0, 0}, 20, 200));
+        return bar;
+    }
+
+    // ---- for the UIExamplesTest and UIDownloadTextureTest tests: the toolkit's example behaviours ----
+    // The pictures' and the legacy animation's classes, registered after this fixture's.
+    static void RegisterExampleClasses()
+    {
+        RegisterClass_Texture2D();
+        RegisterClass_Motion();
+        RegisterClass_AnimationClip();
+        RegisterClass_Animation();
+    }
+    // The test's clips destroyed and the open popup list forgotten (before this fixture's tear-down).
+    void EndExamples()
+    {
+        for (AnimationClip* clip : m_Clips)
+            DestroyObjectImmediate(clip, true);
+        Statics_Game_UIPopupList()->current = nullptr;
+    }
+    FontRef NewFont() { return FillTestFont(Add<Game_UIFont_t>(Child(nullptr), "UIFont")); }
+    Game_UILabel_t* NewLabel(GameObject& object, int32_t w, int32_t h)
+    {
+        auto* label = Add<Game_UILabel_t>(object, "UILabel");
+        label->widthField = w;
+        label->heightField = h;
+        label->pivotField = 0;
+        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, NewFont());
+        return label;
+    }
+    // A legacy clip of the length in seconds.
+    AnimationClip* MakeClip(const char* name, float length)
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        clip->SetName(name);
+        FloatCurve curve;
+        curve.classID = MonoBehaviour::kClassID;
+        curve.attribute = "m_Unused";
+        curve.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
+        curve.curve.AddKey(AnimationCurve::KeyframeType(length, 1.0f));
+        clip->m_FloatCurves.push_back(curve);
+        clip->AwakeAfterLoad(0);
+        m_Clips.push_back(clip);
+        return clip;
+    }
+    Animation& AddAnimation(GameObject& holder, std::initializer_list<std::pair<const char*, float>> clips)
+    {
+        auto* animation = static_cast<Animation*>(
+            CreateObjectOfClass(Animation::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        animation->m_PlayAutomatically = false;
+        for (const auto& c : clips)
+            animation->m_Animations.emplace_back(MakeClip(c.first, c.second));
+        holder.AddComponentInternal(animation);
+        return *animation;
+    }
+    // An object destroyed during the test leaves the fixture's list, so that a later object at the same
+    // address is not destroyed twice.
+    void Forget(GameObject& object) { m_GameObjects.erase(std::remove(m_GameObjects.begin(), m_GameObjects.end(), &object), m_GameObjects.end()); }
+    std::vector<AnimationClip*> m_Clips;
 };
 
 } // namespace ui_scroll_test

@@ -14,39 +14,7 @@ using namespace ui_scroll_test;
 // The screen's centre is the world origin: one world unit per pixel.
 constexpr float kCx = 512, kCy = 384;
 
-class UIScrollViewTest : public UIScrollTest
-{
-protected:
-    // A horizontal view clipping 300 x 200 at the origin over one 900 x 200 quad whose left edge is the
-    // clip area's (content x from -150 to 750 in the view's space).
-    ScrollRef WideView(int32_t edgeMode = 2)
-    {
-        ScrollRef sv = NewScrollView();
-        sv->edgeMode = edgeMode;
-        m_Content = Item(ObjectOf(sv), V3{300, 0, 0}, 900, 200);
-        Idle(2);
-        return sv;
-    }
-    float X(ScrollRef sv) { return LocalOf(sv).x; }
-    QuadRef m_Content = nullptr;
-
-    // ---- for the UIScrollBarsTest tests ----
-    Game_ScrollBar_t* NewScrollBar(V3 at)
-    {
-        GameObject& object = UIChild(at);
-        auto* bar = Add<Game_ScrollBar_t>(object, "ScrollBar");
-        QuadRef fill = NewQuad(object, m_Material, 2, V3{0, 0, 0}, 200, 20);
-        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, fill);
-        return bar;
-    }
-    Game_ProgressBar_t* NewBar(V3 at)
-    {
-        GameObject& object = UIChild(at);
-        auto* bar = Add<Game_ProgressBar_t>(object, "ProgressBar");
-        Call_Game_ProgressBar_set_fillWidget_Game_Widget(bar, NewQuad(object, m_Material, 2, V3{0, 0, 0}, 20, 200));
-        return bar;
-    }
-};
+using UIScrollViewTest = UIScrollTest;
 
 TEST_F(UIScrollViewTest, ADragCoastsOnItsMomentumFrameByFrameAndKeepsTheClipAreaOnScreen)
 {

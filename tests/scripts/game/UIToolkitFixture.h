@@ -3,6 +3,7 @@
 // does), the draw calls the panels made, and their meshes read back through the engine.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,19 @@ struct UITestScreen
     }
 };
 
-class UIToolkitTest : public GameScriptTest
+// The UI toolkit's ground of a test on the game's ground (GameScriptWorld), held by its fixture
+// (VORNA_UI_TOOLKIT_HELPERS): the screen's size and the player's services, the script mapper the toolkit's
+// shaders are registered in, the toolkit's lists started afresh, and at the end the draw calls' objects, the
+// test's objects and what it owns gone.
+class UIToolkitWorld
 {
-protected:
-    void RegisterExtraClasses() override
+public:
+    UIToolkitWorld(GameScriptWorld& game, ScriptComponentWorld& scripts) : m_Game(game), m_Scripts(scripts) {}
+    UIToolkitWorld(const UIToolkitWorld&) = delete;
+    UIToolkitWorld& operator=(const UIToolkitWorld&) = delete;
+
+    // The classes every toolkit test registers.
+    static void RegisterClasses()
     {
         RegisterClass_Mesh();
         RegisterClass_MeshFilter();
@@ -86,12 +96,13 @@ protected:
         RegisterClass_MeshRenderer();
         RegisterClass_Rigidbody();
     }
-    void SetUp() override
+    // The toolkit's start around the game's, whose extra classes are these and the fixture's own.
+    void Start(const std::function<void()>& registerExtraClasses)
     {
         UITestScreen::Width() = 1024;
         UITestScreen::Height() = 768;
         InstallPlayerScriptServicesTable(&UITestScreen::Services());
-        GameScriptTest::SetUp();
+        m_Game.Start(registerExtraClasses);
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ScriptMapper::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kScriptMapper, m_Mapper);
@@ -102,7 +113,7 @@ protected:
         Call_System_Collections_Generic_List_1_Game_Root_Clear(Statics_Game_Root()->allRoots);
         Statics_Game_Panel()->processedFrame = -1;
     }
-    void TearDown() override
+    void Stop()
     {
         // The draw calls' objects (pooled or active) and the clock's are the toolkit's own: gone first.
         auto* s = Statics_Game_UIDrawCall();
@@ -118,10 +129,10 @@ protected:
         }
         {
             LogCapture quiet;
-            for (GameObject* object : m_GameObjects)
+            for (GameObject* object : m_Scripts.m_GameObjects)
                 if (IsLiveObject(object))
                     DestroyGameObjectHierarchy(*object);
-            m_GameObjects.clear();
+            m_Scripts.m_GameObjects.clear();
         }
         Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
         Call_System_Collections_Generic_List_1_Game_Root_Clear(Statics_Game_Root()->allRoots);
@@ -134,7 +145,7 @@ protected:
                 DeleteObject(object);
         SetManagerInTable(kScriptMapper, nullptr);
         DeleteObject(m_Mapper);
-        GameScriptTest::TearDown();
+        m_Game.Stop();
         InstallPlayerScriptServicesTable(nullptr);
     }
 
@@ -174,13 +185,13 @@ protected:
         return material;
     }
 
-    TransformRef TransformOf(GameObject& object)
+    static TransformRef TransformOf(GameObject& object)
     {
-        return Call_VornaEngine_GameObject_get_transform(Wrap<VornaEngine_GameObject_t>(&object));
+        return Call_VornaEngine_GameObject_get_transform(GameScriptWorld::Wrap<VornaEngine_GameObject_t>(&object));
     }
     GameObject& Child(GameObject* parent, V3 local = V3{0, 0, 0})
     {
-        GameObject& object = NewGameObject();
+        GameObject& object = m_Scripts.NewGameObject();
         if (parent != nullptr)
             object.GetTransform().SetParent(&parent->GetTransform());
         // Parenting keeps the world pose; a child of a scaled panel gets its own scale of one back.
@@ -191,7 +202,7 @@ protected:
     template <typename T>
     T* Add(GameObject& object, const char* className)
     {
-        return Wrap<T>(AddScript(object, className));
+        return GameScriptWorld::Wrap<T>(m_Scripts.AddScript(object, className));
     }
     PanelRef NewPanel(GameObject* parent = nullptr, int32_t clipMode = 0, V4 clipArea = V4{0, 0, 300, 200})
     {
@@ -207,7 +218,7 @@ protected:
     {
         GameObject& object = Child(&parent, position);
         QuadRef quad = Add<Game_FlatQuad_t>(object, "FlatQuad");
-        quad->materialField = Wrap<VornaEngine_Material_t>(material);
+        quad->materialField = GameScriptWorld::Wrap<VornaEngine_Material_t>(material);
         quad->depthField = depth;
         quad->widthField = width;
         quad->heightField = height;
@@ -231,6 +242,64 @@ protected:
     ScriptMapper* m_Mapper = nullptr;
     Shader* m_Plain = nullptr;
     std::vector<Object*> m_Owned;
+
+private:
+    GameScriptWorld& m_Game;
+    ScriptComponentWorld& m_Scripts;
+};
+
+
+// A toolkit test fixture's helpers: the toolkit's ground on the game's (`m_Toolkit`, after
+// VORNA_GAME_SCRIPT_HELPERS), each helper and field under its own name. A fixture holding them starts the
+// toolkit in its SetUp (`m_Toolkit.Start`, which starts the game's ground) and stops it in its TearDown.
+#define VORNA_UI_TOOLKIT_HELPERS                                                                                       \
+    UIToolkitWorld m_Toolkit{m_Game, m_ScriptWorld};                                                                   \
+    Shader* ToolkitShader(const char* file) { return m_Toolkit.ToolkitShader(file); }                                  \
+    void LoadToolkitShaders() { m_Toolkit.LoadToolkitShaders(); }                                                      \
+    Material* NewMaterial(const char* name) { return m_Toolkit.NewMaterial(name); }                                    \
+    static TransformRef TransformOf(GameObject& object) { return UIToolkitWorld::TransformOf(object); }                \
+    GameObject& Child(GameObject* parent, V3 local = V3{0, 0, 0}) { return m_Toolkit.Child(parent, local); }           \
+    template <typename T>                                                                                              \
+    T* Add(GameObject& object, const char* className)                                                                  \
+    {                                                                                                                  \
+        return m_Toolkit.Add<T>(object, className);                                                                    \
+    }                                                                                                                  \
+    PanelRef NewPanel(GameObject* parent = nullptr, int32_t clipMode = 0, V4 clipArea = V4{0, 0, 300, 200})            \
+    {                                                                                                                  \
+        return m_Toolkit.NewPanel(parent, clipMode, clipArea);                                                         \
+    }                                                                                                                  \
+    QuadRef NewQuad(GameObject& parent, Material* material, int32_t depth, V3 position, int32_t width = 100,           \
+                    int32_t height = 100, Colour colour = Colour{1, 1, 1, 1})                                          \
+    {                                                                                                                  \
+        return m_Toolkit.NewQuad(parent, material, depth, position, width, height, colour);                            \
+    }                                                                                                                  \
+    static GameObject& ObjectOf(void* component) { return UIToolkitWorld::ObjectOf(component); }                       \
+    template <typename T>                                                                                              \
+    static T* NativeOf(void* wrapper)                                                                                  \
+    {                                                                                                                  \
+        return UIToolkitWorld::NativeOf<T>(wrapper);                                                                   \
+    }                                                                                                                  \
+    static Mesh* MeshOf(DrawCallRef dc) { return UIToolkitWorld::MeshOf(dc); }                                         \
+    static Material* SourceOf(DrawCallRef dc) { return UIToolkitWorld::SourceOf(dc); }                                 \
+    ScriptMapper*& m_Mapper = m_Toolkit.m_Mapper;                                                                      \
+    Shader*& m_Plain = m_Toolkit.m_Plain;                                                                              \
+    std::vector<Object*>& m_Owned = m_Toolkit.m_Owned;
+
+// The fixture of the toolkit's tests: the game's ground and the toolkit's on it.
+class UIToolkitTest : public testing::Test
+{
+protected:
+    VORNA_GAME_SCRIPT_HELPERS
+    VORNA_UI_TOOLKIT_HELPERS
+
+    static void SetUpTestSuite() { ScriptingRuntimeOnce::Start(); }
+    // The toolkit's classes; a fixture on this one adds its own after these.
+    virtual void RegisterExtraClasses() { UIToolkitWorld::RegisterClasses(); }
+    void SetUp() override
+    {
+        m_Toolkit.Start([this] { RegisterExtraClasses(); });
+    }
+    void TearDown() override { m_Toolkit.Stop(); }
 };
 
 } // namespace ui_test
