@@ -59,7 +59,7 @@ CONTROLS = {"stick": "BattleUI/Controls/Joystick", "attack": "BattleUI/Controls/
 # it (the boss's capsule 0.6, the others' about 0.45). The player closes to within this much and stays outside
 # the inner distance (the box begins 0.45 in front).
 REACH = {True: 1.7, False: 1.4}
-TIME_LIMIT = {101: 180.0, 102: 180.0, 103: 180.0}
+TIME_LIMIT = {101: 180.0, 102: 180.0, 103: 180.0, 110: 180.0}
 
 
 def fail(why):
