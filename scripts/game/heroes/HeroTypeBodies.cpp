@@ -150,6 +150,17 @@ inline bool CloseWindow(bool& window, int32_t& state, ManagedObject*& wait)
     return StepOn(99, nullptr, state, wait);
 }
 
+// A first strike that does not start (the skill animation plays instead, the hero is already in the strike's
+// state, or hurt or busy in the air) ends its coroutine with its flag cleared: a press in the first strike's
+// window sets it before the start, and the skill animation's end chains only a second or third strike, so
+// nothing else cleared it and it held the hero in a strike for good (no move, no strike, to the battle's end).
+// (The later strikes keep theirs: the skill animation's end starts the queued one.)
+inline bool NoStrike(bool& flag)
+{
+    flag = false;
+    return false;
+}
+
 // After a streak past the combo threshold a strike plays the skill animation instead.
 template <typename H>
 bool PlaysSkillInstead(H* self)
@@ -245,7 +256,7 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
             if (!(self->strikeStartY > 2.4f))
                 return StepOn(99, nullptr, state, wait);
             if (self->hitInvulnerable || SkillBusy(self))
-                return false;
+                return NoStrike(self->attackStep1Running);
             self->attackStep1Running = true;
             StopCoroutineNamed(self, roles::kJumpCoroutine);
             SetHitName(self, roles::kStrikeHit);
@@ -255,10 +266,8 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
             PlaySound(roles::kAirStrikeSound);
             return StepOn(10, Wait(af * 0.1f), state, wait);
         }
-        if (PlaysSkillInstead(self))
-            return false;
-        if (HeroInState(self, self->attack1State))
-            return false;
+        if (PlaysSkillInstead(self) || HeroInState(self, self->attack1State))
+            return NoStrike(self->attackStep1Running);
         self->attackStep1Running = true;
         HeroUpdateFacing(self);
         SetHitName(self, roles::kStrikeHit);
