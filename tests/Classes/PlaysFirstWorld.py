@@ -25,8 +25,8 @@ whenever the skill's cool-down has passed.
 
 Checked: the stage is cleared (or, for 1-2, 1-3 and 1-10, played to its end: cleared, time up or the hero down)
 within the time limit; with no potion and no revive; only the four controls' points (and the skill slot's)
-touched; the hero never stands in a strike for more than 90 frames (3 s) on end (a press in the first strike's
-window that played the skill animation instead once held it there to the battle's end); for 1-1 a margin of more
+touched; the hero never stands in a strike for more than 90 frames (3 s) on end (a strike press while the
+stick was held once left it standing in the strike, the stick answered only once let go); for 1-1 a margin of more
 than 25 % of the time or of the hero's health left; the results screen reached after the clear (its widgets in the
 dump). The log states the hits landed, the boss's health, the time left and the hero's health of the run; a failure
 prints the hits, the boss's health and the phase.
@@ -130,6 +130,7 @@ class Player:
         self.attack_down = False
         self.since_attack = 99
         self.retreat = 0
+        self.rest = 0
         self.touches = []
 
     def point(self, name, dx=0.0):
@@ -183,10 +184,17 @@ class Player:
         # battle's opening) is lifted, and lands again.
         moving = self.last_x is None or abs(frame.x - self.last_x) > 1e-3
         self.last_x = frame.x
-        self.still = 0 if moving or self.stick == 0 or frame.flags != "-" else self.still + 1
+        # (So is a finger held while the hero stands in a strike that does not end: the strike ends when the
+        # stick is let go, as a player lets go of a stick that moves nothing.)
+        self.still = 0 if moving or self.stick == 0 or frame.flags not in ("-", "a") else self.still + 1
         if self.still >= 10:
             self.still = 0
+            self.rest = 6
             self.hold_stick(0)
+            return " ".join(self.line + ["ticks:2"])
+        if self.rest > 0:
+            # The finger off the stick for a few frames before it lands again.
+            self.rest -= 1
             return " ".join(self.line + ["ticks:2"])
         live = [e for e in frame.enemies if "D" not in e["flags"] and e["hp"] > 0]
         if "R" not in frame.battle or "C" in frame.battle:

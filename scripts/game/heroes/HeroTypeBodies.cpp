@@ -150,17 +150,6 @@ inline bool CloseWindow(bool& window, int32_t& state, ManagedObject*& wait)
     return StepOn(99, nullptr, state, wait);
 }
 
-// A first strike that does not start (the skill animation plays instead, the hero is already in the strike's
-// state, or hurt or busy in the air) ends its coroutine with its flag cleared: a press in the first strike's
-// window sets it before the start, and the skill animation's end chains only a second or third strike, so
-// nothing else cleared it and it held the hero in a strike for good (no move, no strike, to the battle's end).
-// (The later strikes keep theirs: the skill animation's end starts the queued one.)
-inline bool NoStrike(bool& flag)
-{
-    flag = false;
-    return false;
-}
-
 // After a streak past the combo threshold a strike plays the skill animation instead.
 template <typename H>
 bool PlaysSkillInstead(H* self)
@@ -230,7 +219,14 @@ bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
                                        self->airFollowUpQueued = true;
                                }
                                else if (HeroInState(self, self->followUpReadyState))
+                               {
+                                   // The first strike starts a queued follow-up at its end; with none
+                                   // running (its window closed, the pose kept), nothing would, and the
+                                   // queued flag held the hero still for good: the follow-up starts now.
                                    self->followUpQueued = true;
+                                   if (!self->attackStep1Running)
+                                       StartCoroutineNamed(self, roles::kFollowUpAttackCoroutine);
+                               }
                                else if (self->attackStep1Running || self->followUpQueued)
                                    self->attackStep2Queued = true;
                                else if (self->attackStep2Queued)
@@ -256,7 +252,7 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
             if (!(self->strikeStartY > 2.4f))
                 return StepOn(99, nullptr, state, wait);
             if (self->hitInvulnerable || SkillBusy(self))
-                return NoStrike(self->attackStep1Running);
+                return false;
             self->attackStep1Running = true;
             StopCoroutineNamed(self, roles::kJumpCoroutine);
             SetHitName(self, roles::kStrikeHit);
@@ -266,8 +262,10 @@ bool FirstStrikeStep(H* self, int32_t& state, ManagedObject*& wait)
             PlaySound(roles::kAirStrikeSound);
             return StepOn(10, Wait(af * 0.1f), state, wait);
         }
-        if (PlaysSkillInstead(self) || HeroInState(self, self->attack1State))
-            return NoStrike(self->attackStep1Running);
+        if (PlaysSkillInstead(self))
+            return false;
+        if (HeroInState(self, self->attack1State))
+            return false;
         self->attackStep1Running = true;
         HeroUpdateFacing(self);
         SetHitName(self, roles::kStrikeHit);

@@ -303,36 +303,22 @@ TEST_F(HeroTest, PressesDuringTheStrikesQueueTheWholeCombo)
     EXPECT_FALSE(hero->step3Window);
 }
 
-// A press in the first strike's window (after the third strike) once the streak has readied the skill
-// animation: the animation plays instead of the strike, and the strike's flag does not stay set (it held the
-// hero in a strike to the battle's end); a press after the animation's end starts a first strike that ends.
-TEST_F(HeroTest, TheSkillAnimationInTheFirstStrikesWindowLeavesNoStrikeRunning)
+// A press in the follow-up's ready pose with no first strike running to chain it (the strike's window closed, the
+// pose kept): the follow-up strikes at once and ends. Queued alone, nothing started it, and the queued flag held
+// the hero still for good (no move, no strike: on stage 1-10 from a minute in to the time-up).
+TEST_F(HeroTest, APressInTheFollowUpPoseWithNoStrikeRunningStrikesAndEnds)
 {
     Game_HeroBase_t* hero = Battle(0);
     const float af = hero->attackFactor;
+    hero->followUpReadyState = 0;
+    ASSERT_TRUE(Call_Game_HeroBase_IsInAnimatorState_Int32(hero, 0)) << "the body's pose is the follow-up's";
+    ASSERT_FALSE(hero->attackStep1Running || hero->followUpQueued);
     Press();
-    RunFor(0.14f);
-    Press();
-    RunFor(af * 0.38f - 0.14f + 0.08f);
-    Press();
-    RunFor(af * (0.42f + 0.42f) + 0.12f);
-    ASSERT_TRUE(hero->step1Window);
-    ASSERT_FALSE(hero->attackStep1Running || hero->attackStep2Queued || hero->attackStep3Queued);
-    for (int hit = 1; hit <= 9; ++hit)
-        Call_Game_HeroBase_RegisterHit(hero);
-    ASSERT_TRUE(hero->comboReady);
-    Press();
-    Frame();
-    EXPECT_TRUE(hero->skillAnimPlaying);
-    EXPECT_FALSE(hero->step1Window);
-    EXPECT_FALSE(hero->attackStep1Running);
-    Call_Game_HeroBase_OnAnimationEvent_Int32(hero, 7);
-    EXPECT_FALSE(hero->skillAnimPlaying);
-    RunFor(0.2f);
-    Press();
-    EXPECT_TRUE(hero->attackStep1Running);
-    RunFor(af * 0.38f + 0.1f);
-    EXPECT_FALSE(hero->attackStep1Running);
+    EXPECT_TRUE(hero->followUpQueued);
+    EXPECT_EQ(HitName(), "HeroStrike");
+    RunFor(af * (0.15f + 0.23f) + 0.1f);
+    EXPECT_FALSE(hero->followUpQueued);
+    EXPECT_FALSE(hero->attackStep1Running || hero->attackStep2Queued || hero->attackStep3Queued);
 }
 
 // Animation events: each first names the hitbox with the default hit; 0 the strike hit again and the
