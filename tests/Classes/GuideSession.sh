@@ -143,11 +143,11 @@ for x, y in ((310, 175), (252, 245), (240, 272), (307, 270)):
            "a guide box covers the control at (%d, %d): %s, the box being %s" % (x, y, seen, own))
 
 # The portrait frame (270 x 480 pixels, rows from the top): the battle's UI keeps 852 units across, so the 4:3
-# layout stands across the width, taller: the HUD's bars at the top, the controls at the bottom (below row 360),
-# the clock and the guide in the middle. The rows that hold the guide boxes' colour (more than 20 pixels of it)
+# layout stands across the width, taller: the HUD's bars and the clock at the top, the controls at the bottom
+# (below row 360), the guide in the middle. The rows that hold the guide boxes' colour (more than 20 pixels of it)
 # lie between rows 170 and 340, clear of the HUD and the controls, and none of them is a row of the clock's white
-# digits (140 to 165), which are there. (Cut at its sides, the 16:9 layout once piled the controls, the clock and
-# the guide's boxes on each other.)
+# digits (rows 4 to 24, columns 160 to 200: 40 units below the top, 562 from the left), which are there. (Cut at
+# its sides, the 16:9 layout once piled the controls, the clock and the guide's boxes on each other.)
 def portrait(name):
     width, height, pixel = read_png("%s/%s.png" % (sys.argv[2], name))
     expect((width, height) == (270, 480), "the %s frame is %dx%d" % (name, width, height))
@@ -161,7 +161,7 @@ def portrait(name):
     # at their full size 152.
     widest = max([count(y, in_box) for y in box_rows] or [0])
     expect(widest <= 130, "the guide's boxes are %d pixels wide on the %s screen: not fitted to it" % (widest, name))
-    clock_rows = [y for y in range(140, 166) if count(y, lambda c: all(v >= 235 for v in c)) > 2]
+    clock_rows = [y for y in range(4, 25) if sum(1 for x in range(160, 201) if all(v >= 235 for v in at(x, y))) > 2]
     print("%s: the boxes' rows %s to %s (%d), the clock's white rows %s" %
           (name, box_rows[0] if box_rows else "-", box_rows[-1] if box_rows else "-", len(box_rows), clock_rows))
     expect(len(box_rows) > 30, "the guide's boxes do not show on the %s screen" % name)

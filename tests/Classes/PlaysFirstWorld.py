@@ -20,8 +20,13 @@ with no enemy in sight it runs on to the right. When the boss in reach attacks a
 its health, it steps back (the joystick held away for a few frames) and comes in again. It uses no skill: the
 basic moves alone. The run's fed lines are kept in the work folder's feed.txt.
 
-Checked: the stage is cleared (or, for 1-2 and 1-3, played to its end: cleared, time up or the hero down) within
-the time limit; with no potion and no revive; only the four controls' points touched; for 1-1 a margin of more
+With --skills it also presses the first skill slot (a new game's sword's "Rising Cut") on the boss in reach
+whenever the skill's cool-down has passed.
+
+Checked: the stage is cleared (or, for 1-2, 1-3 and 1-10, played to its end: cleared, time up or the hero down)
+within the time limit; with no potion and no revive; only the four controls' points (and the skill slot's)
+touched; the hero never stands in a strike for more than 90 frames (3 s) on end (a strike press while the
+stick was held once left it standing in the strike, the stick answered only once let go); for 1-1 a margin of more
 than 25 % of the time or of the hero's health left; the results screen reached after the clear (its widgets in the
 dump). The log states the hits landed, the boss's health, the time left and the hero's health of the run; a failure
 prints the hits, the boss's health and the phase.
@@ -31,7 +36,7 @@ other of the two ticks its frame takes, and the two battles must go hit for hit 
 strike lands or misses by what the hero and the enemy do, never by the tick its touch came on).
 
 Usage: PlaysFirstWorld.py <player> <data folder> <first-battle data folder> <work folder> [--phase N]
-       [--screen WxH] [--stage 101|102|103|...] [--next-tick]. Exit status 77 (skipped) without an OpenGL ES
+       [--screen WxH] [--stage 101|102|103|110] [--next-tick] [--skills]. Exit status 77 (skipped) without an OpenGL ES
        context.
 """
 import argparse
@@ -55,11 +60,15 @@ WALK = [("launch active ticks:20", None), ((259, 182), 260), ((319, 220), 10), (
 # The widget paths of the four controls the player may touch.
 CONTROLS = {"stick": "BattleUI/Controls/Joystick", "attack": "BattleUI/Controls/Attack",
             "jump": "BattleUI/Controls/Jump", "dash": "BattleUI/Controls/Dash"}
+# With --skills, the first skill slot as well (a new game's sword holds its skill, "Rising Cut").
+SKILL = ("skill", "BattleUI/Controls/Skills/Slot1")
+# The skill's cool-down (its row of the skills' table) and a margin: the slot is pressed again no sooner.
+SKILL_EVERY = 6.5
 # Striking range: the hero's strike box reaches 1.35 in front of its feet; an enemy's own body reaches towards
 # it (the boss's capsule 0.6, the others' about 0.45). The player closes to within this much and stays outside
 # the inner distance (the box begins 0.45 in front).
 REACH = {True: 1.7, False: 1.4}
-TIME_LIMIT = {101: 180.0, 102: 180.0, 103: 180.0}
+TIME_LIMIT = {101: 180.0, 102: 180.0, 103: 180.0, 110: 180.0}
 
 
 def fail(why):
@@ -108,8 +117,11 @@ class Frame:
 class Player:
     """The deciding player: one line of touches and two ticks for each frame it reads."""
 
-    def __init__(self, controls, phase):
+    def __init__(self, controls, phase, skills=False):
         self.controls = controls
+        self.skills = skills
+        self.skill_down = False
+        self.skill_at = None
         self.wait = phase
         self.stick = 0
         self.landed = False
@@ -118,6 +130,7 @@ class Player:
         self.attack_down = False
         self.since_attack = 99
         self.retreat = 0
+        self.rest = 0
         self.touches = []
 
     def point(self, name, dx=0.0):
@@ -162,15 +175,26 @@ class Player:
             self.attack_down = False
             x, y = self.point("attack")
             self.line.append("touch:ended:2:%d:%d" % (x, y))
+        if self.skill_down:
+            self.skill_down = False
+            x, y = self.point("skill")
+            self.line.append("touch:ended:6:%d:%d" % (x, y))
         self.since_attack += 1
         # A finger held on the stick that moves nothing (it landed while the controls still slept, in the
         # battle's opening) is lifted, and lands again.
         moving = self.last_x is None or abs(frame.x - self.last_x) > 1e-3
         self.last_x = frame.x
-        self.still = 0 if moving or self.stick == 0 or frame.flags != "-" else self.still + 1
+        # (So is a finger held while the hero stands in a strike that does not end: the strike ends when the
+        # stick is let go, as a player lets go of a stick that moves nothing.)
+        self.still = 0 if moving or self.stick == 0 or frame.flags not in ("-", "a") else self.still + 1
         if self.still >= 10:
             self.still = 0
+            self.rest = 6
             self.hold_stick(0)
+            return " ".join(self.line + ["ticks:2"])
+        if self.rest > 0:
+            # The finger off the stick for a few frames before it lands again.
+            self.rest -= 1
             return " ".join(self.line + ["ticks:2"])
         live = [e for e in frame.enemies if "D" not in e["flags"] and e["hp"] > 0]
         if "R" not in frame.battle or "C" in frame.battle:
@@ -199,6 +223,12 @@ class Player:
                 hurt = frame.hp * 3 < frame.max_hp
                 if hurt and "A" in target["flags"] and not busy and "B" in target["flags"]:
                     self.retreat = 12
+                elif self.skills and "B" in target["flags"] and not busy and (
+                        self.skill_at is None or frame.time - self.skill_at >= SKILL_EVERY):
+                    # The skill on the boss whenever it has cooled down.
+                    self.tap("skill", 6)
+                    self.skill_down = True
+                    self.skill_at = frame.time
                 elif self.since_attack >= 4:
                     self.tap("attack", 2)
                     self.attack_down = True
@@ -216,12 +246,14 @@ def main():
     parser.add_argument("--screen", default="568x320")
     parser.add_argument("--stage", type=int, default=101)
     parser.add_argument("--next-tick", action="store_true")
+    parser.add_argument("--skills", action="store_true")
     args = parser.parse_args()
     if args.next_tick:
         same_a_tick_later(args)
         return
     width, height = (int(v) for v in args.screen.split("x"))
     work = args.work
+    wanted = dict(CONTROLS, **({SKILL[0]: SKILL[1]} if args.skills else {}))
     shutil.rmtree(work, ignore_errors=True)
     bundle, home = os.path.join(work, "bundle"), os.path.join(work, "home")
     prefs = os.path.join(home, "Library", "Preferences", "com.vorna.player.defaults")
@@ -252,6 +284,8 @@ def main():
                             stderr=subprocess.STDOUT, text=True, bufsize=1)
     controls, probe, last, player, first_frame, notice = {}, None, None, None, None, None
     hits, boss_hp, lines_fed, ended = 0, None, 0, None
+    # The longest run of frames the hero stood in a strike without moving (a strike lasts under a second).
+    held, held_most, held_at = 0, 0, None
     feeding = True
     try:
         for raw in proc.stdout:
@@ -264,14 +298,20 @@ def main():
                 elif fields[1] == "W" and probe is not None and len(fields) >= 13:
                     probe[fields[5]] = tuple(float(v) for v in fields[8:12])
                 elif fields[1] == "END" and probe is not None:
-                    if all(path in probe for path in CONTROLS.values()) and not controls:
-                        controls = {name: probe[path] for name, path in CONTROLS.items()}
+                    if all(path in probe for path in wanted.values()) and not controls:
+                        controls = {name: probe[path] for name, path in wanted.items()}
                     notice = probe.get("BattleUI/Notice/Next", notice)
                     probe = None
                 continue
             m = FRAME.match(text)
             if m:
-                last = Frame(m)
+                previous, last = last, Frame(m)
+                if "a" in last.flags and previous is not None and abs(last.x - previous.x) < 1e-3:
+                    held += 1
+                    if held > held_most:
+                        held_most, held_at = held, last.time
+                else:
+                    held = 0
                 if first_frame is None and "R" in last.battle:
                     first_frame = last
                 continue
@@ -297,7 +337,7 @@ def main():
                 line = "ticks:2"
             else:
                 if player is None:
-                    player = Player(controls, args.phase)
+                    player = Player(controls, args.phase, args.skills)
                 if any(flag in last.battle for flag in "COTF") or last.hp <= 0 or lines_fed > 20000:
                     # The end: the fingers lifted, and the feed ends (the script plays on to the results).
                     ended = last
@@ -336,7 +376,7 @@ def main():
         x0, y0, x1, y1 = rect
         return x0 - widen <= x <= x1 + widen and y0 <= y <= y1
     allowed = {"2": [controls["attack"]], "3": [controls["jump"]], "4": [controls["dash"]],
-               "5": [notice] if notice is not None else []}
+               "5": [notice] if notice is not None else [], "6": [controls["skill"]] if args.skills else []}
     for number, text in enumerate(open(os.path.join(work, "feed.txt")).read().splitlines(), 1):
         for touch in re.findall(r"touch:\w+:(\d+):(-?\d+):(-?\d+)", text):
             ident, x, y = touch[0], float(touch[1]), float(touch[2])
@@ -345,6 +385,9 @@ def main():
             if not ok:
                 fail("%s: fed line %d touches off the controls: %s" % (phase, number, text))
     used = sorted({name for name, _ in player.touches})
+    if held_most > 90:
+        fail("%s: the hero stood in a strike for %d frames, to %.2f s (held in it, no move or strike answered)" %
+             (phase, held_most, held_at))
     clock = re.search(r"the battle's clock at the clear: ([0-9.]+) s run, ([0-9.]+) s left", output)
     unwon = re.search(r"the battle ends unwon: time up (\w+), hero down (\w+)", output)
     potions = re.findall(r"potions used (\d+), revives used (\d+)", output)

@@ -94,7 +94,12 @@ void Game_BattleRadar_Begin(Radar* self, const ZentuMethod*)
         self->markers = RadarObjectArray(self->maxMarkers);
     }
     if (Game::GameState::FlagA())
+    {
+        // The challenge's own place, which the strip's anchor to the screen's top would take back.
+        if (Game::Anchor* anchor = ComponentIfAny<Game::Anchor>(self->radarPanel))
+            anchor->set_enabled(false);
         TransformOf(self->radarPanel)->set_localPosition(V3{400.0f, 380.0f, 0.0f});
+    }
 }
 
 void Game_BattleRadar_Update(Radar* self, const ZentuMethod*)

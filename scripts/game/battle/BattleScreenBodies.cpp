@@ -15,6 +15,8 @@ using Screen = Game::BattleScreenController;
 using GameObject = VornaEngine::GameObject;
 using V3 = VornaEngine::Vector3;
 
+// The object a demonstration that plays the battle keeps across its load: its caption.
+constexpr const char* kDemonstrationCaptionObject = "Demo Caption";
 // Game data: the clock's format (minutes and seconds), the warning prefix and the time-up text.
 constexpr const char* kClockWarningPrefix = "! ";
 constexpr const char* kTimeUpText = "TIME UP";
@@ -684,12 +686,15 @@ bool Game_BattleScreenController_U3COpeningHandOverU3Ec_Iterator_MoveNext(
     ZENTU_ITERATOR_END();
 }
 
-// The guide popup opened for a new player (the auto battle and the clock held, the touch controls off): false
-// for a player who has played or a scene without the guide.
+// The guide popup opened for a new player's first battle (the auto battle and the clock held, the touch
+// controls off): false for a player who has played, a scene without the guide, or a demonstration's battle. A
+// demonstration that plays the battle keeps its caption (content/demos/caption.txt) across the battle's load;
+// under the guide its timetable ran with the clock held and the controls off, the guide over its picture.
 bool OpenNewPlayerGuide(Screen* self)
 {
-    const bool newPlayer =
-        PrefInt(roles::kTutorialDoneKey) == 0 && Game::GameState::Experience() == 0 && Game::GameState::ModeSlot() == 0;
+    const bool newPlayer = PrefInt(roles::kTutorialDoneKey) == 0 && Game::GameState::Experience() == 0 &&
+                           Game::GameState::ModeSlot() == 0 &&
+                           VornaEngine::GameObject::Find(Text(kDemonstrationCaptionObject)) == nullptr;
     GameObject* guide = newPlayer ? FindChild(self->uiRoot, roles::kGuidePopupChild) : nullptr;
     if (guide != nullptr)
     {

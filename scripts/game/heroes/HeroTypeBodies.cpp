@@ -219,7 +219,16 @@ bool ComboInputStep(H* self, int32_t& state, ManagedObject*& wait)
                                        self->airFollowUpQueued = true;
                                }
                                else if (HeroInState(self, self->followUpReadyState))
+                               {
+                                   // The first strike starts a queued follow-up at its end; with none
+                                   // running (its window closed, the pose kept), nothing would, and the
+                                   // queued flag held the hero still for good: the follow-up starts now
+                                   // (unless one is queued or under way already).
+                                   const bool startNow = !self->attackStep1Running && !self->followUpQueued;
                                    self->followUpQueued = true;
+                                   if (startNow)
+                                       StartCoroutineNamed(self, roles::kFollowUpAttackCoroutine);
+                               }
                                else if (self->attackStep1Running || self->followUpQueued)
                                    self->attackStep2Queued = true;
                                else if (self->attackStep2Queued)

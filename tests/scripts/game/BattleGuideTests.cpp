@@ -299,6 +299,21 @@ TEST_F(BattleGuideTest, ClosingTheGuideRecordsTheTutorialAndALaterBattleOpensNoG
     EXPECT_FALSE(m_Screen->clockPaused);
 }
 
+// A new player's battle under a demonstration's caption (a demonstration loads the battle scene and plays it,
+// its caption kept across the load) opens no guide: the opening hands over, the clock runs, and the tutorial
+// stays for the player's own first battle.
+TEST_F(BattleGuideTest, ADemonstrationsBattleOpensNoGuide)
+{
+    NewGameObject().SetName("Demo Caption");
+    Battle(0);
+    RunFor(5.0f);
+    EXPECT_FALSE(m_Guide->IsActive());
+    EXPECT_EQ(ShownBoxes(), "");
+    EXPECT_FALSE(m_Screen->clockPaused);
+    EXPECT_FALSE(m_Screen->autoSuspended);
+    EXPECT_EQ(TutorialDone(), -1);
+}
+
 // A step started out of order hides its boxes (already hidden ones too) and shows its own.
 TEST_F(BattleGuideTest, AStepOutOfOrderStillShowsItsOwnBox)
 {

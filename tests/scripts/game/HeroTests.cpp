@@ -301,6 +301,24 @@ TEST_F(HeroTest, PressesDuringTheStrikesQueueTheWholeCombo)
     EXPECT_FALSE(hero->step3Window);
 }
 
+// A press in the follow-up's ready pose with no first strike running to chain it (the strike's window closed, the
+// pose kept): the follow-up strikes at once and ends. Queued alone, nothing started it, and the queued flag held
+// the hero still for good (no move, no strike: on stage 1-10 from a minute in to the time-up).
+TEST_F(HeroTest, APressInTheFollowUpPoseWithNoStrikeRunningStrikesAndEnds)
+{
+    Game_HeroBase_t* hero = Battle(0);
+    const float af = hero->attackFactor;
+    hero->followUpReadyState = 0;
+    ASSERT_TRUE(Call_Game_HeroBase_IsInAnimatorState_Int32(hero, 0)) << "the body's pose is the follow-up's";
+    ASSERT_FALSE(hero->attackStep1Running || hero->followUpQueued);
+    Press();
+    EXPECT_TRUE(hero->followUpQueued);
+    EXPECT_EQ(HitName(), "HeroStrike");
+    RunFor(af * (0.15f + 0.23f) + 0.1f);
+    EXPECT_FALSE(hero->followUpQueued);
+    EXPECT_FALSE(hero->attackStep1Running || hero->attackStep2Queued || hero->attackStep3Queued);
+}
+
 // Animation events: each first names the hitbox with the default hit; 0 the strike hit again and the
 // streak back to 0; 7 ends the skill animation and starts only the second strike when both are queued.
 TEST_F(HeroTest, AnimationEventsNameTheHitAndChainTheQueuedStrike)
