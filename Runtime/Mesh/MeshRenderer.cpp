@@ -3,7 +3,6 @@
 // Rules kept: the scaled copy is held by instance id, so a clean-up that destroys every object first leaves nothing
 // to free twice; a renderer whose mesh is destroyed marks its bounds (the next refresh reports the empty box).
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -278,7 +277,12 @@ bool MeshRenderer::CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, uint3
 {
     if (mesh.GetStreamCompression() != 0 || mesh.GetTotalIndexCount() == 0 || vertexCount > kDynamicBatchMaxVertexCount)
         return false;
-    return vertexCount * uint32_t(std::bitset<32>(channelMask).count()) <= kDynamicBatchMaxVertexAttributes;
+    // The channels counted in place (bit sums of pairs, nibbles, bytes): a popcount call a mesh otherwise,
+    // where the build targets processors without the instruction.
+    uint32_t channels = channelMask - ((channelMask >> 1) & 0x55555555u);
+    channels = (channels & 0x33333333u) + ((channels >> 2) & 0x33333333u);
+    channels = (((channels + (channels >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+    return vertexCount * channels <= kDynamicBatchMaxVertexAttributes;
 }
 
 // ---- Drawing ----

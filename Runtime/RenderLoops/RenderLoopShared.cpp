@@ -91,9 +91,16 @@ void SortPassEntries(uint64_t* entries, size_t count, const PassEntryOrder& orde
     for (size_t i = 0; i < count; ++i)
         keyed[i] = Keyed{order.KeyOf(entries[i]), entries[i]};
     // The keys order the entries completely (the record breaks ties), so entries already in order (a scene of
-    // many objects of one material at one distance, as listed) are left as they are without the sort.
+    // many objects of one material at one distance, as listed) are left as they are without the sort, and
+    // entries listed in exactly the opposite order (each key before the one listed ahead of it: transparent
+    // objects the cull listed nearest first) are turned round instead of sorted.
     const auto before = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
-    if (!std::is_sorted(keyed.begin(), keyed.end(), before))
+    const auto after = [](const Keyed& a, const Keyed& b) { return b.key < a.key; };
+    if (std::is_sorted(keyed.begin(), keyed.end(), before))
+        ;
+    else if (std::is_sorted(keyed.begin(), keyed.end(), after))
+        std::reverse(keyed.begin(), keyed.end());
+    else
         std::sort(keyed.begin(), keyed.end(), before);
     for (size_t i = 0; i < count; ++i)
         entries[i] = keyed[i].entry;

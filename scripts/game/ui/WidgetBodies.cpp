@@ -98,7 +98,12 @@ bool Recolour(Widget* w, Game::ItemListColor32* colors)
     if (target.code ==
         reinterpret_cast<zentu::vm::ZentuMethodPointer>(&Game_FlatQuad_RecolourGeometry_Game_ItemListColor32))
     {
-        if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(game::Cast<Game::FlatQuad>(w), colors, target.method))
+        // A widget of the class itself (the common case) is taken as one without the checked cast's class
+        // search; a class derived from it is cast.
+        static zentu::vm::ManagedClass* const s_FlatQuad = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Game_FlatQuad);
+        Game::FlatQuad* quad =
+            w->klass == s_FlatQuad ? static_cast<Game::FlatQuad*>(static_cast<void*>(w)) : game::Cast<Game::FlatQuad>(w);
+        if (!Game_FlatQuad_RecolourGeometry_Game_ItemListColor32(quad, colors, target.method))
             return false;
         gQuadRecolour = QuadRecolour{w, gWidgetCodeRuns, game::ElementsOf<Colour32>(colors->buffer)[0]};
         return true;

@@ -39,6 +39,31 @@ std::vector<uint32_t> DrawOrder(const std::vector<float>& squaredDistances, bool
     return order;
 }
 
+// Entries listed in exactly the opposite of their order are turned round, and a list that is opposite but for
+// one pair, or opposite with two equal distances (whose records keep their order), still comes out sorted.
+TEST(PassEntryOrder, EntriesListedInTheOppositeOrderOrNearlySoComeOutInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> squaredDistances;
+        bool opaque;
+        std::vector<uint32_t> order;
+    };
+    const Case cases[] = {
+        {"transparent, listed nearest first", {1.0f, 4.0f, 9.0f, 16.0f, 25.0f}, false, {4, 3, 2, 1, 0}},
+        {"opaque, listed farthest first", {25.0f, 16.0f, 9.0f, 4.0f, 1.0f}, true, {4, 3, 2, 1, 0}},
+        {"transparent, nearest first but for one pair", {1.0f, 9.0f, 4.0f, 16.0f, 25.0f}, false, {4, 3, 1, 2, 0}},
+        {"opaque, farthest first but for one pair", {25.0f, 16.0f, 4.0f, 9.0f, 1.0f}, true, {4, 2, 3, 1, 0}},
+        {"transparent, nearest first with two equal", {1.0f, 4.0f, 4.0f, 25.0f}, false, {3, 1, 2, 0}},
+        {"transparent, two listed nearest first", {1.0f, 2.0f}, false, {1, 0}},
+    };
+    for (const Case& c : cases)
+        for (bool forward : {true, false})
+            EXPECT_EQ(DrawOrder(c.squaredDistances, c.opaque, forward), c.order)
+                << c.name << (forward ? " (forward)" : " (vertex-lit)");
+}
+
 TEST(PassEntryOrder, OpaqueEntriesDrawNearestFirstAndTransparentOnesFarthestFirst)
 {
     struct Case
