@@ -525,8 +525,13 @@ SceneValueResult SetHiddenSpriteRectangle(Sprite& sprite, const std::string& val
         area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
     }
     const double whole = double(highX - lowX) * double(highY - lowY);
-    // A mesh over part of the rectangle (a picture with transparent pixels) is not cut.
-    if (!(whole > 0.0) || std::fabs(area - whole) > whole * 1e-4)
+    // A mesh over part of the rectangle (a picture with transparent pixels) is not cut: it must fill its
+    // bounds, and they must be the packed rectangle's (the mesh is in atlas pixels over pixels a unit, its rows
+    // over the packer's stretch).
+    const float ppu = sprite.m_PixelsToUnits, stretch = packed->second.second / packed->second.first;
+    if (!(whole > 0.0) || std::fabs(area - whole) > whole * 1e-4 ||
+        std::fabs((highX - lowX) * ppu - sprite.m_Rect.width) > 1e-2f ||
+        std::fabs((highY - lowY) * ppu * stretch - sprite.m_Rect.height) > 1e-2f)
         return kSceneValueRefused;
     const float width = sprite.m_Rect.width / packed->second.first;
     const float height = sprite.m_Rect.height / packed->second.second;
