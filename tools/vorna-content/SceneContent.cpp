@@ -495,11 +495,84 @@ SceneValueResult SetPackedSprite(Sprite& sprite, const std::string& value, const
     return kSceneValueRefused;
 }
 
+// "hidden <x0> <y0> <x1> <y1>" (after "packed"): a rectangle of the picture, in its own pixels from its bottom
+// left, that something opaque always covers where the sprite is drawn; the mesh leaves it out, so the
+// rasteriser neither bins nor depth-tests the fragments there. Only a sprite whose mesh covers its whole
+// rectangle (an opaque picture) takes it; the rest of the rectangle is drawn as bands around the hole, the
+// outer corners the mesh's own. The mapping stays the rectangle's, so every pixel left keeps its texel.
+SceneValueResult SetHiddenSpriteRectangle(Sprite& sprite, const std::string& value)
+{
+    std::vector<float> n;
+    const auto packed = PackedSpriteScales().find(sprite.GetInstanceID());
+    if (packed == PackedSpriteScales().end() || !ParseNumbers(value, 4, n))
+        return kSceneValueRefused;
+    std::vector<SpriteVertex>& vertices = sprite.m_RD.vertices;
+    std::vector<uint16_t>& indices = sprite.m_RD.indices;
+    if (vertices.empty() || indices.size() % 3 != 0)
+        return kSceneValueRefused;
+    float lowX = vertices[0].pos.x, highX = lowX, lowY = vertices[0].pos.y, highY = lowY;
+    for (const SpriteVertex& v : vertices)
+        lowX = std::min(lowX, v.pos.x), highX = std::max(highX, v.pos.x), lowY = std::min(lowY, v.pos.y),
+        highY = std::max(highY, v.pos.y);
+    double area = 0.0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size())
+            return kSceneValueRefused;
+        const Vector3f& a = vertices[indices[i]].pos;
+        const Vector3f& b = vertices[indices[i + 1]].pos;
+        const Vector3f& c = vertices[indices[i + 2]].pos;
+        area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
+    }
+    const double whole = double(highX - lowX) * double(highY - lowY);
+    // A mesh over part of the rectangle (a picture with transparent pixels) is not cut: it must fill its
+    // bounds, and they must be the packed rectangle's (the mesh is in atlas pixels over pixels a unit, its rows
+    // over the packer's stretch).
+    const float ppu = sprite.m_PixelsToUnits, stretch = packed->second.second / packed->second.first;
+    if (!(whole > 0.0) || std::fabs(area - whole) > whole * 1e-4 ||
+        std::fabs((highX - lowX) * ppu - sprite.m_Rect.width) > 1e-2f ||
+        std::fabs((highY - lowY) * ppu * stretch - sprite.m_Rect.height) > 1e-2f)
+        return kSceneValueRefused;
+    const float width = sprite.m_Rect.width / packed->second.first;
+    const float height = sprite.m_Rect.height / packed->second.second;
+    const float x0 = n[0], y0 = n[1], x1 = n[2], y1 = n[3];
+    if (!(x0 >= 0.0f && y0 >= 0.0f && x1 <= width && y1 <= height && x0 < x1 && y0 < y1) ||
+        (x0 == 0.0f && y0 == 0.0f && x1 == width && y1 == height))
+        return kSceneValueRefused;
+    // Picture pixels to the mesh's local units, the rectangle's own edges exactly as they were.
+    auto atX = [&](float x) { return x <= 0.0f ? lowX : (x >= width ? highX : lowX + (highX - lowX) * (x / width)); };
+    auto atY = [&](float y) {
+        return y <= 0.0f ? lowY : (y >= height ? highY : lowY + (highY - lowY) * (y / height));
+    };
+    std::vector<SpriteVertex> cut;
+    std::vector<uint16_t> triangles;
+    auto band = [&](float left, float bottom, float right, float top) {
+        if (!(left < right && bottom < top))
+            return;
+        const uint16_t base = uint16_t(cut.size());
+        cut.push_back(SpriteVertex{Vector3f(atX(left), atY(bottom), 0.0f), Vector2f()});
+        cut.push_back(SpriteVertex{Vector3f(atX(left), atY(top), 0.0f), Vector2f()});
+        cut.push_back(SpriteVertex{Vector3f(atX(right), atY(top), 0.0f), Vector2f()});
+        cut.push_back(SpriteVertex{Vector3f(atX(right), atY(bottom), 0.0f), Vector2f()});
+        for (uint16_t k : {0, 1, 2, 0, 2, 3})
+            triangles.push_back(uint16_t(base + k));
+    };
+    band(0.0f, y1, width, height);
+    band(0.0f, 0.0f, width, y0);
+    band(0.0f, y0, x0, y1);
+    band(x1, y0, width, y1);
+    vertices = std::move(cut);
+    indices = std::move(triangles);
+    return kSceneValueSet;
+}
+
 SceneValueResult SetSpriteValue(Sprite& sprite, const std::string& key, const std::string& value,
                                 const FindDeclaredObject& find)
 {
     if (key == "packed")
         return SetPackedSprite(sprite, value, find);
+    if (key == "hidden")
+        return SetHiddenSpriteRectangle(sprite, value);
     if (key != "pixelsPerUnit")
         return kSceneValueNotHandled;
     float f = 0.0f;

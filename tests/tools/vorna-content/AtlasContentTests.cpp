@@ -5,6 +5,7 @@
 // the packer scales it (a converting blit from the pictures' RGBA32 into the packer's ARGB32 atlas samples the
 // nearest pixel: 16.16 steps of (source << 16) / destination from half a step), worked out here.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -346,6 +347,110 @@ TEST_F(AtlasContentTest, RefusesLimitsAndPackingsItCannotKeep)
         std::string error;
         EXPECT_FALSE(Build(picture + atlas, error)) << atlas;
         EXPECT_EQ(error, message) << atlas;
+        TearDown();
+        SetUp();
+    }
+}
+
+// A sprite's hidden rectangle: an opaque 16 x 16 checker at 8 pixels a unit (2 x 2 units about its centre) with
+// "hidden 2 0 14 6" leaves out the picture's columns 2 to 14 of rows 0 to 6. Every point of the picture is
+// then inside the mesh exactly when it lies outside that rectangle (sampled on a grid of quarter pixels, each
+// point inside at most one triangle), the mesh's area is the rest (256 - 72 square pixels over
+// 64 a square unit), its corners are the rectangle's own, and the mapping is the one the whole mesh had. (The
+// samples sit off the quarter-pixel centres, so that none lies on a triangle's edge.)
+TEST_F(AtlasContentTest, AHiddenRectangleIsLeftOutOfAnOpaqueSpritesMesh)
+{
+    const std::string head = "file a\n object 1 Texture2D checks\n  pattern checker 16 4 0.9 0.1 0.2 1 0.1 0.3 0.9 1\n"
+                             " object 2 Texture2D Atlas\n  pack 1\n";
+    std::string error;
+    ASSERT_TRUE(Build(head + " object 3 Sprite whole\n  pixelsPerUnit 8\n  packed 1\n"
+                             " object 4 Sprite cut\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14 6\n",
+                      error))
+        << error;
+    Sprite* whole = Load<Sprite>("a", 3);
+    Sprite* cut = Load<Sprite>("a", 4);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(cut, nullptr);
+    const std::vector<SpriteVertex>& v = cut->m_RD.vertices;
+    const std::vector<uint16_t>& t = cut->m_RD.indices;
+    ASSERT_EQ(t.size() % 3, 0u);
+    ASSERT_FALSE(t.empty());
+    for (uint16_t i : t)
+        ASSERT_LT(i, v.size());
+    // Picture pixels from the bottom left to local units about the centre.
+    auto local = [](float x, float y) { return std::pair<float, float>((x - 8.0f) / 8.0f, (y - 8.0f) / 8.0f); };
+    auto inside = [&](float px, float py) {
+        int hits = 0;
+        for (size_t k = 0; k + 2 < t.size(); k += 3)
+        {
+            const Vector3f &a = v[t[k]].pos, &b = v[t[k + 1]].pos, &c = v[t[k + 2]].pos;
+            auto side = [&](const Vector3f& p, const Vector3f& q) {
+                return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
+            };
+            const float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+            if ((d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0))
+                ++hits;
+        }
+        return hits;
+    };
+    int wrong = 0, doubled = 0;
+    for (int gy = 0; gy < 64; ++gy)
+        for (int gx = 0; gx < 64; ++gx)
+        {
+            const float x = (float(gx) + 0.3f) / 4.0f, y = (float(gy) + 0.6f) / 4.0f;
+            const bool hidden = x > 2.0f && x < 14.0f && y < 6.0f;
+            const auto [lx, ly] = local(x, y);
+            const int hits = inside(lx, ly);
+            wrong += (hits > 0) == hidden ? 1 : 0;
+            doubled += hits > 1 ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(doubled, 0);
+    double area = 0.0;
+    for (size_t k = 0; k + 2 < t.size(); k += 3)
+    {
+        const Vector3f &a = v[t[k]].pos, &b = v[t[k + 1]].pos, &c = v[t[k + 2]].pos;
+        area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2.0;
+    }
+    EXPECT_NEAR(area, (16.0 * 16.0 - 12.0 * 6.0) / 64.0, 1e-6);
+    // The outer corners are the whole mesh's, bit for bit, and so is the mapping.
+    for (const SpriteVertex& corner : whole->m_RD.vertices)
+    {
+        const bool onCorner = std::fabs(std::fabs(corner.pos.x) - 1.0f) < 1e-6f && std::fabs(std::fabs(corner.pos.y) - 1.0f) < 1e-6f;
+        if (!onCorner)
+            continue;
+        bool found = false;
+        for (const SpriteVertex& mine : v)
+            found = found || (mine.pos.x == corner.pos.x && mine.pos.y == corner.pos.y);
+        EXPECT_TRUE(found) << corner.pos.x << " " << corner.pos.y;
+    }
+    EXPECT_EQ(cut->m_RD.uvTransform.x, whole->m_RD.uvTransform.x);
+    EXPECT_EQ(cut->m_RD.uvTransform.y, whole->m_RD.uvTransform.y);
+    EXPECT_EQ(cut->m_RD.uvTransform.z, whole->m_RD.uvTransform.z);
+    EXPECT_EQ(cut->m_RD.uvTransform.w, whole->m_RD.uvTransform.w);
+}
+
+// What a hidden rectangle takes: a packed sprite whose mesh covers its whole rectangle, and a rectangle inside
+// the picture that leaves some of it; a sprite not yet packed, one with transparent pixels (a disc), a
+// rectangle past the picture, an empty one, the whole picture and a value that is not four numbers are
+// refused (errors name the line).
+TEST_F(AtlasContentTest, RefusesHiddenRectanglesItCannotKeep)
+{
+    const std::string head = "file a\n object 1 Texture2D checks\n  pattern checker 16 4 0.9 0.1 0.2 1 0.1 0.3 0.9 1\n"
+                             " object 2 Texture2D disc\n  shape disc 16 16 0 0 1 1 1 1 1 1 1 1\n"
+                             " object 3 Texture2D Atlas\n  pack 1\n  pack 2\n";
+    for (const auto& [sprite, message] : std::vector<std::pair<std::string, std::string>>{
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  hidden 2 0 14 6\n", "line 9: cannot set hidden to '2 0 14 6' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 2\n  hidden 4 4 12 12\n", "line 9: cannot set hidden to '4 4 12 12' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14 17\n", "line 9: cannot set hidden to '2 0 14 17' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 3 2 6\n", "line 9: cannot set hidden to '2 3 2 6' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 0 0 16 16\n", "line 9: cannot set hidden to '0 0 16 16' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14\n", "line 9: cannot set hidden to '2 0 14' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 nan 6\n", "line 9: cannot set hidden to '2 0 nan 6' on Sprite"}})
+    {
+        std::string error;
+        EXPECT_FALSE(Build(head + sprite, error)) << sprite;
+        EXPECT_EQ(error, message) << sprite;
         TearDown();
         SetUp();
     }

@@ -502,6 +502,79 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
     EXPECT_EQ(fills, 30);
 }
 
+// The ground strips' meshes leave out what their fills always cover: every point of a ground strip's
+// rectangle that its mesh does not reach (sampled on a grid of 64 x 32 cell centres over the strip's own
+// rectangle, through its transform) lies inside that strip's fill, at least a screen pixel of the battle's
+// camera (10 units over 640 pixels) from the fill's edges, so no fragment the strip no longer draws could have
+// shown. The strips keep their outer rectangle (the previous test reads it), so they still meet their fills.
+TEST_F(BattleSceneTest, TheGroundStripsMeshesLeaveOutOnlyWhatTheirFillsCover)
+{
+    std::vector<std::string> suffixes = {"Before", ""};
+    for (int i = 1; i <= 13; ++i)
+        suffixes.push_back(std::to_string(i));
+    const float pixel = 10.0f / 640.0f;
+    int left = 0;
+    for (const std::string& suffix : suffixes)
+    {
+        SCOPED_TRACE("Ground" + suffix);
+        const std::vector<GameObject*> strips = GameObjectsNamed("Ground" + suffix);
+        const std::vector<GameObject*> fills = GameObjectsNamed("GroundFill" + suffix);
+        ASSERT_EQ(strips.size(), 1u);
+        ASSERT_EQ(fills.size(), 1u);
+        auto spriteOf = [](GameObject* o) -> Sprite* {
+            auto* r = static_cast<SpriteRenderer*>(o->QueryComponentByClassID(SpriteRenderer::kClassID));
+            return r != nullptr ? r->GetSprite().Get() : nullptr;
+        };
+        Sprite* strip = spriteOf(strips[0]);
+        Sprite* fill = spriteOf(fills[0]);
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(fill, nullptr);
+        const Transform& st = strips[0]->GetTransform();
+        const Transform& ft = fills[0]->GetTransform();
+        float fx0 = 1e9f, fx1 = -1e9f, fy0 = 1e9f, fy1 = -1e9f;
+        for (const SpriteVertex& v : fill->m_RD.vertices)
+        {
+            const Vector3f w = ft.TransformPoint(v.pos);
+            fx0 = std::min(fx0, w.x), fx1 = std::max(fx1, w.x), fy0 = std::min(fy0, w.y), fy1 = std::max(fy1, w.y);
+        }
+        const std::vector<SpriteVertex>& v = strip->m_RD.vertices;
+        const std::vector<uint16_t>& t = strip->m_RD.indices;
+        ASSERT_FALSE(t.empty());
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (const SpriteVertex& p : v)
+            x0 = std::min(x0, p.pos.x), x1 = std::max(x1, p.pos.x), y0 = std::min(y0, p.pos.y), y1 = std::max(y1, p.pos.y);
+        auto covered = [&](float px, float py) {
+            for (size_t k = 0; k + 2 < t.size(); k += 3)
+            {
+                const Vector3f &a = v[t[k]].pos, &b = v[t[k + 1]].pos, &c = v[t[k + 2]].pos;
+                auto side = [&](const Vector3f& p, const Vector3f& q) {
+                    return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
+                };
+                const float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+                if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0))
+                    return true;
+            }
+            return false;
+        };
+        int outside = 0;
+        for (int gy = 0; gy < 32; ++gy)
+            for (int gx = 0; gx < 64; ++gx)
+            {
+                const float lx = x0 + (x1 - x0) * (float(gx) + 0.5f) / 64.0f;
+                const float ly = y0 + (y1 - y0) * (float(gy) + 0.5f) / 32.0f;
+                if (covered(lx, ly))
+                    continue;
+                ++left;
+                const Vector3f w = st.TransformPoint(Vector3f(lx, ly, 0.0f));
+                if (!(w.x > fx0 + pixel && w.x < fx1 - pixel && w.y > fy0 - 1e-3f && w.y < fy1 - pixel))
+                    ++outside;
+            }
+        EXPECT_EQ(outside, 0);
+    }
+    // The meshes do leave something out (the test would hold for whole rectangles too).
+    EXPECT_GT(left, 0);
+}
+
 // The showcase hero walks two cycles of 0.8 s, then strikes: its legs follow the walk's keys, and the strike
 // clip's events (0 at 0.05 s, 8 at 0.35 s, 7 at 0.55 s of the strike) fire once each, in that order.
 TEST_F(BattleSceneTest, TheHeroWalksThenStrikesAndTheStrikesEventsFireOnTime)
