@@ -1,5 +1,7 @@
 // Sprites: _MainTex times the vertex colour (the sprite renderer's tint) and _Color, blended over what is drawn
-// by its alpha; both faces, no depth writes, drawn in the transparent queue.
+// by its alpha; both faces, no depth writes, drawn in the transparent queue. _Color is the same for every
+// fragment of a draw, so the OpenGL ES variants apply it to the vertex colour once a vertex (the same product,
+// less of the software rasteriser's fill).
 Shader "Sprites/Default" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -21,20 +23,20 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    color = _glesColor;
+    color = _glesColor * _Color;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
-void main() { gl_FragColor = texture2D(_MainTex, uv) * color * _Color; }
+void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }
 #endif
 "
                 }
@@ -46,20 +48,20 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    color = _glesColor;
+    color = _glesColor * _Color;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
-void main() { gl_FragColor = texture2D(_MainTex, uv) * color * _Color; }
+void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }
 #endif
 "
                 }
@@ -108,20 +110,20 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    color = _glesColor;
+    color = _glesColor * _Color;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
-void main() { gl_FragColor = texture2D(_MainTex, uv) * color * _Color; }
+void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }
 #endif
 "
                 }
@@ -133,20 +135,20 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    color = _glesColor;
+    color = _glesColor * _Color;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
-uniform lowp vec4 _Color;
 varying lowp vec4 color;
 varying highp vec2 uv;
-void main() { gl_FragColor = texture2D(_MainTex, uv) * color * _Color; }
+void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }
 #endif
 "
                 }
