@@ -381,6 +381,10 @@ class Service:
         return answer is not None and answer.group(1) == "ok"
 
     def close(self):
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass
         if self.process.poll() is None:
             self.process.terminate()
         try:
@@ -401,6 +405,7 @@ class Services:
         self.folder = folder
         self.lock = threading.Lock()
         self.free, self.all = [], []
+        self.started = 0
 
     def take(self):
         with self.lock:
@@ -410,9 +415,11 @@ class Services:
             service = None
         if service is None:
             with self.lock:
-                folder = os.path.join(self.folder, "service-%d" % len(self.all))
-                os.makedirs(folder, exist_ok=True)
-                service = Service(folder)
+                self.started += 1
+                folder = os.path.join(self.folder, "service-%d" % self.started)
+            os.makedirs(folder, exist_ok=True)
+            service = Service(folder)
+            with self.lock:
                 self.all.append(service)
         return service
 
