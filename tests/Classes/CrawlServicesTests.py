@@ -9,6 +9,8 @@ import threading
 import unittest
 import urllib.request
 
+# The source tree is not written to (no compiled copy of the crawl beside it).
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import Crawl  # noqa: E402
 
