@@ -41,6 +41,7 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -236,9 +237,11 @@ class Outcome:
         self.closed = len(re.findall(r"^host: alert closed ", log, re.M))
         self.alert_up = self.alerts > self.closed
         # The log's lines but those that differ between two runs of one script: the probe's, the back end's
-        # counts, times of the machine's clock and addresses. The host's views a player sees (an address opened,
-        # an alert shown or closed) stay: they are what such a press changes.
-        self.lines = [re.sub(r"0x[0-9a-f]+", "0x", line) for line in log.splitlines()
+        # counts, times of the machine's clock, addresses in memory and the service's port (the runs take the
+        # services in turn). The host's views a player sees (an address opened, an alert shown or closed) stay:
+        # they are what such a press changes.
+        self.lines = [re.sub(r"0x[0-9a-f]+", "0x", re.sub(r"//127\.0\.0\.1:\d+", "//127.0.0.1:port", line))
+                      for line in log.splitlines()
                       if not line.startswith(("ScreenProbe\t", "headless: "))
                       and (not re.match(r"^(Creating |host: )", line) or re.match(r"^host: (opened URL|alert) ", line))
                       and not re.search(r"\d ms\b|mean frame time", line)]
@@ -322,6 +325,113 @@ def buttons(screen, scale, captions=False):
     return out
 
 
+class Service:
+    """The game's own web service on a free port (tools/game-server): the offer wall's content for OFFERS and VIDEO,
+    the signed-in player's inbox. Its output goes to its file; `command` sends one of its commands and waits for
+    its answer."""
+
+    def __init__(self, folder):
+        self.log = os.path.join(folder, "server.out")
+        # The service appends to its file; this reads it through a handle of its own (a shared one's offset would
+        # move the service's writes).
+        with open(self.log, "wb"):
+            pass
+        writes = open(self.log, "ab")
+        self.out = open(self.log, "rb")
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(HERE, "..", "..", "tools", "game-server", "vorna_game_server.py"),
+             "--port", "0", "--lifetime", "7200",
+             # The players' virtual clock starts on a fixed day, which the service's window for a signed request's
+             # time must hold (else it refuses the registration, and the game's "Please sign in" alert then holds
+             # every touch).
+             "--window", "%d" % (20 * 365 * 86400)], stdin=subprocess.PIPE, stdout=writes, stderr=subprocess.STDOUT)
+        writes.close()
+        self.read = 0
+        port = self.wait_for(r"^listening (\d+)$")
+        if port is None:
+            self.close()
+            raise RuntimeError("the game's service did not start (%s)" % self.log)
+        self.address = "http://127.0.0.1:%s" % port.group(1)
+
+    def wait_for(self, pattern, seconds=30):
+        """The first line of the output not read yet that matches, waiting while the service runs, at most the
+        seconds given: None without one."""
+        end = time.time() + seconds
+        while True:
+            self.out.seek(self.read)
+            for line in self.out.read().splitlines(True):
+                if not line.endswith(b"\n"):
+                    break
+                self.read += len(line)
+                match = re.match(pattern, line.decode("utf-8", "replace").rstrip("\n"))
+                if match:
+                    return match
+            if self.process.poll() is not None or time.time() > end:
+                return None
+            time.sleep(0.01)
+
+    def command(self, line):
+        """Sends a command; whether the service answered it "ok"."""
+        try:
+            self.process.stdin.write((line + "\n").encode("utf-8"))
+            self.process.stdin.flush()
+        except OSError:
+            return False
+        answer = self.wait_for(r"^(ok|error .*)$")
+        return answer is not None and answer.group(1) == "ok"
+
+    def close(self):
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass
+        if self.process.poll() is None:
+            self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.out.close()
+
+
+class Services:
+    """The services the runs take, one a run at a time: started as the runs side by side need them (at most one a
+    job), each reset to how it started before it serves a run (its state, its players, the nonces it heard). One
+    that does not answer its reset is ended, and another started. Starting a service per run cost a quarter of a
+    hub run's processor time (the interpreter and the service's imports)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.lock = threading.Lock()
+        self.free, self.all = [], []
+        self.started = 0
+
+    def take(self):
+        with self.lock:
+            service = self.free.pop() if self.free else None
+        if service is not None and not service.command("reset"):
+            service.close()
+            service = None
+        if service is None:
+            with self.lock:
+                self.started += 1
+                folder = os.path.join(self.folder, "service-%d" % self.started)
+            os.makedirs(folder, exist_ok=True)
+            service = Service(folder)
+            with self.lock:
+                self.all.append(service)
+        return service
+
+    def give(self, service):
+        with self.lock:
+            self.free.append(service)
+
+    def close(self):
+        for service in self.all:
+            service.close()
+
+
 class Crawl:
     def __init__(self, args):
         self.args = args
@@ -330,6 +440,7 @@ class Crawl:
         self.pressed, self.shown, self.left = 0, 0, 0
         self.screens = {}
         self.runs = 0
+        self.services = Services(os.path.join(args.work, "services"))
         self.unproven = []
         # Whether the time's bound left presses out (the known faults then need not all be met).
         self.timed_out = False
@@ -374,28 +485,29 @@ class Crawl:
                    VORNA_HEADLESS_CLOCK="virtual", VORNA_HEADLESS_SCREEN="%dx%d@0.5" % self.args.screen,
                    VORNA_HEADLESS_DRAW_EVERY="60", VORNA_HEADLESS_SCRIPT=script, VORNA_HEADLESS_REPORT="1",
                    VORNA_ERROR_LOG=errors,
-                   # The renderer's compiled shaders kept for the crawl's runs in a cache of its own (in its work
-                   # folder, made afresh with it): a player's start compiles every shader of its scenes again
-                   # otherwise, half of a short run's time; the pictures are the same.
-                   MESA_SHADER_CACHE_DISABLE="false", MESA_SHADER_CACHE_DIR=os.path.join(self.args.work, "shader-cache"))
+                   # The renderer's compiled shaders kept for the crawl's runs: a player's start compiles every
+                   # shader of its scenes again otherwise, half of a short run's time; the pictures are the same.
+                   # The cache is the tests' own where they keep one (the crawls' cases and the other sessions
+                   # draw the same shaders), else one in the work folder, made afresh with it.
+                   MESA_SHADER_CACHE_DISABLE="false", MESA_SHADER_CACHE_DIR=self.shader_cache())
         for key in ("VORNA_PLATFORM", "VORNA_SCREENSHOT", "VORNA_FIRST_LEVEL", "VORNA_GFX", "VORNA_HEADLESS_PNG"):
             env.pop(key, None)
         env.pop("VORNA_GAME_CENTER_PLAYER", None)
         if part.player:
             env["VORNA_GAME_CENTER_PLAYER"] = part.player
-        # A service of its own for every run: the runs' signed requests repeat one another's nonces and times (the
-        # virtual clock and the seeded draws are the same), which one service would refuse as replayed.
-        # (A signed-in player's inbox asks the service too: without one, its failure's "Please sign in" alert.)
-        server = self.start_service(folder) if self.args.game_service or part.player else None
+        # A service as it starts for every run: the runs' signed requests repeat one another's nonces and times (the
+        # virtual clock and the seeded draws are the same), which a service that had heard them would refuse as
+        # replayed. (A signed-in player's inbox asks the service too: without one, its failure's "Please sign in"
+        # alert.) The services are kept for the runs one after another, each reset before it serves a run.
+        server = self.services.take() if self.args.game_service or part.player else None
         if server is not None:
-            env.update(VORNA_GAME_SERVER=server[1], NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
+            env.update(VORNA_GAME_SERVER=server.address, NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
         try:
             result = subprocess.run([self.args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                     timeout=600)
         finally:
             if server is not None:
-                server[0].terminate()
-                server[0].wait(timeout=10)
+                self.services.give(server)
         log = result.stdout.decode("utf-8", "replace")
         with open(os.path.join(folder, "player.log"), "w") as f:
             f.write(log)
@@ -415,6 +527,11 @@ class Crawl:
         self.runs += 1
         return Outcome(result.returncode, log, save, entries, int(ticks.group(1)) if ticks else None, written)
 
+    def shader_cache(self):
+        if os.environ.get("MESA_SHADER_CACHE_DISABLE") == "false" and os.environ.get("MESA_SHADER_CACHE_DIR"):
+            return os.environ["MESA_SHADER_CACHE_DIR"]
+        return os.path.join(self.args.work, "shader-cache")
+
     def press_tick(self, part, presses):
         """The tick at which the press after the path's is made: its children's, whose screen is the path's."""
         return self.base_ticks(part) + sum(2 + part.settle + (LOAD if p.loads else 0) for p in presses)
@@ -428,25 +545,6 @@ class Crawl:
     def bound(self, part):
         """The part's depth: the presses of its longest path."""
         return self.args.depth + part.deeper + 1
-
-    def start_service(self, folder):
-        """The game's own web service on a free port (tools/game-server): the offer wall's content for OFFERS and
-        VIDEO, for one run: its process, which the run ends, and its address."""
-        out = open(os.path.join(folder, "server.out"), "w+")
-        server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "..", "tools", "game-server", "vorna_game_server.py"),
-                                   "--port", "0", "--lifetime", "900",
-                                   # The players' virtual clock starts on a fixed day, which the service's window
-                                   # for a signed request's time must hold (else it refuses the registration, and
-                                   # the game's "Please sign in" alert then holds every touch).
-                                   "--window", "%d" % (20 * 365 * 86400)], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT)
-        for _ in range(100):
-            out.seek(0)
-            port = re.search(r"^listening (\d+)$", out.read(), re.M)
-            if port:
-                return server, "http://127.0.0.1:%s" % port.group(1)
-            time.sleep(0.1)
-        server.kill()
-        raise RuntimeError("the game's service did not start")
 
     def make_menus_save(self):
         folder = os.path.join(self.args.work, "menus")
@@ -660,13 +758,16 @@ def main():
             print("Crawl: the menus run that makes the hub save ended with status %d" % status)
             return 1
     chosen = [part for name in names for part in parts(args.language)[name]]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for k, part in enumerate(chosen):
-            # Each part gets its share of the time left.
-            deadline = time.time() + (started + args.seconds - time.time()) / (len(chosen) - k)
-            if crawl.crawl(part, deadline, pool) == 77:
-                print("Crawl: no OpenGL ES context here: skipped")
-                return 77
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            for k, part in enumerate(chosen):
+                # Each part gets its share of the time left.
+                deadline = time.time() + (started + args.seconds - time.time()) / (len(chosen) - k)
+                if crawl.crawl(part, deadline, pool) == 77:
+                    print("Crawl: no OpenGL ES context here: skipped")
+                    return 77
+    finally:
+        crawl.services.close()
     crawled = {part.name for part in chosen}
     shape = "%dx%d" % args.screen
     for k, (name, pattern, reason, only, depth) in enumerate(KNOWN):

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The character panel's SHARE previews and PAGE's in-app page in the player, headless on the virtual clock,
-# every frame drawn (a capture reads the frame it was asked in), on a prepared save (a player "Player" at level
+# every frame of the SHARE cases' run drawn (a capture reads the frame it was asked in; the other runs draw one in
+# sixty, their frames the same), on a prepared save (a player "Player" at level
 # 45, no story left to tell), from the title's START, on screens of three shapes at one pixel a point: 1136 x 640
 # (16:9, the UI's 1136 x 640 units filling it), 1024 x 768 (4:3: 1.109 units a pixel, the UI letterboxed from y
 # 95) and 640 x 1000 (portrait: 1.775 units a pixel, letterboxed from y 319). A button at UI point (x, y) is at
@@ -69,20 +70,25 @@ at() { python3 -c "import sys; w,h,u,x,y=map(float,sys.argv[1:]); print('%d:%d' 
 tap() { local p; p="$(at "$2" "$3")"; echo "touch:began:$1:$p ticks:2 touch:ended:$1:$p"; }
 open="launch active ticks:300 $(tap 1 0 -120) ticks:400"
 tail_ticks="ticks:40"
+press_draw=1
 case "$case" in
   share1 | share1-43) press="$(tap 2 -361 -66) ticks:40 $(tap 3 -180 285)" ;;
   share1-post) press="$(tap 2 -361 -66) ticks:40 $(tap 3 -140 -262) ticks:20" ;;
   share2 | share2-portrait) press="$(tap 2 -283 -66) ticks:40 $(tap 3 -180 285)" ;;
-  page | page-43) press="$(tap 2 -439 -66)" ;;
-  page-closed) press="$(tap 2 -439 -66) ticks:40 $(tap 3 380 150) ticks:40 $(tap 4 -439 -66) ticks:40 keyboard:escape" ;;
+  page | page-43) press="$(tap 2 -439 -66)" press_draw=60 ;;
+  page-closed) press="$(tap 2 -439 -66) ticks:40 $(tap 3 380 150) ticks:40 $(tap 4 -439 -66) ticks:40 keyboard:escape" press_draw=60 ;;
 esac
-# The hub as it is without the presses (as many ticks), and with them.
-VORNA_HEADLESS_PNG="$work/hub.png" VORNA_HEADLESS_SCRIPT="$open ticks:300 terminate" timeout 150 "$player" >"$work/hub.log" 2>&1 \
+# The hub as it is without the presses (as many ticks), and with them. The run without them reads back its last
+# frame alone, which is drawn whatever the spacing (the back end draws every frame of a script's last six ticks),
+# and the hub's frames come out the same when one in sixty is drawn: it draws that one (a frame drawn costs the
+# software rasteriser some 15 ms at this size, the run's whole time otherwise). The run with them draws every
+# frame, as a capture reads the frame it was asked in.
+VORNA_HEADLESS_DRAW_EVERY=60 VORNA_HEADLESS_PNG="$work/hub.png" VORNA_HEADLESS_SCRIPT="$open ticks:300 terminate" timeout 150 "$player" >"$work/hub.log" 2>&1 \
   || fail "the run without the presses failed"
 cp "$work/prepared.defaults" "$prefs"
 ticks_used="$(python3 -c "import re,sys; print(sum(int(t) for t in re.findall(r'ticks:(\d+)', sys.argv[1])) + 2 * sys.argv[1].count('touch:began'))" "$press")"
 mkdir -p "$work/shared"
-VORNA_SHARED_FOLDER="$work/shared" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$open $press ticks:$((300 - ticks_used)) terminate" \
+VORNA_HEADLESS_DRAW_EVERY="$press_draw" VORNA_SHARED_FOLDER="$work/shared" VORNA_HEADLESS_PNG="$work/last.png" VORNA_HEADLESS_SCRIPT="$open $press ticks:$((300 - ticks_used)) terminate" \
   timeout 150 "$player" >"$log" 2>&1 || fail "the run failed"
 for line in "Exception" "No text for the key" "is not built yet" "ReadPixels"; do
   grep -qF -- "$line" "$log" && { grep -m3 -A4 -F -- "$line" "$log"; fail "unexpected output: $line"; }
