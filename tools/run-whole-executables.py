@@ -151,7 +151,8 @@ def main():
                         help="GoogleTest's shuffle seed; 0 (the default) picks one from the date; given again, "
                              "each further seed runs every executable once more, not repeated")
     parser.add_argument("--repeat", type=int, default=2, help="runs of every test in the process (default 2)")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="executables run at once")
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)) or 2,
+                        help="executables run at once (default: the cores this process may run on)")
     parser.add_argument("--filter", default="", help="only executables whose name matches this expression")
     parser.add_argument("--skip", action="append", default=[],
                         help="a test (Suite.Name) left out of the whole runs; may be given again")

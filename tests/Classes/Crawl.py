@@ -736,7 +736,8 @@ def main():
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")))
     parser.add_argument("--depth", type=int, default=2)
     parser.add_argument("--seconds", type=float, default=200)
-    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2))
+    # The cores this process may run on (a pinned run, a container's share), not all the machine's.
+    parser.add_argument("--jobs", type=int, default=min(8, len(os.sched_getaffinity(0)) or 2))
     parser.add_argument("--presses", default="")
     parser.add_argument("--no-caption-buttons", action="store_true",
                         help="leave out the buttons the probe shows by their caption only (OPTIONS, INBOX)")
