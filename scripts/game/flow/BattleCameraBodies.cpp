@@ -5,6 +5,9 @@
 // one (the director may lay its first section out after the rig's start); `ShakeVertical`, `ShakeHorizontal`,
 // `WideViewBriefly`, and `ExtendRightLimit` with `LimitPassedRoutine` narrowing once passed. With the partner option
 // the companion's offset applies only when a `HeroCompanion` is there.
+// On a screen narrower than 4:3 (a portrait window) the view's half width is smaller than the look-ahead and the
+// limits' four units: both are held within a share of the half width there, so the hero stays in the picture;
+// at 4:3 and wider they are as above.
 #include "scripts/game/flow/FlowSupport.h"
 #include "scripts/game/GameRoles.h"
 
@@ -26,6 +29,31 @@ using V3 = VornaEngine::Vector3;
 using Transform = VornaEngine::Transform;
 
 float SizeOf(VornaEngine::GameObject* holder) { return game::flow::CameraOn(holder)->orthographicSize(); }
+
+// The view's half width in world units (its half height times the screen's shape), 0 while the screen has no size.
+float HalfWidth(float size)
+{
+    const int32_t width = VornaEngine::Screen::width();
+    const int32_t height = VornaEngine::Screen::height();
+    return width > 0 && height > 0 ? size * static_cast<float>(width) / static_cast<float>(height) : 0.0f;
+}
+// The look-ahead kept within 0.63 of the half width (4.2 at 4:3 with the normal size 5) and the limits' margin
+// within 0.6 of it (4 there): what a narrower screen takes off them, 0 at 4:3 and wider.
+constexpr float kLookAheadShare = 0.63f;
+constexpr float kLimitShare = 0.6f;
+constexpr float kLimitMargin = 4.0f;
+float LookAheadFor(float lookAhead, float halfWidth)
+{
+    if (halfWidth <= 0.0f)
+        return lookAhead;
+    const float cap = kLookAheadShare * halfWidth;
+    return lookAhead > cap ? cap : (lookAhead < -cap ? -cap : lookAhead);
+}
+float LimitSlack(float halfWidth)
+{
+    const float margin = kLimitShare * halfWidth;
+    return halfWidth > 0.0f && margin < kLimitMargin ? kLimitMargin - margin : 0.0f;
+}
 void BattleCameraSetSize(VornaEngine::GameObject* holder, float size)
 {
     game::flow::CameraOn(holder)->set_orthographicSize(size);
@@ -142,7 +170,13 @@ void Game_BattleCameraRig_Update(Game::BattleCameraRig* self, const ZentuMethod*
         self->battleState = screen->hero;
     Game::HeroBase* hero = zentu::gen::NotNull(self->battleState);
     self->facingSource = hero->bodySprite;
-    self->lookAhead = zentu::gen::NotNull(self->facingSource)->Flip ? -3.5f : 4.2f;
+    // Judged at the normal size, so a zoom does not change how far ahead a 4:3 view looks.
+    const float halfWidth = HalfWidth(self->normalSize > 0.0f ? self->normalSize : size);
+    self->lookAhead = LookAheadFor(zentu::gen::NotNull(self->facingSource)->Flip ? -3.5f : 4.2f, halfWidth);
+    // A narrow view follows the hero nearer the stage's ends, so the hero at an end stays in it.
+    const float slack = LimitSlack(halfWidth);
+    const float leftLimit = self->leftLimit - slack;
+    const float rightLimit = self->rightLimit + slack;
     Transform* a = TransformOf(self->cameraA);
     Transform* b = TransformOf(self->cameraB);
     self->localXA = a->localPosition().x;
@@ -156,9 +190,9 @@ void Game_BattleCameraRig_Update(Game::BattleCameraRig* self, const ZentuMethod*
     // rig's object (or a companion without its body yet) follows the hero alone.
     if (self->partnerOption == 1 && self->partner != nullptr && self->partner->bodySprite != nullptr)
         self->dxA += self->partner->bodySprite->Flip ? -4.0f : 4.0f;
-    if (self->localXA < self->leftLimit && playerAt.x < self->leftLimit)
+    if (self->localXA < leftLimit && playerAt.x < leftLimit)
         self->dxA = self->dxB = 0.0f;
-    if (self->localXA > self->rightLimit && playerAt.x > self->rightLimit)
+    if (self->localXA > rightLimit && playerAt.x > rightLimit)
         self->dxA = self->dxB = 0.0f;
 
     // 10, 11. Follow.

@@ -236,4 +236,47 @@ TEST_F(BattleCameraTest, AnExtendedLimitTakesOverWhenThePlayerReachesTheOldOne)
     }
 }
 
+// The view on a portrait screen (half width 5 x 640 / 1136, about 2.8 units) keeps the hero in the picture, facing
+// either way in mid-stage and standing at either end of the stage, where a 16:9 view keeps its four units of margin
+// and its 4.2 units of look-ahead; the hero's body reaches half a unit either side of its point.
+TEST_F(BattleCameraTest, APortraitViewKeepsTheHeroInThePictureWhereAWideOneLooksAhead)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        Vector3f player;
+        bool facingLeft;
+    };
+    const Case cases[] = {
+        {"portrait, mid-stage facing right", 640, 1136, {10, 0, 0}, false},
+        {"portrait, mid-stage facing left", 640, 1136, {10, 0, 0}, true},
+        {"portrait, at the left end facing left", 640, 1136, {-19.5f, 0, 0}, true},
+        {"portrait, at the right end", 640, 1136, {49.5f, 0, 0}, false},
+        {"16:9, mid-stage facing right", 1136, 640, {10, 0, 0}, false},
+        {"16:9, at the left end facing left", 1136, 640, {-19.5f, 0, 0}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SetScreen(c.width, c.height);
+        // The camera comes from mid-stage to a hero at an end, and starts on a hero in mid-stage.
+        const float from = std::fabs(c.player.x) > 15.0f ? 15.0f : c.player.x;
+        Rig r = MakeRig(c.player, Vector3f(from, -0.6f, 0), Vector3f(from, -150.6f, -30));
+        r.bodySprite->Flip = c.facingLeft;
+        double ran = 0.0;
+        while (ran < 20.0)
+            ran += Step();
+        const float halfWidth = 5.0f * static_cast<float>(c.width) / static_cast<float>(c.height);
+        const float ahead = r.a->GetPosition().x - c.player.x;
+        EXPECT_LT(std::fabs(ahead), halfWidth - 0.5f) << c.name << ": the camera " << ahead << " from the hero";
+        if (c.width > c.height && c.player.x == 10.0f)
+            EXPECT_NEAR(ahead, 4.2f, 0.05f) << c.name;
+        // A wide view stops at the stage's limit, one frame's step past it at most.
+        if (c.width > c.height && c.player.x < 0.0f)
+            EXPECT_NEAR(r.a->GetPosition().x, -16.0f, 0.3f) << c.name << ": held at the stage's limit";
+        DestroyAllMade();
+    }
+    SetScreen(1136, 640);
+}
+
 } // namespace battle_camera_tests
