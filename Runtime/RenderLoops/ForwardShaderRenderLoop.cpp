@@ -26,6 +26,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -310,6 +311,14 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     GrowableArray<ForwardPassEntry> entries;
     size_t previousBlockOffset = 0;
     size_t previousBlockSize = 0; // none yet
+    // With no visible light and no probes to sample, an object's block holds only the ambient SH (or nothing,
+    // on the vertex-lit fallback): two blocks serve every object, built the first time each is needed, and the
+    // per-object light lists, probe cells and block comparisons are skipped.
+    const LightProbes* probes = GetLightProbes();
+    const bool unlitBlocksShared =
+        lights.lights.empty() && (probes == nullptr || probes->GetTetrahedraCount() == 0);
+    size_t sharedBlockOffsets[2] = {0, 0};
+    bool sharedBlockBuilt[2] = {false, false};
     for (uint64_t i = 0; i < objects.size(); ++i)
     {
         const RenderObjectData& record = objects[i];
@@ -345,41 +354,56 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                 if ((sub->GetPass(p)->GetLightModeWord() >> 16) == kPassForwardAdd)
                     noAdditivePass = false;
 
-        // The node's lights, in the order the cull listed them.
-        const int32_t* indices = nullptr;
-        int count = 0;
-        NodeLightIndices(results, record.visibleNode, indices, count);
-        LightObjectData lightObject = LightObjectOf(node);
-        // The probe search starts from the cell the renderer's previous search ended in and stores the new one.
-        int32_t probeCell = -1;
-        Renderer* sceneRenderer = lightObject.rendererType != int(kRendererIntermediate)
-                                      ? static_cast<Renderer*>(node.renderer)
-                                      : nullptr;
-        if (sceneRenderer != nullptr && lightObject.useLightProbes)
+        if (unlitBlocksShared)
         {
-            probeCell = sceneRenderer->GetLastLightProbeCell();
-            lightObject.lastTetrahedron = &probeCell;
-        }
-        info.lightBlockOffset = BuildForwardLightsBlock(blocks, indices, count, lights, lightObject, lightmapped,
-                                                        dualLightmaps, fallback, pixelLightCount, noAdditivePass,
-                                                        ambient);
-        // A block byte for byte the previous object's (the same lights, SH and fades: the common case among
-        // neighbours) is not kept twice: the object shares the previous one, which keeps thousands of objects'
-        // blocks out of the caches, and the draw loop finds the two objects' lights the same at once.
-        const size_t blockSize = blocks.size() - info.lightBlockOffset;
-        if (previousBlockSize == blockSize &&
-            std::memcmp(blocks.data() + previousBlockOffset, blocks.data() + info.lightBlockOffset, blockSize) == 0)
-        {
-            blocks.resize(info.lightBlockOffset);
-            info.lightBlockOffset = previousBlockOffset;
+            const int which = fallback ? 1 : 0;
+            if (!sharedBlockBuilt[which])
+            {
+                sharedBlockOffsets[which] =
+                    BuildForwardLightsBlock(blocks, nullptr, 0, lights, LightObjectData(), lightmapped, dualLightmaps,
+                                            fallback, pixelLightCount, noAdditivePass, ambient);
+                sharedBlockBuilt[which] = true;
+            }
+            info.lightBlockOffset = sharedBlockOffsets[which];
         }
         else
         {
-            previousBlockOffset = info.lightBlockOffset;
-            previousBlockSize = blockSize;
+            // The node's lights, in the order the cull listed them.
+            const int32_t* indices = nullptr;
+            int count = 0;
+            NodeLightIndices(results, record.visibleNode, indices, count);
+            LightObjectData lightObject = LightObjectOf(node);
+            // The probe search starts from the cell the renderer's previous search ended in and stores the new one.
+            int32_t probeCell = -1;
+            Renderer* sceneRenderer = lightObject.rendererType != int(kRendererIntermediate)
+                                          ? static_cast<Renderer*>(node.renderer)
+                                          : nullptr;
+            if (sceneRenderer != nullptr && lightObject.useLightProbes)
+            {
+                probeCell = sceneRenderer->GetLastLightProbeCell();
+                lightObject.lastTetrahedron = &probeCell;
+            }
+            info.lightBlockOffset =
+                BuildForwardLightsBlock(blocks, indices, count, lights, lightObject, lightmapped, dualLightmaps,
+                                        fallback, pixelLightCount, noAdditivePass, ambient);
+            // A block byte for byte the previous object's (the same lights, SH and fades: the common case among
+            // neighbours) is not kept twice: the object shares the previous one, which keeps thousands of objects'
+            // blocks out of the caches, and the draw loop finds the two objects' lights the same at once.
+            const size_t blockSize = blocks.size() - info.lightBlockOffset;
+            if (previousBlockSize == blockSize &&
+                std::memcmp(blocks.data() + previousBlockOffset, blocks.data() + info.lightBlockOffset, blockSize) == 0)
+            {
+                blocks.resize(info.lightBlockOffset);
+                info.lightBlockOffset = previousBlockOffset;
+            }
+            else
+            {
+                previousBlockOffset = info.lightBlockOffset;
+                previousBlockSize = blockSize;
+            }
+            if (lightObject.lastTetrahedron != nullptr)
+                sceneRenderer->SetLastLightProbeCell(probeCell);
         }
-        if (lightObject.lastTetrahedron != nullptr)
-            sceneRenderer->SetLastLightProbeCell(probeCell);
         if (sub == nullptr)
             continue;
         const auto* block = reinterpret_cast<const ForwardLightsBlock*>(blocks.data() + info.lightBlockOffset);

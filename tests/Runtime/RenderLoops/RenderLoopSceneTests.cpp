@@ -895,6 +895,37 @@ TEST_P(RenderLoopSceneTest, VertexLitAndDiffuseLightAPlaneAlike)
     ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return lit; });
 }
 
+// A scene without any light: "Diffuse" and "VertexLit" planes side by side in turn, each of its own albedo,
+// show their albedo times the ambient alone, whichever kind was drawn before them; a second frame the same.
+TEST_P(RenderLoopSceneTest, WithoutLightsForwardAndVertexLitPlanesInTurnShowTheAmbientAlone)
+{
+    const Rgbf ambient = {0.3f, 0.5f, 0.2f};
+    SetLightingSettings(ambient, 4);
+    const char* files[2] = {"Normal-Diffuse.shader", "Normal-VertexLit.shader"};
+    const Rgbf albedos[4] = {{0.9f, 0.6f, 0.5f}, {0.4f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f}, {0.2f, 0.9f, 0.7f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        Material* material = Material::CreateMaterial(LoadShader(files[i % 2]), 0);
+        material->SetColor(m_Color, ColorRGBAf(albedos[i][0], albedos[i][1], albedos[i][2], 1.0f));
+        material->SetTexture(m_MainTex, m_White);
+        const float x0 = -1.0f + 0.5f * float(i);
+        AddMeshQuad({x0, -1.0f, x0 + 0.5f, 1.0f, kPlaneDepth}, material);
+    }
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0});
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        RenderFrame();
+        ExpectPixels(ReadScreen(), kSize, kSize,
+                     [&](int px, int)
+                     {
+                         const float x = PixelCentre(px, kSize);
+                         const int column = std::min(3, std::max(0, int((x + 1.0f) / 0.5f)));
+                         return Times(albedos[column], ambient);
+                     });
+    }
+}
+
 // The irradiance a surface of unit normal n receives from light given as nine real spherical-harmonics
 // coefficients per channel (bands 0, 1, 2; coefficient k of channel c at 3k + c), divided by pi: each
 // band's basis functions (with the Condon-Shortley sign) weighted by the cosine lobe's band factors 1, 2/3
