@@ -266,11 +266,14 @@ Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
     return node.object;
 }
 
+// The allow-integration flag is read under the integration lock, where the loading thread sets and clears it: read
+// before taking the lock, a flag cleared in between let this thread go on integrating the next load's objects (a
+// level's objects entered the object map while its activation was still held).
 void PersistentManager::IntegrateThreadedObjects(double budgetSeconds)
 {
-    if (!m_AllowIntegration.load() || !m_IntegrationLock.TryLock())
+    if (!m_IntegrationLock.TryLock())
         return;
-    if (m_Threaded.empty())
+    if (!m_AllowIntegration.load() || m_Threaded.empty())
     {
         m_IntegrationLock.Unlock();
         return;
@@ -292,9 +295,9 @@ void PersistentManager::IntegrateThreadedObjects(double budgetSeconds)
         GetLoadingProgressEvent().Notify();
         IntegrateThreadedNode(node);
 
-        if (!m_AllowIntegration.load() || !m_IntegrationLock.TryLock())
+        if (!m_IntegrationLock.TryLock())
             return;
-        if (m_Threaded.empty() || GetMonotonicSeconds() - start > budgetSeconds)
+        if (!m_AllowIntegration.load() || m_Threaded.empty() || GetMonotonicSeconds() - start > budgetSeconds)
         {
             m_IntegrationLock.Unlock();
             return;
