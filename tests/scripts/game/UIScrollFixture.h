@@ -10,6 +10,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "LegacyClip.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "UIEventFixture.h"
 #include "UITextFixture.h"
@@ -142,18 +143,7 @@ protected:
     // A legacy clip of the length in seconds.
     AnimationClip* MakeClip(const char* name, float length)
     {
-        auto* clip = static_cast<AnimationClip*>(
-            CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        clip->SetName(name);
-        FloatCurve curve;
-        curve.classID = MonoBehaviour::kClassID;
-        curve.attribute = "m_Unused";
-        curve.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
-        curve.curve.AddKey(AnimationCurve::KeyframeType(length, 1.0f));
-        clip->m_FloatCurves.push_back(curve);
-        clip->AwakeAfterLoad(0);
-        m_Clips.push_back(clip);
-        return clip;
+        return MakeLegacyClip(name, length, m_Clips);
     }
     Animation& AddAnimation(GameObject& holder, std::initializer_list<std::pair<const char*, float>> clips)
     {

@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "LegacyClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
@@ -52,18 +53,7 @@ protected:
     // A legacy clip of one second.
     AnimationClip* MakeClip(const char* name)
     {
-        auto* clip = static_cast<AnimationClip*>(
-            CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        clip->SetName(name);
-        FloatCurve curve;
-        curve.classID = MonoBehaviour::kClassID;
-        curve.attribute = "m_Unused";
-        curve.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
-        curve.curve.AddKey(AnimationCurve::KeyframeType(1.0f, 1.0f));
-        clip->m_FloatCurves.push_back(curve);
-        clip->AwakeAfterLoad(0);
-        m_Clips.push_back(clip);
-        return clip;
+        return MakeLegacyClip(name, 1.0f, m_Clips);
     }
     Animation& AddAnimation(GameObject& holder, std::initializer_list<const char*> names)
     {
