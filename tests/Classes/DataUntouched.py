@@ -34,6 +34,9 @@ def main(argv):
             f.writelines("%s %s\n" % (value, name) for name, value in sorted(now.items()))
         print("DataUntouched: %d files of %s recorded" % (len(now), ", ".join(folders)))
         return 0
+    if not os.path.isfile(record):
+        print("DataUntouched: no record at %s: run VornaPlayer.DataRecorded before the sessions" % record)
+        return 1
     with open(record) as f:
         before = dict(reversed(line.rstrip("\n").split(" ", 1)) for line in f if line.strip())
     faults = ["%s changed" % name for name in sorted(before) if name in now and now[name] != before[name]]

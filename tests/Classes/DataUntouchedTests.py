@@ -65,6 +65,13 @@ class DataUntouchedTests(unittest.TestCase):
         self.assertIn(os.path.join(self.data, "Managed", "global-metadata.dat") + " gone", lines[1])
         self.assertIn(os.path.join(self.data, "level2") + " added", lines[2])
 
+    def test_a_check_without_its_record_says_so(self):
+        os.unlink(self.record)
+        run = self.guard("check")
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn("no record at " + self.record, run.stdout)
+        self.assertEqual(run.stderr, "")
+
 
 if __name__ == "__main__":
     unittest.main()
