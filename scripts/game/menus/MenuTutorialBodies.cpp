@@ -44,11 +44,14 @@ Transform* TutorialButton(Tutorial* self, int32_t n)
     return At<Transform*>(TutorialArray(self->highlightButtons), n - 1);
 }
 
-// A button keeps its local x; y is its shown or rest place, z 0.
+// A button keeps its local x; y is its shown or rest place, z 0. It shows only at its shown place: its rest
+// place lies within a screen taller than about twice its width (the BATTLE tag stood at the top of a 1125 x
+// 2436 screen's hub, a tutorial or not), so a button at rest is hidden, as the scene has all five.
 void TutorialPlace(Tutorial* self, Transform* button, bool shown)
 {
     VornaEngine::Vector3 at = button->localPosition();
     button->set_localPosition(VornaEngine::Vector3{at.x, shown ? self->buttonShownY : self->buttonRestY, 0.0f});
+    SetShown(zentu::gen::Upcast<VornaEngine::Component>(zentu::gen::NotNull(button))->gameObject(), shown);
 }
 void TutorialCollider(Transform* button, bool enabled)
 {

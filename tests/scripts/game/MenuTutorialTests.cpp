@@ -1,7 +1,7 @@
 // The menu tutorial: switched on by the menu's first-visit message, its start fills the six pages (page 4
 // names the current gem reward) and after 2 s shows page 1 with the first button brought to its shown
 // place, collider off; the next-page control, back 1 s after each page, steps through the pages; page 6
-// explains no button; after it every button is at rest with its collider on and the overlay is hidden.
+// explains no button; after it every button is at rest, hidden, with its collider on and the overlay is hidden.
 #include "MenuOfferFixture.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 
@@ -106,6 +106,7 @@ TEST_F(MenuTutorialTest, ThePagesStepThroughTheFiveButtonsAndClose)
     EXPECT_FLOAT_EQ(ButtonAt(1).x, 100.0f);
     EXPECT_FLOAT_EQ(ButtonAt(1).z, 0.0f);
     EXPECT_FALSE(m_Colliders[0]->GetEnabled());
+    EXPECT_TRUE(m_Buttons[0]->IsSelfActive());
     EXPECT_FLOAT_EQ(ButtonAt(2).y, 1500.0f);
     EXPECT_FALSE(NextShown());
     RunFor(1.05);
@@ -119,7 +120,10 @@ TEST_F(MenuTutorialTest, ThePagesStepThroughTheFiveButtonsAndClose)
         EXPECT_EQ(ShownPages(), 1) << page;
         EXPECT_FLOAT_EQ(ButtonAt(page).y, 145.0f) << page;
         EXPECT_FALSE(m_Colliders[page - 1]->GetEnabled()) << page;
+        EXPECT_TRUE(m_Buttons[page - 1]->IsSelfActive()) << page;
         EXPECT_FLOAT_EQ(ButtonAt(page - 1).y, 1500.0f) << page;
+        // At rest it is hidden: a screen over twice as tall as wide shows its rest place.
+        EXPECT_FALSE(m_Buttons[page - 2]->IsSelfActive()) << page;
         EXPECT_TRUE(m_Colliders[page - 2]->GetEnabled()) << page;
         RunFor(1.05);
         EXPECT_TRUE(NextShown()) << page;
@@ -131,6 +135,7 @@ TEST_F(MenuTutorialTest, ThePagesStepThroughTheFiveButtonsAndClose)
     {
         EXPECT_FLOAT_EQ(ButtonAt(n).y, 1500.0f) << n;
         EXPECT_TRUE(m_Colliders[n - 1]->GetEnabled()) << n;
+        EXPECT_FALSE(m_Buttons[n - 1]->IsSelfActive()) << n;
     }
     RunFor(1.05);
     Next();
