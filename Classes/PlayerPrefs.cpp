@@ -53,6 +53,19 @@ std::filesystem::path DamagedCopyPath(const std::string& file, bool& alreadyKept
     return candidate;
 }
 
+// Keeps the file as it was beside it (DamagedCopyPath) and says where, or why it could not.
+std::string KeepAsItWas(const std::string& file)
+{
+    bool alreadyKept = false;
+    const std::filesystem::path copy = DamagedCopyPath(file, alreadyKept);
+    std::error_code error;
+    if (!alreadyKept)
+        std::filesystem::copy_file(file, copy, error);
+    if (error)
+        return "the file could not be kept (" + error.message() + ")";
+    return "the file as it was is kept in \"" + copy.string() + "\"";
+}
+
 } // namespace
 
 std::string PlayerPrefsKeyToStoreKey(const std::string& key)
@@ -153,6 +166,19 @@ bool Sync() { return Defaults().Synchronize(); }
 int CheckStoredData()
 {
     HostUserDefaults& defaults = Defaults();
+    // A file cut short (a copy stopped part way, a disk that lost its end): its values were read from the copy
+    // the last write replaced where that is whole, so the save goes on from there rather than from a part of
+    // itself (a cut save once read the player's name but not the open stages: the hub named stage "???").
+    if (defaults.WasCutShort())
+    {
+        std::string message = "Player preferences: \"" + defaults.Path() + "\" was cut short (its last line has no line end); ";
+        message += defaults.ReadFromPrevious()
+                       ? "the values were read from the copy kept before its last write, \"" + defaults.PreviousPath() + "\"; "
+                       : "no earlier copy was kept: its whole lines were read, " +
+                             std::to_string(defaults.DamagedLineCount()) + " damaged (the cut one among them); ";
+        ErrorString(message + KeepAsItWas(defaults.Path()));
+        return defaults.DamagedLineCount() + (defaults.ReadFromPrevious() ? 1 : 0);
+    }
     const int damaged = defaults.DamagedLineCount();
     // An empty file holds no values, as no file does, but the store never writes one for a player who has
     // played: the game starts afresh, and says why.
@@ -162,18 +188,8 @@ int CheckStoredData()
         WarningString("Player preferences: \"" + defaults.Path() + "\" is empty; no saved values were read.");
     if (damaged == 0)
         return 0;
-    bool alreadyKept = false;
-    const std::filesystem::path copy = DamagedCopyPath(defaults.Path(), alreadyKept);
-    std::error_code error;
-    if (!alreadyKept)
-        std::filesystem::copy_file(defaults.Path(), copy, error);
-    std::string message = "Player preferences: " + std::to_string(damaged) + " damaged entr" +
-                          (damaged == 1 ? "y" : "ies") + " in \"" + defaults.Path() + "\" could not be read; ";
-    if (error)
-        message += "the file could not be kept (" + error.message() + ")";
-    else
-        message += "the file as it was is kept in \"" + copy.string() + "\"";
-    ErrorString(message);
+    ErrorString("Player preferences: " + std::to_string(damaged) + " damaged entr" + (damaged == 1 ? "y" : "ies") +
+                " in \"" + defaults.Path() + "\" could not be read; " + KeepAsItWas(defaults.Path()));
     return damaged;
 }
 

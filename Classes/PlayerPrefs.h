@@ -30,8 +30,9 @@ bool Sync();
 
 // Checks what the store read from its file: when entries were damaged, logs one error naming the file
 // and keeps the file as it was, byte for byte, beside it ("<file>.damaged", then "<file>.damaged-2" ...)
-// before any later write replaces it; an empty file is named in a warning. Returns the number of damaged
-// entries. The shell calls it when it installs the store.
+// before any later write replaces it; an empty file is named in a warning; a file cut short is named with
+// where its values were read from (the copy its last write replaced, or its whole lines), and kept the same way.
+// Returns the number of damaged entries (a cut line counted). The shell calls it when it installs the store.
 int CheckStoredData();
 
 } // namespace PlayerPrefs

@@ -2,7 +2,10 @@
 //
 // Rules kept: damaged lines are skipped and counted; a line ending in CR LF reads as one ending in LF; a write goes
 // to a temporary file, flushed and renamed over the old one, and one that fails (a full disk) keeps the old file and
-// logs the path and the reason; the standard store also writes itself about 2 s of the monotonic clock after a
+// logs the path and the reason; the file a write replaces stays beside it as "<file>.previous" (a hard link, so
+// no copy), and a file cut short (its last line without its line end: every line written ends in one) is read
+// from that copy where it is whole, else its whole lines are read and the cut one counted damaged, and it is never
+// kept as the copy; the standard store also writes itself about 2 s of the monotonic clock after a
 // change, so a killed process keeps what was set before; a stored double read as an integer saturates to the int64
 // range (NaN gives 0).
 #include "Platform/Host/UserDefaults.h"
@@ -14,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -362,9 +367,19 @@ bool HostUserDefaults::Synchronize()
         fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 && fsync(fileno(file)) == 0;
     int error = errno;
     const bool closed = fclose(file) == 0;
+    // The file this write replaces is kept as the earlier copy, unless it was read cut short: the copy then
+    // holds what was read instead, and stays until a whole file replaces it.
+    if (closed && written && m_KeepAsPrevious)
+    {
+        const std::string previous = PreviousPath();
+        remove(previous.c_str());
+        if (link(m_Path.c_str(), previous.c_str()) != 0 && errno != ENOENT)
+            HostLog("User defaults: no earlier copy of \"%s\" could be kept (%s).", m_Path.c_str(), strerror(errno));
+    }
     if (closed && written && rename(temporary.c_str(), m_Path.c_str()) == 0)
     {
         m_Dirty = false;
+        m_KeepAsPrevious = true;
         return true;
     }
     if (error == 0)
@@ -373,13 +388,50 @@ bool HostUserDefaults::Synchronize()
     return failed(error);
 }
 
+namespace
+{
+std::optional<std::string> ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every line the store writes ends in a line end, so text whose last line has none was cut short.
+bool CutShort(const std::string& text) { return !text.empty() && text.back() != '\n'; }
+}
+
 void HostUserDefaults::Reload()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Values.clear();
     m_Dirty = false;
     m_DamagedLines = 0;
-    std::ifstream in(m_Path, std::ios::binary);
+    m_CutShort = false;
+    m_ReadPrevious = false;
+    m_KeepAsPrevious = true;
+    std::string text = ReadWhole(m_Path).value_or(std::string());
+    if (CutShort(text))
+    {
+        m_CutShort = true;
+        m_KeepAsPrevious = false;
+        std::optional<std::string> previous = ReadWhole(PreviousPath());
+        if (previous && !previous->empty() && !CutShort(*previous))
+        {
+            // What was read is not what the file holds: the next write replaces the cut file.
+            text = std::move(*previous);
+            m_ReadPrevious = true;
+            m_Dirty = true;
+        }
+        else
+        {
+            const size_t lastLineEnd = text.find_last_of('\n');
+            text.erase(lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1);
+            ++m_DamagedLines;
+        }
+    }
+    std::istringstream in(text);
     std::string line;
     std::vector<std::string> fields;
     while (std::getline(in, line))
@@ -423,4 +475,16 @@ int HostUserDefaults::DamagedLineCount() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_DamagedLines;
+}
+
+bool HostUserDefaults::WasCutShort() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_CutShort;
+}
+
+bool HostUserDefaults::ReadFromPrevious() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_ReadPrevious;
 }

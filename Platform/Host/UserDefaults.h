@@ -43,14 +43,20 @@ public:
     std::vector<std::string> Keys() const;
 
     // Writes the file when something changed: a temporary file beside it, flushed, then renamed over
-    // it, so a crash leaves either the old or the new file. Answers false when the write failed, which
+    // it, so a crash leaves either the old or the new file; the old one stays as PreviousPath(). Answers false when the write failed, which
     // is logged; the file keeps its earlier contents and the changes stay to be written.
     bool Synchronize();
     // Rereads the file, dropping unsaved changes. Damaged lines are skipped and counted. Lines may end
-    // with CR LF (a file edited elsewhere) as well as LF.
+    // with CR LF (a file edited elsewhere) as well as LF. A file cut short (its last line has no line end)
+    // is read from the earlier copy where that is whole (ReadFromPrevious; the next write replaces the cut
+    // file), else its whole lines are read and the cut line counted damaged.
     void Reload();
     int DamagedLineCount() const;
+    bool WasCutShort() const;
+    bool ReadFromPrevious() const;
     const std::string& Path() const { return m_Path; }
+    // The file each write replaces, kept beside it.
+    std::string PreviousPath() const { return m_Path + ".previous"; }
 
 private:
     mutable std::mutex m_Mutex;
@@ -58,6 +64,10 @@ private:
     std::map<std::string, HostDefaultsValue> m_Values;
     bool m_Dirty = false;
     int m_DamagedLines = 0;
+    bool m_CutShort = false;
+    bool m_ReadPrevious = false;
+    // Whether the file on disk may become the earlier copy at the next write: not a file read cut short.
+    bool m_KeepAsPrevious = true;
     // Set on the standard store only: changes schedule its own write.
     bool m_AutoSynchronize = false;
 

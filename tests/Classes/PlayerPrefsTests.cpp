@@ -227,6 +227,39 @@ TEST_F(PlayerPrefsStoreTest, ADamagedFileIsReportedAndKeptWhole)
     EXPECT_EQ(PlayerPrefs::CheckStoredData(), 0);
 }
 
+// A file cut short is named with where its values came from, and kept as it was: read from the copy its last
+// write replaced where that is whole, else from its whole lines with the cut one counted.
+TEST_F(PlayerPrefsStoreTest, AFileCutShortIsNamedWithWhereItsValuesWereRead)
+{
+    ExpectLoggedError("Player preferences");
+    const std::string path = HostUserDefaults::Standard().Path();
+    const std::string cut = "i\tgems\t12\ns\tname\tAd";
+    std::ofstream(path + ".previous", std::ios::binary) << "i\tgems\t30\ns\tname\tAda\n";
+    LoadFile(cut);
+    {
+        LogCapture log;
+        EXPECT_EQ(PlayerPrefs::CheckStoredData(), 1);
+        EXPECT_TRUE(log.Contains("Player preferences: \"" + path + "\" was cut short (its last line has no line end); "
+                                 "the values were read from the copy kept before its last write, \"" + path +
+                                 ".previous\"; the file as it was is kept in \"" + path + ".damaged\""))
+            << log.Text();
+    }
+    EXPECT_EQ(Bytes(path + ".damaged"), cut);
+    EXPECT_EQ(PlayerPrefs::GetInt("gems", 0), 30);
+    EXPECT_EQ(PlayerPrefs::GetString("name", ""), "Ada");
+
+    fs::remove(path + ".previous");
+    LoadFile(cut);
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::CheckStoredData(), 1);
+    EXPECT_TRUE(log.Contains("\" was cut short (its last line has no line end); no earlier copy was kept: its whole "
+                             "lines were read, 1 damaged (the cut one among them); the file as it was is kept in \"" + path + ".damaged\""))
+        << log.Text();
+    EXPECT_FALSE(fs::exists(path + ".damaged-2")) << "the same bytes are kept once";
+    EXPECT_EQ(PlayerPrefs::GetInt("gems", 0), 12);
+    EXPECT_EQ(PlayerPrefs::GetString("name", "none"), "none");
+}
+
 TEST_F(PlayerPrefsStoreTest, AFileWithCarriageReturnLineEndsReadsWholeAndIsWrittenBackWithout)
 {
     const std::string path = LoadFile("i\tgems\t12\r\n"

@@ -1,9 +1,11 @@
-// User defaults file store: typed round trip, escapes, atomic replacement, damaged files.
+// User defaults file store: typed round trip, escapes, atomic replacement, the earlier copy, damaged and cut files.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "HostTestSupport.h"
 #include "Platform/Host/Application.h"
@@ -157,6 +159,129 @@ TEST(HostUserDefaults, AFailedWriteKeepsTheOldFileAndTheChangesForTheNextWrite)
     ASSERT_EQ(rmdir((path + ".tmp").c_str()), 0);
     EXPECT_TRUE(defaults.Synchronize());
     EXPECT_EQ(HostUserDefaults(path).GetInteger("level"), 4);
+}
+
+namespace
+{
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+}
+
+// Each write keeps the file it replaces beside it, as the store wrote it.
+TEST(HostUserDefaults, AWriteKeepsTheFileItReplacesAsTheEarlierCopy)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    HostUserDefaults defaults(path);
+    EXPECT_EQ(defaults.PreviousPath(), path + ".previous");
+    defaults.Set("gold", int64_t{1250});
+    ASSERT_TRUE(defaults.Synchronize());
+    EXPECT_FALSE(Exists(path + ".previous")) << "no file was replaced";
+    const std::string first = FileText(path);
+    defaults.Set("gold", int64_t{40});
+    ASSERT_TRUE(defaults.Synchronize());
+    EXPECT_EQ(FileText(path + ".previous"), first);
+    EXPECT_EQ(FileText(path), "i\tgold\t40\n");
+    EXPECT_FALSE(defaults.WasCutShort());
+}
+
+// A file cut short (a copy or a disk that lost its end) is read from the earlier copy where that is whole: a part
+// of the save would mix what the cut kept with the fallbacks of what it lost. The next write replaces the cut
+// file with those values, and the cut file never becomes the copy.
+TEST(HostUserDefaults, AFileCutShortIsReadFromTheEarlierCopy)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    {
+        HostUserDefaults defaults(path);
+        defaults.Set("gold", int64_t{1250});
+        defaults.Set("name", std::string("Ada"));
+        defaults.Set("stage", int64_t{104});
+        ASSERT_TRUE(defaults.Synchronize());
+        defaults.Set("stage", int64_t{105});
+        ASSERT_TRUE(defaults.Synchronize());
+    }
+    const std::string earlier = FileText(path + ".previous");
+    ASSERT_EQ(earlier, "i\tgold\t1250\ns\tname\tAda\ni\tstage\t104\n");
+    // Cut inside the last line, in the middle of its number.
+    const std::string whole = FileText(path);
+    ASSERT_EQ(whole, "i\tgold\t1250\ns\tname\tAda\ni\tstage\t105\n");
+    WriteText(path, whole.substr(0, whole.size() - 3));
+
+    HostUserDefaults reread(path);
+    EXPECT_TRUE(reread.WasCutShort());
+    EXPECT_TRUE(reread.ReadFromPrevious());
+    EXPECT_EQ(reread.DamagedLineCount(), 0);
+    EXPECT_EQ(reread.GetInteger("gold"), 1250);
+    EXPECT_EQ(reread.GetString("name").value_or("?"), "Ada");
+    EXPECT_EQ(reread.GetInteger("stage"), 104) << "not the cut line's 1";
+    EXPECT_TRUE(reread.Synchronize());
+    EXPECT_EQ(FileText(path), earlier);
+    EXPECT_EQ(FileText(path + ".previous"), earlier) << "the cut file was kept as the copy";
+    HostUserDefaults again(path);
+    EXPECT_FALSE(again.WasCutShort());
+    EXPECT_EQ(again.GetInteger("stage"), 104);
+}
+
+// Without a whole earlier copy a file cut short reads its whole lines; the cut one, whose value may be cut too
+// ("12" of "1250"), is counted damaged and not read.
+TEST(HostUserDefaults, AFileCutShortWithoutAWholeCopyReadsItsWholeLines)
+{
+    struct Case
+    {
+        const char* previous; // nullptr: none
+        const char* file;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {nullptr, "i\ta\t1\ni\tgold\t12", {"a"}},
+        {nullptr, "i\tgo", {}},
+        {"i\told\t7", "i\ta\t1\ns\tname\tA", {"a"}},
+        {"", "i\ta\t1\ns\tname\tA", {"a"}},
+    };
+    for (const Case& c : cases)
+    {
+        TemporaryFolder folder;
+        const std::string path = folder.Path() + "/defaults";
+        if (c.previous != nullptr)
+            WriteText(path + ".previous", c.previous);
+        WriteText(path, c.file);
+        HostUserDefaults defaults(path);
+        EXPECT_TRUE(defaults.WasCutShort()) << c.file;
+        EXPECT_FALSE(defaults.ReadFromPrevious()) << c.file;
+        EXPECT_EQ(defaults.DamagedLineCount(), 1) << c.file;
+        EXPECT_EQ(defaults.Keys(), c.keys) << c.file;
+        // Its next write keeps the copy as it was rather than taking the cut file for it.
+        defaults.Set("b", int64_t{2});
+        ASSERT_TRUE(defaults.Synchronize());
+        EXPECT_EQ(Exists(path + ".previous"), c.previous != nullptr) << c.file;
+        if (c.previous != nullptr)
+            EXPECT_EQ(FileText(path + ".previous"), c.previous) << c.file;
+    }
+}
+
+// An emptied store is written as an empty file, which is whole: it reads as empty, not as the copy (a reset
+// of the saves stays a reset).
+TEST(HostUserDefaults, AnEmptiedStoreStaysEmptyAfterAReload)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    HostUserDefaults defaults(path);
+    defaults.Set("gold", int64_t{1250});
+    ASSERT_TRUE(defaults.Synchronize());
+    defaults.RemoveAll();
+    ASSERT_TRUE(defaults.Synchronize());
+    HostUserDefaults reread(path);
+    EXPECT_FALSE(reread.WasCutShort());
+    EXPECT_TRUE(reread.Keys().empty());
+    EXPECT_EQ(FileText(path + ".previous"), "i\tgold\t1250\n");
 }
 
 TEST(HostUserDefaults, StandardStoreLivesInTheApplicationLibrary)

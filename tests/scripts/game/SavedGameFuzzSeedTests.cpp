@@ -16,8 +16,12 @@ class SavedGameFuzzSeeds : public GameStartTest
 TEST_F(SavedGameFuzzSeeds, SeedsStartAsTheyWereMadeForAndSoDoTheirPrefixes)
 {
     // The errors this test provokes, each by its text.
-    ExpectLoggedError("Player preferences: 1 damaged entry in \"", 4);
-    ExpectLoggedError("Player preferences: 3 damaged entries in \"", 2);
+    // A prefix that ends inside a line is a save cut short, named so (no earlier copy beside it here), with its
+    // damaged lines counted: the cut one, and in the noisy seed's later prefixes its two noise lines too.
+    ExpectLoggedError("\" was cut short (its last line has no line end); no earlier copy was kept: its whole lines "
+                      "were read, 1 damaged", 8);
+    ExpectLoggedError("\" was cut short (its last line has no line end); no earlier copy was kept: its whole lines "
+                      "were read, 3 damaged", 2);
     LogCapture quiet; // the damaged saves say what they replace
     const std::vector<SavedGameSeed> seeds = SavedGameSeeds();
     ASSERT_GE(seeds.size(), 8u);
