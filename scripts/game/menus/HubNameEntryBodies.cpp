@@ -26,6 +26,7 @@ constexpr const char* kNameRenameTitleKey = "menu.rename.title";
 constexpr const char* kNameRenameHintKey = "menu.rename.hint";
 constexpr const char* kNameNoGemsKey = "flow.not_enough_gems";
 constexpr const char* kNameChangedKey = "menu.rename.done";
+constexpr const char* kNameUnshownKey = "menu.name.unshown";
 constexpr const char* kNameCodeMessage = "RedeemRewardCode";
 constexpr int32_t kNameRenamePrice = 30;
 constexpr int32_t kNameShortestCode = 5;
@@ -104,6 +105,14 @@ void Game_MenuScreenControllerB_ConfirmRename(Controller* self, const ZentuMetho
     if (IsNullOrEmpty(name))
     {
         ShowMessage(self, kNameRenameTitleKey);
+        return;
+    }
+    // Refused before the price is taken, the field emptied (its letters drew as nothing).
+    if (!LabelFontDraws(NameInputLabel(self->renamePopup), name))
+    {
+        NameInput(self->renamePopup)->set_value(Text(""));
+        game::SetLabelText(NameInputLabel(self->renamePopup), Text(""));
+        ShowMessage(self, kNameUnshownKey);
         return;
     }
     Game::GameState::set_Gems(Game::GameState::Gems() - kNameRenamePrice);

@@ -59,6 +59,23 @@ inline void SendNotice(ManagedString* text)
     SendTo(kSceneFlowObjectName, kNoticeMessage, zentu::gen::Upcast<zentu::vm::ManagedObject>(text));
 }
 
+// Whether the label's bitmap font has a glyph for every character of the text (spaces and control characters
+// need none), so a typed name shows whole: the font's page holds the codes up to 255, and a name in letters
+// beyond them (Cyrillic, Greek, CJK, Arabic, most of Latin Extended, emoji) showed blank or lost its letters on
+// the hub while it was saved and sent as typed. A label without bitmap glyph data draws with another kind of
+// font and is not held to it.
+inline bool LabelFontDraws(Game::UILabel* label, ManagedString* text)
+{
+    Game::UIFont* font = label != nullptr ? label->bitmapFont() : nullptr;
+    Game::BitmapFontData* glyphs = font != nullptr ? font->bitmapData() : nullptr;
+    if (text == nullptr || glyphs == nullptr || !glyphs->isValid())
+        return true;
+    for (int32_t i = 0; i < text->length; ++i)
+        if (text->chars[i] > u' ' && glyphs->GetGlyph(static_cast<int32_t>(text->chars[i])) == nullptr)
+            return false;
+    return true;
+}
+
 // "<literal><number><suffix>", the number in decimal.
 inline std::string Numbered(const char* prefix, int32_t number, const char* suffix = "")
 {

@@ -56,6 +56,7 @@ constexpr const char* kLanguageB = "German";
 constexpr const char* kNoticeKey = "title.notice";
 constexpr const char* kStartPromptKey = "title.start_prompt";
 constexpr const char* kNameTitleKey = "title.name_title";
+constexpr const char* kNameUnshownKey = "menu.name.unshown";
 constexpr const char* kNameHintKey = "title.name_hint";
 constexpr const char* kInfoPrefix = "Version ";
 constexpr const char* kAccountPrefix = "Player: ";
@@ -313,6 +314,15 @@ void Game_TitleScreen_ConfirmName(Title* self, const ZentuMethod*)
     if (IsNullOrEmpty(name))
     {
         SendNotice(Localized(kNameTitleKey));
+        return;
+    }
+    // A name the font cannot show whole is refused and the field emptied: its letters drew as nothing, so
+    // typing on would add to letters the player cannot see.
+    if (!LabelFontDraws(LabelAt(self->namePanel, kNameInputPath), name))
+    {
+        if (auto* input = Component<Game::UIInput>(zentu::gen::NotNull(ChildAt(self->namePanel, kNameInputObjectPath))))
+            input->set_value(Text(""));
+        SendNotice(Localized(kNameUnshownKey));
         return;
     }
     Game::GameState::set_TextA(name);

@@ -247,6 +247,32 @@ TEST_F(HubActionTest, TheRenameChecksGemsAndNameBeforeSpending)
     EXPECT_FALSE(PopupAt("Rename").IsSelfActive());
 }
 
+// A new name the input's font cannot show whole (a letter with no glyph) is refused before the price is taken:
+// its notice, the name and the gems as they were, the popup open; one the font shows is bought.
+TEST_F(HubActionTest, TheRenameRefusesANameTheFontCannotShowBeforeSpending)
+{
+    StartScene();
+    Call_Game_GameState_set_TextA_String(S("Mira"));
+    Call_Game_GameState_set_Gems_Int32(30);
+    Call_Game_MenuScreenControllerB_OpenRenamePopup(m_Hub);
+    auto* label = Component<Game_UILabel_t>(PopupAt("Rename/Input/Label"), zentu::gen::kType_Game_UILabel);
+    auto* font = Wrap<Game_UIFont_t>(AddScript(NewGameObject(), "UIFont"));
+    for (const char code : {'K', 'a', 'e', 'l'})
+        Call_Game_BitmapFontData_GetGlyph_Int32_Boolean(font->glyphData, code, true)->advance = 10;
+    Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+    Call_Game_UILabel_set_text_String(label, S("K\xCE\xB1" "el"));
+    Call_Game_MenuScreenControllerB_ConfirmRename(m_Hub);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), "Mira");
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
+    EXPECT_TRUE(PopupAt("Rename").IsSelfActive());
+    Call_Game_UILabel_set_text_String(label, S("Kael"));
+    Call_Game_MenuScreenControllerB_ConfirmRename(m_Hub);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), "Kael");
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 0);
+    EXPECT_EQ(Received(m_Flow), (std::vector<std::string>{"ShowToast The game cannot show some letters of this name.",
+                                                          "ShowToast Your name has been changed."}));
+}
+
 // The code entry opens only for a signed-in player (the sign-in alert needs the native sharing object, not in
 // this scene: only the closed popup is checked); four characters are too short, five are sent to the
 // online controller (the popup stays open with the text); cancelling empties and closes it.

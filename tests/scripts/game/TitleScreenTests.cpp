@@ -250,6 +250,38 @@ TEST_F(TitleScreenTest, TheNameButtonRefusesOnlyAnEmptyName)
     EXPECT_EQ(m_Sounds.Plays("button_click"), 2);
 }
 
+// A name the name field's font cannot show whole (its page holds no glyph for a letter: Cyrillic, an emoji) is
+// refused with its notice and nothing stored; one whose every letter the font has (spaces need none) is stored.
+TEST_F(TitleScreenTest, TheNameButtonRefusesANameTheFontCannotShow)
+{
+    Game_TitleScreen_t* title = MakeTitle();
+    Frame();
+    auto* font = Wrap<Game_UIFont_t>(AddScript(NewGameObject(), "UIFont"));
+    for (const char code : {'I', 'v', 'a', 'n'})
+        Call_Game_BitmapFontData_GetGlyph_Int32_Boolean(font->glyphData, code, true)->advance = 10;
+    Call_Game_UILabel_set_bitmapFont_Game_UIFont(
+        ComponentAt<Game_UILabel_t>(Find(*m_Root, "NamePanel/Input/Label"), zentu::gen::kType_Game_UILabel), font);
+    const std::string before =
+        Utf8(Call_Game_CheckedPrefs_GetString_String_String(game::Text("gs.PlayerName"), game::Text("<none>")));
+    for (const char* unshown : {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "Ivan\xF0\x9F\x98\x80", "Iv\xC3\xA4n"})
+    {
+        Call_Game_UILabel_set_text_String(
+            ComponentAt<Game_UILabel_t>(Find(*m_Root, "NamePanel/Input/Label"), zentu::gen::kType_Game_UILabel),
+            game_test::S(unshown));
+        Call_Game_TitleScreen_ConfirmName(title);
+        EXPECT_EQ(Utf8(Call_Game_UILabel_get_text(m_Flow->toastLabel)), EnglishText("menu.name.unshown")) << unshown;
+        EXPECT_EQ(Utf8(Call_Game_CheckedPrefs_GetString_String_String(game::Text("gs.PlayerName"), game::Text("<none>"))), before)
+            << unshown;
+        EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), before) << unshown;
+        EXPECT_FALSE(Shown("StartPrompt")) << unshown;
+    }
+    SetInputText("Iv an");
+    Call_Game_TitleScreen_ConfirmName(title);
+    EXPECT_EQ(Utf8(Call_Game_CheckedPrefs_GetString_String_String(game::Text("gs.PlayerName"), game::Text("<none>"))), "Iv an");
+    EXPECT_FALSE(Shown("NamePanel"));
+    EXPECT_TRUE(Shown("StartPrompt"));
+}
+
 // The start button by progress step: the first play's scene without the loading indicator, else the menu
 // scene with it; the cover fades in either way.
 TEST_F(TitleScreenTest, TheStartButtonLoadsTheFirstPlayOrTheMenuScene)
