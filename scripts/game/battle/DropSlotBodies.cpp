@@ -98,7 +98,38 @@ void FinishReveal(Screen* self)
     GameObject** slots = ElementsOf<GameObject*>(self->dropSlots);
     GameObject* ok = ButtonOf(self, roles::kDropOkButtonChild);
     GameObject* sell = ButtonOf(self, roles::kDropSellButtonChild);
-    if (!zentu::gen::NotNull(self->stageDirector)->stage103Flag)
+    Game::StageDirector* director = zentu::gen::NotNull(self->stageDirector);
+    if (director->stage103Flag)
+    {
+        // The guided pick's item, of the items the slots hold (a refused drop's slot holds none): the best
+        // above 10000 of grade 3 or more, else the first equipment. Its first upgrade, from its detail, ends
+        // the guide; a material's or an empty slot's detail has none, and the locked buttons held the results
+        // for good (a first clear of 1-3 whose first drop was a stone): with no equipment there is no guided
+        // pick.
+        self->bestIndex = -1;
+        self->bestGrade = 3;
+        for (int32_t i = 0; i < shown; ++i)
+        {
+            const int32_t id = EntryOf(slots[i])->itemValue;
+            if (id <= 10000)
+                continue;
+            const int32_t grade = RecordOf(id).grade;
+            if (grade >= self->bestGrade)
+            {
+                self->bestIndex = i;
+                self->bestGrade = grade;
+            }
+        }
+        for (int32_t i = 0; i < shown && self->bestIndex < 0; ++i)
+            if (self->IsEquipmentId(EntryOf(slots[i])->itemValue))
+                self->bestIndex = i;
+        if (self->bestIndex < 0)
+        {
+            self->bestIndex = 0;
+            director->stage103Flag = false;
+        }
+    }
+    if (!director->stage103Flag)
     {
         for (int32_t i = 0; i < shown; ++i)
             SetTappable(slots[i], true);
@@ -107,18 +138,6 @@ void FinishReveal(Screen* self)
     {
         for (int32_t i = 0; i < shown; ++i)
             SetWidgetAlpha(slots[i], 0.2f);
-        self->bestIndex = 0;
-        self->bestGrade = 3;
-        for (int32_t i = 0; i < shown; ++i)
-        {
-            const int32_t id = DropAt(self->drops, i);
-            const int32_t grade = RecordOf(id).grade;
-            if (id > 10000 && grade >= self->bestGrade)
-            {
-                self->bestIndex = i;
-                self->bestGrade = grade;
-            }
-        }
         // The pick is kept for its free upgrade, so it does not count as sellable: only the other equipment
         // that went into the inventory (a refused drop's slot holds no item) does.
         self->sellableDropped = false;

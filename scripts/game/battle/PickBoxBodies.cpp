@@ -212,6 +212,9 @@ void Game_BattleScreenController_OpenPickBox(Game::BattleScreenController* self,
     ShowIfAny(self->pickConfirmPanel, false);
     if (!Game::GameState::FlagA())
         ShowIfAny(FindChild(self->resultRewardGroup, kRewardGroupChild), false);
+    // The box's reward (and its price) is saved as "The reward is yours!" shows: left to the store's own write
+    // two seconds on, a process ended meanwhile lost the reward of a box the results no longer offer.
+    VornaEngine::PlayerPrefs::Save();
 }
 
 void Game_BattleScreenController_ClosePickConfirm(Game::BattleScreenController* self, const ZentuMethod*)

@@ -326,7 +326,15 @@ void Game_HeroTypeD_RequestAttack(Ai* self, const ZentuMethod*)
         return;
     }
     if (InState(self, roles::kHeroRunAttackState))
+    {
+        // The running strike starts a queued follow-up at its end; its pose outlasts it, and a request in
+        // the pose after it had ended queued a follow-up nothing started, whose flag held the hero still
+        // until it was hit: with no strike running and none queued, the follow-up starts now.
+        const bool unstarted = !self->attackStep1Running && !self->followUpQueued;
         self->followUpQueued = true;
+        if (unstarted)
+            StartCoroutineNamed(self, roles::kFollowUpAttackCoroutine);
+    }
     if (self->attackStep1Running || self->followUpQueued)
         self->attackStep2Queued = true;
     else if (self->attackStep2Queued)

@@ -233,6 +233,36 @@ TEST_F(AiHeroTest, RequestsChainTheThreeStrikes)
     EXPECT_NEAR(At().x, 16.4f, 0.01f);
 }
 
+// A request in the running strike's pose after that strike has ended (the pose outlasts the strike by about
+// 0.1 s in the game): the follow-up strikes at once and the chain (the follow-up, then the second strike it
+// queues) ends with the hero walking again. Queued alone, nothing started the follow-up, and its flag held
+// the AI hero still (no walk, no strike) until it was hit.
+TEST_F(AiHeroTest, ARequestInTheRunningStrikesPoseWithNoStrikeRunningStrikesAndEnds)
+{
+    Game_HeroTypeD_t* hero = Battle();
+    BodyStates();
+    Place(10.0f);
+    hero->moveInput = 44.0f;
+    RunFor(0.2f); // walking for 0.1 s, then running
+    ASSERT_TRUE(Call_VornaEngine_Animator_GetBool_String(hero->bodyAnimator, S("Run")));
+    Request();
+    ASSERT_TRUE(hero->attackStep1Running);
+    RunFor(0.1f);
+    ASSERT_TRUE(InBodyState("RunAttack")) << "a strike on the run takes the running strike's pose";
+    RunFor(0.36f); // the running strike has ended (0.1 + 0.28 s); its pose is kept
+    ASSERT_FALSE(hero->attackStep1Running || hero->followUpQueued || hero->attackStep2Queued);
+    ASSERT_TRUE(InBodyState("RunAttack"));
+    Request();
+    EXPECT_TRUE(hero->followUpQueued);
+    RunFor(0.1f);
+    EXPECT_TRUE(InBodyState("Attack1")) << "the follow-up strikes at once";
+    RunFor(0.38f + 0.42f + 0.1f); // the follow-up and the second strike
+    EXPECT_FALSE(hero->followUpQueued || hero->attackStep1Running || hero->attackStep2Queued || hero->attackStep3Queued);
+    const float x = At().x;
+    RunFor(0.3f);
+    EXPECT_GT(At().x, x + 2.0f) << "the AI hero runs on";
+}
+
 // With a combo ready the first strike ends in the skill-animation request (the body's cross-fade to the skill
 // state): no next strike starts although one is queued, the hero is not returned to idle, and nothing is
 // logged as an error (no coroutine of the player hero's is started by name on the AI hero).

@@ -200,6 +200,35 @@ TEST_F(DropSlotTest, TheGuidedPickLeavesOnlyTheBestDropTappable)
     EXPECT_FALSE(m_Sell->IsActive()) << "the pick itself is not for sale";
 }
 
+// The guided pick whose first drop is not equipment: a stone (107) before the armour (650) makes the armour the
+// pick, whose detail's free upgrade ends the guide (picked, the stone's detail has no upgrade, and the locked
+// buttons held the results for good); with stones alone there is no guided pick: every slot and OK tappable,
+// nothing locked, no marker.
+TEST_F(DropSlotTest, TheGuidedPickTakesEquipmentAndWithoutAnyGuidesNothing)
+{
+    MakeResult();
+    m_Director->stage103Flag = true;
+    Drops({107, 650});
+    RevealAll(2);
+    EXPECT_TRUE(Tappable(*m_DropSlot[1]));
+    EXPECT_FALSE(Tappable(*m_DropSlot[0]));
+    EXPECT_FALSE(Tappable(*m_Ok));
+    EXPECT_EQ(LocalPosition(*m_PickMarker), Vector3f(-160.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(m_Director->stage103Flag);
+
+    DestroyEverything();
+    Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
+    MakeResult();
+    m_Director->stage103Flag = true;
+    Drops({107, 108});
+    RevealAll(2);
+    EXPECT_TRUE(Tappable(*m_DropSlot[0]) && Tappable(*m_DropSlot[1]));
+    EXPECT_TRUE(Tappable(*m_Ok));
+    EXPECT_FALSE(Find(*m_Ok, "Lock").IsActive());
+    EXPECT_FALSE(m_PickMarker->IsActive() || m_PickLabel->IsActive());
+    EXPECT_FALSE(m_Director->stage103Flag) << "no guide stays to lock the item panel's close";
+}
+
 // Two marked slots sold: 650 (tier 1 x 30 + grade 2 x 500 - 500 = 530) and 10500 (30 + 2000 - 500 = 1530),
 // both rows gone from the saved table at once, one gold update of 2060 and one message; the marks go 0.2 s
 // apart; the loading indicator is up during the sale; the sell button locks with nothing left to sell.
