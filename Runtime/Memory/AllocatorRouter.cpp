@@ -37,11 +37,12 @@ namespace
 using TempAllocator = TLSAllocator<StackAllocator>;
 
 constexpr size_t kFallbackPoolSize = 1048576;
+constexpr size_t kTransformPoolSize = 1048576;
 
 constexpr size_t ArenaSlot(size_t bytes) { return (bytes + 15) & ~size_t(15); }
 
-// The router, the fallback allocator, the temp allocator and the five standard allocators, in that order.
-constexpr size_t kStartupArenaSize = ArenaSlot(sizeof(AllocatorRouter)) + ArenaSlot(sizeof(DynamicHeap)) +
+// The router, the fallback allocator, the temp allocator and the six standard allocators, in that order.
+constexpr size_t kStartupArenaSize = ArenaSlot(sizeof(AllocatorRouter)) + 2 * ArenaSlot(sizeof(DynamicHeap)) +
                                      ArenaSlot(sizeof(TempAllocator)) + 4 * ArenaSlot(sizeof(DefaultHeapAllocator)) +
                                      ArenaSlot(sizeof(IphoneNewLabelAllocator));
 static_assert(alignof(AllocatorRouter) <= 16 && alignof(DynamicHeap) <= 16 && alignof(TempAllocator) <= 16 &&
@@ -78,6 +79,7 @@ struct StandardSlots
     void* gameObject;
     void* gfx;
     void* profiler;
+    void* transform;
 };
 constinit StandardSlots gSlots{};
 
@@ -302,6 +304,7 @@ void AllocatorRouter::CreateStandardAllocators()
         gSlots.gameObject = ArenaAllocate(sizeof(DefaultHeapAllocator));
         gSlots.gfx = ArenaAllocate(sizeof(DefaultHeapAllocator));
         gSlots.profiler = ArenaAllocate(sizeof(DefaultHeapAllocator));
+        gSlots.transform = ArenaAllocate(sizeof(DynamicHeap));
     }
     // The temp allocator is made once: a second instance would complain, and it holds no memory itself.
     m_TempAllocator = static_cast<TempAllocator*>(gSlots.temp);
@@ -322,11 +325,17 @@ void AllocatorRouter::CreateStandardAllocators()
     m_Allocators[m_NumAllocators++] = gameObject;
     m_Allocators[m_NumAllocators++] = gfx;
     m_Allocators[m_NumAllocators++] = profiler;
+    // Transforms in pools of their own, apart from the GameObjects and components made with them (which share the C
+    // library's heap): a pass over many objects' transforms (a panel's widgets asking each whether it moved) reads
+    // them packed, a dozen to a page, instead of one a page or two.
+    BaseAllocator* transform = new (gSlots.transform) DynamicHeap(kTransformPoolSize, 0, true, "ALLOC_TRANSFORM");
+    m_Allocators[m_NumAllocators++] = transform;
 
     for (int id : {kMemDynamicGeometryId, kMemVertexDataId, kMemImmediateGeometryId, kMemGeometryId,
                    kMemBatchedGeometryId, kMemTextureId})
         m_LabelAllocators[id] = gfx;
     m_LabelAllocators[kMemBaseObjectId] = gameObject;
+    m_LabelAllocators[kMemTransformId] = transform;
     for (int id : {kMemProfilerId, kMemMemoryProfilerId, kMemMemoryProfilerStringId})
         m_LabelAllocators[id] = profiler;
 

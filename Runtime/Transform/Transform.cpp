@@ -1153,6 +1153,17 @@ void Transform::SetAsFirstSibling()
 
 // ---- Registration ----
 
+template <>
+Object* ProduceObject<Transform>(MemoryLabel label, ObjectCreationMode mode)
+{
+    if (label.identifier == kMemBaseObjectId)
+        label = VORNA_MEMLABEL(Transform);
+    void* memory = AllocateMemory(sizeof(Transform), alignof(Transform), label, kAllocateOptionNone, "", __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    return new (memory) Transform(label, mode);
+}
+
 VORNA_REGISTER_CLASS(Transform, Component, kConcrete)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Transform)

@@ -289,6 +289,11 @@ Transform* FindTransformByPath(const char* path);
 
 void RegisterClass_Transform();
 
+// Made by class id with the objects' label, a Transform takes its own (and so its own allocator, ALLOC_TRANSFORM);
+// any other label is kept.
+template <>
+Object* ProduceObject<Transform>(MemoryLabel label, ObjectCreationMode mode);
+
 inline TransformLink::TransformLink(Transform* transform) : m_Ptr(static_cast<Object*>(transform)) {}
 inline TransformLink::operator Transform*() const
 {

@@ -4,17 +4,21 @@
 // quads natively (positions through each widget's offset, colours, texture coordinates, the index buffer)
 // into one engine mesh. "ratio" is the toolkit's frame over the native build; "per_widget_ns" each side's
 // time per widget (flat from 500 to 5,000 where the pass's cost does not grow with the panel's footprint).
+// Both sides run on the player's allocators (the main thread's, set up as the player's start-up does), not on the
+// start-up fallback pools that every label uses before that.
 // Run: taskset -c 0,1 build/benchmarks/UI/VornaUIBenchmarks
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "Runtime/Memory/AllocatorRouter.h"
 #include "benchmarks/RatioMain.h"
 #include "tests/scripts/game/UIToolkitFixture.h"
 
 namespace
 {
 constexpr int kMaterials = 5;
+const bool kPlayerAllocators = (GetAllocatorRouter()->InitializeThreadDefault(), true);
 
 class PanelPass : public ui_test::UIToolkitTest
 {

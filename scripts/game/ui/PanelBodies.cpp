@@ -122,10 +122,11 @@ void Hold(Panel* self)
 }
 bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
 // The walks over every widget wait on each widget's objects in turn (a widget, its geometry and the
-// geometry's lists, its native behaviour and transform lie in regions of their own, megabytes apart in a large
-// panel): every line of the widgets a few places ahead is asked for early, then what they point to (the
-// transform's wrapper, the geometry), then what those point to (the native objects, the lists, the colours),
-// each a step later, as each walk comes to read them.
+// geometry's lists, its transform's wrapper and native transform lie in regions of their own, megabytes apart in
+// a large panel): every line of the widgets a few places ahead is asked for early, then what they point to (the
+// transform's wrapper, the geometry), then what those point to (the native transform, the lists, the colours),
+// each a step later, as each walk comes to read them. A walk that reads a page per widget more than it needs
+// outruns the processor's page cache at a few thousand widgets: the walks read no native behaviour.
 inline __attribute__((always_inline)) void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n, bool lists = true)
 {
     constexpr int32_t kWidgetAhead = 8, kGeometryAhead = 4, kListAhead = 2;
@@ -144,9 +145,6 @@ inline __attribute__((always_inline)) void PrefetchAhead(WidgetList* widgets, in
                 __builtin_prefetch(w->geometry);
             if (w->transformCache != nullptr)
                 __builtin_prefetch(w->transformCache);
-            if (const intptr_t native = w->cachedNativeObject;
-                native != 0 && zentu::vm::g_ZentuBehaviourEnabledOffset >= 0)
-                __builtin_prefetch(reinterpret_cast<const char*>(native) + zentu::vm::g_ZentuBehaviourEnabledOffset);
         }
     if (i + kListAhead < n)
         if (const Widget* w = items[i + kListAhead]; w != nullptr)
@@ -906,7 +904,10 @@ void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
         notes.quads[size_t(i)] = NotedQuad{};
         Widget* w = Item(self->widgets, i);
         PrefetchAhead(self->widgets, i, Count(self->widgets));
-        if (w->panel != self || !Alive(w) || !Enabled(w))
+        // A widget joins its panel only while enabled and active and leaves it when disabled
+        // (FindOrCreatePanel, OnDisable): naming this panel it is enabled, without a read of its native
+        // behaviour, whose memory lies apart from everything else the walk reads.
+        if (w->panel != self || !Alive(w))
             continue;
         if (w->RefreshTransform(frame) || self->recheckVisibility)
         {

@@ -36,9 +36,10 @@ protected:
 TEST_F(RouterTest, StandardAllocatorsAreRegisteredInOrder)
 {
     ASSERT_TRUE(Router()->IsActive());
-    ASSERT_EQ(Router()->GetAllocatorCount(), 5);
-    const char* expected[] = {"ALLOC_DEFAULT", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"};
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(Router()->GetAllocatorCount(), 6);
+    const char* expected[] = {"ALLOC_DEFAULT",  "IOS new_delete", "ALLOC_GAMEOBJECT",
+                              "ALLOC_GFX",      "ALLOC_PROFILER", "ALLOC_TRANSFORM"};
+    for (int i = 0; i < 6; ++i)
         EXPECT_STREQ(Router()->GetAllocator(i)->GetName(), expected[i]);
     ASSERT_NE(Router()->GetTempAllocator(), nullptr);
     EXPECT_STREQ(Router()->GetTempAllocator()->GetName(), "ALLOC_TEMP_THREAD");
@@ -64,7 +65,7 @@ TEST_F(RouterTest, LabelsRouteToTheirAllocators)
         {kMemTextureId, "ALLOC_GFX"},
         {kMemParticlesId, "ALLOC_DEFAULT"},
         {kMemBaseObjectId, "ALLOC_GAMEOBJECT"},
-        {kMemTransformId, "ALLOC_DEFAULT"},
+        {kMemTransformId, "ALLOC_TRANSFORM"},
         {kMemProfilerId, "ALLOC_PROFILER"},
         {kMemMemoryProfilerId, "ALLOC_PROFILER"},
         {kMemMemoryProfilerStringId, "ALLOC_PROFILER"},
@@ -139,7 +140,8 @@ TEST_F(RouterTest, OutOfMemoryReportText)
     const std::string head = ExpectedReportHead(kImpossibleSize, 32, "Default", 77, "Game.cpp");
     EXPECT_EQ(lines[0].level, kConsoleLevelPlain);
     EXPECT_EQ(lines[0].text.substr(0, head.size()), head);
-    for (const char* name : {"ALLOC_DEFAULT", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"})
+    for (const char* name :
+         {"ALLOC_DEFAULT", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER", "ALLOC_TRANSFORM"})
         EXPECT_NE(lines[0].text.find(std::string("\n[ ") + name + " ] used: "), std::string::npos) << name;
     EXPECT_NE(lines[0].text.find("B | peak: "), std::string::npos);
     EXPECT_NE(lines[0].text.find("B | reserved: "), std::string::npos);

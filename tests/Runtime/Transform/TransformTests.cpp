@@ -9,6 +9,8 @@
 #include <pthread.h>
 
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Memory/AllocatorRouter.h"
+#include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Math/Rotation.h"
 #include "TransformTestEnvironment.h"
@@ -42,6 +44,31 @@ TEST(TransformScaleKindTest, ClassifyScale)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Transform::ClassifyScale(c.scale), c.kind) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+}
+
+// A Transform made with its GameObject's label lives in the transforms' own allocator, under its own label (its
+// memory apart from the GameObjects and components made beside it); a class derived from it keeps the label given.
+TEST_F(TransformTest, ATransformMadeWithTheObjectsLabelLivesInTheTransformsOwnAllocator)
+{
+    GameObject* a = Root("a");
+    GameObject* b = MakeObject("b", a->GetTransformPtr());
+    AllocatorRouter* router = GetAllocatorRouter();
+    ASSERT_TRUE(router->IsActive());
+    for (GameObject* go : {a, b})
+    {
+        Transform* t = go->GetTransformPtr();
+        ASSERT_NE(router->FindOwningAllocator(t), nullptr);
+        EXPECT_STREQ(router->FindOwningAllocator(t)->GetName(), "ALLOC_TRANSFORM");
+        EXPECT_EQ(t->GetMemoryLabel().identifier, kMemTransformId);
+        ASSERT_NE(router->FindOwningAllocator(go), nullptr);
+        EXPECT_STREQ(router->FindOwningAllocator(go)->GetName(), "ALLOC_GAMEOBJECT");
+    }
+    Object* derived =
+        CreateObjectOfClass(TestRectTransform::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    ASSERT_NE(derived, nullptr);
+    EXPECT_EQ(derived->GetMemoryLabel().identifier, kMemBaseObjectId);
+    EXPECT_STREQ(router->FindOwningAllocator(derived)->GetName(), "ALLOC_GAMEOBJECT");
+    DeleteObject(derived);
 }
 
 TEST_F(TransformTest, MirroredLevelsCombineByParity)

@@ -581,6 +581,63 @@ TEST_F(UIPanelTest, AQuadRecolouredAsTheClipLeavesItIsNoLongerDrawn)
         << "the quad inside, in its new colour";
 }
 
+// A widget leaves its panel's drawing when it is disabled or its object deactivated, and a recolour of it meanwhile
+// reaches nothing the panel draws; enabled or active again, it draws in its latest colour. (The panel's walk takes
+// a widget that names the panel as enabled: this holds it to the widgets' own leaving and joining.)
+TEST_F(UIPanelTest, ADisabledOrDeactivatedWidgetLeavesItsPanelsDrawingUntilItComesBack)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel();
+    QuadRef kept = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0}, 20, 20);
+    QuadRef toggled = NewQuad(ObjectOf(panel), a, 2, V3{40, 0, 0}, 20, 20);
+    Call_Game_Widget_set_color_VornaEngine_Color(kept, Colour{1, 0, 0, 1});
+    Call_Game_Widget_set_color_VornaEngine_Color(toggled, Colour{0, 1, 0, 1});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    auto indices = [&] { return MeshOf(DrawCallAt(panel, 0))->GetSubMesh(0).indexCount; };
+    auto colours = [&](int32_t quad)
+    {
+        const std::vector<ColorRGBA32> all = MeshOf(DrawCallAt(panel, 0))->GetColors();
+        return all.size() >= size_t(4 * quad + 4)
+                   ? std::vector<ColorRGBA32>(all.begin() + 4 * quad, all.begin() + 4 * quad + 4)
+                   : std::vector<ColorRGBA32>{};
+    };
+    const std::vector<ColorRGBA32> red(4, ColorRGBA32(255, 0, 0, 255)), blue(4, ColorRGBA32(0, 0, 255, 255)),
+        white(4, ColorRGBA32(255, 255, 255, 255));
+    ASSERT_EQ(indices(), 12u);
+    ASSERT_EQ(colours(1), std::vector<ColorRGBA32>(4, ColorRGBA32(0, 255, 0, 255)));
+
+    auto* behaviour = zentu::gen::Upcast<VornaEngine_Behaviour_t>(toggled);
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, false);
+    Frames(1);
+    EXPECT_EQ(toggled->panel, nullptr);
+    EXPECT_EQ(indices(), 6u) << "the disabled quad is not drawn";
+    Call_Game_Widget_set_color_VornaEngine_Color(toggled, Colour{0, 0, 1, 1});
+    Call_Game_Widget_set_color_VornaEngine_Color(kept, Colour{1, 1, 1, 1});
+    Frames(1);
+    EXPECT_EQ(indices(), 6u) << "its recolour brings it back into nothing";
+    EXPECT_EQ(colours(0), white) << "the quad kept draws its own new colour";
+
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(behaviour, true);
+    Frames(2);
+    EXPECT_EQ(toggled->panel, panel);
+    ASSERT_EQ(indices(), 12u);
+    EXPECT_EQ(colours(1), blue) << "back, in the colour it was given while away";
+
+    VornaEngine_GameObject_t* object =
+        Call_VornaEngine_Component_get_gameObject(zentu::gen::Upcast<VornaEngine_Component_t>(toggled));
+    Call_VornaEngine_GameObject_SetActive_Boolean(object, false);
+    Call_Game_Widget_set_color_VornaEngine_Color(kept, Colour{1, 0, 0, 1});
+    Frames(1);
+    EXPECT_EQ(toggled->panel, nullptr);
+    EXPECT_EQ(indices(), 6u) << "the quad on the deactivated object is not drawn";
+    EXPECT_EQ(colours(0), red);
+    Call_VornaEngine_GameObject_SetActive_Boolean(object, true);
+    Frames(2);
+    EXPECT_EQ(indices(), 12u);
+    EXPECT_EQ(colours(1), blue);
+}
+
 // A refreshed widget draws only while its material has a shader, asked anew in every frame's walk and per
 // material within it: with one material's shader taken away, its two widgets (around a widget of another
 // material) lose their geometry when next refreshed and the other keeps its own; given back, all three draw.
