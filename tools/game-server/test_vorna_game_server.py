@@ -254,6 +254,34 @@ class GameServerTest(unittest.TestCase):
         self.assertEqual(line["bytes"], len(body))
         self.assertLess(len(json.dumps(line)), 4096)
 
+    def test_a_form_or_query_of_more_fields_than_any_request_is_refused_unlogged(self):
+        # Thousands of tiny fields would make a request line of megabytes, each value cut to its bound.
+        many = "&".join("k%d=" % i for i in range(5000))
+        for target, body in [("/claim", many.encode()), ("/config?service=vorna-en&" + many, None)]:
+            status, reply = self.server.get(target, body)
+            self.assertEqual((status, json.loads(reply)), (400, {"result": "too many fields", "limit": 64}), target[:20])
+        # Sixty-four fields are taken in: the next line logged is that request's, and it stays short.
+        form = {"f%d" % i: "v" for i in range(61)}
+        form.update({"code": "C1", "entry": "e1", "service": "vorna-en"})
+        status, reply = self.server.get("/claim", urllib.parse.urlencode(form).encode())
+        self.assertEqual((status, json.loads(reply)["result"]), (200, "bad"))
+        line = self.server.request_line()
+        self.assertEqual((line["path"], len(line["form"])), ("/claim", 64))
+        self.assertLess(len(json.dumps(line)), 8192)
+
+    def test_a_length_of_other_than_ascii_digits_is_a_readable_400(self):
+        port = int(self.server.base.rsplit(":", 1)[1])
+        # Latin-1 superscripts are digits to Python's str.isdigit, yet no number int() reads.
+        for length in [b"\xb2", b"\xb9", b"1\xb3", b"-1", b"+2"]:
+            reply, error = raw_exchange(port, b"POST /claim HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                                        + length + b"\r\n\r\nab")
+            self.assertIsNone(error, length)
+            head, _, body = reply.partition(b"\r\n\r\n")
+            self.assertTrue(head.startswith(b"HTTP/1.1 400"), (length, head[:80]))
+            self.assertEqual(json.loads(body), {"result": "bad length"}, length)
+        status, reply = self.server.get("/claim", b"code=C1&entry=e1")
+        self.assertEqual((status, json.loads(reply)["result"]), (200, "bad"))
+
 
 class SlowReaderTest(unittest.TestCase):
     def test_a_reader_that_never_reads_holds_up_no_request(self):

@@ -90,6 +90,8 @@ MAX_BODY_BYTES = 8 * 1024 * 1024
 STREAMED_BODY_BYTES = 64 * 1024
 BODY_BYTES_IN_FLIGHT = 32 * 1024 * 1024
 BODY_PIECE_BYTES = 64 * 1024
+# The most fields a query or a form may hold (the client's requests have a dozen at most).
+MAX_FIELDS = 64
 # How long a refused body is read and thrown away before its connection closes (so its reply is read).
 DISCARD_SECONDS = 5.0
 # The request line and headers of one request: past them it is answered 431. With the bodies' bounds above,
@@ -379,7 +381,8 @@ class Handler(BaseHTTPRequestHandler):
 
     def read_form_and_reply(self):
         text = self.headers.get("Content-Length") or "0"
-        length = int(text) if text.isdigit() and len(text) < 19 else -1
+        # ASCII digits only: the header is read as Latin-1, whose superscripts are digits int() refuses.
+        length = int(text) if text.isascii() and text.isdigit() and len(text) < 19 else -1
         if length < 0:
             self.request_read_and_refuse(400, json_reply("bad length"))
             return
@@ -422,8 +425,15 @@ class Handler(BaseHTTPRequestHandler):
     def handle_request(self, body):
         parsed = urllib.parse.urlsplit(self.path)
         path = parsed.path
-        query = urllib.parse.parse_qs(parsed.query, keep_blank_values=True)
-        form = urllib.parse.parse_qs(body, keep_blank_values=True) if body is not None else {}
+        try:
+            query = urllib.parse.parse_qs(parsed.query, keep_blank_values=True, max_num_fields=MAX_FIELDS)
+            form = (urllib.parse.parse_qs(body, keep_blank_values=True, max_num_fields=MAX_FIELDS)
+                    if body is not None else {})
+        except ValueError:
+            # More fields than any request has: refused before they are held or logged, so the log's lines
+            # and what a request holds stay bounded.
+            self.send_plain(400, json_reply("too many fields", limit=MAX_FIELDS))
+            return
         key = self.server.signing_key
         self.expected = ""
         status, reply, signature = self.answer(path, query, form, key)
