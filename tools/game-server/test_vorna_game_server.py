@@ -282,6 +282,22 @@ class GameServerTest(unittest.TestCase):
         status, reply = self.server.get("/claim", b"code=C1&entry=e1")
         self.assertEqual((status, json.loads(reply)["result"]), (200, "bad"))
 
+    def test_a_body_of_no_single_length_is_refused_not_read_as_empty(self):
+        port = int(self.server.base.rsplit(":", 1)[1])
+        for head, status, result in [
+                (b"Transfer-Encoding: chunked\r\n", b"411", "length required"),
+                (b"Content-Length: 3\r\nContent-Length: 16\r\n", b"400", "bad length")]:
+            reply, error = raw_exchange(port, b"POST /claim HTTP/1.1\r\nHost: 127.0.0.1\r\n" + head + b"\r\n",
+                                        b"10\r\ncode=C1&entry=e1\r\n0\r\n\r\n")
+            self.assertIsNone(error, head)
+            reply_head, _, body = reply.partition(b"\r\n\r\n")
+            self.assertTrue(reply_head.startswith(b"HTTP/1.1 " + status), (head, reply_head[:80]))
+            self.assertEqual(json.loads(body), {"result": result}, head)
+        # The same length twice is one length.
+        reply, _ = raw_exchange(port, b"POST /claim HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16\r\n"
+                                b"Content-Length: 16\r\n\r\ncode=C1&entry=e1")
+        self.assertEqual(json.loads(reply.partition(b"\r\n\r\n")[2])["result"], "bad")
+
 
 class SlowReaderTest(unittest.TestCase):
     def test_a_reader_that_never_reads_holds_up_no_request(self):

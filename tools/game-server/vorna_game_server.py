@@ -380,6 +380,14 @@ class Handler(BaseHTTPRequestHandler):
                 TAKING_IN[0] -= 1
 
     def read_form_and_reply(self):
+        if self.headers.get("Transfer-Encoding") is not None:
+            # Chunked bodies are not read here: one would otherwise be taken for an empty form.
+            self.request_read_and_refuse(411, json_reply("length required"))
+            return
+        lengths = set(v.strip() for v in self.headers.get_all("Content-Length") or [])
+        if len(lengths) > 1:  # two lengths that differ: which one ends the body is anyone's guess
+            self.request_read_and_refuse(400, json_reply("bad length"))
+            return
         text = self.headers.get("Content-Length") or "0"
         # ASCII digits only: the header is read as Latin-1, whose superscripts are digits int() refuses.
         length = int(text) if text.isascii() and text.isdigit() and len(text) < 19 else -1
