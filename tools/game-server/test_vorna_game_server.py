@@ -8,6 +8,7 @@ Run by ctest (tools/game-server/CMakeLists.txt); every wait is bounded."""
 import base64
 import hashlib
 import hmac
+import http.client
 import json
 import os
 import socket
@@ -160,6 +161,30 @@ class GameServerTest(unittest.TestCase):
         # Replayed: no second success.
         status, reply = self.server.get("/claim", urllib.parse.urlencode(form).encode())
         self.assertEqual(json.loads(reply)["result"], "replayed")
+
+    def test_a_claim_whose_reply_was_lost_is_answered_again_for_its_code_only(self):
+        self.assertEqual(self.server.command('entries [{"id":"e1","reward":"gold_5"},{"id":"e2","reward":"gem_1"}]'), "ok")
+        self.assertEqual(self.server.command("fault /claim drop"), "ok")
+
+        def claim(code, entry, nonce):
+            stamp = str(int(time.time()))
+            form = {"service": "vorna-en", "code": code, "entry": entry, "player": "P", "nonce": nonce, "ts": stamp,
+                    "sig": signature(["claim", "vorna-en", code, entry, "P", nonce, stamp])}
+            try:
+                return self.server.get("/claim", urllib.parse.urlencode(form).encode())
+            except (urllib.error.URLError, ConnectionError, http.client.HTTPException) as lost:
+                return None, str(lost)
+
+        self.assertIsNone(claim("C1", "e1", "100")[0], "the reply is dropped")
+        self.assertEqual(self.server.command("clear /claim"), "ok")
+        # The claimed entry leaves the list, yet its claimant, asking again, is answered "ok" (signed anew).
+        status, reply = claim("C1", "e1", "101")
+        self.assertEqual((status, json.loads(reply)),
+                         (200, {"result": "ok", "sig": signature(["claim-reply", "vorna-en", "C1", "e1", "101", "ok"])}))
+        self.assertEqual(json.loads(claim("C2", "e1", "102")[1])["result"], "used", "another code")
+        self.assertEqual(json.loads(claim("C1", "e9", "103")[1])["result"], "used", "an entry never listed")
+        self.assertEqual(json.loads(claim("C2", "e2", "104")[1])["result"], "ok")
+        self.assertEqual(json.loads(claim("C1", "e2", "105")[1])["result"], "used", "claimed by the other code")
 
     def test_posts_need_a_signature(self):
         form = {"owner": "o", "name": "n", "comment": "c", "picture": "AAEC", "kind": "photo"}

@@ -120,7 +120,8 @@ def initial_state():
         "entries": [],
         "coupons": {},
         "invites": 0,
-        "claimed": set(),
+        # Entry id to the online code that claimed it.
+        "claimed": {},
         "registered": {},
         "ranks": {},
         "lists": {},
@@ -542,9 +543,10 @@ class Handler(BaseHTTPRequestHandler):
                 return 200, json.dumps({"result": verdict}), verdict
             with LOCK:
                 known = any(e.get("id") == entry for e in STATE["entries"])
-                fresh = known and entry not in STATE["claimed"]
-                if fresh:
-                    STATE["claimed"].add(entry)
+                # The code that claimed the entry is answered "ok" again: a reply lost on the way (the
+                # connection dropped, the body damaged) is asked for anew, and the client applies each
+                # entry's reward once (its record of the rewards applied). Another code: "used".
+                fresh = known and STATE["claimed"].setdefault(entry, code) == code
             result = SUCCESS if fresh else "used"
             reply_signature = sign(key, ["claim-reply", service, code, entry, first(form, "nonce"), result])
             return 200, json.dumps({"result": result, "sig": reply_signature}), "ok"
@@ -733,7 +735,7 @@ def commands(server):
                     if not isinstance(entries, list):
                         raise ValueError("entries is not an array")
                     STATE["entries"] = entries
-                    STATE["claimed"] = set()
+                    STATE["claimed"] = {}
                 elif verb == "coupon":
                     code, reward, extra = (rest.split(" ", 2) + ["", ""])[:3]
                     STATE["coupons"][code] = (reward, extra)
