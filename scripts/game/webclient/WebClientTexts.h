@@ -118,6 +118,7 @@ constexpr const char* kInviteListKey = "invites";
 // Log prefixes.
 constexpr const char* kErrorPrefix = "Web service error: ";
 constexpr const char* kReplyPrefix = "Web service reply: ";
+constexpr const char* kUnreadableReplyText = "Web service reply unreadable, the request failed: ";
 constexpr const char* kSwitchLog = "Server switch: ";
 constexpr const char* kShowLog = "Server show flag: ";
 constexpr const char* kNetworkLogs[2][2] = {{"Ad network A enabled: ", "Ad network A value: "},

@@ -250,6 +250,35 @@ TEST_F(WebClientTest, AClaimWithAnUnreadableReplyIsToldAndCanBeClaimedAgain)
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 10);
 }
 
+// The inbox's refresh with a damaged registration or entry list: no exception ends the sequence, so the busy
+// indicator goes and the player is told; once the service answers again the same refresh lists the entries.
+TEST_F(WebClientTest, ADamagedRegistrationOrEntryListEndsTheRefreshAsAFailure)
+{
+    ASSERT_TRUE(m_Server->Command(
+        R"(entries [{"id":"e1","title":"Gift","reward":"gold_5","quantity":"2","lifetime":"60","note":""}])"));
+    for (const char* path : {"/register", "/entries"})
+    {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(m_Server->Command(std::string("fault ") + path + " damaged"));
+        Log()->entries = New_System_Collections_ArrayList();
+        LogCapture log;
+        const size_t before = m_Server->Requests().size();
+        Start("RefreshSequence");
+        EXPECT_TRUE(Busy());
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before && !Busy(); }));
+        EXPECT_TRUE(log.Contains("Web service reply unreadable, the request failed: JsonException: "));
+        const std::vector<std::string> messages = Messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            "ShowMessage:No connection to the game server. Please try again later."),
+                  messages.end());
+        EXPECT_EQ(EntryCount(), 0);
+        ASSERT_TRUE(m_Server->Command(std::string("clear ") + path));
+    }
+    Start("RefreshSequence");
+    ASSERT_TRUE(FramesUntil([&] { return EntryCount() == 1 && !Busy(); }));
+    EXPECT_EQ(Utf8(Entry(0).entryId), "e1");
+}
+
 // The record of applied rewards: a key is applied once; the oldest keys go once it holds 256.
 TEST_F(WebClientTest, TheRecordOfAppliedRewardsKeepsEachKeyOnce)
 {
