@@ -220,12 +220,20 @@ class GameServerTest(unittest.TestCase):
         status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-1"}, "6002")
         self.assertEqual((status, reply["status"], reply["amount"]), (200, "ok", "25"))
         self.assertEqual(reply["sig"], signature(["offerwall-claim-reply", "P 1", "award-1", "gems", "25", "ok", "6002"]))
-        # A second claim of the same award, with a fresh nonce, hands out nothing.
+        # Its player claiming it again (the first reply lost on the way) is answered again, signed over the new
+        # nonce: the game pays each award once. Anyone else is told it is used.
         status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-1"}, "6003")
+        self.assertEqual((reply["status"], reply["amount"]), ("ok", "25"))
+        self.assertEqual(reply["sig"], signature(["offerwall-claim-reply", "P 1", "award-1", "gems", "25", "ok", "6003"]))
+        status, reply = self.offer_wall("/offerwall/claim", "other", {"award": "award-1"}, "6006")
         self.assertEqual((reply["status"], reply["amount"]), ("used", "0"))
-        # Another player's award is not this player's to claim.
+        # Another player's award is not this player's to claim, before or after that player claims it.
         status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-2"}, "6004")
         self.assertEqual((reply["status"], reply["amount"]), ("unknown", "0"))
+        status, reply = self.offer_wall("/offerwall/claim", "other", {"award": "award-2"}, "6007")
+        self.assertEqual((reply["status"], reply["amount"]), ("ok", "7"))
+        status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-2"}, "6008")
+        self.assertEqual((reply["status"], reply["amount"]), ("used", "0"))
         status, reply = self.offer_wall("/offerwall/balance", "P 1", {}, "6005")
         self.assertEqual((reply["balance"], reply["awards"]), ("0", []))
 

@@ -132,7 +132,8 @@ def initial_state():
         # claimed (award id to amount, in order) and the ids claimed already.
         "placements": {"menu_offers": {"kind": "offers", "seconds": 0}, "bonus_video": {"kind": "video", "seconds": 1}},
         "awards": {},
-        "awards_claimed": set(),
+        # Award id to the player who claimed it and its amount.
+        "awards_claimed": {},
         "award_serial": 0,
     }
 
@@ -679,11 +680,15 @@ class Handler(BaseHTTPRequestHandler):
                 return 403, json.dumps({"status": verdict}), verdict
             with LOCK:
                 pending = STATE["awards"].get(player, {})
+                claimed = STATE["awards_claimed"].get(award)
                 if award in pending:
                     status, amount = SUCCESS, pending.pop(award)
-                    STATE["awards_claimed"].add(award)
+                    STATE["awards_claimed"][award] = (player, amount)
+                elif claimed is not None and claimed[0] == player:
+                    # Its player asks again (the first reply was lost): answered again; the game pays each award once.
+                    status, amount = SUCCESS, claimed[1]
                 else:
-                    status, amount = ("used" if award in STATE["awards_claimed"] else "unknown"), 0
+                    status, amount = ("used" if claimed is not None else "unknown"), 0
             reply_signature = sign(key, ["offerwall-claim-reply", player, award, OFFER_WALL_CURRENCY, str(amount), status,
                                          first(form, "nonce")])
             self.expected = reply_signature
