@@ -144,6 +144,7 @@ void OfferWallKit::Reset()
     m_ShownUntil = -1;
     m_Events.clear();
     m_Claimed.clear();
+    m_Unanswered.clear();
     m_RefusedClaims = 0;
 }
 
@@ -519,7 +520,12 @@ void OfferWallKit::Finished(Transfer& transfer, int status, const std::string& b
             break;
         }
         Push(OfferWallEventKind::BalanceResponse, 0, currency, balance);
-        for (const std::string& id : ids)
+        // The awards listed for the first time, then those whose claim was never answered (no longer listed:
+        // the service handed them out), claimed again.
+        std::vector<std::string> toClaim = ids;
+        toClaim.insert(toClaim.end(), m_Unanswered.begin(), m_Unanswered.end());
+        m_Unanswered.clear();
+        for (const std::string& id : toClaim)
         {
             if (!m_Claimed.insert(id).second)
                 continue;
@@ -533,6 +539,12 @@ void OfferWallKit::Finished(Transfer& transfer, int status, const std::string& b
     case TransferKind::Claim:
     {
         // Only a signed "ok" for this claim's award and nonce pays; anything else pays nothing.
+        if (!failure.empty())
+        {
+            // No answer to read: the award may be claimed again (the service answers its player again).
+            m_Claimed.erase(owned->award);
+            m_Unanswered.insert(owned->award);
+        }
         bool read = failure.empty();
         const std::string award = read ? MemberText(reply, "award", read) : std::string();
         const std::string currency = read ? MemberText(reply, "currency", read) : std::string();

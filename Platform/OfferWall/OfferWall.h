@@ -139,6 +139,9 @@ private:
     std::vector<std::unique_ptr<Transfer>> m_Transfers;
     // Awards asked for or paid in this process: a balance listing one again claims nothing.
     std::set<std::string> m_Claimed;
+    // Awards whose claim got no readable answer (the connection failed, a refusal status, a damaged body):
+    // the service may have handed them out already, so the next balance reply claims them again.
+    std::set<std::string> m_Unanswered;
     int m_RefusedClaims = 0;
     uint64_t m_NonceState;
 };

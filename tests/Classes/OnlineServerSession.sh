@@ -23,6 +23,10 @@
 #          typed into the input ((0, 0)) and OK ((-100, -100): (468, 420)) tapped twice: the second submit
 #          waits on the first ("Reward code: a request still awaits its reply; this one is not sent.") or,
 #          sent after its reply, is answered "used"; the service redeems "SPRING2026" once (1500 gold);
+#   claim-drop, claim-damaged  the first entry's claim meets the service's fault (the connection closed with no
+#          reply; half the reply's body): the player is told ("Inbox claim not granted: ", the no-connection
+#          text, the busy indicator down); the fault is cleared and the claim tapped again: the service answers
+#          its claimant again and 2 x 50 gems are applied once (300);
 #   link   the options popup's first link button ((0, 0): (568, 320)) opens its page (the sample data's
 #          button also steps the options' cycling setting, to 1); the player leaves (resign) and comes back
 #          (active): 20 gems (220), the link saved as claimed; a second return grants nothing.
@@ -106,6 +110,16 @@ case "$case" in
   inbox-many) script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(drag 3 468 225 60) ticks:30 $(drag 4 468 460 100) ticks:120 $(twice 5 6 768 460) until:20000:$work/relisted ticks:60" ;;
   code) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 368 200) ticks:30 $(tap 4 568 320) ticks:10 type:SPRING2026 ticks:10 keyboard:done ticks:10 $(twice 5 6 468 420) until:20000:$work/redeemed ticks:120"
         mark_when "Reward code record: ok|" 1 "$work/redeemed" ;;
+  claim-drop|claim-damaged)
+         script="$open $(tap 2 648 35) until:20000:$work/listed ticks:30 $(tap 3 768 180) until:20000:$work/cleared ticks:30 $(tap 4 768 180) until:20000:$work/relisted ticks:60"
+         game_service_command "fault /claim ${case#claim-}"
+         mark_when "Web service reply: [" 1 "$work/listed"
+         mark_when "Inbox claim not granted: " 1 "$work/failed"
+         mark_when "Web service reply: [" 2 "$work/relisted"
+         # Once the player has told of the failure, the service is back: the entry is claimed again.
+         ( while [ ! -e "$work/ended" ] && [ ! -e "$work/failed" ]; do sleep 0.05; done
+           [ -e "$work/failed" ] && game_service_command "clear /claim" && touch "$work/cleared" ) &
+         watchers="$watchers $!" ;;
   link) script="$open $(tap 2 1088 35) ticks:30 $(tap 3 568 320) ticks:30 resign ticks:10 active ticks:30 resign ticks:10 active ticks:30" ;;
   *) echo "OnlineServerSession: no case $case"; exit 2 ;;
 esac
@@ -180,6 +194,19 @@ if reply.get("result") != "replayed":
 print("OnlineServerSession: the replayed claim was refused")
 PYTHON
 fi
+# A claim whose reply was lost: the player was told once, the indicator went, and the claim sent again was
+# granted (the service answers its claimant again); two claims, the first under the fault.
+if [ "$case" = "claim-drop" ] || [ "$case" = "claim-damaged" ]; then
+  [ "$(grep -c "^Inbox claim not granted: " "$log")" = 1 ] || fail "the failed claim was not told once"
+  python3 - "$work/server.out" "${case#claim-}" <<'PYTHON' || fail "the claims were not as they should be"
+import json, sys
+claims = [json.loads(line[len("request "):]) for line in open(sys.argv[1]) if line.startswith("request ")]
+claims = [(c["form"].get("entry"), c["signature"], c["fault"]) for c in claims if c.get("path") == "/claim"]
+if claims != [("E1", "ok", sys.argv[2]), ("E1", "ok", "none")]:
+    sys.exit("the claims were %s" % claims)
+print("OnlineServerSession: the claim met the fault, then was granted when sent again")
+PYTHON
+fi
 game_service_stop
 
 python3 - "$case" "$work/prepared.defaults" "$prefs" "$keys" "$here/demos" "$log" <<'PYTHON' || exit 1
@@ -192,6 +219,8 @@ def fail(message):
     sys.exit("OnlineServerSession (%s): %s" % (case, message))
 volatile = re.compile(r"^(Date[A-E]|LinkButton[AB]|offer\.\w*Start\w*|regen\..*|timer\..*|brenzil\..*|flow\.BaseDate|gs\.IntA(\.chk|\.idx)?)$")
 changed = {"inbox": {"gs.Gems": "300", "online.applied": None},
+           "claim-drop": {"gs.Gems": "300", "online.applied": None},
+           "claim-damaged": {"gs.Gems": "300", "online.applied": None},
            "inbox-many": {"gs.Gold0": "1300", "online.applied": None},
            "code": {"gs.Gold0": "1500", "online.applied": None},
            "link": {"gs.Gems": "220", "LinkButtonA": "True", "options.CycleSetting": "1"}}[case]
@@ -209,7 +238,7 @@ for key, value in changed.items():
         fail("%s is %r, not %r" % (key, after.get(key), value))
     print("OnlineServerSession: %s is %s" % (key, after.get(key)))
 applied = after.get("online.applied", "")
-want = {"inbox": "claim:C0001:E1", "inbox-many": "claim:C0001:E8", "code": "rewardcode:SPRING2026:"}.get(case)
+want = {"inbox": "claim:C0001:E1", "claim-drop": "claim:C0001:E1", "claim-damaged": "claim:C0001:E1", "inbox-many": "claim:C0001:E8", "code": "rewardcode:SPRING2026:"}.get(case)
 if want is not None and want not in applied:
     fail("online.applied is %r" % applied)
 print("OnlineServerSession: the save holds the case's change and nothing else")

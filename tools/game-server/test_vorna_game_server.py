@@ -8,6 +8,7 @@ Run by ctest (tools/game-server/CMakeLists.txt); every wait is bounded."""
 import base64
 import hashlib
 import hmac
+import http.client
 import json
 import os
 import socket
@@ -161,6 +162,30 @@ class GameServerTest(unittest.TestCase):
         status, reply = self.server.get("/claim", urllib.parse.urlencode(form).encode())
         self.assertEqual(json.loads(reply)["result"], "replayed")
 
+    def test_a_claim_whose_reply_was_lost_is_answered_again_for_its_code_only(self):
+        self.assertEqual(self.server.command('entries [{"id":"e1","reward":"gold_5"},{"id":"e2","reward":"gem_1"}]'), "ok")
+        self.assertEqual(self.server.command("fault /claim drop"), "ok")
+
+        def claim(code, entry, nonce):
+            stamp = str(int(time.time()))
+            form = {"service": "vorna-en", "code": code, "entry": entry, "player": "P", "nonce": nonce, "ts": stamp,
+                    "sig": signature(["claim", "vorna-en", code, entry, "P", nonce, stamp])}
+            try:
+                return self.server.get("/claim", urllib.parse.urlencode(form).encode())
+            except (urllib.error.URLError, ConnectionError, http.client.HTTPException) as lost:
+                return None, str(lost)
+
+        self.assertIsNone(claim("C1", "e1", "100")[0], "the reply is dropped")
+        self.assertEqual(self.server.command("clear /claim"), "ok")
+        # The claimed entry leaves the list, yet its claimant, asking again, is answered "ok" (signed anew).
+        status, reply = claim("C1", "e1", "101")
+        self.assertEqual((status, json.loads(reply)),
+                         (200, {"result": "ok", "sig": signature(["claim-reply", "vorna-en", "C1", "e1", "101", "ok"])}))
+        self.assertEqual(json.loads(claim("C2", "e1", "102")[1])["result"], "used", "another code")
+        self.assertEqual(json.loads(claim("C1", "e9", "103")[1])["result"], "used", "an entry never listed")
+        self.assertEqual(json.loads(claim("C2", "e2", "104")[1])["result"], "ok")
+        self.assertEqual(json.loads(claim("C1", "e2", "105")[1])["result"], "used", "claimed by the other code")
+
     def test_posts_need_a_signature(self):
         form = {"owner": "o", "name": "n", "comment": "c", "picture": "AAEC", "kind": "photo"}
         status, _ = self.server.get("/post?service=vorna-en&list=en-photos", urllib.parse.urlencode(form).encode())
@@ -195,12 +220,20 @@ class GameServerTest(unittest.TestCase):
         status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-1"}, "6002")
         self.assertEqual((status, reply["status"], reply["amount"]), (200, "ok", "25"))
         self.assertEqual(reply["sig"], signature(["offerwall-claim-reply", "P 1", "award-1", "gems", "25", "ok", "6002"]))
-        # A second claim of the same award, with a fresh nonce, hands out nothing.
+        # Its player claiming it again (the first reply lost on the way) is answered again, signed over the new
+        # nonce: the game pays each award once. Anyone else is told it is used.
         status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-1"}, "6003")
+        self.assertEqual((reply["status"], reply["amount"]), ("ok", "25"))
+        self.assertEqual(reply["sig"], signature(["offerwall-claim-reply", "P 1", "award-1", "gems", "25", "ok", "6003"]))
+        status, reply = self.offer_wall("/offerwall/claim", "other", {"award": "award-1"}, "6006")
         self.assertEqual((reply["status"], reply["amount"]), ("used", "0"))
-        # Another player's award is not this player's to claim.
+        # Another player's award is not this player's to claim, before or after that player claims it.
         status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-2"}, "6004")
         self.assertEqual((reply["status"], reply["amount"]), ("unknown", "0"))
+        status, reply = self.offer_wall("/offerwall/claim", "other", {"award": "award-2"}, "6007")
+        self.assertEqual((reply["status"], reply["amount"]), ("ok", "7"))
+        status, reply = self.offer_wall("/offerwall/claim", "P 1", {"award": "award-2"}, "6008")
+        self.assertEqual((reply["status"], reply["amount"]), ("used", "0"))
         status, reply = self.offer_wall("/offerwall/balance", "P 1", {}, "6005")
         self.assertEqual((reply["balance"], reply["awards"]), ("0", []))
 
@@ -253,6 +286,50 @@ class GameServerTest(unittest.TestCase):
         line = self.server.request_line()
         self.assertEqual(line["bytes"], len(body))
         self.assertLess(len(json.dumps(line)), 4096)
+
+    def test_a_form_or_query_of_more_fields_than_any_request_is_refused_unlogged(self):
+        # Thousands of tiny fields would make a request line of megabytes, each value cut to its bound.
+        many = "&".join("k%d=" % i for i in range(5000))
+        for target, body in [("/claim", many.encode()), ("/config?service=vorna-en&" + many, None)]:
+            status, reply = self.server.get(target, body)
+            self.assertEqual((status, json.loads(reply)), (400, {"result": "too many fields", "limit": 64}), target[:20])
+        # Sixty-four fields are taken in: the next line logged is that request's, and it stays short.
+        form = {"f%d" % i: "v" for i in range(61)}
+        form.update({"code": "C1", "entry": "e1", "service": "vorna-en"})
+        status, reply = self.server.get("/claim", urllib.parse.urlencode(form).encode())
+        self.assertEqual((status, json.loads(reply)["result"]), (200, "bad"))
+        line = self.server.request_line()
+        self.assertEqual((line["path"], len(line["form"])), ("/claim", 64))
+        self.assertLess(len(json.dumps(line)), 8192)
+
+    def test_a_length_of_other_than_ascii_digits_is_a_readable_400(self):
+        port = int(self.server.base.rsplit(":", 1)[1])
+        # Latin-1 superscripts are digits to Python's str.isdigit, yet no number int() reads.
+        for length in [b"\xb2", b"\xb9", b"1\xb3", b"-1", b"+2"]:
+            reply, error = raw_exchange(port, b"POST /claim HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                                        + length + b"\r\n\r\nab")
+            self.assertIsNone(error, length)
+            head, _, body = reply.partition(b"\r\n\r\n")
+            self.assertTrue(head.startswith(b"HTTP/1.1 400"), (length, head[:80]))
+            self.assertEqual(json.loads(body), {"result": "bad length"}, length)
+        status, reply = self.server.get("/claim", b"code=C1&entry=e1")
+        self.assertEqual((status, json.loads(reply)["result"]), (200, "bad"))
+
+    def test_a_body_of_no_single_length_is_refused_not_read_as_empty(self):
+        port = int(self.server.base.rsplit(":", 1)[1])
+        for head, status, result in [
+                (b"Transfer-Encoding: chunked\r\n", b"411", "length required"),
+                (b"Content-Length: 3\r\nContent-Length: 16\r\n", b"400", "bad length")]:
+            reply, error = raw_exchange(port, b"POST /claim HTTP/1.1\r\nHost: 127.0.0.1\r\n" + head + b"\r\n",
+                                        b"10\r\ncode=C1&entry=e1\r\n0\r\n\r\n")
+            self.assertIsNone(error, head)
+            reply_head, _, body = reply.partition(b"\r\n\r\n")
+            self.assertTrue(reply_head.startswith(b"HTTP/1.1 " + status), (head, reply_head[:80]))
+            self.assertEqual(json.loads(body), {"result": result}, head)
+        # The same length twice is one length.
+        reply, _ = raw_exchange(port, b"POST /claim HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16\r\n"
+                                b"Content-Length: 16\r\n\r\ncode=C1&entry=e1")
+        self.assertEqual(json.loads(reply.partition(b"\r\n\r\n")[2])["result"], "bad")
 
 
 class SlowReaderTest(unittest.TestCase):

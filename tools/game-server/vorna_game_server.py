@@ -90,6 +90,8 @@ MAX_BODY_BYTES = 8 * 1024 * 1024
 STREAMED_BODY_BYTES = 64 * 1024
 BODY_BYTES_IN_FLIGHT = 32 * 1024 * 1024
 BODY_PIECE_BYTES = 64 * 1024
+# The most fields a query or a form may hold (the client's requests have a dozen at most).
+MAX_FIELDS = 64
 # How long a refused body is read and thrown away before its connection closes (so its reply is read).
 DISCARD_SECONDS = 5.0
 # The request line and headers of one request: past them it is answered 431. With the bodies' bounds above,
@@ -118,7 +120,8 @@ def initial_state():
         "entries": [],
         "coupons": {},
         "invites": 0,
-        "claimed": set(),
+        # Entry id to the online code that claimed it.
+        "claimed": {},
         "registered": {},
         "ranks": {},
         "lists": {},
@@ -129,7 +132,8 @@ def initial_state():
         # claimed (award id to amount, in order) and the ids claimed already.
         "placements": {"menu_offers": {"kind": "offers", "seconds": 0}, "bonus_video": {"kind": "video", "seconds": 1}},
         "awards": {},
-        "awards_claimed": set(),
+        # Award id to the player who claimed it and its amount.
+        "awards_claimed": {},
         "award_serial": 0,
     }
 
@@ -378,8 +382,17 @@ class Handler(BaseHTTPRequestHandler):
                 TAKING_IN[0] -= 1
 
     def read_form_and_reply(self):
+        if self.headers.get("Transfer-Encoding") is not None:
+            # Chunked bodies are not read here: one would otherwise be taken for an empty form.
+            self.request_read_and_refuse(411, json_reply("length required"))
+            return
+        lengths = set(v.strip() for v in self.headers.get_all("Content-Length") or [])
+        if len(lengths) > 1:  # two lengths that differ: which one ends the body is anyone's guess
+            self.request_read_and_refuse(400, json_reply("bad length"))
+            return
         text = self.headers.get("Content-Length") or "0"
-        length = int(text) if text.isdigit() and len(text) < 19 else -1
+        # ASCII digits only: the header is read as Latin-1, whose superscripts are digits int() refuses.
+        length = int(text) if text.isascii() and text.isdigit() and len(text) < 19 else -1
         if length < 0:
             self.request_read_and_refuse(400, json_reply("bad length"))
             return
@@ -422,8 +435,15 @@ class Handler(BaseHTTPRequestHandler):
     def handle_request(self, body):
         parsed = urllib.parse.urlsplit(self.path)
         path = parsed.path
-        query = urllib.parse.parse_qs(parsed.query, keep_blank_values=True)
-        form = urllib.parse.parse_qs(body, keep_blank_values=True) if body is not None else {}
+        try:
+            query = urllib.parse.parse_qs(parsed.query, keep_blank_values=True, max_num_fields=MAX_FIELDS)
+            form = (urllib.parse.parse_qs(body, keep_blank_values=True, max_num_fields=MAX_FIELDS)
+                    if body is not None else {})
+        except ValueError:
+            # More fields than any request has: refused before they are held or logged, so the log's lines
+            # and what a request holds stay bounded.
+            self.send_plain(400, json_reply("too many fields", limit=MAX_FIELDS))
+            return
         key = self.server.signing_key
         self.expected = ""
         status, reply, signature = self.answer(path, query, form, key)
@@ -524,9 +544,10 @@ class Handler(BaseHTTPRequestHandler):
                 return 200, json.dumps({"result": verdict}), verdict
             with LOCK:
                 known = any(e.get("id") == entry for e in STATE["entries"])
-                fresh = known and entry not in STATE["claimed"]
-                if fresh:
-                    STATE["claimed"].add(entry)
+                # The code that claimed the entry is answered "ok" again: a reply lost on the way (the
+                # connection dropped, the body damaged) is asked for anew, and the client applies each
+                # entry's reward once (its record of the rewards applied). Another code: "used".
+                fresh = known and STATE["claimed"].setdefault(entry, code) == code
             result = SUCCESS if fresh else "used"
             reply_signature = sign(key, ["claim-reply", service, code, entry, first(form, "nonce"), result])
             return 200, json.dumps({"result": result, "sig": reply_signature}), "ok"
@@ -659,11 +680,15 @@ class Handler(BaseHTTPRequestHandler):
                 return 403, json.dumps({"status": verdict}), verdict
             with LOCK:
                 pending = STATE["awards"].get(player, {})
+                claimed = STATE["awards_claimed"].get(award)
                 if award in pending:
                     status, amount = SUCCESS, pending.pop(award)
-                    STATE["awards_claimed"].add(award)
+                    STATE["awards_claimed"][award] = (player, amount)
+                elif claimed is not None and claimed[0] == player:
+                    # Its player asks again (the first reply was lost): answered again; the game pays each award once.
+                    status, amount = SUCCESS, claimed[1]
                 else:
-                    status, amount = ("used" if award in STATE["awards_claimed"] else "unknown"), 0
+                    status, amount = ("used" if claimed is not None else "unknown"), 0
             reply_signature = sign(key, ["offerwall-claim-reply", player, award, OFFER_WALL_CURRENCY, str(amount), status,
                                          first(form, "nonce")])
             self.expected = reply_signature
@@ -715,7 +740,7 @@ def commands(server):
                     if not isinstance(entries, list):
                         raise ValueError("entries is not an array")
                     STATE["entries"] = entries
-                    STATE["claimed"] = set()
+                    STATE["claimed"] = {}
                 elif verb == "coupon":
                     code, reward, extra = (rest.split(" ", 2) + ["", ""])[:3]
                     STATE["coupons"][code] = (reward, extra)

@@ -14,10 +14,12 @@
 // - Replies are bounded by what their kind can need (16 KiB, 64 KiB for lists and galleries, 1 MiB for a picture,
 //   checked every frame as they arrive); a longer one is given up before any of it is decoded. A reply that is not
 //   JSON, lacks a member or holds a value of another kind ends the operation with a managed error; values are
-//   converted before any is stored. `RunSignedGet` times out after 4 s on the frame clock.
+//   converted before any is stored; in a signed GET that error is logged and ends the request as a failed one
+//   (the player told), so the sequence waiting on it goes on. `RunSignedGet` times out after 4 s on the frame clock.
 #include <algorithm>
 #include <deque>
 
+#include "libzentu/vm/Api.h"
 #include "scripts/game/services/HmacText.h"
 #include "scripts/game/webclient/WebClientSupport.h"
 
@@ -509,7 +511,19 @@ bool Game_OnlineMenuController_U3CRunSignedGetU3Ec_Iterator_MoveNext(
         {
             ManagedString* reply = pending->request->text();
             Log(kReplyPrefix, reply);
-            owner->HandleReply(pending, reply);
+            try
+            {
+                owner->HandleReply(pending, reply);
+            }
+            catch (const zentu::vm::ZentuExceptionWrapper& raised)
+            {
+                // A damaged reply ends this request as a failed one: the sequence waiting on it goes on (its
+                // busy indicator taken down), and the player is told; the log names what the reply lacked.
+                Log(Concat({Text(kUnreadableReplyText),
+                            Text(ZentuApiClassGetName(ZentuApiObjectGetClass(raised.ex))), Text(": "),
+                            game::Cast<System::Exception>(raised.ex)->message}));
+                owner->ShowMessage(Localized(kNoConnectionKey));
+            }
         }
     }
     ZENTU_YIELD(nullptr);

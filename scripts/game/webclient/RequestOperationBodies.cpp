@@ -209,19 +209,36 @@ void TakeClaimReply(Controller* owner, VornaEngine::WWW* request, ReplyWait stat
     if (state == ReplyWait::TooLarge || request->error() != nullptr)
     {
         // No reply to wait on any more: the entry may be claimed again.
+        Log(Concat({Text(kClaimFailedPrefix), request->error() != nullptr ? request->error() : Text(kClaimTooLargeText)}));
         owner->pendingClaimNonce = nullptr;
         owner->SetBusy(false);
         owner->ShowMessage(NoConnectionText());
         return;
     }
-    Json* reply = ParseReply(request->text());
-    ManagedString* result = MemberText(reply, kResultKey);
-    ManagedString* signature = ReplySignature(reply);
     // One reply per request: whatever it says, the next one for the same nonce grants nothing.
     ManagedString* nonce = owner->pendingClaimNonce;
     owner->pendingClaimNonce = nullptr;
+    ManagedString* result = nullptr;
+    ManagedString* signature = nullptr;
+    try
+    {
+        Json* reply = ParseReply(request->text());
+        result = MemberText(reply, kResultKey);
+        signature = ReplySignature(reply);
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper&)
+    {
+        result = nullptr; // a damaged reply: the claim failed as an unanswered one does
+    }
     if (!SameText(result, Text(kSuccessText)))
+    {
+        // Refused or unreadable: the busy indicator goes and the player is told; the entry may be claimed
+        // again (the service answers its own claimant again when the first reply was lost).
+        Log(Concat({Text(kClaimFailedPrefix), result != nullptr ? result : Text(kClaimUnreadableText)}));
+        owner->SetBusy(false);
+        owner->ShowMessage(NoConnectionText());
         return;
+    }
     const bool answers =
         nonce != nullptr && signature != nullptr && SameText(owner->selectedEntry.entryId, owner->pendingClaimEntry) &&
         SameText(signature, SignedFields(owner, {Text(kSignClaimReply), RequestOperationServiceId(owner),
@@ -229,11 +246,15 @@ void TakeClaimReply(Controller* owner, VornaEngine::WWW* request, ReplyWait stat
     if (!answers)
     {
         Log(Text(kUnverifiedReplyText));
+        owner->SetBusy(false);
+        owner->ShowMessage(NoConnectionText());
         return;
     }
     if (Game::OnlineMenuController::RecordApplied(
             Concat({Text(kAppliedClaimPrefix), owner->pendingClaimCode, Text(":"), owner->pendingClaimEntry})))
         StartCoroutineNamed(owner, kFinishClaimRoutine);
+    else
+        owner->SetBusy(false); // applied before: nothing runs that would take the indicator down
 }
 
 bool Game_OnlineMenuController_U3CWaitClaimReplyU3Ec_Iterator_MoveNext(

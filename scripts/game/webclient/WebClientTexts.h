@@ -118,6 +118,7 @@ constexpr const char* kInviteListKey = "invites";
 // Log prefixes.
 constexpr const char* kErrorPrefix = "Web service error: ";
 constexpr const char* kReplyPrefix = "Web service reply: ";
+constexpr const char* kUnreadableReplyText = "Web service reply unreadable, the request failed: ";
 constexpr const char* kSwitchLog = "Server switch: ";
 constexpr const char* kShowLog = "Server show flag: ";
 constexpr const char* kNetworkLogs[2][2] = {{"Ad network A enabled: ", "Ad network A value: "},
@@ -318,6 +319,9 @@ constexpr const char* kStatusSeparator = ": ";
 constexpr const char* kRefreshMessage = "RefreshAll";
 // Player ids that redeem a code on the device without asking the service (testers' accounts).
 constexpr const char* kRewardCodeWaitingText = "Reward code: a request still awaits its reply; this one is not sent.";
+constexpr const char* kClaimFailedPrefix = "Inbox claim not granted: ";
+constexpr const char* kClaimUnreadableText = "the reply could not be read";
+constexpr const char* kClaimTooLargeText = "the reply was larger than a claim's";
 constexpr const char* kClaimWaitingText = "Inbox claim: a request still awaits its reply; this one is not sent.";
 constexpr const char* kLocalRedeemIds[2] = {"local-tester", "local-reviewer"};
 // Language prefixes of the list keys (numbers 1 to 4) and the key given for a kind that has none.

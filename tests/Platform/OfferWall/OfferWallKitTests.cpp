@@ -84,8 +84,10 @@ struct Service
     std::string contentReply = R"({"status":"ok","available":true,"kind":"offers","seconds":0})";
     std::map<std::string, int> awards{{"award-1", 25}};
     // Claim replies: "signed" (the real one), "forged" (a wrong signature), "stale" (signed over another
-    // nonce), "other" (another award's).
+    // nonce), "other" (another award's), "damaged" (the real one cut short), "refused" (a 500).
     std::string claimMode = "signed";
+    // Awards handed out and no longer listed, whose player is answered again (as the game's own service does).
+    std::map<std::string, int> handedOut;
     bool signBalance = true;
     int claims = 0;
     bool requestsVerified = true;
@@ -123,13 +125,18 @@ struct Service
             requestsVerified &= form["player"] == kPlayer &&
                                 form["sig"] == Sign({"offerwall-claim", kPlayer, form["award"], form["nonce"], form["ts"]});
             const std::string award = claimMode == "other" ? "award-9" : form["award"];
-            const std::string amount = std::to_string(awards.count(form["award"]) ? awards[form["award"]] : 0);
+            const std::string amount = std::to_string(awards.count(form["award"])      ? awards[form["award"]]
+                                                      : handedOut.count(form["award"]) ? handedOut[form["award"]]
+                                                                                       : 0);
+            if (claimMode == "refused")
+                return LoopbackReply(500, "Internal Server Error", "{}");
             std::string nonce = claimMode == "stale" ? "0000000000000001" : form["nonce"];
             std::string sig = Sign({"offerwall-claim-reply", kPlayer, award, "gems", amount, "ok", nonce});
             if (claimMode == "forged")
                 sig[3] = sig[3] == 'A' ? 'B' : 'A';
-            return LoopbackReply(200, "OK", R"({"status":"ok","award":")" + award + R"(","currency":"gems","amount":")" + amount +
-                                                R"(","sig":")" + sig + "\"}");
+            const std::string body = R"({"status":"ok","award":")" + award + R"(","currency":"gems","amount":")" + amount +
+                                     R"(","sig":")" + sig + "\"}";
+            return LoopbackReply(200, "OK", claimMode == "damaged" ? body.substr(0, body.size() / 2) : body);
         }
         return LoopbackReply(404, "Not Found", "{}");
     }
@@ -289,6 +296,42 @@ TEST_F(OfferWallKitTest, ForgedStaleOrForeignClaimRepliesPayNothing)
         kit.RequestBalance();
         EXPECT_EQ(Kinds(Drain()), std::vector<K>{K::BalanceResponse}) << mode;
         EXPECT_EQ(kit.RefusedClaims(), ++expectedRefused) << mode;
+    }
+}
+
+// A claim the service answered with a damaged body or a 500 may have been handed out (the award leaves the
+// balance): the next balance claims it again, and its signed reply pays once.
+TEST_F(OfferWallKitTest, AClaimWithoutAReadableAnswerIsClaimedAgainAtTheNextBalance)
+{
+    Connect();
+    for (const char* mode : {"damaged", "refused"})
+    {
+        SCOPED_TRACE(mode);
+        const std::string id = std::string("award-") + mode;
+        {
+            std::lock_guard<std::mutex> guard(service.lock);
+            service.claimMode = mode;
+            service.awards = {{id, 30}};
+            service.claims = 0;
+        }
+        kit.RequestBalance();
+        EXPECT_EQ(Kinds(Drain()), std::vector<K>{K::BalanceResponse});
+        {
+            std::lock_guard<std::mutex> guard(service.lock);
+            service.claimMode = "signed";
+            service.handedOut = service.awards;
+            service.awards.clear();
+        }
+        kit.RequestBalance();
+        const auto events = Drain();
+        ASSERT_EQ(Kinds(events), (std::vector<K>{K::BalanceResponse, K::EarnedCurrency}));
+        EXPECT_EQ(events[1].award, id);
+        EXPECT_EQ(events[1].amount, 30);
+        // Answered: not claimed again.
+        kit.RequestBalance();
+        EXPECT_EQ(Kinds(Drain()), std::vector<K>{K::BalanceResponse});
+        std::lock_guard<std::mutex> guard(service.lock);
+        EXPECT_EQ(service.claims, 2);
     }
 }
 

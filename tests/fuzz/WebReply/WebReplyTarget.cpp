@@ -1,6 +1,6 @@
 // The web client's reply handling as a fuzz target: the first byte picks the handler (registration,
 // entry list, settings, coupon check, invite reward, reward code, top list, reward-code reply, gallery,
-// notice, own record), the rest is the reply text. Each handler either returns or ends with a managed
+// notice, own record, inbox claim), the rest is the reply text. Each handler either returns or ends with a managed
 // error, never a fault; a coupon reply that this client cannot verify never grants anything, an invite
 // grants 30 gems for each listed invite or nothing, and a reward-code reply handled twice grants at most
 // once. The gallery, the notice and the own record run their requests with every download answered here:
@@ -100,7 +100,7 @@ WWW* CreateLocalDownload(const char* url, const void*, int32_t, const WWWHeaders
     std::string path;
     if (!ServerPath(address, g_Answers->server, path))
         std::abort(); // the client asked for an address that is not its server's
-    if (path.rfind("/notice?", 0) == 0 || path.rfind("/record?", 0) == 0)
+    if (path.rfind("/notice?", 0) == 0 || path.rfind("/record?", 0) == 0 || path == "/claim")
         return new LocalDownload(url, g_Answers->reply, std::string());
     return new LocalDownload(url, LocalPicture(), std::string());
 }
@@ -207,9 +207,10 @@ std::string FuzzWebReply(Game_OnlineMenuController_t* controller, const uint8_t*
 {
     if (size == 0)
         return "refused: empty";
-    // '0' to '7' pick the first eight handlers, '8', '9' and ':' the gallery, the notice and the own record.
+    // '0' to '7' pick the first eight handlers, '8', '9' and ':' the gallery, the notice and the own record,
+    // ';' an inbox claim's reply.
     int handler = data[0] % 16;
-    if (handler > 10)
+    if (handler > 11)
         handler %= 8;
     zentu::vm::ManagedString* reply =
         zentu::vm::ZentuApiStringNewLen(reinterpret_cast<const char*>(data + 1), static_cast<uint32_t>(size - 1));
@@ -291,6 +292,31 @@ std::string FuzzWebReply(Game_OnlineMenuController_t* controller, const uint8_t*
             });
             break;
         }
+        case 11:
+        {
+            // An inbox claim's reply to the claim of "e1" awaiting it (nonce 1234): whatever it says, the
+            // busy panel goes and the claim no longer awaits; unsigned for it, it grants nothing.
+            Game_ServerListEntry_t entry{};
+            Call_Game_ServerListEntry_ctor_Int32(&entry, 0);
+            entry.entryId = Text("e1");
+            entry.rewardCode = Text("gem_5");
+            entry.quantity = 1;
+            controller->selectedEntry = entry;
+            controller->pendingClaimNonce = Text("1234");
+            controller->pendingClaimCode = Text("C1");
+            controller->pendingClaimEntry = Text("e1");
+            Call_VornaEngine_GameObject_SetActive_Boolean(controller->busyPanel, true);
+            LocalAnswers answers{std::string(), std::string(reinterpret_cast<const char*>(data + 1), size - 1), {}};
+            WithLocalDownloads(answers, [&] {
+                VornaEngine_WWW_t* request = New_VornaEngine_WWW_String(Text("http://vorna.test/claim"));
+                RunSteps(Call_Game_OnlineMenuController_WaitClaimReply_VornaEngine_WWW(controller, request));
+            });
+            if (Call_VornaEngine_GameObject_get_activeSelf(controller->busyPanel) || controller->pendingClaimNonce != nullptr)
+                std::abort(); // a claim's reply left the busy panel up or the claim awaiting
+            Call_VornaEngine_MonoBehaviour_StopAllCoroutines(controller);
+            extra = ", busy " + Shown(controller->busyPanel);
+            break;
+        }
         case 9:
         case 10:
         {
@@ -330,6 +356,8 @@ std::string FuzzWebReply(Game_OnlineMenuController_t* controller, const uint8_t*
         }
     });
     const int32_t gems = Call_Game_GameState_get_Gems();
+    if (handler == 11 && gems != 30)
+        std::abort(); // a claim reply not signed for its claim granted something
     if (handler == 3 && gems != 30)
         std::abort(); // an unverifiable coupon reply granted something
     if (handler == 4 && (gems < 30 || (gems - 30) % 30 != 0))

@@ -148,11 +148,13 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
                                                     "RefreshInboxBadge", "RebuildInbox", "RefreshInboxBadge"}));
     EXPECT_EQ(Utf8(Entry(0).entryId), "e2");
 
-    // The same entry claimed again: the service refuses it and nothing more is granted.
+    // The same entry claimed again: the service answers its claimant again, and the record of the rewards
+    // applied grants nothing more; the busy indicator goes.
     Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
     ASSERT_TRUE(RequestsAnswered(5));
     RunFrames(10);
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+    EXPECT_FALSE(Busy());
 
     // Three claims of the same entry answered by a replayed success: none answers its request.
     ASSERT_TRUE(m_Server->Command(R"(reply /claim {"result":"ok"})"));
@@ -166,6 +168,7 @@ TEST_F(WebClientTest, EntryListClaimAndRefreshGrantTheScaledRewardOnce)
         RunFrames(10);
         EXPECT_TRUE(log.Contains("its signature does not answer this request"));
         EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
+        EXPECT_FALSE(Busy());
     }
 }
 
@@ -196,15 +199,84 @@ TEST_F(WebClientTest, OneClaimAwaitsItsReplyAtATimeAndAFailedOneCanBeRetried)
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
 
     ASSERT_TRUE(m_Server->Command("fault /claim drop"));
+    Log()->entries = New_System_Collections_ArrayList();
     Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, Entry(0));
     ASSERT_TRUE(RequestsAnswered(5));
-    RunFrames(30);
+    ASSERT_TRUE(FramesUntil([&] { return !Busy(); }));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:No connection to the game server. Please try again later."}));
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
     ASSERT_TRUE(m_Server->Command("clear /claim"));
     Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, Entry(0));
-    // Sent again (the service, which granted it before the drop, answers that it is used).
+    // Sent again: the service, which granted it before the drop, answers its claimant again, and it is
+    // applied once.
     ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() >= 6; }));
     EXPECT_NE(GameServerProcess::Field(m_Server->Requests()[5], "body").find("entry=e2"), std::string::npos);
+    ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gold() == gold + 22; }));
+    RunFrames(10);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 22);
+}
+
+// A claim answered with a damaged body or with no result: no exception ends the wait, the player is told,
+// the busy indicator goes, and nothing is granted; once the service answers again the claim grants once.
+TEST_F(WebClientTest, AClaimWithAnUnreadableReplyIsToldAndCanBeClaimedAgain)
+{
+    ASSERT_TRUE(m_Server->Command(
+        R"(entries [{"id":"e1","title":"Gift","reward":"gold_5","quantity":"2","lifetime":"60","note":""}])"));
+    Register();
+    LoadEntries(1);
+    ASSERT_EQ(EntryCount(), 1);
+    const Game_ServerListEntry_t first = Entry(0);
+    const int32_t gold = Call_Game_GameState_get_Gold();
+    for (const char* fault : {"fault /claim damaged", R"(reply /claim {"sig":"x"})", "reply /claim []"})
+    {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(m_Server->Command(fault));
+        Log()->entries = New_System_Collections_ArrayList();
+        LogCapture log;
+        const size_t before = m_Server->Requests().size();
+        Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
+        EXPECT_TRUE(Busy());
+        ASSERT_TRUE(RequestsAnswered(before + 1));
+        ASSERT_TRUE(FramesUntil([&] { return !Busy(); }));
+        EXPECT_TRUE(log.Contains("Inbox claim not granted: the reply could not be read"));
+        EXPECT_FALSE(log.Contains("Exception"));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:No connection to the game server. Please try again later."}));
+        EXPECT_EQ(Call_Game_GameState_get_Gold(), gold);
+        ASSERT_TRUE(m_Server->Command("clear /claim"));
+    }
+    Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, first);
+    ASSERT_TRUE(FramesUntil([&] { return Call_Game_GameState_get_Gold() == gold + 10 && EntryCount() == 0; }));
+    RunFrames(10);
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 10);
+}
+
+// The inbox's refresh with a damaged registration or entry list: no exception ends the sequence, so the busy
+// indicator goes and the player is told; once the service answers again the same refresh lists the entries.
+TEST_F(WebClientTest, ADamagedRegistrationOrEntryListEndsTheRefreshAsAFailure)
+{
+    ASSERT_TRUE(m_Server->Command(
+        R"(entries [{"id":"e1","title":"Gift","reward":"gold_5","quantity":"2","lifetime":"60","note":""}])"));
+    for (const char* path : {"/register", "/entries"})
+    {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(m_Server->Command(std::string("fault ") + path + " damaged"));
+        Log()->entries = New_System_Collections_ArrayList();
+        LogCapture log;
+        const size_t before = m_Server->Requests().size();
+        Start("RefreshSequence");
+        EXPECT_TRUE(Busy());
+        ASSERT_TRUE(FramesUntil([&] { return m_Server->Requests().size() > before && !Busy(); }));
+        EXPECT_TRUE(log.Contains("Web service reply unreadable, the request failed: JsonException: "));
+        const std::vector<std::string> messages = Messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            "ShowMessage:No connection to the game server. Please try again later."),
+                  messages.end());
+        EXPECT_EQ(EntryCount(), 0);
+        ASSERT_TRUE(m_Server->Command(std::string("clear ") + path));
+    }
+    Start("RefreshSequence");
+    ASSERT_TRUE(FramesUntil([&] { return EntryCount() == 1 && !Busy(); }));
+    EXPECT_EQ(Utf8(Entry(0).entryId), "e1");
 }
 
 // The record of applied rewards: a key is applied once; the oldest keys go once it holds 256.

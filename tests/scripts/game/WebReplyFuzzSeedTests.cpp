@@ -63,6 +63,12 @@ TEST_F(WebReplyFuzzSeeds, SeedsGiveTheirVerdictsAndTheirPrefixesEndCleanly)
         // A notice without its link ends as a failed one does, nothing shown (it once raised KeyNotFoundException).
         {"crafted-notice-missing-link.json", "accepted: gems 30, code '', entries 0, asked server/notice, notice hidden, link ''"},
         {"own-record.json", "accepted: gems 30, code '', entries 0, asked server/record, notice hidden, link '', picture shown, rank '12'"},
+        // An inbox claim's reply, unsigned, refused, damaged or not an object: nothing granted, the busy panel
+        // down (a damaged one used to end the wait with the parser's exception, the panel left up).
+        {"crafted-claim-unsigned.json", "accepted: gems 30, code '', entries 0, busy hidden"},
+        {"crafted-claim-used.json", "accepted: gems 30, code '', entries 0, busy hidden"},
+        {"crafted-claim-damaged.json", "accepted: gems 30, code '', entries 0, busy hidden"},
+        {"crafted-claim-not-an-object.json", "accepted: gems 30, code '', entries 0, busy hidden"},
         {"crafted-own-record-rank-null.json", "accepted: gems 30, code '', entries 0, asked server/record, notice hidden, link '', picture shown, rank ''"},
     };
     size_t seeds = 0;
