@@ -684,8 +684,21 @@ RenderSurfaceGLES30* RenderSurfacesGLES30::CreateSystemDepthSurface(RenderSurfac
         existing != nullptr && existing->textureID.m_ID != 0 ? existing->textureID : GetGfxDevice().CreateTextureID();
     if (existing != nullptr)
         DestroySystemSurface(existing);
-    RenderSurfaceGLES30* surface =
-        NewSystemSurface(texture, textureName, renderbuffer, width, height, GL_DEPTH24_STENCIL8, samples);
+    // A shell's renderbuffer is recorded in its own format: a 16-bit depth buffer has no stencil, and recorded as a
+    // packed one it would be attached as the stencil too, which leaves the framebuffer incomplete (nothing drawn).
+    GLenum internal = GL_DEPTH24_STENCIL8;
+    if (renderbuffer != 0 && textureName == 0)
+    {
+        GLint bound = 0, format = 0;
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
+        glBindRenderbuffer(GL_RENDERBUFFER, GLuint(bound));
+        if (format == GL_DEPTH_COMPONENT16 || format == GL_DEPTH_COMPONENT24 || format == GL_DEPTH_COMPONENT32F ||
+            format == GL_DEPTH32F_STENCIL8)
+            internal = GLenum(format);
+    }
+    RenderSurfaceGLES30* surface = NewSystemSurface(texture, textureName, renderbuffer, width, height, internal, samples);
     surface->colorSurface = false;
     surface->backBuffer = isBackBuffer;
     return surface;

@@ -98,6 +98,39 @@ TEST_F(DisplaySurfaces, RecreatingWithTheSameInputsRebuildsNothing)
     EXPECT_EQ(Trace().size(), 0u) << "the engine buffers stay: neither the target nor the system buffer changed";
 }
 
+// A surface rebuilt from a packed depth and stencil buffer to a 16-bit depth buffer takes the stencil attachment
+// off with the old buffer: the framebuffer is complete, with 16 depth bits and no stencil (the deleted packed
+// buffer left there made it incomplete, and nothing was drawn); rebuilt with 24 bits again, both come back.
+TEST_F(DisplaySurfaces, ASurfaceRebuiltWithSixteenDepthBitsKeepsNoStencilAndIsComplete)
+{
+    StartWithSurface();
+    SetGlesExtensionFlagsForTesting(true, false, true);
+    MainDisplay()->recreateSurface(Params(0, -1, -1));
+    auto attachment = [&](GLenum point, GLenum name) {
+        GLint value = -1;
+        glBindFramebuffer(GL_FRAMEBUFFER, Main()->systemFramebuffer);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, point, name, &value);
+        return value;
+    };
+    {
+        ContextScope scope(Main());
+        EXPECT_EQ(attachment(GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_RENDERBUFFER);
+    }
+    MainDisplay()->recreateSurface(Params(0, -1, -1, true, false));
+    {
+        ContextScope scope(Main());
+        EXPECT_EQ(attachment(GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_NONE);
+        EXPECT_EQ(attachment(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME), GLint(Main()->depthRenderbuffer));
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    }
+    MainDisplay()->recreateSurface(Params(0, -1, -1, true, true));
+    {
+        ContextScope scope(Main());
+        EXPECT_EQ(attachment(GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME), GLint(Main()->depthRenderbuffer));
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    }
+}
+
 TEST_F(DisplaySurfaces, ASmallerRenderSizeRendersIntoATargetTextureThatPresentUpscales)
 {
     StartWithSurface();

@@ -277,6 +277,39 @@ TEST_F(RenderSurfaceGLES30Test, TheShellsRemadeBuffersStayTheShellsAndMakeACompl
     glDeleteRenderbuffers(1, &depth);
 }
 
+// The shell's 16-bit depth buffer (the player's setting for a depth buffer without 24 bits): its record is a
+// depth buffer without stencil, so the pair makes a complete framebuffer of 16 depth bits that is drawn to.
+// Recorded as a packed depth and stencil buffer, it was attached as the stencil too, the framebuffer was
+// incomplete and nothing was drawn.
+TEST_F(RenderSurfaceGLES30Test, TheShellsSixteenBitDepthBufferMakesACompleteFramebufferWithoutStencil)
+{
+    GLuint color = 0, depth = 0;
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 4);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 8, 4);
+    RenderSurfaceGLES30* colorRecord = m_Surfaces->CreateSystemColorSurface(nullptr, 0, color, 8, 4, true, 1, false);
+    RenderSurfaceGLES30* depthRecord = m_Surfaces->CreateSystemDepthSurface(nullptr, 0, depth, 8, 4, false, 1, false);
+    LogCapture log;
+    RenderSurfaceGLES30* colors[1] = {colorRecord};
+    m_Surfaces->SetRenderTargets(1, colors, depthRecord, -1);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    GLint stencilType = -1, depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencilType);
+    EXPECT_EQ(stencilType, GL_NONE);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    EXPECT_EQ(depthBits, 16);
+    EXPECT_EQ(depthRecord->internalFormat, GLenum(GL_DEPTH_COMPONENT16));
+    EXPECT_EQ(ClearAndRead(0, 0, 1), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(log.Text(), "");
+    m_Surfaces->DestroySystemSurface(depthRecord);
+    m_Surfaces->DestroySystemSurface(colorRecord);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+}
+
 TEST_F(RenderSurfaceGLES30Test, TheBackBufferInternalFormatFollowsTheBoundBits)
 {
     for (GLenum storage : {GLenum(GL_RGB565), GLenum(GL_RGBA4), GLenum(GL_RGB5_A1), GLenum(GL_RGBA8)})

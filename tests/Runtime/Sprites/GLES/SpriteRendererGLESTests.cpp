@@ -488,6 +488,51 @@ TEST_P(SpriteRendererGLES, TheFlatShaderDrawsAWhiteSpriteAsTheDefaultShaderDidAn
     EXPECT_EQ(ReadTarget(), textured);
 }
 
+// "Sprites/Untinted" blends a sprite's picture over what is drawn as "Sprites/Default" blends it drawn white,
+// pixel for pixel: a half-transparent picture over the background gives the blend of its texel by its alpha, a
+// picture of four colours and alphas filtered across its texels the default shader's very bytes; and it reads
+// neither colour, so a renderer's tint and a material's _Color leave its pixels as they were.
+TEST_P(SpriteRendererGLES, TheUntintedShaderBlendsAWhiteSpriteAsTheDefaultShaderDidAndReadsNoColour)
+{
+    MakeCamera();
+    const Rgba texel = {200, 100, 30, 128};
+    Texture2D* plain = MakeTexture(4, 4, [&](int, int) { return texel; });
+    SpriteRenderer* renderer = AddSpriteRenderer(MakeQuadSprite(plain, Rectf(0, 0, 4, 4), 4.0f), Vector3f(0, 0, 5));
+    auto expected = [&](int x, int y) {
+        if (x < 4 || x >= 12 || y < 4 || y >= 12)
+            return kBackground;
+        Rgba mixed;
+        for (int c = 0; c < 3; ++c)
+            mixed[c] = int(std::lround((texel[c] * texel[3] + kBackground[c] * (255 - texel[3])) / 255.0));
+        mixed[3] = int(std::lround((texel[3] * texel[3] + 255 * (255 - texel[3])) / 255.0));
+        return mixed;
+    };
+    const ColorRGBAf tint(0.2f, 0.6f, 0.8f, 0.5f);
+    Material* untinted = ShaderMaterial("Sprites-Untinted.shader", &tint);
+    EXPECT_EQ(RenderFrame(), 1);
+    const std::vector<Rgba> blended = ReadTarget();
+    ExpectDrawnPixels(blended, kSize, kSize, expected, 1);
+    renderer->SetSharedMaterial(0, untinted);
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_EQ(ReadTarget(), blended);
+
+    Texture2D* quarters = MakeTexture(4, 4, [](int x, int y) {
+        const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 160}, {0, 0, 255, 90}, {250, 250, 250, 20}};
+        return colours[(x / 2) + 2 * (y / 2)];
+    });
+    renderer->SetSharedMaterial(0, m_Material);
+    renderer->SetSprite(PPtr<Sprite>(MakeQuadSprite(quarters, Rectf(0, 0, 4, 4), 4.0f)));
+    EXPECT_EQ(RenderFrame(), 1);
+    const std::vector<Rgba> filtered = ReadTarget();
+    EXPECT_NE(filtered, blended);
+    renderer->SetSharedMaterial(0, untinted);
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_EQ(ReadTarget(), filtered);
+    renderer->SetColor(tint);
+    EXPECT_EQ(RenderFrame(), 1);
+    EXPECT_EQ(ReadTarget(), filtered);
+}
+
 // A one-coloured opaque fill drawn with depth just in front of a blended sprite, over the part of it whose
 // texels are that colour, leaves the picture as it was: the fill is drawn first (the geometry queue) and the
 // sprite's and the farther sprite's fragments behind it fail the depth test, while the sprite's translucent

@@ -2,6 +2,7 @@
 // it, the level "Battle" loaded, its figures found with their tags and layers, played by their animators
 // step by step, and the events of their clips fired at the times the clips declare.
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,57 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
 // tint is white, and the fill lies inside the strip, in front of it and behind the next nearer layer (the
 // ground in front of the hills; the figures, at depth 0, in front of the ground). Its pass writes depth,
 // unblended, in the geometry queue, which is drawn before the strips.
+// The untinted sprite shader reads neither the renderer's colour nor the material's, so only sprites drawn
+// white may use it: every battle sprite in it has both colours opaque white, and it blends as the default
+// material does (the same queue, blend and depth), so the backdrop's pieces, the sun, the cloud and every
+// strip, which use it, are drawn as before and in the same order.
+TEST_F(BattleSceneTest, OnlyWhiteSpritesTakeTheUntintedShaderAmongThemTheBackdropsPieces)
+{
+    const int32_t colorName = InternShaderPropertyName("_Color");
+    std::vector<Object*> objects;
+    FindObjectsOfType(SpriteRenderer::kClassID, &objects, true);
+    std::set<std::string> untinted;
+    const Shader* defaultShader = nullptr;
+    for (Object* object : objects)
+    {
+        auto* renderer = static_cast<SpriteRenderer*>(object);
+        const std::string name = renderer->GetGameObjectPtr() != nullptr ? renderer->GetGameObjectPtr()->GetName() : "";
+        SCOPED_TRACE(name);
+        Material* material = renderer->GetMaterialCount() == 1 ? renderer->GetMaterial(0).Get() : nullptr;
+        Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+        if (shader == nullptr)
+            continue;
+        if (std::string(shader->GetName()) == "Sprites/Default")
+            defaultShader = shader;
+        if (std::string(shader->GetName()) != "Sprites/Untinted")
+            continue;
+        untinted.insert(name);
+        const ColorRGBAf colour = renderer->GetColor(), tint = material->GetColor(colorName);
+        EXPECT_EQ(colour.r, 1.0f); EXPECT_EQ(colour.g, 1.0f); EXPECT_EQ(colour.b, 1.0f); EXPECT_EQ(colour.a, 1.0f);
+        EXPECT_EQ(tint.r, 1.0f); EXPECT_EQ(tint.g, 1.0f); EXPECT_EQ(tint.b, 1.0f); EXPECT_EQ(tint.a, 1.0f);
+        const PassOrder order = FirstPassOf(*shader);
+        ASSERT_TRUE(order.parsed);
+        EXPECT_EQ(order.queue, "Transparent");
+        EXPECT_EQ(order.blendSource, kBlendSrcAlpha);
+        EXPECT_EQ(order.blendDestination, kBlendOneMinusSrcAlpha);
+        EXPECT_EQ(order.depthWrite, 0);
+    }
+    ASSERT_NE(defaultShader, nullptr) << "the figures' default sprite material";
+    const PassOrder before = FirstPassOf(*defaultShader);
+    ASSERT_TRUE(before.parsed);
+    EXPECT_EQ(before.queue, "Transparent");
+    EXPECT_EQ(before.blendSource, kBlendSrcAlpha);
+    EXPECT_EQ(before.blendDestination, kBlendOneMinusSrcAlpha);
+    EXPECT_EQ(before.depthWrite, 0);
+    std::vector<std::string> pieces = {"Sun", "Cloud"};
+    for (const std::string suffix : {"Before", "", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"})
+        for (const char* strip : {"Mountains", "Hills", "Ground"})
+            pieces.push_back(strip + suffix);
+    for (const std::string& piece : pieces)
+        EXPECT_EQ(untinted.count(piece), 1u) << piece;
+    EXPECT_EQ(untinted.size(), pieces.size());
+}
+
 TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirStripAndTheNextLayer)
 {
     const int32_t colorName = InternShaderPropertyName("_Color");
