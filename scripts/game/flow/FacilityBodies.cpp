@@ -505,6 +505,18 @@ void Game_SceneFlowController_StartBoost(Game::SceneFlowController* self, const 
     self->RefreshRewardTexts();
 }
 
+// The boost box of the facility panel shows "Start" while no boost runs: a tap there starts one. While one runs
+// the box shows its time left, and a tap leaves it as it is (restarted, each tap would add back the minutes
+// already used). A boost whose end has passed is over even before the next tick has said so.
+void Game_SceneFlowController_StartBoostIfIdle(Game::SceneFlowController* self, const ZentuMethod*)
+{
+    if (!Unlocked())
+        return;
+    if (BoostState() == 1 && SecondsOf(Remaining(self->boostEnd)) > 0.0)
+        return;
+    self->StartBoost();
+}
+
 void Game_SceneFlowController_EndBoost(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SaveInt(kBoostStateKey, 0);
