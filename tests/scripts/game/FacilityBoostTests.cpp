@@ -1,5 +1,6 @@
-// The facility panel's boost box as a button: its "Start" starts a boost when none runs, and leaves a running
-// boost's end where it is (each tap once restarted the 15 minutes). Game time moves through the clock's offset.
+// The facility panel's boost box as a button (and the stage-ready panel's workshop button): its "Start" starts a
+// boost when none runs, and leaves a running boost's end where it is (each tap once restarted the 15 minutes); a
+// locked workshop's says so. Game time moves through the clock's offset.
 #include "SceneFlowFixture.h"
 
 namespace facility_boost_tests
@@ -50,13 +51,18 @@ TEST_F(FacilityBoostTest, StartsABoostWhenNoneRunsAndKeepsARunningOnesEnd)
     EXPECT_TRUE(full == "15:00" || full == "14:59") << full;
 }
 
-TEST_F(FacilityBoostTest, AStillLockedWorkshopStartsNoBoost)
+// The stage-ready panel's workshop button shows while the workshop is still locked: its tap says so (it once
+// started a boost of the locked workshop, which nothing showed).
+TEST_F(FacilityBoostTest, AStillLockedWorkshopStartsNoBoostAndSaysItIsLocked)
 {
     Game_SceneFlowController_t* flow = Hub(false);
     Frame();
+    EXPECT_NE(TextAt("Toast/Label"), "The workshop is still locked");
     Call_Game_SceneFlowController_StartBoostIfIdle(flow);
     EXPECT_EQ(SavedInt("flow.Boost"), 0);
     EXPECT_EQ(SavedEnd(), "");
+    EXPECT_EQ(TextAt("Toast/Label"), "The workshop is still locked");
+    EXPECT_TRUE(ActiveAt("Toast"));
 }
 
 } // namespace facility_boost_tests
