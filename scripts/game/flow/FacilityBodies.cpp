@@ -505,6 +505,22 @@ void Game_SceneFlowController_StartBoost(Game::SceneFlowController* self, const 
     self->RefreshRewardTexts();
 }
 
+// The boost box of the facility panel and the stage-ready panel's workshop button: a tap starts a boost when
+// none runs. While one runs both show its time left, and a tap leaves it as it is (restarted, each tap would add
+// back the minutes already used); a boost whose end has passed is over even before the next tick has said so.
+// A workshop still locked has nothing to boost: the tap says so.
+void Game_SceneFlowController_StartBoostIfIdle(Game::SceneFlowController* self, const ZentuMethod*)
+{
+    if (!Unlocked())
+    {
+        self->ShowToast(Localized(kLockedKey));
+        return;
+    }
+    if (BoostState() == 1 && SecondsOf(Remaining(self->boostEnd)) > 0.0)
+        return;
+    self->StartBoost();
+}
+
 void Game_SceneFlowController_EndBoost(Game::SceneFlowController* self, const ZentuMethod*)
 {
     SaveInt(kBoostStateKey, 0);
