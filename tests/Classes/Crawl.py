@@ -7,10 +7,14 @@ the first visit, the stage screen, a battle, the results and the revive panel). 
 of a seen touch target of the screen's description (the live UI the game logs while "test.ScreenProbe" is set,
 tests/Classes/ScreenCheck.py), the top-most touch target at that point, or the device's back key
 (keyboard:escape); while a host's alert is up (the headless host names each one it shows), its button, where the
-host lays it out, is the screen's one press. The headless back end takes a script of events fixed at its start, so every path is played
-from its start by a player of its own (the runs of one depth side by side, `--jobs`); every run is as many ticks
-long as its parent's, so that a press's run and its parent's differ by the press alone. At every press the
-crawl fails when
+host lays it out, is the screen's one press. The headless back end plays a script of events from the start, so every path is played
+from its start by a player of its own (the runs of one depth side by side, `--jobs`). A run is only as long as its
+press and its children's presses need (its presses read from a feed file, each of whose lines the back end marks
+in the log when it has played it), and a press's run is compared with its parent's over the parent's ticks alone
+(the log up to the same mark, the screens up to that tick), so that the two differ by the press alone. The saves,
+written at a run's end, are compared but for the values that change with a run's length alone (the start played
+twice shows which); where they still differ and nothing else did, the parent's path is played as long as the
+press's run to tell the press's change from the longer run's. At every press the crawl fails when
   - the player logs an error, an assertion or an exception that EXPECTED does not declare;
   - the press changes nothing on the screen, in the save or in the log, and INERT does not declare the button;
   - a press that ends the game (QUITS) leaves the player running or its save unwritten;
@@ -224,9 +228,12 @@ BACK = "keyboard:escape"
 class Outcome:
     """What a run of a path showed: its last description, its save, its log's lines and error entries."""
 
-    def __init__(self, status, log, save, errors, ticks, save_written):
+    def __init__(self, status, log, save, errors, ticks, save_written, length=None, marks=None):
         self.status, self.log, self.save, self.errors = status, log, save, errors
         self.ticks, self.save_written = ticks, save_written
+        # The ticks the run was scripted to play, and the log's length at each of its marks by name ("compared":
+        # the parent's last tick, "end": its own last tick, before the game's ending).
+        self.length, self.marks, self.views = length, marks or {}, {}
         self.screens = ScreenCheck.parse(log)
         # The frames at which the probe found the screen moving without settling (a battle going on after a
         # pause's Resume): a press that sets a screen going changes what it shows, though no look is logged.
@@ -245,6 +252,14 @@ class Outcome:
                       if not line.startswith(("ScreenProbe\t", "headless: "))
                       and (not re.match(r"^(Creating |host: )", line) or re.match(r"^host: (opened URL|alert) ", line))
                       and not re.search(r"\d ms\b|mean frame time", line)]
+
+    def upto(self, mark):
+        """What the run showed up to one of its marks (its whole run without that mark)."""
+        if mark not in self.views:
+            end = self.marks.get(mark)
+            self.views[mark] = self if end is None else Outcome(self.status, self.log[:end], self.save, [], self.ticks,
+                                                                self.save_written)
+        return self.views[mark]
 
     def screen_at(self, ticks):
         """The screen at a tick of the run: its last description logged by then (the game runs a frame every
@@ -442,6 +457,10 @@ class Crawl:
         self.runs = 0
         self.services = Services(os.path.join(args.work, "services"))
         self.unproven = []
+        # The save's keys whose values change with a run's length alone, by part, and the paths played longer for
+        # the comparison of the saves.
+        self.timed, self.longer_runs, self.starts = {}, {}, {}
+        self.began = time.time()
         # Whether the time's bound left presses out (the known faults then need not all be met).
         self.timed_out = False
 
@@ -455,7 +474,9 @@ class Crawl:
                 overlay_data(self.args.test_data, os.path.join(folder, "Data"))
         return folder
 
-    def play(self, part, presses, folder):
+    def play(self, part, presses, folder, compared=None, length=None):
+        """Plays a path from its start: as long as run_length says (or `length`), marked at `compared` ticks (the
+        parent's length) for the comparison with the parent's run."""
         shutil.rmtree(folder, ignore_errors=True)
         home = os.path.join(folder, "home")
         prefs_folder = os.path.join(home, "Library", "Preferences")
@@ -469,15 +490,30 @@ class Crawl:
                 f.write("s\ttest.ScreenProbeHide\tManagers\n")
         started = time.time()
         os.utime(store, (started - 10, started - 10))
-        script = Session.script_of(part.steps, self.args.screen)
-        used = 0
+        # The start's steps, then the presses from a feed file: the back end logs "headless: feed line N done" once
+        # it has played line N, which marks the log at that line's last tick.
+        feed_path = os.path.join(folder, "feed.txt")
+        script = Session.script_of(part.steps, self.args.screen) + " feed:" + feed_path
+        feed, tick = [], self.base_ticks(part)
         for k, press in enumerate(presses):
-            wait = part.settle + (LOAD if press.loads else 0)
-            script += " " + press.events(200 + k) + " ticks:%d" % wait
-            used += 2 + wait
-        # Every run of the part is as long (scripted_ticks): the idling after the last press fills it, so a run
-        # and its parent's differ by the press alone.
-        script += " ticks:%d terminate" % (self.scripted_ticks(part, presses) - self.base_ticks(part) - used)
+            feed.append(press.events(200 + k))
+            tick += 2
+            if k < len(presses) - 1:
+                wait = part.settle + (LOAD if press.loads else 0)
+                feed[-1] += " ticks:%d" % wait
+                tick += wait
+        length = length or self.run_length(part, presses)
+        marks = []
+        for name, until in (("compared", compared), ("end", length)):
+            if until is None:
+                continue
+            if until > tick:
+                feed.append("ticks:%d" % (until - tick))
+                tick = until
+            marks.append((name, len(feed)))
+        feed.append("terminate")
+        with open(feed_path, "w") as f:
+            f.write("\n".join(feed) + "\n")
         with open(os.path.join(folder, "presses.txt"), "w") as f:
             f.write("\n".join(str(p) for p in presses) + "\n")
         errors = os.path.join(folder, "errors.txt")
@@ -521,11 +557,20 @@ class Crawl:
                         entries[-1] += " at " + line.strip()
                     elif line.strip() and not line.startswith("\t"):
                         entries.append(line)
-        save = open(store, encoding="utf-8", errors="replace").read() if os.path.exists(store) else ""
+        save = ""
+        if os.path.exists(store):
+            with open(store, encoding="utf-8", errors="replace") as f:
+                save = f.read()
         written = os.path.exists(store) and os.path.getmtime(store) >= started - 1
         ticks = re.search(r"headless: (\d+) ticks", log)
+        offsets = {}
+        for name, line in marks:
+            at = log.find("headless: feed line %d done\n" % line)
+            if at >= 0:
+                offsets[name] = at
         self.runs += 1
-        return Outcome(result.returncode, log, save, entries, int(ticks.group(1)) if ticks else None, written)
+        return Outcome(result.returncode, log, save, entries, int(ticks.group(1)) if ticks else None, written, length,
+                       offsets)
 
     def shader_cache(self):
         if os.environ.get("MESA_SHADER_CACHE_DISABLE") == "false" and os.environ.get("MESA_SHADER_CACHE_DIR"):
@@ -539,8 +584,57 @@ class Crawl:
     def base_ticks(self, part):
         return sum(int(n) for n in re.findall(r"ticks:(\d+)", Session.script_of(part.steps, self.args.screen)))
 
-    def scripted_ticks(self, part, presses):
-        return self.base_ticks(part) + (self.bound(part) + 1) * (2 + part.settle) + self.bound(part) * LOAD
+    def window(self, part):
+        """The ticks a press's run is compared with its parent's after the press: its settling and a load."""
+        return 2 + part.settle + LOAD
+
+    def expands(self, part, presses):
+        """Whether the path's screen is crawled on (its presses made): within the depth, not a leaf's press."""
+        return not presses or (len(presses) < self.bound(part)
+                               and not (part.leaf and re.search(part.leaf, presses[-1].path)))
+
+    def run_length(self, part, presses):
+        """A path's ticks: its last press's window past the parent's press tick, and where its own presses follow,
+        their window past its press tick (the press taken not to load a scene; needs_longer says when one did)."""
+        if not presses:
+            return self.base_ticks(part) + self.window(part)
+        length = self.press_tick(part, presses[:-1]) + self.window(part)
+        return length + 2 + part.settle if self.expands(part, presses) else length
+
+    def needs_longer(self, part, presses, outcome):
+        """The length a path's run falls short of for its children's windows (its press loaded a scene), or None."""
+        needed = self.press_tick(part, presses) + self.window(part)
+        return needed if self.expands(part, presses) and outcome.length < needed else None
+
+    def played_for(self, part, presses, outcome, length):
+        """The path's run as long as `length` (its outcome where it is): played once, kept."""
+        if outcome.length == length:
+            return outcome
+        key = (part.name, tuple(str(p) for p in presses), length)
+        if key not in self.longer_runs:
+            folder = os.path.join(self.args.work, part.name, "as-long-%d" % len(self.longer_runs))
+            self.longer_runs[key] = self.play(part, list(presses), folder, length=length)
+        return self.longer_runs[key]
+
+    def save_values(self, part, save):
+        """The save's lines, the values that change with a run's length alone (times) left out."""
+        if part.name not in self.timed:
+            # The start played longer: the save's values it changes change with a run's length alone (the play time).
+            start = self.starts[part.name]
+            later = self.play(part, [], os.path.join(self.args.work, part.name, "start-later"),
+                              length=start.length + 2 + part.settle)
+            values = [dict((line.split("\t")[1], line) for line in o.save.splitlines() if line.count("\t") >= 2)
+                      for o in (start, later)]
+            self.timed[part.name] = {key for key in set(values[0]) | set(values[1])
+                                     if values[0].get(key) != values[1].get(key)}
+            print("Crawl: %s: the save's values that change with a run's length alone: %s" % (
+                part.name, ", ".join(sorted(self.timed[part.name])) or "none"))
+        timed = self.timed[part.name]
+        values = []
+        for line in save.splitlines():
+            fields = line.split("\t")
+            values.append("\t".join(fields[:2]) if len(fields) >= 3 and fields[1] in timed else line)
+        return values
 
     def bound(self, part):
         """The part's depth: the presses of its longest path."""
@@ -571,16 +665,11 @@ class Crawl:
     def judge(self, part, presses, parent, child):
         """The rules of one press: the child run's outcome against its parent's."""
         press = presses[-1] if presses else None
-        screen = child.screen
-        for entry in child.errors:
-            if parent is not None and entry in parent.errors:
-                continue
-            if not any(re.search(pattern, entry) for name, pattern, _ in EXPECTED if name in ("", part.name)):
-                self.fail(part, presses, screen, str(press) if press else "-", "logged %r" % entry)
+        self.judge_errors(part, presses, parent, child)
         if press is None:
             return
         quits = press.x is not None and any(re.search(p, press.path) for p in QUITS)
-        ended = child.ended_early(self.scripted_ticks(part, presses))
+        ended = child.ended_early(child.length)
         if quits:
             if not ended:
                 self.fail(part, presses, parent.screen, press.path, "the press did not end the game")
@@ -589,20 +678,34 @@ class Crawl:
             return
         if ended:
             self.fail(part, presses, parent.screen, press.path, "the game ended (%s ticks of %d)" % (
-                child.ticks, self.scripted_ticks(part, presses)))
+                child.ticks, child.length))
             return
-        # Both runs are the same until the press and as long: whatever the press showed (a notice gone by the
-        # end too), saved or logged differs.
-        changed = (child.alert_up != parent.alert_up
-                   or [seen_signature(x) for x in child.screens] != [seen_signature(x) for x in parent.screens]
-                   or child.moves != parent.moves
-                   or child.save != parent.save or child.lines != parent.lines or child.errors != parent.errors)
+        # Both runs are the same until the press, and compared over the parent's ticks: whatever the press showed
+        # (a notice gone by then too), saved or logged differs (a logged error is one of the log's lines).
+        mine, theirs = child.upto("compared"), parent.upto("end")
+        changed = (mine.alert_up != theirs.alert_up
+                   or [seen_signature(x) for x in mine.screens] != [seen_signature(x) for x in theirs.screens]
+                   or mine.moves != theirs.moves
+                   or mine.lines != theirs.lines)
+        if not changed and self.save_values(part, child.save) != self.save_values(part, parent.save):
+            # Nothing showed, but the saves differ, and the child's run went on longer: the parent's path played as
+            # long tells whether the press or the longer run (a scene that came in that time) made the difference.
+            changed = child.save != self.played_for(part, presses[:-1], parent, child.length).save
         declared = [why for name, path, why in INERT
                     if re.search(path, press.path) and (name in ("", part.name, screen_name(parent.screen, presses[:-1]))
                                                          or name.startswith("after ")
                                                          and any(re.search(name[6:], str(p)) for p in presses[:-1]))]
         if not changed and not declared and press.x is not None:
             self.fail(part, presses, parent.screen, press.path, "the press changed nothing on the screen, in the save or in the log")
+
+    def judge_errors(self, part, presses, parent, child):
+        """The errors the child run logged that its parent's did not, each declared or a failure."""
+        press = presses[-1] if presses else None
+        for entry in child.errors:
+            if parent is not None and entry in parent.errors:
+                continue
+            if not any(re.search(pattern, entry) for name, pattern, _ in EXPECTED if name in ("", part.name)):
+                self.fail(part, presses, child.screen, str(press) if press else "-", "logged %r" % entry)
 
     def check_screens(self, part, presses, outcome, parent):
         """The screen check's rules over the descriptions of the run that its parent's run did not log."""
@@ -622,6 +725,35 @@ class Crawl:
 
     # ---- the crawl ----
 
+    def played_longer(self, part, depth, level, explored, pool, nodes):
+        """The level's paths whose screens are crawled on next, those whose last press loaded a scene played again as
+        long as their own presses' windows need (the first run was as long as a press that loads nothing needs)."""
+        seen, longer = set(explored), {}
+        for k, (presses, outcome) in enumerate(level):
+            if outcome.screen is None or outcome.status != 0:
+                continue
+            key = screen_key(outcome.screen) + (("alert",) if outcome.alert_up else ())
+            if key in seen:
+                continue
+            seen.add(key)
+            needed = self.needs_longer(part, list(presses), outcome)
+            if needed is not None:
+                folder = os.path.join(self.args.work, part.name, "d%d-%d-longer" % (depth - 1, k))
+                longer[pool.submit(self.play, part, list(presses), folder, None, needed)] = k
+        level = list(level)
+        for future in concurrent.futures.as_completed(longer):
+            k = longer[future]
+            presses, first = level[k]
+            child = future.result()
+            child.screen = child.screen_at(self.press_tick(part, presses))
+            # The same run up to the first one's end: what it logged or showed after that is judged here.
+            self.judge_errors(part, list(presses), first, child)
+            self.check_screens(part, list(presses), child, first)
+            if child.status == 0 and not child.ended_early(child.length):
+                level[k] = (presses, child)
+                nodes.append((presses, child))
+        return level
+
     def crawl(self, part, deadline, pool):
         start = self.play(part, [], os.path.join(self.args.work, part.name, "start"))
         if not re.search(r"Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device", start.log):
@@ -629,6 +761,7 @@ class Crawl:
         start.screen = start.screen_at(self.press_tick(part, []))
         self.judge(part, [], None, start)
         self.check_screens(part, [], start, None)
+        self.starts[part.name] = start
         # The nodes: a path, its outcome, its depth; the screens explored by key; the good screens (with a way back).
         explored = {}
         nodes = [(tuple(), start)]
@@ -638,6 +771,8 @@ class Crawl:
         level = [(tuple(), start)]
         bound = self.args.depth + part.deeper
         for depth in range(bound + 1):  # (paths of up to bound + 1 presses: the bound's screens' ways back)
+            if time.time() <= deadline:
+                level = self.played_longer(part, depth, level, explored, pool, nodes)
             jobs = []
             for presses, outcome in level:
                 if outcome.screen is None or outcome.status != 0:
@@ -664,6 +799,7 @@ class Crawl:
             if not jobs:
                 break
             futures = {}
+            begun = time.time() - self.began
             for k, (presses, outcome, press) in enumerate(jobs):
                 if time.time() > deadline:
                     self.left += len(jobs) - k
@@ -671,12 +807,17 @@ class Crawl:
                     cut.update(screen_key(outcome.screen) for _, outcome, _ in jobs[k:])
                     break
                 folder = os.path.join(self.args.work, part.name, "d%d-%d" % (depth, k))
-                futures[pool.submit(self.play, part, list(presses) + [press], folder)] = (presses, outcome, press)
+                futures[pool.submit(self.play, part, list(presses) + [press], folder, outcome.length)] = (
+                    presses, outcome, press)
+            # When each depth's runs began, for setting the bounds: a depth's runs are all started at once.
+            if futures:
+                print("Crawl: %s: depth %d, %d runs begun at %.0f s" % (part.name, depth, len(futures), begun), flush=True)
             level = []
             for future in concurrent.futures.as_completed(futures):
                 presses, parent, press = futures[future]
                 child = future.result()
-                press.loads = child.log.count("SoundManager: level loaded") > parent.log.count("SoundManager: level loaded")
+                press.loads = (child.upto("compared").log.count("SoundManager: level loaded")
+                               > parent.upto("end").log.count("SoundManager: level loaded"))
                 path = presses + (press,)
                 # The path's screen: what shows when its children's press is made (the run idles on after it).
                 child.screen = child.screen_at(self.press_tick(part, path))
@@ -688,7 +829,7 @@ class Crawl:
                 self.screens.setdefault(screen_name(child.screen, path), set()).add(part.name)
                 if part.leaf and re.search(part.leaf, press.path):
                     continue
-                if child.status == 0 and not child.ended_early(self.scripted_ticks(part, list(path))):
+                if child.status == 0 and not child.ended_early(child.length):
                     level.append((path, child))
                     nodes.append((path, child))
             level.sort(key=lambda node: [str(p) for p in node[0]])
