@@ -11,6 +11,7 @@
 // the panels share and take their whole backing arrays as the mesh; after 120 frames of fills needing under a
 // quarter of that capacity the buffers shrink to what the fills need (`SettleScratch`).
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -127,15 +128,22 @@ bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
 // transform's wrapper, the geometry), then what those point to (the native transform, the lists, the colours),
 // each a step later, as each walk comes to read them. A walk that reads a page per widget more than it needs
 // outruns the processor's page cache at a few thousand widgets: the walks read no native behaviour.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kWidgetHotBytes = offsetof(Game::Widget, drawAreaField) + sizeof(VornaEngine::Vector4);
+#pragma GCC diagnostic pop
 inline __attribute__((always_inline)) void PrefetchAhead(WidgetList* widgets, int32_t i, int32_t n, bool lists = true)
 {
     constexpr int32_t kWidgetAhead = 8, kGeometryAhead = 4, kListAhead = 2;
     Widget* const* items = game::ElementsOf<Widget*>(widgets->_items);
     if (i + kWidgetAhead < n)
     {
+        // The widget's fields every frame reads (up to its draw area) and a flat quad's own, at its end: the
+        // lines between hold what only a moved, resized or anchored widget reads.
         const char* w = reinterpret_cast<const char*>(items[i + kWidgetAhead]);
-        for (size_t at = 0; at < sizeof(Game::FlatQuad); at += 64)
+        for (size_t at = 0; at < kWidgetHotBytes; at += 64)
             __builtin_prefetch(w + at);
+        __builtin_prefetch(w + kWidgetHotBytes - 1);
         __builtin_prefetch(w + sizeof(Game::FlatQuad) - 1);
     }
     if (i + kGeometryAhead < n)
