@@ -5,7 +5,8 @@
 // into one engine mesh. "ratio" is the toolkit's frame over the native build; "per_widget_ns" each side's
 // time per widget (flat from 500 to 5,000 where the pass's cost does not grow with the panel's footprint).
 // Both sides run on the player's allocators (the main thread's, set up as the player's start-up does), not on the
-// start-up fallback pools that every label uses before that.
+// start-up fallback pools that every label uses before that, and the widgets on the managed heap as the runtime
+// starts it in the player (its first stretch on huge pages; ZENTU_GC_PLAIN_PAGES=1 measures small pages).
 // Run: taskset -c 0,1 build/benchmarks/UI/VornaUIBenchmarks
 #include <benchmark/benchmark.h>
 

@@ -8,18 +8,27 @@
 // registered and an attached thread detaches before it ends. Every allocation asks whether the collector started
 // with one acquire load. Parallel markers are sized to the CPUs the process may run on (`sched_getaffinity`, at most
 // 16) unless `GC_MARKERS` or `GC_NPROCS` is set (sized for every CPU of the machine, eight markers took turns on two
-// pinned CPUs).
+// pinned CPUs). The heap's first 32 MiB are made at the start in one piece advised for huge pages
+// (`PrepareHeapStretch`; `ZENTU_GC_PLAIN_PAGES` set keeps small pages).
 #define GC_THREADS 1
 #define GC_NO_THREAD_REDIRECTS 1
 #include <gc/gc.h>
 #include <gc/gc_gcj.h>
+#include <gc/gc_mark.h>
 #include <gc/gc_typed.h>
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
@@ -74,6 +83,68 @@ void SizeParallelMarking()
         GC_set_markers_count(static_cast<unsigned>(count < kMaximumMarkers ? count : kMaximumMarkers));
 }
 
+// The process's anonymous read-write mappings, as [start, end) ranges (none where /proc cannot be read).
+std::vector<std::pair<uintptr_t, uintptr_t>> AnonymousMappings()
+{
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    FILE* maps = fopen("/proc/self/maps", "re");
+    if (maps == nullptr)
+        return ranges;
+    char line[512];
+    bool lineStart = true;
+    while (fgets(line, sizeof line, maps) != nullptr)
+    {
+        // The rest of a line longer than the buffer (a long path) is passed over.
+        const bool wasLineStart = lineStart;
+        lineStart = strchr(line, '\n') != nullptr;
+        if (!wasLineStart)
+            continue;
+        unsigned long start = 0, end = 0, inode = 0;
+        char perms[8] = {};
+        int consumed = 0;
+        if (sscanf(line, "%lx-%lx %7s %*s %*s %lu%n", &start, &end, perms, &inode, &consumed) < 4 || end <= start)
+            continue;
+        // Anonymous: no inode and no name after it.
+        const char* rest = line + consumed;
+        while (*rest == ' ')
+            ++rest;
+        if (inode == 0 && (*rest == '\n' || *rest == '\0') && perms[0] == 'r' && perms[1] == 'w')
+            ranges.emplace_back(start, end);
+    }
+    fclose(maps);
+    return ranges;
+}
+
+// The heap's first stretch, 32 MiB made in one piece at the start and advised for huge pages (unless
+// ZENTU_GC_PLAIN_PAGES is set). Grown in pieces of under 2 MiB, each touched as it arrives, the heap never
+// gets a huge page, and a frame that walks thousands of managed objects (a UI panel of thousands of widgets)
+// touches thousands of small pages, more than the processor's page cache holds. The stretch is the new
+// mapping (or the one it grew) of at least its size within the collector's bounds; the advice covers only
+// the part within those bounds. Later growth, and blocks the collector gives back to the system and takes
+// again, stay on small pages.
+void PrepareHeapStretch()
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kStretchBytes = size_t(32) << 20;
+    if (getenv("ZENTU_GC_PLAIN_PAGES") != nullptr)
+        return;
+    const auto before = AnonymousMappings();
+    if (!GC_expand_hp(kStretchBytes))
+        return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t least = reinterpret_cast<uintptr_t>(GC_least_plausible_heap_addr) & ~(page - 1);
+    const uintptr_t greatest = (reinterpret_cast<uintptr_t>(GC_greatest_plausible_heap_addr) + page) & ~(page - 1);
+    for (const auto& range : AnonymousMappings())
+    {
+        if (range.second - range.first < kStretchBytes || range.second <= least || range.first >= greatest ||
+            std::find(before.begin(), before.end(), range) != before.end())
+            continue;
+        const uintptr_t from = std::max(range.first, least), to = std::min(range.second, greatest);
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#endif
+}
+
 void StartCollector()
 {
     SizeParallelMarking();
@@ -83,6 +154,7 @@ void StartCollector()
     GC_set_on_collection_event(OnCollectionEvent);
     GC_set_on_heap_resize(OnHeapResize);
     GC_init();
+    PrepareHeapStretch();
     GC_set_finalize_on_demand(1);
     GC_set_finalizer_notifier(ZentuGcNotifyFinalizers);
     GC_allow_register_threads();

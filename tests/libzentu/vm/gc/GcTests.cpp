@@ -1,8 +1,15 @@
 // The collector interface: weak links and collection, roots in C++ globals, strong handles, exceptions
-// in flight, stopping the world, descriptors and the "GC Finalizer" thread.
+// in flight, stopping the world, descriptors, the "GC Finalizer" thread and the heap's huge-page stretch.
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -314,4 +321,72 @@ TEST_F(GcTest, FinalizersRunOnTheFinalizerThreadAndSurviveExceptions)
         ++drained;
     EXPECT_EQ(zentu::test::gCountedFinalizerRuns.load(), 0);
     EXPECT_LT(CountLive(handles), kBatch / 10);
+}
+
+namespace
+{
+// The kernel's flags of the mapping holding `address`, as /proc/self/smaps lists them ("" when none holds it).
+std::string MappingFlags(const void* address)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line))
+    {
+        uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::istringstream words(line);
+        if (words >> std::hex >> start >> dash >> end && dash == '-' && line.find(':') > line.find(' '))
+        {
+            inside = start <= at && at < end;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return "";
+}
+bool KernelHasHugePages() { return access("/sys/kernel/mm/transparent_hugepage/enabled", R_OK) == 0; }
+// A block of 8 MiB, made in a fresh collector: it can lie only in the heap's first stretch (or beyond).
+void* LargeBlockOfAFreshHeap()
+{
+    zentu::test::StartFixtureRuntime();
+    ZentuGcStart();
+    return ZentuGcAllocPointerFree(size_t(8) << 20);
+}
+} // namespace
+
+// Walked every frame, the objects of the heap's first megabytes lie on huge pages where the kernel has them:
+// the kernel lists their mapping as advised for them ("hg").
+TEST(GcHeapStretchTest, TheHeapsFirstMegabytesLieInMemoryAdvisedForHugePages)
+{
+    if (!KernelHasHugePages())
+        GTEST_SKIP() << "the kernel has no transparent huge pages";
+    if (!InFreshProcess())
+        return;
+    ASSERT_EQ(getenv("ZENTU_GC_PLAIN_PAGES"), nullptr);
+    void* block = LargeBlockOfAFreshHeap();
+    ASSERT_NE(block, nullptr);
+    const std::string flags = MappingFlags(block);
+    ASSERT_FALSE(flags.empty()) << "no mapping holds the block";
+    EXPECT_NE(flags.find(" hg "), std::string::npos) << flags;
+}
+
+// With ZENTU_GC_PLAIN_PAGES set the heap keeps small pages: the same block's mapping is not advised.
+TEST(GcHeapStretchTest, WithPlainPagesAskedTheHeapIsNotAdvisedForHugePages)
+{
+    if (!KernelHasHugePages())
+        GTEST_SKIP() << "the kernel has no transparent huge pages";
+    if (getenv("ZENTU_GC_PLAIN_PAGES") == nullptr)
+    {
+        RunTestInChildProcess("GcHeapStretchTest.WithPlainPagesAskedTheHeapIsNotAdvisedForHugePages",
+                              {"ZENTU_GC_PLAIN_PAGES=1"});
+        return;
+    }
+    void* block = LargeBlockOfAFreshHeap();
+    ASSERT_NE(block, nullptr);
+    const std::string flags = MappingFlags(block);
+    ASSERT_FALSE(flags.empty()) << "no mapping holds the block";
+    EXPECT_EQ(flags.find(" hg "), std::string::npos) << flags;
 }
