@@ -75,6 +75,9 @@ protected:
         m_Ok = &Button(*m_SlotsRoot, "OkButton");
         m_Sell = &Button(*m_SlotsRoot, "SellButton");
         m_SellLabel = &Find(*m_Sell, "Label");
+        // The slot action button (EQUIP), its marker hidden until every equipment slot's item is worn.
+        m_EquipAll = &Box(Part(*m_SlotsRoot, "EquipAll"));
+        m_EquipDone = &Part(*m_EquipAll, "Done", nullptr, false);
         m_NoDrop = &Part(*m_SlotsRoot, "NoDrop", "UILabel");
         m_PickMarker = &Part(*m_SlotsRoot, "PickMarker", nullptr, false);
         m_PickLabel = &Part(Part(*m_SlotsRoot, "PickAnchor"), "PickLabel", "UILabel", false);
@@ -272,6 +275,8 @@ protected:
     GameObject* m_Ok = nullptr;
     GameObject* m_Sell = nullptr;
     GameObject* m_SellLabel = nullptr;
+    GameObject* m_EquipAll = nullptr;
+    GameObject* m_EquipDone = nullptr;
     GameObject* m_NoDrop = nullptr;
     GameObject* m_PickMarker = nullptr;
     GameObject* m_PickLabel = nullptr;
