@@ -191,7 +191,7 @@ TEST_F(ResultSlotTest, ASlotsDataEntrySendsItsTapToTheScreen)
 }
 
 // The slots' EQUIP leads to the items to put on: a press shows the detail of the first equipment of the row
-// not worn (the shield, past the worn relic's slot the row has after it), whose own equip puts it on; the next
+// not worn (the shield, before the worn relic's slot), whose own EQUIP puts it on and is then locked; the next
 // press shows the hero mail. Once only worn equipment is left (the others sold from their details), EQUIP is
 // done: its touch off and its marker shown. A press in the mark mode leaves the mode.
 TEST_F(ResultSlotTest, EquipShowsTheNextItemNotWornUntilEveryItemIsWorn)
@@ -201,10 +201,19 @@ TEST_F(ResultSlotTest, EquipShowsTheNextItemNotWornUntilEveryItemIsWorn)
     EXPECT_TRUE(m_ItemPanel->IsActive());
     EXPECT_EQ(m_Screen->selectedItemRow, 3);
     EXPECT_EQ(m_Screen->selectedItemId, 650);
+    // The detail's own EQUIP, open while the shield is not worn, locked once it is.
+    EXPECT_TRUE(m_DetailEquip->IsActive());
+    EXPECT_TRUE(Tappable(*m_DetailEquip));
+    EXPECT_FALSE(Find(*m_DetailEquip, "Lock").IsActive());
+    EXPECT_TRUE(Tappable(*m_DetailSell));
     Call_Game_GameState_set_Experience_Int64(2100); // level 6: the shield asks for 3
     Start("EquipSelectedItem");
     Frame();
     ASSERT_EQ(SavedRow(2, 650, 3)["State"], "On");
+    EXPECT_FALSE(Tappable(*m_DetailEquip));
+    EXPECT_TRUE(Find(*m_DetailEquip, "Lock").IsActive());
+    EXPECT_FALSE(Tappable(*m_DetailSell)) << "a worn item is not sold";
+    EXPECT_TRUE(Find(*m_DetailSell, "Lock").IsActive());
     EXPECT_TRUE(Tappable(*m_EquipAll)) << "the hero mail is not worn";
     EXPECT_FALSE(m_EquipDone->IsActive());
 

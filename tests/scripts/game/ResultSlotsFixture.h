@@ -91,6 +91,8 @@ protected:
         Box(Part(*m_ItemPanel, "UpgradeButton"));
         SetCollider(Find(*m_ItemPanel, "UpgradeButton"), false);
         Part(*m_ItemPanel, "Equipped", nullptr, false);
+        m_DetailEquip = &Button(*m_ItemPanel, "EquipButton");
+        m_DetailSell = &Button(*m_ItemPanel, "SellItemButton");
         GameObject& skills = Part(*m_ItemPanel, "Skills");
         for (int i = 1; i <= 4; ++i)
         {
@@ -277,6 +279,8 @@ protected:
     GameObject* m_SellLabel = nullptr;
     GameObject* m_EquipAll = nullptr;
     GameObject* m_EquipDone = nullptr;
+    GameObject* m_DetailEquip = nullptr;
+    GameObject* m_DetailSell = nullptr;
     GameObject* m_NoDrop = nullptr;
     GameObject* m_PickMarker = nullptr;
     GameObject* m_PickLabel = nullptr;
