@@ -370,6 +370,8 @@ bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
             SetLabelAt(slot, roles::kDropSlotSecondChild, Text(""));
             SetSpriteName(slot, Text(roles::kDropEmptySlotSprite));
             SetWidgetAlpha(slot, 0.3f);
+            // Not tappable until the reveal's end makes the filled ones so: an empty slot has nothing to show.
+            SetTappable(slot, false);
         }
         self->drops = drop_slots::Drops();
         if (drop_slots::DropCount() == 0)

@@ -69,7 +69,8 @@ protected:
             Part(slot, "Note", "UILabel");
             Part(slot, "Frame", "AtlasSprite");
             Part(slot, "Mark", nullptr, false);
-            SetCollider(slot, false);
+            // Tappable, as the sample data holds the slots: the reveal decides which stay so.
+            SetCollider(slot, true);
             m_DropSlot[i] = &slot;
         }
         m_Ok = &Button(*m_SlotsRoot, "OkButton");
