@@ -99,9 +99,6 @@ INERT = [
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "the first visit's story hides the character "
      "panel's sub-panel, which holds the stats, until the story's end (the hub takes touches from the story's "
      "slide-in): Details raises it hidden, and it shows raised once the story is told"),
-    ("", r"^BattleUI/ResultPanel/ItemSlots/EquipAll$", "a fault found by the crawl: the item "
-     "slots' EQUIP has a touch box and no action (the game only turns it off, with its done marker, once every slot's "
-     "item is worn; an item is equipped from its detail)"),
 ]
 
 # Faults of the screen check's rules on screens only the crawl reaches, each with its reason, reported while

@@ -668,7 +668,6 @@ def far_apart(run, screen, seen_near):
 # the screen and the button's path.
 CAPTIONED = [
     ("results", "item-slots", r"/ItemSlots/OkButton$"),
-    ("results", "item-slots", r"/ItemSlots/EquipAll$"),
     ("drops", "item-slots", r"/ItemSlots/OkButton$"),
     ("drops", "item-slots", r"/ItemSlots/SellButton$"),
     ("drops", "item-slots", r"/ItemSlots/EquipAll$"),

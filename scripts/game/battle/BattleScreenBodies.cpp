@@ -341,6 +341,10 @@ void Game_BattleScreenController_Awake(Game::BattleScreenController* self, const
     // The clock shows the whole limit from the start (its first write comes a second after the opening has
     // started it, and the opening with a first battle's guide lasts a while); the booster's line replaces it.
     SetLabelIfAny(self->clockLabel, ClockText(static_cast<double>(self->remainingTime)));
+    // A challenge run has no time limit (nothing starts its clock): the label says so rather than show the
+    // wave record's limit standing still.
+    if (Game::GameState::FlagA() && !Game::GameState::FlagC())
+        SetLabelIfAny(self->clockLabel, Localised(roles::kUnlimitedTimeKey));
     // 17. The mode's panels of the battle's end: the revive panel (not in challenge or timed mode), the
     // reward panel and the potions (not in timed mode).
     if (!Game::GameState::FlagC())

@@ -80,6 +80,11 @@ void SetTappable(GameObject* holder, bool tappable);
 void EmptySlot(GameObject* slot);
 // Whether a slot holds an unequipped equipment item (the sell button stays unlocked while one does).
 bool AnySellableSlot(Game::BattleScreenController* self);
+// The slots' EQUIP as the slots stand: offered only while a slot holds equipment, and done (no touch, its
+// marker shown) once every such item is worn.
+void RefreshSlotAction(Game::BattleScreenController* self);
+// The slot holding equipment that is not worn, first in the row (-1 for none).
+int32_t FirstUnwornSlot(Game::BattleScreenController* self);
 // The drops' OK or sell button locked (collider off, lock overlay shown) or unlocked.
 void LockDropButton(GameObject* button, bool locked);
 void PlayEffectSound(const char* name);

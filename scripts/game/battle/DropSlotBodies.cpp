@@ -161,6 +161,8 @@ void FinishReveal(Screen* self)
         SetLabelAt(self->itemPanel, roles::kDropGuideLabelBChild, Localized(kGuideKeyB));
     }
     SetShown(ok, true);
+    // EQUIP comes with OK: offered only where a slot holds something to put on.
+    RefreshSlotAction(self);
     if (self->sellableDropped)
     {
         SetShown(sell, true);
@@ -286,6 +288,34 @@ bool AnySellableSlot(Game::BattleScreenController* self)
     }
     return false;
 }
+int32_t FirstUnwornSlot(Game::BattleScreenController* self)
+{
+    ManagedString* unworn = Game::GameState::UnequippedState();
+    for (int32_t i = 0; i < kResultSlotCount; ++i)
+    {
+        Game::ListEntryData* entry = EntryOf(DropSlot(self, i));
+        if (entry->rowKey > 0 && self->IsEquipmentId(entry->itemValue) &&
+            SameText(Game::TableQuery::GetOwnedItemText(entry->rowKey, entry->itemValue), unworn))
+            return i;
+    }
+    return -1;
+}
+void RefreshSlotAction(Game::BattleScreenController* self)
+{
+    bool equipment = false;
+    for (int32_t i = 0; i < kResultSlotCount; ++i)
+    {
+        Game::ListEntryData* entry = EntryOf(DropSlot(self, i));
+        equipment = equipment || (entry->rowKey > 0 && self->IsEquipmentId(entry->itemValue));
+    }
+    GameObject* button = PartOf(zentu::gen::NotNull(self->itemSlotsRoot), roles::kSlotActionButtonPath);
+    SetShown(button, equipment);
+    if (equipment && FirstUnwornSlot(self) < 0)
+    {
+        SetTappable(button, false);
+        SetShown(PartOf(self->itemSlotsRoot, roles::kSlotActionDonePath), true);
+    }
+}
 void LockDropButton(GameObject* button, bool locked)
 {
     SetTappable(button, !locked);
@@ -328,6 +358,7 @@ bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
         SetShown(zentu::gen::NotNull(self->itemSlotsRoot), true);
         SetShown(drop_slots::ButtonOf(self, roles::kDropOkButtonChild), false);
         SetShown(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), false);
+        SetShown(drop_slots::ButtonOf(self, roles::kSlotActionButtonPath), false);
         Game::TweenAlpha::Begin(self->itemSlotsRoot, 0.4f, 1.0f);
         MoveLocal(zentu::gen::NotNull(self->resultPanel), roles::kTweenYKey, 26.0f, 0.4f, roles::kDropResultEase);
         self->dropSlots = NewArray(zentu::gen::kType_VornaEngine_GameObject, kResultSlotCount);
@@ -339,6 +370,8 @@ bool Game_BattleScreenController_U3CRevealItemDropsU3Ec_Iterator_MoveNext(
             SetLabelAt(slot, roles::kDropSlotSecondChild, Text(""));
             SetSpriteName(slot, Text(roles::kDropEmptySlotSprite));
             SetWidgetAlpha(slot, 0.3f);
+            // Not tappable until the reveal's end makes the filled ones so: an empty slot has nothing to show.
+            SetTappable(slot, false);
         }
         self->drops = drop_slots::Drops();
         if (drop_slots::DropCount() == 0)
@@ -443,6 +476,7 @@ bool Game_BattleScreenController_U3CSellMarkedDropsU3Ec_Iterator_MoveNext(
         self->sellableDropped = AnySellableSlot(self);
         if (!self->sellableDropped)
             LockDropButton(drop_slots::ButtonOf(self, roles::kDropSellButtonChild), true);
+        RefreshSlotAction(self);
         SendToReceiver(self, roles::kShowMessageMessage, AsObject(SoldText(self->dropSaleTotal)));
         SetShown(PartOf(zentu::gen::NotNull(self->uiRoot), roles::kDropSellConfirmChild), false);
         SendToReceiver(self, roles::kDropLoadingMessage, BoxBool(false));

@@ -181,6 +181,13 @@ void ShowOwnedItem(Screen* self, int32_t rowKey, int32_t itemId, const Game::Ite
     SetTint(PartOf(panel, roles::kItemNameChild), Stats()->GetItemGradeColor(itemId));
     SetShown(PartOf(panel, roles::kItemEquippedChild),
              SameText(Game::TableQuery::GetOwnedItemText(rowKey, itemId), Game::GameState::EquippedState()));
+    // Its equip and its sale: locked while the item is worn (a worn item is not sold), the equip away in the
+    // guided pick (the guide box has its place).
+    const bool worn = SameText(Game::TableQuery::GetOwnedItemText(rowKey, itemId), Game::GameState::EquippedState());
+    GameObject* equip = PartOf(panel, roles::kItemEquipButtonChild);
+    SetShown(equip, !guided);
+    LockDropButton(equip, worn);
+    LockDropButton(PartOf(panel, roles::kItemSellButtonChild), worn);
     if (guided)
     {
         SetShown(PartOf(panel, roles::kDropGuideBoxChild), true);

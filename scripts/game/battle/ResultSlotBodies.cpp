@@ -155,7 +155,30 @@ void Game_BattleScreenController_SellSelectedItem(Game::BattleScreenController* 
     SendToReceiver(self, roles::kShowMessageMessage, AsObject(SoldText(value)));
     if (!AnySellableSlot(self))
         LockDropButton(result_slots::SellButton(self), true);
+    RefreshSlotAction(self);
     SetShown(zentu::gen::NotNull(self->itemPanel), false);
+}
+
+// The slots' EQUIP: the detail of the first item of the row not worn yet, whose own EQUIP puts it on (two
+// drops may be of one kind, so the player chooses, item by item); in the guided pick the pick's detail, the
+// one the guide leads to. A press in the mark mode leaves it.
+void Game_BattleScreenController_ShowItemToEquip(Game::BattleScreenController* self, const ZentuMethod*)
+{
+    FindItemPanels(self);
+    Click();
+    if (self->slotMarkMode)
+    {
+        result_slots::LeaveMarkMode(self);
+        for (int32_t i = 0; i < kResultSlotCount; ++i)
+            SetShown(result_slots::MarkOf(DropSlot(self, i)), false);
+    }
+    const int32_t index = zentu::gen::NotNull(self->stageDirector)->stage103Flag ? self->bestIndex
+                                                                                 : FirstUnwornSlot(self);
+    if (index < 0 || index >= kResultSlotCount)
+        return;
+    Game::ListEntryData* entry = EntryOf(DropSlot(self, index));
+    if (entry->rowKey > 0)
+        self->SelectItem(entry->rowKey, entry->itemValue);
 }
 
 void Game_BattleScreenController_ClosePendingItem(Game::BattleScreenController* self, const ZentuMethod*)

@@ -33,10 +33,12 @@ constexpr const char* kBoxFrame = "Frame";
 constexpr const char* kKind3TitleKey = "battle.pick.title3";
 constexpr const char* kKind3SubtitleKey = "battle.pick.subtitle3";
 constexpr const char* kUnitWordKey = "battle.pick.unit";
-// The free box's price line (the unit word, then "free" in the player's language) and the gem-priced box's
-// (the price, then the gems' word): texts of the player's language, not English ones in every language.
+// The free box's price line (the unit word, then "free" in the player's language) and the paid boxes' (the
+// price, then the word of the currency the box is paid in: gold for kind 1, gems for kind 2, the kinds the
+// box's confirmation charges): texts of the player's language, not English ones in every language.
 constexpr const char* kKind0PriceKey = "battle.pick.free_price";
-constexpr const char* kKind3PriceKey = "battle.pick.gem_price";
+constexpr const char* kGoldPriceKey = "battle.pick.gold_price";
+constexpr const char* kGemPriceKey = "battle.pick.gem_price";
 constexpr const char* kFirstSpecialLanguage = "Japanese";
 constexpr const char* kSecondSpecialLanguage = "Korean";
 constexpr const char* kSecondLanguageSuffix = "";
@@ -179,9 +181,9 @@ bool Game_BattleScreenController_U3CShowRewardChoicesU3Ec_Iterator_MoveNext(
                     extra->set_width(185);
             }
             else if (k == 1)
-                SetLabelIfAny(extra, GroupedNumber(EntryInt(lists, 3, i)));
-            else if (k == 3)
-                SetLabelIfAny(extra, LocalisedFormat(kKind3PriceKey, EntryText(lists, 3, i)));
+                SetLabelIfAny(extra, LocalisedFormat(kGoldPriceKey, GroupedNumber(EntryInt(lists, 3, i))));
+            else if (k == 2)
+                SetLabelIfAny(extra, LocalisedFormat(kGemPriceKey, EntryText(lists, 3, i)));
             else
                 SetLabelIfAny(extra, EntryText(lists, 3, i));
             SetLabelIfAny(BoxPart<Game::UILabel>(box, kBoxDescription),

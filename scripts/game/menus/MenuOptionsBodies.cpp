@@ -264,9 +264,9 @@ void Game_MenuScreenControllerB_OpenLanguagePanel(Hub* self, const ZentuMethod*)
     }
     for (int32_t k = 0; k < kOptionsLanguageCount; ++k)
         SetShown(At<GameObject*>(marks, k), false);
-    int32_t shown = Game::LocalizationManager::LanguagePosition(Game::GameState::Language());
-    if (shown < 0)
-        shown = Game::LocalizationManager::FallbackLanguagePosition();
+    // The mark stands on the language whose texts the menu shows: a language without a table of its own
+    // (or a name outside the list) is shown in the fallback's texts, and so marks the fallback.
+    const int32_t shown = Game::LocalizationManager::ShownLanguagePosition(Game::GameState::Language());
     SetShown(At<GameObject*>(marks, shown), true);
 }
 

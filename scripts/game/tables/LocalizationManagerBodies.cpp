@@ -122,6 +122,14 @@ ManagedString* Game_LocalizationManager_LanguageName_Int32(int32_t position_, co
 
 int32_t Game_LocalizationManager_get_FallbackLanguagePosition(const ZentuMethod*) { return kFallbackLanguage; }
 
+int32_t Game_LocalizationManager_ShownLanguagePosition_String(ManagedString* language_, const ZentuMethod*)
+{
+    const int32_t position = Game::LocalizationManager::LanguagePosition(language_);
+    if (position < 0 || !LanguageTableShipped(Text(kLanguages[position].table)))
+        return kFallbackLanguage;
+    return position;
+}
+
 // The table name starts as the empty text, before the first load.
 void Game_LocalizationManager_cctor(const ZentuMethod*) { Statics_Game_LocalizationManager()->s_TableName = Text(""); }
 

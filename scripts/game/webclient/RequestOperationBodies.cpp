@@ -236,7 +236,9 @@ void TakeClaimReply(Controller* owner, VornaEngine::WWW* request, ReplyWait stat
         // again (the service answers its own claimant again when the first reply was lost).
         Log(Concat({Text(kClaimFailedPrefix), result != nullptr ? result : Text(kClaimUnreadableText)}));
         owner->SetBusy(false);
-        owner->ShowMessage(NoConnectionText());
+        // A claim the service refuses as taken is told as such; only a reply that could not be read is a
+        // connection's failure.
+        owner->ShowMessage(SameText(result, Text(kClaimUsedText)) ? Localized(kClaimUsedKey) : NoConnectionText());
         return;
     }
     const bool answers =

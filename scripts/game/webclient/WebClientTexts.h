@@ -320,6 +320,10 @@ constexpr const char* kRefreshMessage = "RefreshAll";
 // Player ids that redeem a code on the device without asking the service (testers' accounts).
 constexpr const char* kRewardCodeWaitingText = "Reward code: a request still awaits its reply; this one is not sent.";
 constexpr const char* kClaimFailedPrefix = "Inbox claim not granted: ";
+// The service's answer to a claim of an entry that is no longer this player's to claim (claimed already,
+// with another code, or never listed), and the player's text for it.
+constexpr const char* kClaimUsedText = "used";
+constexpr const char* kClaimUsedKey = "menu.inbox.claimed";
 constexpr const char* kClaimUnreadableText = "the reply could not be read";
 constexpr const char* kClaimTooLargeText = "the reply was larger than a claim's";
 constexpr const char* kClaimWaitingText = "Inbox claim: a request still awaits its reply; this one is not sent.";

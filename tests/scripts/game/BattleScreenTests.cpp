@@ -546,6 +546,30 @@ TEST_F(BattleScreenTest, TheHudShowsTheWholeLimitBeforeTheClockRunsAndTheCoinsAs
     EXPECT_EQ(LabelText(clock), "2:57");
 }
 
+// A challenge run has no time limit (its clock never starts): the HUD's clock says so from the set-up on and
+// through the run, where a stage's whole limit would stand still.
+TEST_F(BattleScreenTest, TheChallengesClockSaysItHasNoLimit)
+{
+    Call_Game_GameState_set_FlagA_Boolean(true);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("battle.HeroKind"), 0);
+    PutPlayerPrefab();
+    GameObject& ui = NewGameObject();
+    ui.SetName("BattleUI");
+    AddScript(ui, "Panel");
+    GameObject& clock = LabelChild(Child(Child(ui, "HUD"), "Centre"), "Clock");
+    AddHealthGauge(ui);
+    GameObject& manager = NewGameObject();
+    manager.SetName("BattleManager");
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(Wrap<Game_StageDirector_t>(AddScript(manager, "StageDirector")), false);
+    auto* screen = Wrap<Game_BattleScreenController_t>(AddScript(manager, "BattleScreenController"));
+    GiveTheHeroItsParts(screen, ui);
+    Frame();
+    EXPECT_EQ(LabelText(clock), "NO LIMIT");
+    RunFor(5.0f);
+    EXPECT_FALSE(screen->clockRunning);
+    EXPECT_EQ(LabelText(clock), "NO LIMIT");
+}
+
 // The hint shows on stage 110 at the first press only (saved when shown), with its three texts; the slide-in
 // starts behind it every time, and on other stages without it.
 TEST_F(BattleScreenTest, TheStageHintShowsOnceOnItsStageAndTheSlideInStartsEveryTime)

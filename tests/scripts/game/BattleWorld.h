@@ -491,6 +491,14 @@ public:
         GameObject& upgrade = Part(item, "UpgradeButton");
         EXPECT_NE(CreateAndAttachComponent(upgrade, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
         Part(item, "Equipped", nullptr, false);
+        // Its equip and sale buttons, locked while the item shown is worn.
+        for (const char* name : {"EquipButton", "SellItemButton"})
+        {
+            GameObject& button = Part(item, name);
+            EXPECT_NE(CreateAndAttachComponent(button, BoxCollider::kClassID, nullptr, nullptr, &error), nullptr) << error;
+            Part(button, "Lock", nullptr, false);
+            Part(button, "Label", "UILabel");
+        }
         GameObject& skills = Part(item, "Skills");
         for (int i = 1; i <= 4; ++i)
             Part(Part(skills, ("Skill" + std::to_string(i)).c_str(), "SkillSlotData"), "Icon", "AtlasSprite");

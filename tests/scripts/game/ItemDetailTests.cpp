@@ -219,6 +219,22 @@ TEST_F(ItemDetailTest, TheGuidedPicksFirstUpgradeIsFreeAndEndsTheGuide)
     EXPECT_FALSE(Find(*m_ItemPanel, "GuideBox").IsActive());
 }
 
+// In the guided pick the slots' EQUIP shows the pick's detail (the mail, the second slot, not the shield
+// before it), the detail the guide leads through; its own EQUIP is away there, the guide box in its place.
+TEST_F(ItemDetailTest, InTheGuidedPickEquipShowsThePicksDetailWithoutItsOwnEquip)
+{
+    MakeResult();
+    m_Director->stage103Flag = true;
+    Drops({650, 10500});
+    RevealAll(2);
+    Call_Game_BattleScreenController_ShowItemToEquip(m_Screen);
+    EXPECT_TRUE(m_ItemPanel->IsActive());
+    EXPECT_EQ(m_Screen->selectedItemRow, Entry(1)->rowKey);
+    EXPECT_EQ(m_Screen->selectedItemId, 10500);
+    EXPECT_TRUE(Find(*m_ItemPanel, "GuideBox").IsActive());
+    EXPECT_FALSE(m_DetailEquip->IsActive());
+}
+
 // A material shows its own panel with the count held and leaves the selection as it was; a skill toast
 // for no skill (id 0) does nothing.
 TEST_F(ItemDetailTest, AMaterialShowsItsOwnPanelAndLeavesTheSelection)

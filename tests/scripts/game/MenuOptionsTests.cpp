@@ -198,9 +198,33 @@ TEST_F(MenuOptionsTest, TheLanguagePanelStoresTheMarkedLanguage)
     EXPECT_EQ(game_test::Utf8(Call_Game_GameState_get_Language()), "French");
     EXPECT_EQ(game_test::Utf8(Call_Game_LocalizationManager_get_CurrentTableName()), "en");
     EXPECT_EQ(Localised("menu.options.music_on"), "Music: ON");
+    // Opened again, the panel marks English, the language of the texts shown, not French.
+    ASSERT_EQ(test_support::RaisedBy([&] { Call_Game_MenuScreenControllerB_OpenLanguagePanel(hub); }), "");
+    EXPECT_EQ(Marks(), Only(4));
 
     Call_Game_MenuScreenControllerB_CloseLanguagePanel(hub);
     EXPECT_FALSE(m_Languages->IsSelfActive());
+}
+
+// A device language of the list the game has no texts for (Japanese, Korean, Thai) is shown in English: the
+// panel marks English, the language the player reads; German and English mark themselves.
+TEST_F(MenuOptionsTest, TheLanguagePanelMarksTheLanguageWhoseTextsAreShown)
+{
+    Game_MenuScreenControllerB_t* hub = MakeOfferHub();
+    const struct
+    {
+        const char* language;
+        int mark;
+    } cases[] = {{"Japanese", 4}, {"Korean", 4}, {"Thai", 4}, {"German", 5}, {"English", 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        Call_Game_GameState_set_Language_String(S(c.language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        ASSERT_EQ(test_support::RaisedBy([&] { Call_Game_MenuScreenControllerB_OpenLanguagePanel(hub); }), "");
+        EXPECT_EQ(Marks(), Only(c.mark));
+        Call_Game_MenuScreenControllerB_CloseLanguagePanel(hub);
+    }
 }
 
 } // namespace menu_options_tests

@@ -250,6 +250,29 @@ TEST_F(WebClientTest, AClaimWithAnUnreadableReplyIsToldAndCanBeClaimedAgain)
     EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 10);
 }
 
+// A claim the service refuses as taken (claimed already, with another code): the player is told so, not
+// that the connection failed; nothing is granted and the busy indicator goes.
+TEST_F(WebClientTest, AClaimRefusedAsTakenIsToldAsClaimedAlready)
+{
+    ASSERT_TRUE(m_Server->Command(
+        R"(entries [{"id":"e1","title":"Gift","reward":"gold_5","quantity":"2","lifetime":"60","note":""}])"));
+    Register();
+    LoadEntries(1);
+    ASSERT_EQ(EntryCount(), 1);
+    const int32_t gold = Call_Game_GameState_get_Gold();
+    ASSERT_TRUE(m_Server->Command(R"(reply /claim {"result":"used"})"));
+    Log()->entries = New_System_Collections_ArrayList();
+    LogCapture log;
+    const size_t before = m_Server->Requests().size();
+    Call_Game_OnlineMenuController_ClaimEntry_Game_ServerListEntry(m_Controller, Entry(0));
+    ASSERT_TRUE(RequestsAnswered(before + 1));
+    ASSERT_TRUE(FramesUntil([&] { return !Busy(); }));
+    RunFrames(5);
+    EXPECT_TRUE(log.Contains("Inbox claim not granted: used"));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ShowMessage:This reward was claimed already."}));
+    EXPECT_EQ(Call_Game_GameState_get_Gold(), gold);
+}
+
 // The inbox's refresh with a damaged registration or entry list: no exception ends the sequence, so the busy
 // indicator goes and the player is told; once the service answers again the same refresh lists the entries.
 TEST_F(WebClientTest, ADamagedRegistrationOrEntryListEndsTheRefreshAsAFailure)

@@ -189,4 +189,83 @@ TEST_F(ResultSlotTest, ASlotsDataEntrySendsItsTapToTheScreen)
     EXPECT_EQ(m_Screen->selectedItemRow, 4);
     EXPECT_EQ(m_Screen->selectedItemId, 10500);
 }
+
+// The slots' EQUIP leads to the items to put on: a press shows the detail of the first equipment of the row
+// not worn (the shield, before the worn relic's slot), whose own EQUIP puts it on and is then locked; the next
+// press shows the hero mail. Once only worn equipment is left (the others sold from their details), EQUIP is
+// done: its touch off and its marker shown. A press in the mark mode leaves the mode.
+TEST_F(ResultSlotTest, EquipShowsTheNextItemNotWornUntilEveryItemIsWorn)
+{
+    FillSlots();
+    Call_Game_BattleScreenController_ShowItemToEquip(m_Screen);
+    EXPECT_TRUE(m_ItemPanel->IsActive());
+    EXPECT_EQ(m_Screen->selectedItemRow, 3);
+    EXPECT_EQ(m_Screen->selectedItemId, 650);
+    // The detail's own EQUIP, open while the shield is not worn, locked once it is.
+    EXPECT_TRUE(m_DetailEquip->IsActive());
+    EXPECT_TRUE(Tappable(*m_DetailEquip));
+    EXPECT_FALSE(Find(*m_DetailEquip, "Lock").IsActive());
+    EXPECT_TRUE(Tappable(*m_DetailSell));
+    Call_Game_GameState_set_Experience_Int64(2100); // level 6: the shield asks for 3
+    Start("EquipSelectedItem");
+    Frame();
+    ASSERT_EQ(SavedRow(2, 650, 3)["State"], "On");
+    EXPECT_FALSE(Tappable(*m_DetailEquip));
+    EXPECT_TRUE(Find(*m_DetailEquip, "Lock").IsActive());
+    EXPECT_FALSE(Tappable(*m_DetailSell)) << "a worn item is not sold";
+    EXPECT_TRUE(Find(*m_DetailSell, "Lock").IsActive());
+    EXPECT_TRUE(Tappable(*m_EquipAll)) << "the hero mail is not worn";
+    EXPECT_FALSE(m_EquipDone->IsActive());
+
+    Toggle();
+    ASSERT_TRUE(Marked(2));
+    Call_Game_BattleScreenController_ShowItemToEquip(m_Screen);
+    EXPECT_FALSE(Marked(2));
+    EXPECT_FALSE(m_Screen->slotMarkMode);
+    EXPECT_EQ(Label(*m_SellLabel), "SELL");
+    EXPECT_EQ(m_Screen->selectedItemRow, 4);
+    EXPECT_EQ(m_Screen->selectedItemId, 10500);
+
+    // The mail sold from its detail; the relic, of the shield's kind, was taken off as the shield went on: it
+    // is next, and once it is sold too only worn equipment is left.
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_TRUE(Tappable(*m_EquipAll));
+    Call_Game_BattleScreenController_ShowItemToEquip(m_Screen);
+    EXPECT_EQ(m_Screen->selectedItemId, 1195);
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    EXPECT_TRUE(m_EquipAll->IsActive());
+    EXPECT_FALSE(Tappable(*m_EquipAll));
+    EXPECT_TRUE(m_EquipDone->IsActive());
+}
+
+// EQUIP shows with OK where the revealed slots hold equipment; with only a stone, or no drop at all, there is
+// nothing to put on and it is not offered.
+TEST_F(ResultSlotTest, EquipIsOfferedOnlyWhereTheSlotsHoldEquipment)
+{
+    const struct
+    {
+        std::vector<int32_t> drops;
+        bool offered;
+    } cases[] = {{{650, 107}, true}, {{107}, false}, {{}, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.drops.size());
+        MakeResult();
+        System_Collections_ArrayList_t* history = Statics_Game_DropRoller()->History;
+        CallVirtual_System_Collections_ArrayList_Clear(history);
+        for (int32_t id : c.drops)
+            CallVirtual_System_Collections_ArrayList_Add_Object(history, game::BoxInt(id));
+        Start("RevealItemDrops");
+        RunFor(0.55);
+        EXPECT_FALSE(m_EquipAll->IsActive()) << "not during the reveal";
+        RunFor(0.6 * static_cast<double>(c.drops.size()) + 0.1);
+        EXPECT_TRUE(m_Ok->IsActive());
+        EXPECT_EQ(m_EquipAll->IsActive(), c.offered);
+        EXPECT_TRUE(Tappable(*m_EquipAll));
+        EXPECT_FALSE(m_EquipDone->IsActive());
+        DestroyEverything();
+        Call_System_Collections_Generic_List_1_Game_Panel_Clear(Statics_Game_Panel()->allPanels);
+    }
+}
+
 } // namespace result_slot_tests

@@ -69,12 +69,16 @@ protected:
             Part(slot, "Note", "UILabel");
             Part(slot, "Frame", "AtlasSprite");
             Part(slot, "Mark", nullptr, false);
-            SetCollider(slot, false);
+            // Tappable, as the sample data holds the slots: the reveal decides which stay so.
+            SetCollider(slot, true);
             m_DropSlot[i] = &slot;
         }
         m_Ok = &Button(*m_SlotsRoot, "OkButton");
         m_Sell = &Button(*m_SlotsRoot, "SellButton");
         m_SellLabel = &Find(*m_Sell, "Label");
+        // The slot action button (EQUIP), its marker hidden until every equipment slot's item is worn.
+        m_EquipAll = &Box(Part(*m_SlotsRoot, "EquipAll"));
+        m_EquipDone = &Part(*m_EquipAll, "Done", nullptr, false);
         m_NoDrop = &Part(*m_SlotsRoot, "NoDrop", "UILabel");
         m_PickMarker = &Part(*m_SlotsRoot, "PickMarker", nullptr, false);
         m_PickLabel = &Part(Part(*m_SlotsRoot, "PickAnchor"), "PickLabel", "UILabel", false);
@@ -88,6 +92,8 @@ protected:
         Box(Part(*m_ItemPanel, "UpgradeButton"));
         SetCollider(Find(*m_ItemPanel, "UpgradeButton"), false);
         Part(*m_ItemPanel, "Equipped", nullptr, false);
+        m_DetailEquip = &Button(*m_ItemPanel, "EquipButton");
+        m_DetailSell = &Button(*m_ItemPanel, "SellItemButton");
         GameObject& skills = Part(*m_ItemPanel, "Skills");
         for (int i = 1; i <= 4; ++i)
         {
@@ -272,6 +278,10 @@ protected:
     GameObject* m_Ok = nullptr;
     GameObject* m_Sell = nullptr;
     GameObject* m_SellLabel = nullptr;
+    GameObject* m_EquipAll = nullptr;
+    GameObject* m_EquipDone = nullptr;
+    GameObject* m_DetailEquip = nullptr;
+    GameObject* m_DetailSell = nullptr;
     GameObject* m_NoDrop = nullptr;
     GameObject* m_PickMarker = nullptr;
     GameObject* m_PickLabel = nullptr;

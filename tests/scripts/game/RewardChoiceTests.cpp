@@ -43,7 +43,7 @@ protected:
         PutText("tables/random_picks",
                 "id,category,group,p3,p4,v5,p6,p7,p8,p9,p10,weight\n"
                 "1,0,5,battle.pick.gold,battle.pick.gold.desc,1,icon_jump,40,0,0,button_base,100\n"
-                "2,1,5,battle.pick.potions,battle.pick.potions.desc,1,icon_skill_2,3,3,7,button_base,100\n"
+                "2,1,5,battle.pick.potions,battle.pick.potions.desc,1,icon_skill_2,3,2,7,button_base,100\n"
                 "3,2,5,battle.pick.elixir,battle.pick.elixir.desc,1,icon_attack,1,1,1200,button_base,100\n");
         Call_Game_RandomPickTable_Load(Call_Game_RandomPickTable_get_Instance());
     }
@@ -52,6 +52,7 @@ protected:
         std::string language;
         std::string free;
         std::string gems;
+        std::string gold;
     };
     // Each language's table loaded, the choices drawn from group 5: the three boxes' price lines; English again
     // at the end.
@@ -66,7 +67,7 @@ protected:
             ASSERT_TRUE(m_Picks->IsActive()) << c.language;
             EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Extra")), c.free) << c.language;
             EXPECT_EQ(LabelText(ChildOf(*m_Boxes[1], "Extra")), c.gems) << c.language;
-            EXPECT_EQ(LabelText(ChildOf(*m_Boxes[2], "Extra")), "1,200") << c.language;
+            EXPECT_EQ(LabelText(ChildOf(*m_Boxes[2], "Extra")), c.gold) << c.language;
         }
         Call_Game_GameState_set_Language_String(S("English"));
         Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
@@ -221,8 +222,8 @@ TEST_F(RewardChoiceTest, TheThreeDrawnRewardsFillTheBoxesAndTagThemWithTheirRows
         int32_t row;
     } boxes[] = {
         {"icon_skill_1", "Gold x2,500", "Cost: free", "A pouch of coins", 6},
-        {"icon_skill_2", "Potions x3", "300", "Three healing potions", 7},
-        {"icon_attack", "Elixir x1", "5", "A rare elixir", 8},
+        {"icon_skill_2", "Potions x3", "300 gold", "Three healing potions", 7},
+        {"icon_attack", "Elixir x1", "5 gems", "A rare elixir", 8},
     };
     for (int b = 0; b < 3; ++b)
     {
@@ -262,14 +263,15 @@ TEST_F(RewardChoiceTest, AnotherKindHasNoMarkAndAChallengeKeepsThePanelsPlace)
     EXPECT_EQ(LabelText(ChildOf(*m_Boxes[0], "Name")), "Gold x40");
 }
 
-// The price lines in the player's language: the free box's (the unit word and "free") and the gem-priced box's
-// (the price and the gems' word) read as the language's table words them, in English and in German (they once
-// read "Preis: free" and "7 gems" in German); a gold price is the number alone in both.
+// The price lines in the player's language: the free box's (the unit word and "free"), the gem-priced box's and
+// the gold-priced box's (the price and its currency's word) read as the language's table words them, in English
+// and in German (they once read "Preis: free" and "7 gems" in German; a gold price and the shipped gem box's
+// price were the number alone, which left the player to guess what a box would cost).
 TEST_F(RewardChoiceTest, ThePriceLinesAreWordedInThePlayersLanguage)
 {
     PutPriceTable();
     ResultBattle();
-    ExpectPriceLines({{"English", "Cost: free", "7 gems"}, {"German", "Preis: gratis", "7 Edelsteine"}});
+    ExpectPriceLines({{"English", "Cost: free", "7 gems", "1,200 gold"}, {"German", "Preis: gratis", "7 Edelsteine", "1,200 Gold"}});
 }
 
 // Japanese and Korean word the unit as the free box's whole line in their own tables; a player of either
@@ -279,12 +281,12 @@ TEST_F(RewardChoiceTest, TheUnitWordStandsAloneOnlyInTheLanguagesOwnTable)
 {
     PutPriceTable();
     ResultBattle();
-    ExpectPriceLines({{"Japanese", "Cost: free", "7 gems"}, {"Korean", "Cost: free", "7 gems"}});
+    ExpectPriceLines({{"Japanese", "Cost: free", "7 gems", "1,200 gold"}, {"Korean", "Cost: free", "7 gems", "1,200 gold"}});
     const std::string free = "\xE7\x84\xA1\xE6\x96\x99";
     PutText("tables/texts_ja", "key,text\nbattle.pick.unit," + free +
-                                   "\nbattle.pick.gem_price,{0} G\nbattle.pick.gold,Gold\nbattle.pick.potions,Potions\n"
+                                   "\nbattle.pick.gem_price,{0} G\nbattle.pick.gold_price,{0} g\nbattle.pick.gold,Gold\nbattle.pick.potions,Potions\n"
                                    "battle.pick.elixir,Elixir\n");
-    ExpectPriceLines({{"Japanese", free, "7 G"}});
+    ExpectPriceLines({{"Japanese", free, "7 G", "1,200 g"}});
 }
 
 } // namespace reward_choice_tests

@@ -380,4 +380,56 @@ TEST_F(UIContentDataTest, TheFontGlyphsMatchTheirPage)
     EXPECT_EQ(shared, 0);
     EXPECT_EQ(stray, 0);
 }
+
+// A text of a language's table (content/tables/texts_<language>.csv: key, text), read here apart from the game.
+std::string TableText(const std::string& language, const std::string& key)
+{
+    std::string table;
+    EXPECT_TRUE(ReadTextFile(table, std::string(VORNA_GAME_CONTENT_DIR) + "/tables/texts_" + language + ".csv"));
+    const std::string start = "\n" + key + ",";
+    const size_t at = table.find(start);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + start.size();
+    return table.substr(from, table.find('\n', from) - from);
+}
+
+// Texts printed in the sample font as the battle's labels print them (sized to their text), in English and
+// German: the HUD's no-limit clock (the challenge's, the time booster's; centred at x 421, 28 points) ends
+// clear of its time caption (centred at 331, 20 points) and of the round label beside it (centred at 557),
+// and the result's stone descriptions (20 points) stay inside their panel's 560-unit backing. German read
+// "OHNE LIMIT" over the caption and "Ein Dunkelstein. Fünf davon heben ..." past the backing's edges.
+TEST_F(UIContentDataTest, TheNoLimitClockAndTheStonesTextsFitTheirPlacesInBothLanguages)
+{
+    Game_UIFont_t* font = LoadSample<Game_UIFont_t>(1024, "UIFont");
+    ASSERT_NE(font, nullptr);
+    auto printed = [&](const std::string& text, int32_t size) {
+        Game_UILabel_t* label = Add<Game_UILabel_t>(Child(nullptr), "UILabel");
+        label->widthField = 2;
+        label->heightField = 2;
+        label->overflowMethodField = 2; // sized to its text, as the battle's labels are
+        label->effectiveAlpha = 1.0f;
+        Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+        Call_Game_UILabel_set_fontSize_Int32(label, size);
+        Call_Game_UILabel_set_text_String(label, Managed(text.c_str()));
+        (void)Call_Game_UILabel_get_wrappedText(label);
+        return static_cast<float>(label->widthField);
+    };
+    for (const char* language : {"en", "de"})
+    {
+        SCOPED_TRACE(language);
+        const std::string clock = TableText(language, "battle.clock.unlimited");
+        const float clockHalf = printed(clock, 28) / 2.0f;
+        ASSERT_GT(clockHalf, 20.0f) << clock;
+        EXPECT_GT(421.0f - clockHalf, 331.0f + printed(TableText(language, "battle.hud.time"), 20) / 2.0f) << clock;
+        EXPECT_LT(421.0f + clockHalf, 557.0f - printed("10 R", 28) / 2.0f) << clock;
+        for (int stone = 101; stone <= 108; ++stone)
+        {
+            const std::string text = TableText(language, "item.material.desc." + std::to_string(stone));
+            EXPECT_LE(printed(text, 20), 560.0f) << text;
+        }
+    }
+}
 } // namespace
+
