@@ -9,8 +9,8 @@
 # (default "0,1": two cores). Wall time per frame; the sides alternate within every round (the engine first
 # in the even rounds, the peer in the odd ones), RUNS rounds (default 5), medians, all in this one
 # invocation. The pixel check: FrameCensus.py counts the slimes, bats, shots and popups of the last frame of
-# either side from its pixels and both counts are printed beside the figures. The last line is "battle frame
-# ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an earlier
+# either side from its pixels and both counts are printed beside the figures, with whether they agree. The
+# last line is "battle frame ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an earlier
 # build's player> times that one too in every round (on this build's data), for a before and after.
 # The windowed figure (WINDOWED=0 leaves it out): both sides presenting each frame to a 1136x640 window of
 # the same X server and taking it out once: the peer drawing into its window and presenting it, against the
@@ -89,7 +89,10 @@ for ((i = 0; i < runs; ++i)); do
 done
 echo "BattleAgainstPeer: $runs rounds, sides alternating, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
 echo "engine frames (ns): $mine"
-echo "pixel check (FrameCensus.py, each side's last frame): engine $(python3 "$here/FrameCensus.py" "${PNG:-$work/frame.png}" | sed 's/^[^:]*: //'); peer $(python3 "$here/FrameCensus.py" "${PEER_PNG:-$work/peer.png}" | sed 's/^[^:]*: //')"
+counted_engine="$(python3 "$here/FrameCensus.py" "${PNG:-$work/frame.png}" | sed 's/^[^:]*: //')"
+counted_peer="$(python3 "$here/FrameCensus.py" "${PEER_PNG:-$work/peer.png}" | sed 's/^[^:]*: //')"
+[ "$counted_engine" = "$counted_peer" ] && agree="the same counts" || agree="THE COUNTS DIFFER"
+echo "pixel check (FrameCensus.py, each side's last frame): engine $counted_engine; peer $counted_peer ($agree)"
 echo "peer frames (ns):   $theirs"
 awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | median)" 'BEGIN {
   printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6
