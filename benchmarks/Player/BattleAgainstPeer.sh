@@ -9,9 +9,10 @@
 # (default "0,1": two cores). Wall time per frame; the sides alternate within every round (the engine first
 # in the even rounds, the peer in the odd ones), RUNS rounds (default 5), medians, all in this one
 # invocation. The pixel check: FrameCensus.py counts the slimes, bats, shots and popups of the last frame of
-# either side from its pixels and both counts are printed beside the figures. The last line is "battle frame
-# ratio to the peer: <median>" (the median of the rounds' ratios; target <= 0.8). BASELINE=<an earlier
-# build's player> times that one too in every round (on this build's data), for a before and after.
+# either side from its pixels and both counts are printed beside the figures, with whether they agree. The
+# last line is "battle frame ratio to the peer: <median>" (the median of the rounds' ratios; target <=
+# 0.8). BASELINE=<an earlier build's player> times that one too in every round (on its own build's data
+# folder where it has one, with this tree's benchmark data laid over it), for a before and after.
 # The windowed figure (WINDOWED=0 leaves it out): both sides presenting each frame to a 1136x640 window of
 # the same X server and taking it out once: the peer drawing into its window and presenting it, against the
 # engine's headless frame plus what Platform/Host's SDL back end adds to it, timed apart in the same round
@@ -65,12 +66,23 @@ engine_ns() {
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# The earlier player's frames go to a file of their own, so PNG keeps this build's.
+# The earlier player's frames go to a file of their own, so PNG keeps this build's. It plays on its own
+# build's data folder (beside it, Classes/../Data) where there is one: the game's managed code and its
+# metadata are built together, and a player refuses another build's.
+if [ -n "${BASELINE:-}" ]; then
+  baseline_data="$(cd "$(dirname "$BASELINE")/.." && pwd)/Data"
+  if [ -f "$baseline_data/Managed/Metadata/global-metadata.dat" ]; then
+    make_bundle "$baseline_data" "$work/baseline-bundle"
+    baseline_bundle="$work/baseline-bundle"
+  else
+    baseline_bundle="$bundle"
+  fi
+fi
 baseline_ns() {
-  local saved="$player"
-  player="$BASELINE"
+  local saved="$player" saved_bundle="$bundle"
+  player="$BASELINE" bundle="$baseline_bundle"
   PNG="$work/baseline.png" engine_ns
-  player="$saved"
+  player="$saved" bundle="$saved_bundle"
 }
 mine="" theirs="" ratios="" before="" before_ratios="" presents="" windowed="" windowed_ratios=""
 for ((i = 0; i < runs; ++i)); do
@@ -89,7 +101,10 @@ for ((i = 0; i < runs; ++i)); do
 done
 echo "BattleAgainstPeer: $runs rounds, sides alternating, CPUs $cpus, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
 echo "engine frames (ns): $mine"
-echo "pixel check (FrameCensus.py, each side's last frame): engine $(python3 "$here/FrameCensus.py" "${PNG:-$work/frame.png}" | sed 's/^[^:]*: //'); peer $(python3 "$here/FrameCensus.py" "${PEER_PNG:-$work/peer.png}" | sed 's/^[^:]*: //')"
+counted_engine="$(python3 "$here/FrameCensus.py" "${PNG:-$work/frame.png}" | sed 's/^[^:]*: //')"
+counted_peer="$(python3 "$here/FrameCensus.py" "${PEER_PNG:-$work/peer.png}" | sed 's/^[^:]*: //')"
+[ "$counted_engine" = "$counted_peer" ] && agree="the same counts" || agree="THE COUNTS DIFFER"
+echo "pixel check (FrameCensus.py, each side's last frame): engine $counted_engine; peer $counted_peer ($agree)"
 echo "peer frames (ns):   $theirs"
 awk -v e="$(printf '%s\n' $mine | median)" -v p="$(printf '%s\n' $theirs | median)" 'BEGIN {
   printf "battle frame at 1136x640 on llvmpipe, read back: engine %.2f ms, peer (GLES2) %.2f ms (medians)\n", e / 1e6, p / 1e6

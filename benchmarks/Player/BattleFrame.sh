@@ -3,8 +3,8 @@
 # scripted taps from the title to the battle of the sample data's first stage (tests/Classes/BattleWalk.sh's
 # walk) on a save past the first-battle guide (which would hold the clock and the waves), where the
 # benchmark's load (battle/: the component BattleFrameLoad,
-# scripts/game/battle/BattleFrameLoad.decl, added to the battle scene) tops the stage up to ten enemies,
-# ten shots flying ahead of the hero and about twenty damage popups on screen. The frames of TICKS ticks
+# scripts/game/battle/BattleFrameLoad.decl, added to the battle scene) puts ten enemies of its own in place
+# of the wave's, ten shots flying ahead of the hero and about twenty damage popups on screen. The frames of TICKS ticks
 # (default 600, 10 s of the virtual clock; the game runs a frame every second tick) after the load is in
 # place are timed by the player itself (VORNA_PLAYER_TIMED_FROM): the whole frame's wall time on llvmpipe,
 # the main thread's CPU time, which is the engine and scripts (with the driver's own work on the main thread:

@@ -21,9 +21,14 @@ python3 "$root/tests/content/battle/make-test-content.py" "$root/content" "$here
   { echo "${bench_name:-BattleFrame}: the benchmark's content was not made"; exit 2; }
 "$builder" "$work/content/data.txt" "$work/built" >"$work/builder.log" 2>&1 ||
   { cat "$work/builder.log"; echo "${bench_name:-BattleFrame}: the benchmark's data did not build"; exit 2; }
-mkdir -p "$work/bundle/Data"
-cp -R "$build/Data/." "$work/bundle/Data/"
-cp -R "$work/built/." "$work/bundle/Data/"
+# make_bundle <data folder> <bundle>: the data folder with the benchmark's data laid over it.
+make_bundle() {
+  mkdir -p "$2/Data"
+  cp -R "$1/." "$2/Data/"
+  cp -R "$work/built/." "$2/Data/"
+}
+make_bundle "$build/Data" "$work/bundle"
+bundle="$work/bundle"
 
 # The walk of the battle sessions (its taps are in points).
 . "$root/tests/Classes/BattleWalk.sh"
@@ -32,20 +37,21 @@ walk_ticks=$(grep -oE 'ticks:[0-9]+' <<<"$walk" | cut -d: -f2 | paste -sd+ | bc)
 settle=420
 script="$walk ticks:$settle ticks:$ticks terminate"
 
-# One session: "<mean frame ns> <main thread CPU ns>" of the timed frames; the log in $work/<name>.txt.
+# One session: "<mean frame ns> <main thread CPU ns>" of the timed frames; the log in $work/<name>.txt. It
+# runs $player on $bundle; a failure is told on standard error (the figures go to standard output).
 session() {
   local name="$1"; shift
   # A player who has been through the tutorial once: the battle's opening hands over to the first wave
   # instead of opening the guide, which holds the clock, the waves and the popups for a new player.
   rm -rf "$work/home" && mkdir -p "$work/home/Library/Preferences"
   printf 'i\tbattle.TutorialDone\t1\n' >"$work/home/Library/Preferences/com.vorna.player.defaults"
-  env VORNA_BUNDLE_PATH="$work/bundle" VORNA_HOME="$work/home" VORNA_HEADLESS_SCRIPT="$script" \
+  env VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$work/home" VORNA_HEADLESS_SCRIPT="$script" \
       VORNA_PLAYER_TIMED_FROM=$(((walk_ticks + settle) / 2)) "$@" "$player" >"$work/$name.txt" 2>&1 ||
-    { tail -20 "$work/$name.txt"; echo "${bench_name:-BattleFrame}: the $name session failed"; exit 1; }
+    { tail -20 "$work/$name.txt" >&2; echo "${bench_name:-BattleFrame}: the $name session failed" >&2; exit 1; }
   grep -q '^SoundManager: level loaded at [0-9.]*: Battle$' "$work/$name.txt" ||
-    { echo "${bench_name:-BattleFrame}: the $name session did not reach the battle"; exit 1; }
+    { echo "${bench_name:-BattleFrame}: the $name session did not reach the battle" >&2; exit 1; }
   grep -q '^BattleFrameLoad: 10 enemies, 10 shots placed at' "$work/$name.txt" ||
-    { grep '^BattleFrameLoad:' "$work/$name.txt"; echo "${bench_name:-BattleFrame}: the $name session's load was not placed"; exit 1; }
+    { grep '^BattleFrameLoad:' "$work/$name.txt" >&2; echo "${bench_name:-BattleFrame}: the $name session's load was not placed" >&2; exit 1; }
   sed -n 's/^player: \([0-9]*\) frames from frame [0-9]*, mean frame time \([0-9]*\) ns, main thread CPU \([0-9]*\) ns, process CPU \([0-9]*\) ns$/\1 \2 \3 \4/p' \
     "$work/$name.txt" | awk -v want="$ticks" '$1 >= want / 4 { print $2, $3, $4 }'
 }

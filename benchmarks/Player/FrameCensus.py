@@ -7,7 +7,8 @@ Per frame one line: "<name>: <w>x<h>, <n> slimes, <n> bats, <n> shots, <n> popup
 pixels within TOLERANCE of its key colour (the sample data's own colours: the slime's and the bat's bodies,
 the shot's star as it lies over the hills, the damage popups' yellow), counted as 4-connected pieces of at
 least its least area; a popup's glyphs (pieces within GAP pixels of each other along a line) count as one
-popup. The peer's scene (GodotBattle/battle.gd) paints its objects in the same colours.
+popup (a popup drawn larger as it appears spaces its digits wider). The hero's companion is a small bat and
+counts among the bats. The peer's scene (GodotBattle/battle.gd) paints its objects in the same colours.
 Objects drawn over one another count as one: the figure is what the frame shows, not what was placed.
 """
 import os
@@ -17,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from png import decode_png  # noqa: E402
 
 TOLERANCE = 10
-GAP = 8
+GAP = 16
 # name, key colour, least area of a piece
 KINDS = (
     ("slimes", (0x33, 0xC7, 0xB2), 300),

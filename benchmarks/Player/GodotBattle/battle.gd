@@ -5,7 +5,8 @@
 # shows, -80 to 140, as the engine's backdrop draws it; the lower tone's edge from row 140), a cloud, the
 # mountains, the hills and the ground across the screen (the mountains' and hills' tops transparent, the
 # ground opaque), the hero and ten enemies in a row ahead of it (slimes and bats by turns, in the sample
-# data's colours, six animated parts each, a health bar over each enemy), ten shots flying, ten sparks under
+# data's colours, six animated parts each, a health bar over each enemy), the hero's companion (a small bat
+# of three parts by his head, as the battle's), ten shots flying, ten sparks under
 # the enemies, twenty damage popups over the enemies (two each) and a HUD of 31 controls (bars, labels, round
 # buttons, the stick). Its pictures are made here (nothing binary is kept); the objects' colours are those
 # FrameCensus.py counts. Runs PEER_FRAMES frames (default 300) after 60 warm-up frames and prints "peer: mean
@@ -147,6 +148,14 @@ func _initialize():
 		if i > 0:
 			sprite(bar_back, character.position + Vector2(-44, -44), Vector2(20, 3.5), world)
 			sprite(bar, character.position + Vector2(-42, -42), Vector2(19.5, 3), world)
+	# The hero's companion, a small bat by his head (a torso and two wings, turning as the other parts).
+	var companion = Node2D.new()
+	companion.position = Vector2(306, 98)
+	world.add_child(companion)
+	var bat_colour = Color8(0x94, 0x66, 0xa8)
+	parts.append(sprite(disc(36, bat_colour, bat_colour), Vector2(0, 0), Vector2(1, 1), companion))
+	for w in [Vector2(4, 12), Vector2(26, 12)]:
+		parts.append(sprite(block(8, 20, bat_colour), w, Vector2(1, 1), companion))
 	# Ten shots, flying ahead of the hero over the hills, and a spark under each enemy.
 	var shot = disc(32, Color8(0x80, 0xc1, 0x8c), Color8(0x80, 0xc1, 0x8c))
 	for i in range(10):

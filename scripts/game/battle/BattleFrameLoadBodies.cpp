@@ -11,10 +11,13 @@ namespace battle_frame_load
 {
 constexpr const char* kEnemyPrefabs[2] = {"enemies/Slime", "enemies/Bat"};
 constexpr const char* kShotPrefab = "effects/Shot";
-constexpr float kEnemySpacing = 0.8f; // the row starts 1.5 ahead of the hero; a slime or a bat is about 1.2
-                                      // wide, and the bats fly above the slimes
+constexpr float kRowStart = 2.5f;     // ahead of the hero: beyond the enemies' reach, so none lunges at him
+                                      // (a lunge takes a bat's body away from its wings and bar)
+constexpr float kEnemySpacing = 0.8f; // a slime or a bat is about 1.2 wide, and the bats fly above the slimes
 constexpr float kShotSpeed = 8.0f;    // units a game second
 constexpr float kShotRange = 10.0f;   // from 1 ahead of the hero
+constexpr float kShotNearer = 0.5f;   // the shots fly this much nearer the camera than the row, so none
+                                      // passes behind an enemy
 constexpr int32_t kPopupSize = 18;
 
 Game::StageDirector* Director()
@@ -44,31 +47,25 @@ void PlaceLoad(Game::BattleFrameLoad* self)
     Game::BattleScreenController* screen = director != nullptr ? director->battleScreen : nullptr;
     if (screen != nullptr && screen->playerObject != nullptr)
         self->origin = TransformOf(screen->playerObject)->position();
-    const int32_t live = director != nullptr ? director->liveEnemies : 0;
-    const int32_t wanted = self->enemies > live ? self->enemies - live : 0;
-    // The wave's own enemies stand in the row too, ahead of the copies.
+    // The row is the load's own: the wave's enemies (drawn from the stage's pool, so of any kind and number)
+    // leave the scene while it stands, and it holds `enemies` copies, slimes and bats by turns, the frame the
+    // peer's scene draws. Left out, not killed: the wave waits for their deaths, so no next wave comes.
     ManagedArray* wave = director != nullptr ? director->waveEnemies : nullptr;
-    int32_t standing = 0;
     for (uint32_t k = 0; wave != nullptr && k < LengthOf(wave); ++k)
     {
         VornaEngine::GameObject* enemy = At<VornaEngine::GameObject*>(wave, int32_t(k));
-        standing += Alive(enemy) && ActiveInHierarchy(enemy) ? 1 : 0;
+        if (Alive(enemy) && IsActive(enemy))
+            SetShown(enemy, false);
     }
-    self->placedEnemies = NewObjectArray(standing + wanted);
-    int32_t row = 0;
-    for (uint32_t k = 0; wave != nullptr && k < LengthOf(wave); ++k)
-    {
-        VornaEngine::GameObject* enemy = At<VornaEngine::GameObject*>(wave, int32_t(k));
-        if (Alive(enemy) && ActiveInHierarchy(enemy) && row < standing)
-            At<VornaEngine::GameObject*>(self->placedEnemies, row++) = enemy;
-    }
+    const int32_t wanted = self->enemies > 0 ? self->enemies : 0;
+    self->placedEnemies = NewObjectArray(wanted);
     int32_t enemies = 0;
-    for (int32_t i = 0; i < wanted; ++i)
+    for (int32_t row = 0; row < wanted; ++row)
     {
-        const VornaEngine::Vector3 at{self->origin.x + 1.5f + kEnemySpacing * float(row), self->origin.y,
+        const VornaEngine::Vector3 at{self->origin.x + kRowStart + kEnemySpacing * float(row), self->origin.y,
                                       self->origin.z};
         VornaEngine::GameObject* enemy = Place(kEnemyPrefabs[row % 2], at);
-        At<VornaEngine::GameObject*>(self->placedEnemies, row++) = enemy;
+        At<VornaEngine::GameObject*>(self->placedEnemies, row) = enemy;
         enemies += enemy != nullptr ? 1 : 0;
     }
     self->placedShots = NewObjectArray(self->shots);
@@ -76,13 +73,13 @@ void PlaceLoad(Game::BattleFrameLoad* self)
     for (int32_t i = 0; i < self->shots; ++i)
     {
         const VornaEngine::Vector3 at{self->origin.x + 1.0f + kShotRange * float(i) / float(self->shots),
-                                      self->origin.y + 1.0f, self->origin.z};
+                                      self->origin.y + 1.0f, self->origin.z - kShotNearer};
         VornaEngine::GameObject* shot = Place(kShotPrefab, at);
         At<VornaEngine::GameObject*>(self->placedShots, i) = shot;
         shots += shot != nullptr ? 1 : 0;
     }
     const int64_t tenths = static_cast<int64_t>(VornaEngine::Time::time() * 10.0f);
-    Log(Concat({Text("BattleFrameLoad: "), Decimal(live + enemies), Text(" enemies, "), Decimal(shots),
+    Log(Concat({Text("BattleFrameLoad: "), Decimal(enemies), Text(" enemies, "), Decimal(shots),
                 Text(" shots placed at "), Decimal(tenths / 10), Text("."), Decimal(tenths % 10), Text(" s")}));
 }
 
@@ -97,7 +94,7 @@ void HoldEnemies(Game::BattleFrameLoad* self)
             continue;
         VornaEngine::Transform* t = TransformOf(enemy);
         VornaEngine::Vector3 at = t->position();
-        at.x = self->origin.x + 1.5f + kEnemySpacing * float(i);
+        at.x = self->origin.x + kRowStart + kEnemySpacing * float(i);
         t->set_position(at);
     }
 }
