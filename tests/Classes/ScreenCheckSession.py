@@ -567,7 +567,10 @@ SCREENS = {
 # their lines above its top): by run, the screen, the label's and the widget's paths and what they are.
 OVER = [
     ("menus", "shop-tab1", r"/ShopWindow/Tab0/FreeGold$", r"/ShopWindow/Tab0/Buttons/Buy3$", "the free gold offer's amount"),
-    ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary1$", "the health caption"),
+    # The health caption over the maximum health (Summary3), the toughness caption over the effective health
+    # (Summary1): the two values once stood swapped.
+    ("menus", "inventory", r"/SidePanelB/Summary4$", r"/SidePanelB/Summary3$", "the health caption"),
+    ("menus", "inventory", r"/SidePanelB/Summary6$", r"/SidePanelB/Summary1$", "the toughness caption"),
     # The guided pick's label over the pick's slot, inside the slots' window (it once stood above the window).
     ("guided", "item-slots", r"/ItemSlots/PickAnchor/PickLabel$", r"/ItemSlots/Slot1$", "the guided pick's label"),
 ] + [(run, screen, r"^StageUI/ItemScreen/ItemDetail/%s$" % label, r"^StageUI/ItemScreen/ItemDetail/%s$" % button, what)
