@@ -38,6 +38,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
            name, its result's "Draw again" asked over the result and drawn, then that name in the inventory's
            entry;
+  stat-reset: the same save at level 45 with 200 gems: the shop panel's Reset stats and its sequence to its end,
+           both columns shown;
   hub-grid: the same save with 200 gems (written checked, as the game writes them): the shop's twelve-item
            draw (seeded), its grid while the slots are revealed and after, then its first item equipped from
            its details: the grid with the slot's equipped badge;
@@ -244,6 +246,17 @@ CHECKED_VALUES["cap-raise"] = {"gs.Table1": ("c", CAP_SWORD), "gs.Table9": ("c",
 CHECKED_VALUES["cap-short"] = {"gs.Table1": ("c", CAP_SWORD), "gs.Table9": ("c", CAP_STONES % 4)}
 
 
+def stat_reset(language):
+    """From a save past the first play at level 45 with 200 gems (CHECKED_VALUES): START, the shop panel's Reset
+    stats and its sequence to its end: the two columns side by side, the after column's values with their gain
+    marks beside the captions (centred, the marks once ran into the captions)."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+    return steps + [("stat-reset", "%s ticks:600" % ui(4, 380, -72))]
+
+
+CHECKED_VALUES["stat-reset"] = {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000")}
+
+
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu, left of its corner under OPTIONS) and closed by its TAKE, after which the next offer
@@ -403,6 +416,7 @@ RUNS = {
     "cap-short": (cap_raise, "", False, True),
     # Its probe looks every 4 frames: a reveal's step of 0.35 s settles between two looks.
     "hub-grid": (hub_grid, "i\ttest.ScreenProbe\t4\n", False, True),
+    "stat-reset": (stat_reset, "", False, True),
     "facility": (facility, "", False, True),
     "story": (story, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
@@ -483,6 +497,9 @@ SCREENS = {
     ],
     "facility": [
         ("unlock", r"^SceneFlow/OverlayRoot/UnlockPanel/"),
+    ],
+    "stat-reset": [
+        ("stat-reset", r"/StatReset/After/Button$"),
     ],
     "hub-detail": [
         ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
@@ -708,6 +725,36 @@ def misplaced(run, name, screen):
         if not (widget[0] <= centre <= widget[2] and -ScreenCheck.TOLERANCE <= widget[1] - label[3] <= 3 * line):
             failures.append("%s %r at %s is not over %s at %s" % (what, labels[0].shown_text(), ScreenCheck.fmt(label),
                                                                 widgets[0].name, ScreenCheck.fmt(widget)))
+    return failures
+
+
+# Captions and the values they name on one line, the value right of its caption with a gap of at least BESIDE_PIXELS:
+# by run, the screen, the two labels' paths and what they are. (The stat reset's after column once centred its
+# values, whose gain marks then grew left into their captions.)
+BESIDE = [("stat-reset", "stat-reset", r"/StatReset/%s/Stats/Caption%d$" % (column, k),
+           r"/StatReset/%s/Stats/Value%d$" % (column, k), "the %s column's stat %d" % (column.lower(), k))
+          for column in ("Before", "After") for k in range(1, 9)]
+BESIDE_PIXELS = 3
+
+
+def crowded(run, name, screen):
+    """The BESIDE rules of a screen that its description breaks."""
+    failures = []
+    for rule_run, rule_screen, caption_path, value_path, what in BESIDE:
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        captions = [w for w in screen.seen() if re.search(caption_path, w.path)]
+        values = [w for w in screen.seen() if re.search(value_path, w.path)]
+        if not captions or not values:
+            # The before column lies under the after column's window until the sequence's end slides them apart.
+            if "/Before/" not in caption_path:
+                failures.append("%s not seen (%s, %s)" % (what, caption_path, value_path))
+            continue
+        gap = values[0].rect[0] - captions[0].rect[2]
+        if gap < BESIDE_PIXELS:
+            failures.append("%s: the value %r at %s stands %.1f pixels from its caption %r at %s" % (
+                what, values[0].shown_text(), ScreenCheck.fmt(values[0].rect), gap, captions[0].shown_text(),
+                ScreenCheck.fmt(captions[0].rect)))
     return failures
 
 
@@ -1150,7 +1197,7 @@ def main():
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
     parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
-                                          "hub-draw,hub-grid,facility,workshop,flow-pause,share")
+                                          "hub-draw,hub-grid,stat-reset,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -1204,7 +1251,7 @@ def main():
             described.setdefault(run, []).append((name, screen))
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in (problems + misplaced(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
