@@ -40,6 +40,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
            entry;
   stat-reset: the same save at level 45 with 200 gems: the shop panel's Reset stats and its sequence to its end,
            both columns shown;
+  code-entry: the same save with a local player signed in: the options' code entry, its field empty;
   hub-grid: the same save with 200 gems (written checked, as the game writes them): the shop's twelve-item
            draw (seeded), its grid while the slots are revealed and after, then its first item equipped from
            its details: the grid with the slot's equipped badge;
@@ -254,6 +255,13 @@ def stat_reset(language):
     return steps + [("stat-reset", "%s ticks:600" % ui(4, 380, -72))]
 
 
+def code_entry(language):
+    """From a save past the first play, a local player signed in to the host's game service: START, the options
+    and their code button: the code entry, its field empty before anything is typed; its cancel."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(4, 520, 285))]
+    return steps + [("code-entry", "%s ticks:160" % ui(5, -200, 119)), ("", "%s ticks:120" % ui(6, 100, -100))]
+
+
 CHECKED_VALUES["stat-reset"] = {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000")}
 
 
@@ -417,6 +425,7 @@ RUNS = {
     # Its probe looks every 4 frames: a reveal's step of 0.35 s settles between two looks.
     "hub-grid": (hub_grid, "i\ttest.ScreenProbe\t4\n", False, True),
     "stat-reset": (stat_reset, "", False, True),
+    "code-entry": (code_entry, "", False, True),
     "facility": (facility, "", False, True),
     "story": (story, "", False, True),
     "workshop": (workshop, "i\tflow.Unlocked\t1\n", False, True),
@@ -500,6 +509,9 @@ SCREENS = {
     ],
     "stat-reset": [
         ("stat-reset", r"/StatReset/After/Button$"),
+    ],
+    "code-entry": [
+        ("code-entry", r"/MenuPopups/CodeEntry/OkButton$"),
     ],
     "hub-detail": [
         ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
@@ -968,6 +980,17 @@ def empty_fields(run, screen):
     return failures
 
 
+# Text fields that show nothing until the player types: by run, the screen and the field's label's path.
+EMPTY_INPUTS = [("code-entry", "code-entry", r"/MenuPopups/CodeEntry/Input/Label$")]
+
+
+def filled_inputs(run, name, screen):
+    """The EMPTY_INPUTS rules of a screen that its description breaks."""
+    return ["the field %s shows %r before any typing" % (w.name, w.shown_text())
+            for rule_run, rule_screen, path in EMPTY_INPUTS if (rule_run, rule_screen) == (run, name)
+            for w in screen.widgets if re.search(path, w.path) and w.shown_text()]
+
+
 def never_shown(run, screen):
     """The NEVER rules of a run that a description breaks."""
     failures = []
@@ -1159,7 +1182,8 @@ def play(args, run, steps, prefs, overlay, after_menus, folder, png):
 
 
 # Settings of a run's player beyond the common ones.
-RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}, "hub-grid": {"VORNA_DRAW_SEED": str(DRAW_SEED)}}
+RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}, "hub-grid": {"VORNA_DRAW_SEED": str(DRAW_SEED)},
+                   "code-entry": {"VORNA_GAME_CENTER_PLAYER": "local-player:Player"}}
 
 
 # Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
@@ -1197,7 +1221,7 @@ def main():
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
     parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
-                                          "hub-draw,hub-grid,stat-reset,facility,workshop,flow-pause,share")
+                                          "hub-draw,hub-grid,stat-reset,code-entry,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -1251,7 +1275,7 @@ def main():
             described.setdefault(run, []).append((name, screen))
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
