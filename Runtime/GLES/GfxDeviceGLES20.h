@@ -88,6 +88,15 @@ public:
     void SetUserBackfaceMode(bool invert) override;
     void SetWireframe(bool) override {}
     bool GetWireframe() const override { return false; }
+    bool DescribeDepthTest(GfxDepthState& out, bool& depthBiased) const override
+    {
+        const DeviceRasterState* raster = m_State.currentRasterState;
+        depthBiased = raster == nullptr || raster->source.depthBias != 0 || raster->source.slopeScaledDepthBias != 0.0f;
+        if (m_State.currentDepthState == nullptr)
+            return false;
+        out = m_State.currentDepthState->source;
+        return true;
+    }
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;

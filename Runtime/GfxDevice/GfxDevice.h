@@ -85,6 +85,15 @@ public:
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
+    // The description of the depth state set last, and whether the raster state set last offsets depth (a
+    // depth bias); false where the device does not keep them (or none is set), so that callers reasoning about
+    // what the depth test can do keep it as it is.
+    virtual bool DescribeDepthTest(GfxDepthState& out, bool& depthBiased) const
+    {
+        (void)out;
+        depthBiased = true;
+        return false;
+    }
     virtual void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) = 0;
     virtual void SetSRGBWrite(bool enable) = 0;
     virtual bool GetSRGBWrite() = 0;

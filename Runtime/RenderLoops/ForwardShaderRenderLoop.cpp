@@ -11,6 +11,12 @@
 //   light block, lightmap and its scale-and-offset, custom properties hash) equals the previous one is not set up
 //   again and joins the batch queue; an object drawing more than one pass flushes it first (unless statically
 //   batched); a change of state or render queue flushes it too.
+// - Depth tests that cannot fail: from the camera's depth clear on, the loop keeps the nearest depth any draw can
+//   have written (the nearest corner of each depth-writing sprite's or mesh's world bounds); a draw whose pass
+//   tests LEqual without writing depth and whose bounds' farthest corner lies nearer than that is drawn with the
+//   test off (the same picture; the rasteriser skips the depth reads). A depth write it cannot bound (other
+//   renderer kinds, a depth bias, renderables that draw, the sky, a filter, a device that does not describe its
+//   state) ends the rule for the rest of the camera's render.
 // - A renderer's overrides are set on the material for the pass's set-up (so they reach its render states) and taken
 //   back right after it (`Material::RestorePropertyOverrides`), so a shared material keeps its own values.
 // - Lighting of "Diffuse": ForwardBase gives albedo x (2 x main light x N.L + SH) plus up to four vertex lights;
@@ -21,6 +27,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
@@ -73,6 +80,78 @@ uint32_t RecordOf(ForwardPassEntry e) { return uint32_t(e); }
 uint32_t InfoOf(ForwardPassEntry e) { return uint32_t(e >> 32); }
 int PassIndexOf(ForwardPassEntry e) { return int(InfoOf(e) & 0xff); }
 int PassTypeOf(ForwardPassEntry e) { return int((InfoOf(e) >> 8) & 0xff); }
+
+// Normalized device depths within this of the nearest written one are not taken as nearer (the draw's depth
+// is interpolated on the device in its own float arithmetic).
+constexpr float kDepthNearerMargin = 1.0e-5f;
+
+// The range of normalized device depth a world box covers through the world-to-clip matrix: its corners' nearest
+// and farthest (a flat box drawn anywhere in it lies between them). False when a corner lies on or behind the
+// eye plane, where the box's projection bounds nothing.
+bool DepthRangeOfBox(const Matrix4x4f& worldToClip, const AABB& box, float& nearest, float& farthest)
+{
+    Vector3f corners[8];
+    box.GetCorners(corners);
+    nearest = std::numeric_limits<float>::infinity();
+    farthest = -std::numeric_limits<float>::infinity();
+    for (const Vector3f& c : corners)
+    {
+        const float z = worldToClip.Get(2, 0) * c.x + worldToClip.Get(2, 1) * c.y + worldToClip.Get(2, 2) * c.z +
+                        worldToClip.Get(2, 3);
+        const float w = worldToClip.Get(3, 0) * c.x + worldToClip.Get(3, 1) * c.y + worldToClip.Get(3, 2) * c.z +
+                        worldToClip.Get(3, 3);
+        if (!(w > 1.0e-6f) || !std::isfinite(z))
+            return false;
+        const float depth = z / w;
+        nearest = std::min(nearest, depth);
+        farthest = std::max(farthest, depth);
+    }
+    return true;
+}
+
+// Sprites and meshes have bounds made from what they draw; other kinds (skinned, particles, trails, lines)
+// may draw beyond theirs.
+bool HasTrustedBounds(const VisibleNode& node)
+{
+    const int type = NodeRendererType(node);
+    return type == kRendererSprite || type == kRendererMesh;
+}
+
+bool WritesDepth(const GfxDepthState& state) { return state.depthWrite != 0 && state.depthFunc != kFuncDisabled; }
+
+// For a draw under the pass depth state: a depth-writing one lowers the loop's nearest written depth to its
+// bounds' nearest (or, without trusted bounds, ends the rule for the camera's render); one testing LEqual
+// without writing whose bounds' farthest depth lies nearer than everything written cannot fail its test:
+// true for it.
+bool NoteDepthWriteOrTestCannotFail(RenderLoop& loop, const Matrix4x4f& worldToClip, const VisibleNode& node,
+                                    const GfxDepthState& state)
+{
+    float nearest = 0.0f, farthest = 0.0f;
+    const bool bounded = HasTrustedBounds(node) && DepthRangeOfBox(worldToClip, node.transform.worldAABB, nearest,
+                                                                    farthest);
+    if (WritesDepth(state))
+    {
+        if (!bounded)
+            loop.depthWritesBounded = false;
+        else
+            loop.nearestWrittenDepth = std::min(loop.nearestWrittenDepth, nearest);
+        return false;
+    }
+    return bounded && state.depthFunc == kFuncLEqual && farthest < loop.nearestWrittenDepth - kDepthNearerMargin;
+}
+
+// The additive passes draw one by one: only what they write is noted.
+void NoteDepthWrites(RenderLoop& loop, GfxDevice& device, const Matrix4x4f& worldToClip, const VisibleNode& node)
+{
+    if (!loop.depthWritesBounded)
+        return;
+    GfxDepthState state;
+    bool biased = true;
+    if (!device.DescribeDepthTest(state, biased) || (biased && WritesDepth(state)))
+        loop.depthWritesBounded = false;
+    else if (!biased)
+        NoteDepthWriteOrTestCannotFail(loop, worldToClip, node, state);
+}
 
 // The blocks light objects the same way: one main light, the same light lists, SH and fades.
 bool EqualLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -507,7 +586,23 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
     device.SetSRGBWrite(srgbWrite);
     if (clearFirst)
+    {
         camera.Clear(false);
+        // Clear flags 4 leave depth as it was; every other kind clears it to the far value.
+        if (camera.GetClearFlags() != 4)
+        {
+            loop.depthWritesBounded = true;
+            loop.nearestWrittenDepth = 1.0f;
+        }
+    }
+    Matrix4x4f worldToClip(device.GetDeviceProjectionMatrix());
+    worldToClip *= loop.worldToCamera;
+    // The depth state of the pass set up last, as the device holds it, and whether its test is off now for a
+    // draw that cannot fail it (DepthTestCannotFail).
+    GfxDepthState passDepth;
+    bool passDepthKnown = false;
+    bool passBiased = true;
+    bool depthTestOff = false;
 
     const RenderManager::RenderableMap& renderables = GetRenderManager().GetRenderables();
     RenderManager::RenderableMap::const_iterator cursor = renderables.begin();
@@ -536,7 +631,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         if (record.queueIndex > currentQueue)
         {
             batcher.Flush();
-            DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true);
+            if (DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true))
+                loop.depthWritesBounded = false;
             currentQueue = record.queueIndex;
         }
         const int type = PassTypeOf(entry);
@@ -602,6 +698,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                         record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
                     if (addChannels != nullptr)
                     {
+                        NoteDepthWrites(loop, device, worldToClip, node);
                         SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
                         renderer.Render(record.subsetIndex, *addChannels);
                     }
@@ -612,6 +709,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                 }
                 record.material->RestorePropertyOverrides();
                 channels = nullptr;
+                passDepthKnown = false;
+                depthTestOff = false;
                 continue;
             }
             if (type == kPassVertex || type == kPassVertexLM || type == kPassVertexLMRGBM)
@@ -643,10 +742,33 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             record.material->RestorePropertyOverrides();
             if (type == kPassForwardBase)
                 SetNoShadowsKeyword();
+            passDepthKnown = device.DescribeDepthTest(passDepth, passBiased);
+            depthTestOff = false;
         }
         if (channels != nullptr)
+        {
+            // The depth the draw writes is noted, or whether its test cannot fail is decided, before it joins
+            // the batch; a change of the test's state draws the batch so far under the state it was added with.
+            bool testOff = false;
+            if (loop.depthWritesBounded)
+            {
+                if (!passDepthKnown || (passBiased && WritesDepth(passDepth)))
+                    loop.depthWritesBounded = false;
+                else if (!passBiased)
+                    testOff = NoteDepthWriteOrTestCannotFail(loop, worldToClip, node, passDepth);
+            }
+            if (testOff != depthTestOff)
+            {
+                batcher.Flush();
+                GfxDepthState off;
+                off.depthWrite = 0;
+                off.depthFunc = kFuncDisabled;
+                device.SetDepthState(device.CreateDepthState(testOff ? off : passDepth));
+                depthTestOff = testOff;
+            }
             batcher.Add(node.renderer, record.subsetIndex, channels, node.transform.worldMatrix,
                         node.transform.transformType);
+        }
     }
     batcher.Flush();
     SetNoShadowsKeyword();
@@ -658,7 +780,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             buffers->ReleaseTempBuffer(entry.shadowMap);
     }
     // The renderables left in the range.
-    DrawRenderablesUpTo(loop, cursor, renderables, loop.renderQueueEnd, false);
+    if (DrawRenderablesUpTo(loop, cursor, renderables, loop.renderQueueEnd, false))
+        loop.depthWritesBounded = false;
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
 }

@@ -410,6 +410,8 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     const int sortMode = camera.GetTransparencySortMode();
     loop.sortOrthographic = sortMode == 2 ? true : sortMode == 1 ? false : camera.GetOrthographic();
     loop.dontRenderRenderables = dontRenderRenderables;
+    loop.depthWritesBounded = false;
+    loop.nearestWrittenDepth = 1.0f;
     BuildRenderObjectLists(loop, results);
 
     const bool linear = GetActiveColorSpace() == 1;
@@ -447,13 +449,18 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
 
     // The sky behind the opaque objects (sRGB writes as the colour space asks).
     device.SetSRGBWrite(linear);
+    if (camera.GetClearFlags() == 1 && camera.GetSkyboxMaterial() != nullptr)
+        loop.depthWritesBounded = false;
     camera.RenderSkybox();
     device.SetSRGBWrite(false);
 
     // The filters that act on the opaque picture; the transparent objects then go into their result.
     camera.RenderImageFilters(camera.GetTargetTexture(), true);
     if (!camera.GetImageFilters().GetOpaqueFilters().empty())
+    {
+        loop.depthWritesBounded = false;
         camera.SetupRender(Camera::kRenderFlagSetRenderTarget | Camera::kRenderFlagSetRenderTargetFinal);
+    }
 
     loop.renderQueueStart = kLastOpaqueQueue + 1;
     loop.renderQueueEnd = 5000;

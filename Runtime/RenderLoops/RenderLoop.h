@@ -65,6 +65,13 @@ struct RenderLoop
     int renderQueueStart = 0;
     int renderQueueEnd = 0;
     GrowableArray<RenderObjectData> objects[kListCount];
+    // The nearest normalized device depth any draw can have written since the camera's depth clear (1, the
+    // clear's own, before any), while depthWritesBounded holds: the forward loop sets it on clearing depth and
+    // drops it for the rest of the render at any depth write it cannot bound (a draw without trusted bounds,
+    // with a depth bias, a renderable, the sky, a filter). A pass testing LEqual without writing depth whose
+    // draw lies wholly nearer than this cannot fail its test, so the loop draws it with the test off.
+    bool depthWritesBounded = false;
+    float nearestWrittenDepth = 1.0f;
     // Temporary textures borrowed for one render (the deferred loop's buffers), given back at its end.
     RenderTexture* tempBuffers[8] = {};
     int tempBufferCount = 0;

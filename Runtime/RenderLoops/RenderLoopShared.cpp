@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Materials/ShaderAssetServices.h"
 
@@ -106,9 +107,11 @@ void SortPassEntries(uint64_t* entries, size_t count, const PassEntryOrder& orde
         entries[i] = keyed[i].entry;
 }
 
-void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
+bool DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
                          const RenderManager::RenderableMap& renderables, int lastQueue, bool inclusive)
 {
+    const GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    const int64_t drawsBefore = stats.GetCounters().drawCalls + stats.GetCounters().batches;
     for (; cursor != renderables.end(); ++cursor)
     {
         const int queue = cursor->first;
@@ -118,6 +121,7 @@ void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::c
             continue;
         cursor->second->Render(*loop.cullResults);
     }
+    return stats.GetCounters().drawCalls + stats.GetCounters().batches != drawsBefore;
 }
 
 int NodeRendererType(const VisibleNode& node)

@@ -70,8 +70,9 @@ struct PassEntryOrder
 void SortPassEntries(uint64_t* entries, size_t count, const PassEntryOrder& order);
 
 // The render manager's renderables from the cursor on, whose queue lies from the loop's first queue up to
-// the given one (with it when inclusive); the cursor moves past them.
-void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
+// the given one (with it when inclusive); the cursor moves past them. True when they drew anything (the
+// device counted a draw).
+bool DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
                          const RenderManager::RenderableMap& renderables, int lastQueue, bool inclusive);
 
 // What a light block reads of a visible node.

@@ -170,6 +170,15 @@ public:
     const GfxDepthState* GetCurrentDepthState() const { return m_CurrentDepth; }
     const GfxStencilState* GetCurrentStencilState() const { return m_CurrentStencil; }
     const GfxRasterState* GetCurrentRasterState() const { return m_CurrentRaster; }
+    bool DescribeDepthTest(GfxDepthState& out, bool& depthBiased) const override
+    {
+        depthBiased = m_CurrentRaster == nullptr || m_CurrentRaster->depthBias != 0 ||
+                      m_CurrentRaster->slopeScaledDepthBias != 0.0f;
+        if (m_CurrentDepth == nullptr)
+            return false;
+        out = *m_CurrentDepth;
+        return true;
+    }
     int32_t GetWorldScaleKind() const { return m_WorldScaleKind; }
     bool GetWorldMirrored() const { return m_WorldMirrored; }
     bool IsFrontFaceFlipped() const { return m_FrontFaceFlipped; }

@@ -282,6 +282,8 @@ void GfxDeviceClient::InvalidateState()
     m_BuiltinParamValues.SetMatrix(kShaderMatViewProj, kIdentityMatrix);
     m_MatrixChanged = 7;
     m_FogParams.fogMode = -1;
+    m_CurrentDepthState = nullptr;
+    m_CurrentRasterState = nullptr;
     std::fill(m_FogParams.color, m_FogParams.color + 4, -1.0f);
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
     if (m_Serialize)
@@ -499,6 +501,8 @@ void GfxDeviceClient::RecordEnableFog(int32_t fogMode, const FloatPropertyRef& s
 void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
 {
     auto* record = reinterpret_cast<const ClientDepthState*>(state);
+    if (record != nullptr)
+        m_CurrentDepthState = record;
     if (!m_Serialize)
     {
         m_RealDevice->SetDepthState(record != nullptr ? record->real : nullptr);
@@ -524,6 +528,8 @@ void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int32_t s
 void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
 {
     auto* record = reinterpret_cast<const ClientRasterState*>(state);
+    if (record != nullptr)
+        m_CurrentRasterState = record;
     if (!m_Serialize)
     {
         m_RealDevice->SetRasterState(record != nullptr ? record->real : nullptr);

@@ -136,6 +136,15 @@ public:
     void SetUserBackfaceMode(bool invert) override;
     void SetWireframe(bool wire) override;
     bool GetWireframe() const override { return m_Wireframe; }
+    bool DescribeDepthTest(GfxDepthState& out, bool& depthBiased) const override
+    {
+        depthBiased = m_CurrentRasterState == nullptr || m_CurrentRasterState->description.depthBias != 0 ||
+                      m_CurrentRasterState->description.slopeScaledDepthBias != 0.0f;
+        if (m_CurrentDepthState == nullptr)
+            return false;
+        out = m_CurrentDepthState->description;
+        return true;
+    }
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;
@@ -370,6 +379,8 @@ private:
     int32_t m_PresentCount = 0;
     bool m_PresentPending = false;
     bool m_Wireframe = false;
+    const ClientDepthState* m_CurrentDepthState = nullptr;
+    const ClientRasterState* m_CurrentRasterState = nullptr;
     bool m_SRGBWrite = false;
     uint32_t m_TexGenPositionMask = 0;
     uint32_t m_TexGenNormalMask = 0;

@@ -167,6 +167,8 @@ std::string GlesParameterName(const ::testing::TestParamInfo<int>& info)
     return info.param >= 30 ? std::string("ES3Device3") : "ES" + std::to_string(info.param);
 }
 
+struct ColoredQuad;
+
 class RenderLoopSceneTest : public GlesDrawTest
 {
 protected:
@@ -386,6 +388,9 @@ protected:
     int64_t DrawCalls() const { return m_Device->GetFrameStats().GetCounters().drawCalls; }
 
     std::vector<Rgba> ReadScreen() { return ReadTarget(); }
+    // The quads as mesh renderers (opaque or glass by their alpha) seen by a camera clearing to the background,
+    // drawn once; the pixels read back against the picture the expectation works out of the quads alone.
+    void DrawAndExpect(const std::vector<ColoredQuad>& quads, const Rgbf& background = {0.25f, 0.25f, 0.25f});
 
     // Colour channels within two steps (blends round twice).
     static void ExpectPixels(const std::vector<Rgba>& pixels, int width, int height,
@@ -672,6 +677,37 @@ TEST_P(RenderLoopSceneTest, MeshRenderersDrawTheSceneWithOneDrawPerRunOfOneMater
         ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) { return ExpectedColour(quads, grey, x, y); });
     }
     MeshRenderer::SetDynamicBatching(true);
+}
+
+// Transparent quads test depth without writing it. One lying wholly nearer than every depth written cannot fail
+// its test (and may be drawn without it); one behind an opaque quad must stay hidden where that quad covers it,
+// also when it is nearer than the farthest written depth but not the nearest. Each scene shows what its quads give.
+void RenderLoopSceneTest::DrawAndExpect(const std::vector<ColoredQuad>& quads, const Rgbf& background)
+{
+    for (const ColoredQuad& q : quads)
+        AddMeshQuad(q.quad, q.alpha < 1.0f ? TransparentMaterial(q.color, q.alpha) : OpaqueMaterial(q.color));
+    UpdatePendingRenderers();
+    MakeCamera(background);
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) { return ExpectedColour(quads, background, x, y); });
+}
+
+TEST_P(RenderLoopSceneTest, AGlassNearerThanTheWrittenDepthShowsAndOneBehindTheOpaqueQuadStaysHidden)
+{
+    DrawAndExpect({
+        {{-0.5f, -0.5f, 0.5f, 0.5f, 8.0f}, {1, 0, 0}, 1.0f},     // opaque red, far
+        {{-1.0f, -1.0f, 0.25f, 0.25f, 3.0f}, {0, 0, 1}, 0.5f},  // blue glass, wholly nearer
+        {{-0.25f, -0.25f, 1.0f, 1.0f, 9.0f}, {0, 1, 0}, 0.75f}, // green glass behind red
+    });
+}
+
+TEST_P(RenderLoopSceneTest, AGlassBetweenTwoOpaqueQuadsStaysHiddenBehindTheNearerOne)
+{
+    DrawAndExpect({
+        {{-1.0f, -1.0f, 1.0f, 1.0f, 9.0f}, {1, 1, 0}, 1.0f},     // opaque yellow, the view
+        {{-0.25f, -0.25f, 0.75f, 0.75f, 2.0f}, {1, 0, 0}, 1.0f}, // opaque red, near
+        {{-0.75f, -0.75f, 0.5f, 0.5f, 4.0f}, {0, 0, 1}, 0.5f},   // blue glass between
+    });
 }
 
 // A textured mesh: each pixel shows the texel its centre falls on (a 2 x 2 picture, point-filtered, over a
