@@ -470,7 +470,7 @@ TEST_F(BattleScreenTest, TheFixedCaptionsShowInThePlayersLanguage)
         std::vector<std::string> texts;
     } cases[] = {
         {"English", {"TIME", "GOLD", "HP", "SP", "Paused", "Leaving now ends the stage without its rewards.", "Continue", "Revive?"}},
-        {"German", {"ZEIT", "GOLD", "LP", "FP", "Pause", "Wer jetzt geht beendet die Stufe ohne Belohnung.", "Weiter", "Wiederbeleben?"}},
+        {"German", {"ZEIT", "GOLD", "LP", "FP", "Pause", "Beim Verlassen endet die Stufe ohne Belohnung.", "Weiter", "Wiederbeleben?"}},
     };
     for (const auto& c : cases)
     {
