@@ -822,6 +822,13 @@ LOCALIZED = [
     ("menus", "material", r"^MenuUI/MenuPopups/PopupG/CloseButton/Label$", "menu.common.close"),
     ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
     ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
+    # The options' link-reward buttons keep their rewards' captions; the reminder setting and the store page have
+    # buttons of their own (they once wrote "Reminder: 0" and "on" over the link buttons' captions).
+    ("menus", "options", r"/MenuPopups/Options/LinkButtonA/Label$", "LinkButtonA"),
+    ("menus", "options", r"/MenuPopups/Options/LinkButtonB/Label$", "LinkButtonB"),
+    ("menus", "options", r"/MenuPopups/Options/CycleButton/Label$", "options.cycle_0"),
+    ("menus", "options", r"/MenuPopups/Options/CycleState$", "options.cycle_on_state"),
+    ("menus", "options", r"/MenuPopups/Options/StoreButton/Label$", "menu.options.link_a"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row6/Label$", "options.language.german"),
     ("menus", "options-language", r"/Options/LanguagePanel/CloseButton/Label$", "menu.common.close"),

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         MenuCaptionTest::SetUp();
-        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen"})
+        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen", "options.CycleSetting"})
             Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S(key));
         Call_Game_GameState_set_Gems_Int32(100);
         MakeHub();
@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen"})
+        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen", "options.CycleSetting"})
             Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S(key));
         MenuCaptionTest::TearDown();
     }
@@ -79,6 +79,19 @@ TEST_F(MenuLinkRewardTest, TheSavedClaimsHideTheButtonsAndMoveTheSecond)
         if (c.shownB)
             EXPECT_EQ(TextAt(*m_Options, "LinkButtonB/Label"), "News +20") << at;
     }
+}
+
+// The options' reminder setting shows its value and state on its own labels: the link buttons keep their
+// rewards' captions while it is shown and cycled (it once wrote "Reminder: 0" and "on" over them).
+TEST_F(MenuLinkRewardTest, TheReminderSettingLeavesTheLinkButtonsCaptions)
+{
+    SetUpButtons();
+    Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(m_Menu, 4);
+    Call_Game_MenuScreenControllerB_CycleSetting(m_Menu);
+    EXPECT_EQ(TextAt(*m_Options, "LinkButtonA/Label"), "Community +20");
+    EXPECT_EQ(TextAt(*m_Options, "LinkButtonB/Label"), "News +20");
+    EXPECT_NE(TextAt(*m_Options, "CycleButton/Label").find("Reminder"), std::string::npos);
+    EXPECT_FALSE(TextAt(*m_Options, "CycleState").empty());
 }
 
 TEST_F(MenuLinkRewardTest, EachOpenedLinkGrantsTwentyGemsOnceOnTheReturnsThatFollow)
