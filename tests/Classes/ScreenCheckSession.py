@@ -824,6 +824,9 @@ LOCALIZED = [
     ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
     # The options' link-reward buttons keep their rewards' captions; the reminder setting and the store page have
     # buttons of their own (they once wrote "Reminder: 0" and "on" over the link buttons' captions).
+    # The item operations' buttons (its REROLL once stood in English in German).
+    ("item-info", "item-info", r"/MenuPopups/InfoPopup/RerollButton/Label$", "hubitem.info.reroll"),
+    ("item-info", "item-info", r"/MenuPopups/InfoPopup/CloseButton/Label$", "hubitem.info.close"),
     ("menus", "options", r"/MenuPopups/Options/LinkButtonA/Label$", "LinkButtonA"),
     ("menus", "options", r"/MenuPopups/Options/LinkButtonB/Label$", "LinkButtonB"),
     ("menus", "options", r"/MenuPopups/Options/CycleButton/Label$", "options.cycle_0"),
