@@ -385,6 +385,12 @@ def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
 
+def versus_end(language):
+    """The versus battle to its bout's end (the player's hero wins it in the auto mode): the bout panel's title over the
+    battle, beside the opponent's display under the versus gauge."""
+    return versus(language) + [("bout-end", "ticks:3700")]
+
+
 def script_of(steps, screen=(1136, 640)):
     """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
     UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
@@ -435,6 +441,7 @@ RUNS = {
     "guided": (guided, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t10500,650,107\ni\ttest.GuidedPick\t1\n",
                True, False),
     "versus": (versus, "", False, True),
+    "versus-end": (versus_end, "", False, True),
     # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
     "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     "share": (share, "", False, True, 1),
@@ -493,6 +500,11 @@ SCREENS = {
     ],
     "versus": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("versus", r"^BattleUI/HpBar$"),
+    ],
+    "versus-end": [
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/Title$"),
         ("versus", r"^BattleUI/HpBar$"),
     ],
     "offers": [
@@ -1012,6 +1024,8 @@ KNOWN = [
 # nothing, and a long name ran into the draw's grade marker only with a grade of four or more): by run, the
 # screen and the picture's path.
 SHOWN = [
+    # The opponent's display beside the bout's title at the bout's end (at 4:3 the title once ran into its plate).
+    ("versus-end", "bout-end", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
@@ -1220,7 +1234,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
+    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,offers,hub-detail,"
                                           "hub-draw,hub-grid,stat-reset,code-entry,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
