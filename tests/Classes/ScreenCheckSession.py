@@ -265,6 +265,17 @@ def code_entry(language):
 CHECKED_VALUES["stat-reset"] = {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000")}
 
 
+def top_bar(language):
+    """From a save past the first play: START and the hub, its top bar's counts the largest a saved count holds."""
+    return [("", "launch active ticks:440"), ("top-bar", "%s ticks:300" % tap(3, 468, 465))]
+
+
+# The gold, gems and energy the top bar shows on the top-bar run's hub: 2,147,483,647 each.
+LARGEST_COUNT = "2147483647"
+CHECKED_VALUES["top-bar"] = {"gs.Gems": ("ci", LARGEST_COUNT), "gs.Gold0": ("ci", LARGEST_COUNT),
+                             "gs.Energy0": ("ci", LARGEST_COUNT)}
+
+
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu, left of its corner under OPTIONS) and closed by its TAKE, after which the next offer
@@ -431,6 +442,7 @@ RUNS = {
     # Its probe looks every 4 frames: a reveal's step of 0.35 s settles between two looks.
     "hub-grid": (hub_grid, "i\ttest.ScreenProbe\t4\n", False, True),
     "stat-reset": (stat_reset, "", False, True),
+    "top-bar": (top_bar, "", False, True),
     "code-entry": (code_entry, "", False, True),
     "facility": (facility, "", False, True),
     "story": (story, "", False, True),
@@ -501,6 +513,9 @@ SCREENS = {
     "versus": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("versus", r"^BattleUI/HpBar$"),
+    ],
+    "top-bar": [
+        ("top-bar", r"^MenuUI/MenuRoot/TopBar/Gems/Label$"),
     ],
     "versus-end": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
@@ -758,7 +773,21 @@ def misplaced(run, name, screen):
 BESIDE = [("stat-reset", "stat-reset", r"/StatReset/%s/Stats/Caption%d$" % (column, k),
            r"/StatReset/%s/Stats/Value%d$" % (column, k), "the %s column's stat %d" % (column.lower(), k))
           for column in ("Before", "After") for k in range(1, 9)]
+# The top bar's gems and energy beside their captions at the largest counts (the German "Edelsteine" once touched
+# its count from 2,000 gems on).
+BESIDE += [("top-bar", "top-bar", r"^MenuUI/MenuRoot/TopBar/%sCaption$" % kind, r"^MenuUI/MenuRoot/TopBar/%s$" % value,
+            "the top bar's %s" % kind.lower()) for kind, value in (("Gems", "Gems/Label"), ("Energy", "EnergyLabel"))]
 BESIDE_PIXELS = 3
+
+
+def small_counts(run, name, screen):
+    """The top-bar run's counts that do not show the largest count (the saved values did not take)."""
+    if (run, name) != ("top-bar", "top-bar"):
+        return []
+    shown = {w.path: w.shown_text().strip() for w in screen.seen() if w.kind == "L"}
+    return ["the top bar's %s shows %r, not %s" % (path, shown.get(path), LARGEST_COUNT)
+            for path in ("MenuUI/MenuRoot/TopBar/GoldLabel", "MenuUI/MenuRoot/TopBar/Gems/Label",
+                         "MenuUI/MenuRoot/TopBar/EnergyLabel") if shown.get(path) != LARGEST_COUNT]
 
 
 def crowded(run, name, screen):
@@ -1235,7 +1264,7 @@ def main():
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
     parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,offers,hub-detail,"
-                                          "hub-draw,hub-grid,stat-reset,code-entry,facility,workshop,flow-pause,share")
+                                          "hub-draw,hub-grid,stat-reset,code-entry,top-bar,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -1289,7 +1318,7 @@ def main():
             described.setdefault(run, []).append((name, screen))
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + small_counts(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
