@@ -274,6 +274,8 @@ def top_bar(language):
 LARGEST_COUNT = "2147483647"
 CHECKED_VALUES["top-bar"] = {"gs.Gems": ("ci", LARGEST_COUNT), "gs.Gold0": ("ci", LARGEST_COUNT),
                              "gs.Energy0": ("ci", LARGEST_COUNT)}
+# The versus battle on a save of the largest gold, which the HUD shows beside its caption.
+CHECKED_VALUES["versus-gold"] = {"gs.Gold0": ("ci", LARGEST_COUNT)}
 
 
 def offers(language):
@@ -456,6 +458,8 @@ RUNS = {
     "versus-end": (versus_end, "", False, True),
     # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
     "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
+    # The versus battle on a save of the largest gold, every fifth frame's look logged (EVERY_LOOK).
+    "versus-gold": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
@@ -464,8 +468,21 @@ RUNS = {
 # seldom settled), held to one rule of ScreenCheck.py only, as the looks of a moving screen break the others while
 # they move: by run, the rule and what it must have seen at least once. (The opponent's bubble once rose with
 # its body over the HUD's bars while its skill played, and its opening line ran past the screen's edge.)
+def gold_beside_caption(screen):
+    """The battle HUD's gold standing less than BESIDE_PIXELS right of its caption (at ten digits it ran into GOLD)."""
+    seen = {w.path: w for w in screen.seen()}
+    caption, gold = seen.get("BattleUI/HUD/Centre/GoldCaption"), seen.get("BattleUI/HUD/Centre/Gold")
+    if caption is None or gold is None or gold.rect[0] - caption.rect[2] >= BESIDE_PIXELS:
+        return []
+    return ["the HUD's gold %r at %s stands %.1f pixels from its caption %r at %s" % (
+        gold.shown_text(), ScreenCheck.fmt(gold.rect), gold.rect[0] - caption.rect[2], caption.shown_text(),
+        ScreenCheck.fmt(caption.rect))]
+
+
 EVERY_LOOK = {
     "versus-lines": (ScreenCheck.speech_bubbles, ScreenCheck.BUBBLE, "a speech bubble"),
+    # The HUD's gold (its panel's widgets) at the largest count.
+    "versus-gold": (gold_beside_caption, re.compile(r"^BattleUI/HUD$"), "the HUD's gold"),
 }
 
 
@@ -1263,7 +1280,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,offers,hub-detail,"
+    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,versus-gold,offers,hub-detail,"
                                           "hub-draw,hub-grid,stat-reset,code-entry,top-bar,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
