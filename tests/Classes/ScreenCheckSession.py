@@ -267,7 +267,7 @@ CHECKED_VALUES["stat-reset"] = {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci
 
 def top_bar(language):
     """From a save past the first play: START and the hub, its top bar's counts the largest a saved count holds."""
-    return [("", "launch active ticks:440"), ("top-bar", "%s ticks:300" % tap(3, 468, 465))]
+    return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
 
 
 # The gold, gems and energy the top bar shows on the top-bar run's hub: 2,147,483,647 each.
@@ -398,10 +398,15 @@ def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
 
+def versus_unnamed(language):
+    """The versus run's steps without their pictures' names (the versus run's pictures are that run's)."""
+    return [("", events) for _, events in versus(language)]
+
+
 def versus_end(language):
     """The versus battle to its bout's end (the player's hero wins it in the auto mode): the bout panel's title over the
     battle, beside the opponent's display under the versus gauge."""
-    return versus(language) + [("bout-end", "ticks:3700")]
+    return versus_unnamed(language) + [("", "ticks:3700")]
 
 
 def script_of(steps, screen=(1136, 640)):
@@ -459,7 +464,7 @@ RUNS = {
     # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
     "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     # The versus battle on a save of the largest gold, every fifth frame's look logged (EVERY_LOOK).
-    "versus-gold": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
+    "versus-gold": (versus_unnamed, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
@@ -530,9 +535,6 @@ SCREENS = {
     "versus": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("versus", r"^BattleUI/HpBar$"),
-    ],
-    "top-bar": [
-        ("top-bar", r"^MenuUI/MenuRoot/TopBar/Gems/Label$"),
     ],
     "versus-end": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
@@ -792,14 +794,14 @@ BESIDE = [("stat-reset", "stat-reset", r"/StatReset/%s/Stats/Caption%d$" % (colu
           for column in ("Before", "After") for k in range(1, 9)]
 # The top bar's gems and energy beside their captions at the largest counts (the German "Edelsteine" once touched
 # its count from 2,000 gems on).
-BESIDE += [("top-bar", "top-bar", r"^MenuUI/MenuRoot/TopBar/%sCaption$" % kind, r"^MenuUI/MenuRoot/TopBar/%s$" % value,
+BESIDE += [("top-bar", "hub", r"^MenuUI/MenuRoot/TopBar/%sCaption$" % kind, r"^MenuUI/MenuRoot/TopBar/%s$" % value,
             "the top bar's %s" % kind.lower()) for kind, value in (("Gems", "Gems/Label"), ("Energy", "EnergyLabel"))]
 BESIDE_PIXELS = 3
 
 
 def small_counts(run, name, screen):
     """The top-bar run's counts that do not show the largest count (the saved values did not take)."""
-    if (run, name) != ("top-bar", "top-bar"):
+    if (run, name) != ("top-bar", "hub"):
         return []
     shown = {w.path: w.shown_text().strip() for w in screen.seen() if w.kind == "L"}
     return ["the top bar's %s shows %r, not %s" % (path, shown.get(path), LARGEST_COUNT)
@@ -1070,6 +1072,8 @@ KNOWN = [
 # nothing, and a long name ran into the draw's grade marker only with a grade of four or more): by run, the
 # screen and the picture's path.
 SHOWN = [
+    # The top-bar run's hub (its counts' rules hold there).
+    ("top-bar", "hub", r"^MenuUI/MenuRoot/TopBar/Gems/Label$"),
     # The opponent's display beside the bout's title at the bout's end (at 4:3 the title once ran into its plate).
     ("versus-end", "bout-end", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
