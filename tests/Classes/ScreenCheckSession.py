@@ -265,6 +265,19 @@ def code_entry(language):
 CHECKED_VALUES["stat-reset"] = {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000")}
 
 
+def top_bar(language):
+    """From a save past the first play: START and the hub, its top bar's counts the largest a saved count holds."""
+    return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+
+
+# The gold, gems and energy the top bar shows on the top-bar run's hub: 2,147,483,647 each.
+LARGEST_COUNT = "2147483647"
+CHECKED_VALUES["top-bar"] = {"gs.Gems": ("ci", LARGEST_COUNT), "gs.Gold0": ("ci", LARGEST_COUNT),
+                             "gs.Energy0": ("ci", LARGEST_COUNT)}
+# The versus battle on a save of the largest gold, which the HUD shows beside its caption.
+CHECKED_VALUES["versus-gold"] = {"gs.Gold0": ("ci", LARGEST_COUNT)}
+
+
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu, left of its corner under OPTIONS) and closed by its TAKE, after which the next offer
@@ -385,6 +398,17 @@ def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
 
+def versus_unnamed(language):
+    """The versus run's steps without their pictures' names (the versus run's pictures are that run's)."""
+    return [("", events) for _, events in versus(language)]
+
+
+def versus_end(language):
+    """The versus battle to its bout's end (the player's hero wins it in the auto mode): the bout panel's title over the
+    battle, beside the opponent's display under the versus gauge."""
+    return versus_unnamed(language) + [("", "ticks:3700")]
+
+
 def script_of(steps, screen=(1136, 640)):
     """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
     UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
@@ -425,6 +449,7 @@ RUNS = {
     # Its probe looks every 4 frames: a reveal's step of 0.35 s settles between two looks.
     "hub-grid": (hub_grid, "i\ttest.ScreenProbe\t4\n", False, True),
     "stat-reset": (stat_reset, "", False, True),
+    "top-bar": (top_bar, "", False, True),
     "code-entry": (code_entry, "", False, True),
     "facility": (facility, "", False, True),
     "story": (story, "", False, True),
@@ -435,8 +460,11 @@ RUNS = {
     "guided": (guided, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t10500,650,107\ni\ttest.GuidedPick\t1\n",
                True, False),
     "versus": (versus, "", False, True),
+    "versus-end": (versus_end, "", False, True),
     # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
     "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
+    # The versus battle on a save of the largest gold, every fifth frame's look logged (EVERY_LOOK).
+    "versus-gold": (versus_unnamed, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
@@ -445,8 +473,21 @@ RUNS = {
 # seldom settled), held to one rule of ScreenCheck.py only, as the looks of a moving screen break the others while
 # they move: by run, the rule and what it must have seen at least once. (The opponent's bubble once rose with
 # its body over the HUD's bars while its skill played, and its opening line ran past the screen's edge.)
+def gold_beside_caption(screen):
+    """The battle HUD's gold standing less than BESIDE_PIXELS right of its caption (at ten digits it ran into GOLD)."""
+    seen = {w.path: w for w in screen.seen()}
+    caption, gold = seen.get("BattleUI/HUD/Centre/GoldCaption"), seen.get("BattleUI/HUD/Centre/Gold")
+    if caption is None or gold is None or gold.rect[0] - caption.rect[2] >= BESIDE_PIXELS:
+        return []
+    return ["the HUD's gold %r at %s stands %.1f pixels from its caption %r at %s" % (
+        gold.shown_text(), ScreenCheck.fmt(gold.rect), gold.rect[0] - caption.rect[2], caption.shown_text(),
+        ScreenCheck.fmt(caption.rect))]
+
+
 EVERY_LOOK = {
     "versus-lines": (ScreenCheck.speech_bubbles, ScreenCheck.BUBBLE, "a speech bubble"),
+    # The HUD's gold (its panel's widgets) at the largest count.
+    "versus-gold": (gold_beside_caption, re.compile(r"^BattleUI/HUD$"), "the HUD's gold"),
 }
 
 
@@ -493,6 +534,11 @@ SCREENS = {
     ],
     "versus": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("versus", r"^BattleUI/HpBar$"),
+    ],
+    "versus-end": [
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/Title$"),
         ("versus", r"^BattleUI/HpBar$"),
     ],
     "offers": [
@@ -746,7 +792,21 @@ def misplaced(run, name, screen):
 BESIDE = [("stat-reset", "stat-reset", r"/StatReset/%s/Stats/Caption%d$" % (column, k),
            r"/StatReset/%s/Stats/Value%d$" % (column, k), "the %s column's stat %d" % (column.lower(), k))
           for column in ("Before", "After") for k in range(1, 9)]
+# The top bar's gems and energy beside their captions at the largest counts (the German "Edelsteine" once touched
+# its count from 2,000 gems on).
+BESIDE += [("top-bar", "hub", r"^MenuUI/MenuRoot/TopBar/%sCaption$" % kind, r"^MenuUI/MenuRoot/TopBar/%s$" % value,
+            "the top bar's %s" % kind.lower()) for kind, value in (("Gems", "Gems/Label"), ("Energy", "EnergyLabel"))]
 BESIDE_PIXELS = 3
+
+
+def small_counts(run, name, screen):
+    """The top-bar run's counts that do not show the largest count (the saved values did not take)."""
+    if (run, name) != ("top-bar", "hub"):
+        return []
+    shown = {w.path: w.shown_text().strip() for w in screen.seen() if w.kind == "L"}
+    return ["the top bar's %s shows %r, not %s" % (path, shown.get(path), LARGEST_COUNT)
+            for path in ("MenuUI/MenuRoot/TopBar/GoldLabel", "MenuUI/MenuRoot/TopBar/Gems/Label",
+                         "MenuUI/MenuRoot/TopBar/EnergyLabel") if shown.get(path) != LARGEST_COUNT]
 
 
 def crowded(run, name, screen):
@@ -1012,6 +1072,10 @@ KNOWN = [
 # nothing, and a long name ran into the draw's grade marker only with a grade of four or more): by run, the
 # screen and the picture's path.
 SHOWN = [
+    # The top-bar run's hub (its counts' rules hold there).
+    ("top-bar", "hub", r"^MenuUI/MenuRoot/TopBar/Gems/Label$"),
+    # The opponent's display beside the bout's title at the bout's end (at 4:3 the title once ran into its plate).
+    ("versus-end", "bout-end", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
@@ -1220,8 +1284,8 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
-                                          "hub-draw,hub-grid,stat-reset,code-entry,facility,workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,versus-gold,offers,hub-detail,"
+                                          "hub-draw,hub-grid,stat-reset,code-entry,top-bar,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -1275,7 +1339,7 @@ def main():
             described.setdefault(run, []).append((name, screen))
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + small_counts(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
                       + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)

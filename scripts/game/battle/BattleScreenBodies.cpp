@@ -149,6 +149,9 @@ constexpr const char* kPauseTitleKey = "battle.pause.title";
 constexpr const char* kPauseNoteKey = "battle.pause.note";
 // The note once the battle has ended (a pause over the results): nothing is lost by leaving then.
 constexpr const char* kPauseNoteEndedKey = "battle.pause.note_ended";
+// The note in a challenge, whose rounds grant their gems as each is cleared: leaving keeps them (the stage's
+// note told of rewards lost).
+constexpr const char* kPauseNoteChallengeKey = "battle.pause.note_challenge";
 constexpr const char* kContinueKey = "battle.caption.continue";
 constexpr const char* kReviveKey = "battle.banner.revive";
 constexpr const char* kConfirmKey = "battle.caption.confirm";
@@ -570,7 +573,10 @@ void ShowPausePanel(Game::BattleScreenController* self)
 {
     ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
     ShowIfAny(self->pausePanel, true);
-    SetLabelIfAny(LabelAt(self->pausePanel, kPauseNote), Localised(self->battleEnded ? kPauseNoteEndedKey : kPauseNoteKey));
+    const char* note = self->battleEnded            ? kPauseNoteEndedKey
+                       : Game::GameState::FlagA() ? kPauseNoteChallengeKey
+                                                  : kPauseNoteKey;
+    SetLabelIfAny(LabelAt(self->pausePanel, kPauseNote), Localised(note));
     SetTouchControls(self, false);
     // The panel's entrance plays again from its beginning.
     if (Game::Tweener* entrance = ComponentIfAny<Game::Tweener>(self->pausePanel))

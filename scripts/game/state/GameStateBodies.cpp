@@ -1,6 +1,8 @@
 // Game.GameState: class initialisation, the singleton accessor and its engine messages, the start-up
 // sequence, the load of the checked values and the new-game values; the checked values outside the mode
 // sets, the memory-only values and the constants.
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -305,6 +307,11 @@ void Game_GameState_LoadCheckedValues(const ZentuMethod*)
     s->s_ExperienceIntMode1 = LoadInt(kExperienceIntMode1Key, s->s_ExperienceIntMode1);
     s->s_RewardType10CountMode1 = LoadInt(kRewardType10CountMode1Key, s->s_RewardType10CountMode1);
     s->s_UnlockedStageMode1 = LoadInt(kUnlockedStageMode1Key, s->s_UnlockedStageMode1);
+    // A stage past the last one (only an edited save holds one) is read as the last: no stage has its title or
+    // its row there, and the hub showed "???" for it. The saved value stays until the game next writes it.
+    for (int32_t* stage : {&s->s_UnlockedStageMode0, &s->s_CurrentStageMode0, &s->s_UnlockedStageMode1,
+                           &s->s_CurrentStageMode1})
+        *stage = std::min(*stage, s->LastStageId);
 }
 
 // The new-game values of both mode sets through the per-mode setters, then the new-game save data. The player name, the mode slot and

@@ -348,6 +348,36 @@ TEST_F(BattleScreenTest, ThePauseNoteTellsWhetherLeavingLosesTheRewards)
     EXPECT_EQ(LabelText(note), "The stage is over: leaving takes you back to the menu.");
 }
 
+// In a challenge each round's gems are granted at its clear, so the pause note says that leaving keeps them (it
+// once warned, as a stage's does, of rewards lost), in either language.
+TEST_F(BattleScreenTest, AChallengesPauseNoteSaysTheRoundsGemsAreKept)
+{
+    PutShippedTable("texts_en");
+    PutShippedTable("texts_de");
+    Call_Game_GameState_set_FlagA_Boolean(true);
+    Game_BattleScreenController_t* screen = Screen(0);
+    GameObject& note = LabelChild(*m_Pause, "Note");
+    RunFor(3.0f);
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", "Leaving ends the challenge. The gems of the rounds cleared are kept."},
+        {"German", "Verlassen beendet die Herausforderung. Gewonnene Edelsteine bleiben."},
+    };
+    for (const auto& [language, text] : cases)
+    {
+        Call_Game_GameState_set_Language_String(S(language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        Call_Game_BattleScreenController_Pause(screen);
+        ASSERT_TRUE(m_Pause->IsActive());
+        EXPECT_EQ(LabelText(note), text) << language;
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+        RunFor(0.7f);
+        ASSERT_FALSE(m_Pause->IsActive());
+    }
+    Call_Game_GameState_set_Language_String(S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    Call_Game_GameState_set_FlagA_Boolean(false);
+}
+
 // The stage hint is a window over the pause panel: a pause (the button's or the application's) while it is open
 // puts it away, so that the panel's Resume, where the hint's OK stood, takes the next tap; it does not come back
 // at the resume (shown once, saved when it showed).
