@@ -578,6 +578,9 @@ void ShowPausePanel(Game::BattleScreenController* self)
                                                   : kPauseNoteKey;
     SetLabelIfAny(LabelAt(self->pausePanel, kPauseNote), Localised(note));
     SetTouchControls(self, false);
+    // The panel at its place: the last resume slid it 480 units up, out of the screen, and a second pause
+    // showed it there (its window over the screen's top, its buttons out of reach) when no entrance brought it in.
+    Place(self->pausePanel, V3{0.0f, 0.0f, 0.0f});
     // The panel's entrance plays again from its beginning.
     if (Game::Tweener* entrance = ComponentIfAny<Game::Tweener>(self->pausePanel))
     {
