@@ -1128,6 +1128,38 @@ WHOLE = [
 ]
 
 
+# Widgets that must stand apart wherever their screen shows both, by more than APART_PIXELS on one side (the check's
+# overlap rules pass what touches by less than a pixel and a half): by run, the screen, the two widgets' paths and
+# what they are. The versus start's "FIGHT!" once touched the opponent's plate under the versus gauge at 4:3, by
+# three UI units; below the plate it must keep clear of the stage's title too.
+APART = [
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$", "the banner and the opponent's plate"),
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/NameTag/Label$", "the banner and the plate's VS"),
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/CentreTitle$", "the banner and the stage's title"),
+]
+APART_PIXELS = 2
+
+
+def too_near(run, name, screen, seen_apart):
+    """The APART rules of a screen that its description breaks (one showing both widgets with a text or a picture;
+    the rules it shows go in seen_apart)."""
+    failures = []
+    for k, (rule_run, rule_screen, path_a, path_b, what) in enumerate(APART):
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        a = [w for w in screen.onscreen() if re.search(path_a, w.path) and (w.kind != "L" or w.shown_text())]
+        b = [w for w in screen.onscreen() if re.search(path_b, w.path) and (w.kind != "L" or w.shown_text())]
+        if not a or not b:
+            continue
+        seen_apart.add(k)
+        ra, rb = a[0].rect, b[0].rect
+        gap = max(rb[0] - ra[2], ra[0] - rb[2], rb[1] - ra[3], ra[1] - rb[3])
+        if gap <= APART_PIXELS:
+            failures.append("%s stand %.1f pixels apart: %s %r at %s, %s at %s" % (
+                what, gap, a[0].name, a[0].shown_text(), ScreenCheck.fmt(ra), b[0].name, ScreenCheck.fmt(rb)))
+    return failures
+
+
 # Widgets a window covers whole while it shows, so that nothing of them peeks out beside it: by run, the
 # screen, the widget's path and what it is (the result's exits and their captions once showed below the
 # item slots' window).
@@ -1330,6 +1362,7 @@ def main():
         reported = set()
         seen_near = set()
         seen_whole = set()
+        seen_apart = set()
         seen_left_of = set()
         seen_localized = set()
         seen_sealed = set()
@@ -1340,7 +1373,7 @@ def main():
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + small_counts(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
-                      + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
+                      + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen) + too_near(run, name, screen, seen_apart)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
                       + half_sealed(run, name, screen, texts, seen_sealed)
@@ -1376,6 +1409,9 @@ def main():
             if rule_run == run and not any(re.search(NOTICE_LABEL, w.path) and w.shown_text() for _, screen in described.get(run, [])
                                            for w in screen.seen()):
                 failures.append("%s %s: the notice (%s) was never seen" % (run, args.language, what))
+        for k, (rule_run, rule_screen, _, _, what) in enumerate(APART):
+            if rule_run == run and k not in seen_apart:
+                failures.append("%s %s: %s were never seen together on the screen %s" % (run, args.language, what, rule_screen))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))
