@@ -1118,6 +1118,10 @@ WHOLE = [
     ("battle", "battle", r"^BattleUI/SpBar$"),
     ("battle", "battle", r"^BattleUI/HUD/Potion$"),
     ("versus", "versus", r"^BattleUI/VersusGauge/Frame$"),
+    # The matchup panel's portraits at a bout's end (at 4:3 they stood at a 16:9 screen's places from the
+    # middle: the left one wholly off the screen, the right one half).
+    ("versus-end", "bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/LeftPortrait/Face$"),
+    ("versus-end", "bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/RightPortrait/Face$"),
     # The result's stars while the pick boxes show, the result panel at its highest (they once stood past
     # the screen's top edge there).
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/Star[123]$"),
