@@ -27,6 +27,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   versus-lines: the same, every fifth frame's look held to the speech bubbles' rule: inside the screen, off the HUD;
+  challenge: the hub's CHALLENGE and its Start: the challenge's battle, its pause panel, Resume, the pause again and its
+           quit, back to the hub;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close, then a purchase in
@@ -348,9 +350,10 @@ def ready_panel(language):
 # edges on every shape of screen (the battle's UI is fitted to the height only): moved by script_of with
 # those edges, not with the fitted menus' UI.
 TOP_RIGHT_TOUCHES = {207}
-# Touches of the results' panels (the result panel, its item slots, the pick boxes and their question), which the
-# battle's UI keeps at the screen's centre at the height's scale: moved with the centre at that scale.
-RESULT_TOUCHES = {150, 151, 152, 153}
+# Touches of the results' panels (the result panel, its item slots, the pick boxes and their question) and of the
+# pause panel's Resume and quit, which the battle's UI keeps at the screen's centre at the height's scale: moved
+# with the centre at that scale.
+RESULT_TOUCHES = {150, 151, 152, 153, 154, 155}
 
 
 def ready_and_battle(language):
@@ -401,6 +404,16 @@ def versus(language):
 def versus_unnamed(language):
     """The versus run's steps without their pictures' names (the versus run's pictures are that run's)."""
     return [("", events) for _, events in versus(language)]
+
+
+def challenge(language):
+    """From a save past the first play: START, the hub's CHALLENGE and its popup's Start: the challenge's battle
+    with its first round's banner, the pause panel (its leave for a challenge), its Resume, the rounds fought on
+    (the auto mode's hero), the pause again and its quit: back on the hub."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(50, 0, -260))]
+    return steps + [("challenge-battle", "%s ticks:420" % ui(51, 0, -200)), ("challenge-pause", "%s ticks:160" % ui(207, 520, 280)),
+                    ("", "%s ticks:600" % tap(154, 448, 320)), ("", "%s ticks:160" % ui(207, 520, 280)),
+                    ("", "%s ticks:300" % tap(155, 688, 320))]
 
 
 def versus_end(language):
@@ -461,6 +474,7 @@ RUNS = {
                True, False),
     "versus": (versus, "", False, True),
     "versus-end": (versus_end, "", False, True),
+    "challenge": (challenge, "", False, True),
     # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
     "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     # The versus battle on a save of the largest gold, every fifth frame's look logged (EVERY_LOOK).
@@ -634,6 +648,11 @@ SCREENS = {
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("pause", r"^BattleUI/PausePanel/"),
         ("battle", r"^BattleUI/HpBar$"),
+    ],
+    "challenge": [
+        ("challenge-pause", r"^BattleUI/PausePanel/Quit$"),
+        ("challenge-battle", r"^BattleUI/HpBar$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
 }
 
@@ -1072,6 +1091,8 @@ KNOWN = [
 # nothing, and a long name ran into the draw's grade marker only with a grade of four or more): by run, the
 # screen and the picture's path.
 SHOWN = [
+    # The challenge's pause panel, its quit's caption with it.
+    ("challenge", "challenge-pause", r"^BattleUI/PausePanel/Quit/Label$"),
     # The top-bar run's hub (its counts' rules hold there).
     ("top-bar", "hub", r"^MenuUI/MenuRoot/TopBar/Gems/Label$"),
     # The opponent's display beside the bout's title at the bout's end (at 4:3 the title once ran into its plate).
@@ -1092,8 +1113,9 @@ SHOWN = [
 
 # The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
 # menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
-# inventory's tabs and close, met its blocker).
-ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped", "hub-sell": "hub"}
+# inventory's tabs and close, met its blocker; the challenge's second pause once showed the pause panel where its
+# resume had slid it, out of the screen, so its quit met the battle).
+ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped", "hub-sell": "hub", "challenge": "hub"}
 
 
 # Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
@@ -1118,6 +1140,10 @@ WHOLE = [
     ("battle", "battle", r"^BattleUI/SpBar$"),
     ("battle", "battle", r"^BattleUI/HUD/Potion$"),
     ("versus", "versus", r"^BattleUI/VersusGauge/Frame$"),
+    # The matchup panel's portraits at a bout's end (at 4:3 they stood at a 16:9 screen's places from the
+    # middle: the left one wholly off the screen, the right one half).
+    ("versus-end", "bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/LeftPortrait/Face$"),
+    ("versus-end", "bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/RightPortrait/Face$"),
     # The result's stars while the pick boxes show, the result panel at its highest (they once stood past
     # the screen's top edge there).
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/Star[123]$"),
@@ -1126,6 +1152,38 @@ WHOLE = [
     ("drops", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
     ("guided", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
 ]
+
+
+# Widgets that must stand apart wherever their screen shows both, by more than APART_PIXELS on one side (the check's
+# overlap rules pass what touches by less than a pixel and a half): by run, the screen, the two widgets' paths and
+# what they are. The versus start's "FIGHT!" once touched the opponent's plate under the versus gauge at 4:3, by
+# three UI units; below the plate it must keep clear of the stage's title too.
+APART = [
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$", "the banner and the opponent's plate"),
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/NameTag/Label$", "the banner and the plate's VS"),
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/CentreTitle$", "the banner and the stage's title"),
+]
+APART_PIXELS = 2
+
+
+def too_near(run, name, screen, seen_apart):
+    """The APART rules of a screen that its description breaks (one showing both widgets with a text or a picture;
+    the rules it shows go in seen_apart)."""
+    failures = []
+    for k, (rule_run, rule_screen, path_a, path_b, what) in enumerate(APART):
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        a = [w for w in screen.onscreen() if re.search(path_a, w.path) and (w.kind != "L" or w.shown_text())]
+        b = [w for w in screen.onscreen() if re.search(path_b, w.path) and (w.kind != "L" or w.shown_text())]
+        if not a or not b:
+            continue
+        seen_apart.add(k)
+        ra, rb = a[0].rect, b[0].rect
+        gap = max(rb[0] - ra[2], ra[0] - rb[2], rb[1] - ra[3], ra[1] - rb[3])
+        if gap <= APART_PIXELS:
+            failures.append("%s stand %.1f pixels apart: %s %r at %s, %s at %s" % (
+                what, gap, a[0].name, a[0].shown_text(), ScreenCheck.fmt(ra), b[0].name, ScreenCheck.fmt(rb)))
+    return failures
 
 
 # Widgets a window covers whole while it shows, so that nothing of them peeks out beside it: by run, the
@@ -1284,7 +1342,7 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,versus-gold,offers,hub-detail,"
+    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,versus-gold,challenge,offers,hub-detail,"
                                           "hub-draw,hub-grid,stat-reset,code-entry,top-bar,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
@@ -1330,6 +1388,7 @@ def main():
         reported = set()
         seen_near = set()
         seen_whole = set()
+        seen_apart = set()
         seen_left_of = set()
         seen_localized = set()
         seen_sealed = set()
@@ -1340,7 +1399,7 @@ def main():
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
             for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + small_counts(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
-                      + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
+                      + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen) + too_near(run, name, screen, seen_apart)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
                       + half_sealed(run, name, screen, texts, seen_sealed)
@@ -1376,6 +1435,9 @@ def main():
             if rule_run == run and not any(re.search(NOTICE_LABEL, w.path) and w.shown_text() for _, screen in described.get(run, [])
                                            for w in screen.seen()):
                 failures.append("%s %s: the notice (%s) was never seen" % (run, args.language, what))
+        for k, (rule_run, rule_screen, _, _, what) in enumerate(APART):
+            if rule_run == run and k not in seen_apart:
+                failures.append("%s %s: %s were never seen together on the screen %s" % (run, args.language, what, rule_screen))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))

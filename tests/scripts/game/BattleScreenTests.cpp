@@ -326,6 +326,27 @@ TEST_F(BattleScreenTest, PauseHoldsTheClockAndResumeLetsItRunOn)
     EXPECT_NEAR(screen->elapsedTime - held, 0.7f, 0.05f);
 }
 
+// The resume slides the panel up and out before hiding it; the next pause shows it in its place again (it showed
+// where the slide left it, its window over the screen's top and its buttons out of reach).
+TEST_F(BattleScreenTest, ASecondPauseShowsThePanelInItsPlace)
+{
+    Game_BattleScreenController_t* screen = Screen(0);
+    RunFor(3.0f);
+    Call_Game_BattleScreenController_Pause(screen);
+    ASSERT_TRUE(m_Pause->IsActive());
+    EXPECT_EQ(m_Pause->GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 0));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+    RunFor(0.7f);
+    ASSERT_FALSE(m_Pause->IsActive());
+    ASSERT_GT(m_Pause->GetTransformPtr()->GetLocalPosition().y, 400.0f) << "the resume's slide did not run";
+    RunFor(1.0f);
+    Call_Game_BattleScreenController_Pause(screen);
+    ASSERT_TRUE(m_Pause->IsActive());
+    EXPECT_EQ(m_Pause->GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 0));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+    RunFor(0.7f);
+}
+
 // The pause panel's note warns of the rewards a left battle loses; a pause over the results, once the battle has
 // ended and kept what it earned, says the stage is over instead.
 TEST_F(BattleScreenTest, ThePauseNoteTellsWhetherLeavingLosesTheRewards)
