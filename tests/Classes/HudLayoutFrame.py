@@ -16,7 +16,7 @@ Where things stand, from the screen's edges (x from the left, y down from the to
     hero's skill bar and below the opponent's gauge);
   - the timed mode's dark band across the whole top of the screen;
   - in a frame of its own on the 4:3 screen, 200 ticks after VERSUS (a second into the battle's opening), the
-    stage director's start banner "FIGHT!" centred 140 units above the screen's middle;
+    stage director's start banner "FIGHT!" centred 80 units above the screen's middle, below the opponent's plate;
   - and in a challenge's battle (the menu's CHALLENGE, its popup's Start, 900 ticks) on the 4:3 and 16:9
     screens, the round label "1 R" beside the clock's place, 136 right of the clock on the clock's row (a story
     battle's: 40 down on both shapes, the clock 6 left of the middle on 16:9 and 562 from the left edge on 4:3,
@@ -101,7 +101,9 @@ def main():
             if count(BAND, x, x + 1, 4, 9, 30) < 5:
                 faults.append("%s: the band does not reach the top row's end at x %d" % (shape, x))
         print("HudLayoutFrame: %s: %s" % (shape, ", ".join("%s %d" % (what, n) for what, (n, _) in found.items())))
-    # The start banner, white, 36 units high, its text about 100 wide, 180 rows down the 4:3 frame.
+    # The start banner, white, 36 units high, its text about 100 wide, 240 rows down the 4:3 frame (80 units above
+    # the middle, below the opponent's plate, whose foot is 208 rows down: 180 rows down, 140 units above the
+    # middle as on wider screens, it touched the plate); none of it left at that old place, left of the plate.
     args.screen, args.scale = (852, 640), "1"
     frame = os.path.join(args.work, "versus-start.png")
     status, _ = ScreenCheckSession.play(args, "versus", versus_battle("en", 200), "", False, True,
@@ -110,11 +112,15 @@ def main():
         faults.append("the versus start's run ended with status %d" % status)
     else:
         w, h, channels, rows = decode_png(frame)
-        banner = sum(1 for y in range(166, 194) for x in range(356, 496)
-                     if all(rows[y][channels * x + c] >= 235 for c in range(3)))
-        print("HudLayoutFrame: the start banner's white pixels: %d" % banner)
+        def white(top, bottom, left, right):
+            return sum(1 for y in range(top, bottom) for x in range(left, right)
+                       if all(rows[y][channels * x + c] >= 235 for c in range(3)))
+        banner, above = white(226, 254, 356, 496), white(166, 194, 356, 470)
+        print("HudLayoutFrame: the start banner's white pixels: %d (%d at the plate's height)" % (banner, above))
         if banner < 80:
             faults.append("no start banner in the middle of the versus battle's opening (%d white pixels)" % banner)
+        if above > 10:
+            faults.append("the start banner at the opponent's plate's height (%d white pixels there)" % above)
     for width in (852, 1136):
         args.screen, args.scale = (width, 640), "1"
         frame = os.path.join(args.work, "challenge-%d.png" % width)

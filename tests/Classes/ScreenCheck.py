@@ -53,8 +53,9 @@ import sys
 
 TOLERANCE = 1.5
 # Panels that are not framed: bars, the HUD, the clipped lists inside framed panels, whose frame is the
-# panel around them, and the battle's result banner (a caption over the battle, faded as a whole).
-UNFRAMED = re.compile(r"(TopBar|Hud|HUD|Joystick|Controls|ScrollView|Grid|List|Clip|Tutorial|SidePanel|ResultBanner)")
+# panel around them, and the battle's result banner, the bouts' score and the damage numbers (captions over the
+# battle, each faded as a whole).
+UNFRAMED = re.compile(r"(TopBar|Hud|HUD|Joystick|Controls|ScrollView|Grid|List|Clip|Tutorial|SidePanel|ResultBanner|BoutScore|DamagePopup)")
 # The atlas's plain pictures: a button drawn with one of them needs a caption or an icon over it.
 PLAIN = {"white", "button", "button_base", "frame", "ui_shade", "bar_back", ""}
 # Windows that are objects of a larger panel, named by their last path segment.

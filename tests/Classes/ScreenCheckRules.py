@@ -163,6 +163,13 @@ CASES = [
      ["panel Root/Popup: no opaque backing under"]),
     ("a translucent backing", [BACK.replace("\t1.00\t100.0", "\t0.50\t100.0"), TITLE, OK, OK_LABEL],
      ["panel Root/Popup: no opaque backing under"]),
+    # A damage number over a hero in the battle (its popup a panel of its own, faded as a whole), which no window
+    # holds; a window of the battle without its backing is still found beside it.
+    ("a damage number over the battle", [BATTLE, widget("L", "Player/DamagePopup(Clone)", 30, "Player/DamagePopup(Clone)/Label", 10,
+                                                        1.0, (200, 150, 230, 165), text="-15")], []),
+    ("a damage number beside a window without its backing",
+     [BATTLE, widget("L", "Player/DamagePopup(Clone)", 30, "Player/DamagePopup(Clone)/Label", 10, 1.0, (400, 150, 430, 165), text="-15"),
+      TITLE, OK, OK_LABEL], ["panel Root/Popup: no opaque backing under"]),
     # A dialogue box "Root/Stage/Dialog" faded to 0.8 as a whole (its own panel, depth 20): its box and line lie on
     # the stage's opaque frame beside it, 220 x 120 at (90, 90), drawn in the screen's root panel under it.
     ("a faded dialogue on its frame", [STAGE_FRAME] + DIALOG, []),

@@ -27,6 +27,8 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   revive:  on the tests' battle data, a hero felled nine seconds in: the revive panel with its price;
   versus:  the stage screen's VERSUS: the versus battle;
   versus-lines: the same, every fifth frame's look held to the speech bubbles' rule: inside the screen, off the HUD;
+  challenge: the hub's CHALLENGE and its Start: the challenge's battle, its pause panel, Resume, the pause again and its
+           quit, back to the hub;
   stages:  the stage screen, its owned-item list and its entry's detail, and stage 1-1's ready panel (the battle
            run's start, for the menus' other shapes);
   offers:  the five timed offers' popups, each taken, then the challenge popup and its close, then a purchase in
@@ -274,6 +276,19 @@ def code_entry(language):
 CHECKED_VALUES["stat-reset"] = {"gs.Gems": ("ci", "200"), "gs.Experience0": ("ci", "200000")}
 
 
+def top_bar(language):
+    """From a save past the first play: START and the hub, its top bar's counts the largest a saved count holds."""
+    return [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465))]
+
+
+# The gold, gems and energy the top bar shows on the top-bar run's hub: 2,147,483,647 each.
+LARGEST_COUNT = "2147483647"
+CHECKED_VALUES["top-bar"] = {"gs.Gems": ("ci", LARGEST_COUNT), "gs.Gold0": ("ci", LARGEST_COUNT),
+                             "gs.Energy0": ("ci", LARGEST_COUNT)}
+# The versus battle on a save of the largest gold, which the HUD shows beside its caption.
+CHECKED_VALUES["versus-gold"] = {"gs.Gold0": ("ci", LARGEST_COUNT)}
+
+
 def offers(language):
     """From a save past the first play: START, then the five timed offers' popups in turn, each opened from the
     first of the offer buttons (the top right of the menu, left of its corner under OPTIONS) and closed by its TAKE, after which the next offer
@@ -344,9 +359,10 @@ def ready_panel(language):
 # edges on every shape of screen (the battle's UI is fitted to the height only): moved by script_of with
 # those edges, not with the fitted menus' UI.
 TOP_RIGHT_TOUCHES = {207}
-# Touches of the results' panels (the result panel, its item slots, the pick boxes and their question), which the
-# battle's UI keeps at the screen's centre at the height's scale: moved with the centre at that scale.
-RESULT_TOUCHES = {150, 151, 152, 153}
+# Touches of the results' panels (the result panel, its item slots, the pick boxes and their question) and of the
+# pause panel's Resume and quit, which the battle's UI keeps at the screen's centre at the height's scale: moved
+# with the centre at that scale.
+RESULT_TOUCHES = {150, 151, 152, 153, 154, 155}
 
 
 def ready_and_battle(language):
@@ -394,6 +410,27 @@ def versus(language):
     return stage_screen(language) + [("versus", "%s ticks:900" % ui(5, 60, -250))]
 
 
+def versus_unnamed(language):
+    """The versus run's steps without their pictures' names (the versus run's pictures are that run's)."""
+    return [("", events) for _, events in versus(language)]
+
+
+def challenge(language):
+    """From a save past the first play: START, the hub's CHALLENGE and its popup's Start: the challenge's battle
+    with its first round's banner, the pause panel (its leave for a challenge), its Resume, the rounds fought on
+    (the auto mode's hero), the pause again and its quit: back on the hub."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("", "%s ticks:160" % ui(50, 0, -260))]
+    return steps + [("challenge-battle", "%s ticks:420" % ui(51, 0, -200)), ("challenge-pause", "%s ticks:160" % ui(207, 520, 280)),
+                    ("", "%s ticks:600" % tap(154, 448, 320)), ("", "%s ticks:160" % ui(207, 520, 280)),
+                    ("", "%s ticks:300" % tap(155, 688, 320))]
+
+
+def versus_end(language):
+    """The versus battle to its bout's end (the player's hero wins it in the auto mode): the bout panel's title over the
+    battle, beside the opponent's display under the versus gauge."""
+    return versus_unnamed(language) + [("", "ticks:3700")]
+
+
 def script_of(steps, screen=(1136, 640)):
     """The steps' events; on another screen than 1136 x 640 points each touch moved to the same point of the
     UI, which the game fits whole on the screen, centred (its 1136 x 640 units scaled to the screen's
@@ -435,6 +472,7 @@ RUNS = {
     # Its probe looks every 4 frames: a reveal's step of 0.35 s settles between two looks.
     "hub-grid": (hub_grid, "i\ttest.ScreenProbe\t4\n", False, True),
     "stat-reset": (stat_reset, "", False, True),
+    "top-bar": (top_bar, "", False, True),
     "code-entry": (code_entry, "", False, True),
     "facility": (facility, "", False, True),
     "story": (story, "", False, True),
@@ -445,8 +483,12 @@ RUNS = {
     "guided": (guided, "i\tbattle.TutorialDone\t1\ni\ttest.DropsAt\t3\ns\ttest.DropItems\t10500,650,107\ni\ttest.GuidedPick\t1\n",
                True, False),
     "versus": (versus, "", False, True),
+    "versus-end": (versus_end, "", False, True),
+    "challenge": (challenge, "", False, True),
     # The versus battle again, every fifth frame's look logged, settled or not (EVERY_LOOK).
     "versus-lines": (versus, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
+    # The versus battle on a save of the largest gold, every fifth frame's look logged (EVERY_LOOK).
+    "versus-gold": (versus_unnamed, "i\ttest.ScreenProbeAll\t1\ni\ttest.ScreenProbe\t5\n", False, True),
     "share": (share, "", False, True, 1),
     "flow-pause": (flow_pause, "i\tbattle.TutorialDone\t1\ni\ttest.FlowPauseAt\t3\ni\ttest.FlowPauseDialog\t1\n", True, False),
 }
@@ -455,8 +497,21 @@ RUNS = {
 # seldom settled), held to one rule of ScreenCheck.py only, as the looks of a moving screen break the others while
 # they move: by run, the rule and what it must have seen at least once. (The opponent's bubble once rose with
 # its body over the HUD's bars while its skill played, and its opening line ran past the screen's edge.)
+def gold_beside_caption(screen):
+    """The battle HUD's gold standing less than BESIDE_PIXELS right of its caption (at ten digits it ran into GOLD)."""
+    seen = {w.path: w for w in screen.seen()}
+    caption, gold = seen.get("BattleUI/HUD/Centre/GoldCaption"), seen.get("BattleUI/HUD/Centre/Gold")
+    if caption is None or gold is None or gold.rect[0] - caption.rect[2] >= BESIDE_PIXELS:
+        return []
+    return ["the HUD's gold %r at %s stands %.1f pixels from its caption %r at %s" % (
+        gold.shown_text(), ScreenCheck.fmt(gold.rect), gold.rect[0] - caption.rect[2], caption.shown_text(),
+        ScreenCheck.fmt(caption.rect))]
+
+
 EVERY_LOOK = {
     "versus-lines": (ScreenCheck.speech_bubbles, ScreenCheck.BUBBLE, "a speech bubble"),
+    # The HUD's gold (its panel's widgets) at the largest count.
+    "versus-gold": (gold_beside_caption, re.compile(r"^BattleUI/HUD$"), "the HUD's gold"),
 }
 
 
@@ -503,6 +558,11 @@ SCREENS = {
     ],
     "versus": [
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("versus", r"^BattleUI/HpBar$"),
+    ],
+    "versus-end": [
+        ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
+        ("bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/Title$"),
         ("versus", r"^BattleUI/HpBar$"),
     ],
     "offers": [
@@ -604,6 +664,11 @@ SCREENS = {
         ("stage-map", r"^StageUI/StageMap/World01/Stage1$"),
         ("pause", r"^BattleUI/PausePanel/"),
         ("battle", r"^BattleUI/HpBar$"),
+    ],
+    "challenge": [
+        ("challenge-pause", r"^BattleUI/PausePanel/Quit$"),
+        ("challenge-battle", r"^BattleUI/HpBar$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
 }
 
@@ -762,7 +827,21 @@ def misplaced(run, name, screen):
 BESIDE = [("stat-reset", "stat-reset", r"/StatReset/%s/Stats/Caption%d$" % (column, k),
            r"/StatReset/%s/Stats/Value%d$" % (column, k), "the %s column's stat %d" % (column.lower(), k))
           for column in ("Before", "After") for k in range(1, 9)]
+# The top bar's gems and energy beside their captions at the largest counts (the German "Edelsteine" once touched
+# its count from 2,000 gems on).
+BESIDE += [("top-bar", "hub", r"^MenuUI/MenuRoot/TopBar/%sCaption$" % kind, r"^MenuUI/MenuRoot/TopBar/%s$" % value,
+            "the top bar's %s" % kind.lower()) for kind, value in (("Gems", "Gems/Label"), ("Energy", "EnergyLabel"))]
 BESIDE_PIXELS = 3
+
+
+def small_counts(run, name, screen):
+    """The top-bar run's counts that do not show the largest count (the saved values did not take)."""
+    if (run, name) != ("top-bar", "hub"):
+        return []
+    shown = {w.path: w.shown_text().strip() for w in screen.seen() if w.kind == "L"}
+    return ["the top bar's %s shows %r, not %s" % (path, shown.get(path), LARGEST_COUNT)
+            for path in ("MenuUI/MenuRoot/TopBar/GoldLabel", "MenuUI/MenuRoot/TopBar/Gems/Label",
+                         "MenuUI/MenuRoot/TopBar/EnergyLabel") if shown.get(path) != LARGEST_COUNT]
 
 
 def crowded(run, name, screen):
@@ -1038,6 +1117,12 @@ KNOWN = [
 # nothing, and a long name ran into the draw's grade marker only with a grade of four or more): by run, the
 # screen and the picture's path.
 SHOWN = [
+    # The challenge's pause panel, its quit's caption with it.
+    ("challenge", "challenge-pause", r"^BattleUI/PausePanel/Quit/Label$"),
+    # The top-bar run's hub (its counts' rules hold there).
+    ("top-bar", "hub", r"^MenuUI/MenuRoot/TopBar/Gems/Label$"),
+    # The opponent's display beside the bout's title at the bout's end (at 4:3 the title once ran into its plate).
+    ("versus-end", "bout-end", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/Skills/Skill1/Icon$"),
     ("hub-detail", "item-detail", r"/MenuPopups/ItemDetail/Body/LockButton/Icon$"),
     ("hub-draw", "draw", r"/ShopWindow/SingleDrawPanel/Slot/Marker$"),
@@ -1054,8 +1139,9 @@ SHOWN = [
 
 # The screen a run's last description shows, every window it opened closed by its own buttons: by run (the
 # menus run's last window, the material stack's popup, once had no close button: the taps after it, on the
-# inventory's tabs and close, met its blocker).
-ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped", "hub-sell": "hub"}
+# inventory's tabs and close, met its blocker; the challenge's second pause once showed the pause panel where its
+# resume had slid it, out of the screen, so its quit met the battle).
+ENDS_ON = {"menus": "hub", "tutorial-windows": "hub", "hub-grid": "grid-equipped", "hub-sell": "hub", "challenge": "hub"}
 
 
 # Runs that show the scene flow's notice (a line that goes by itself) on a screen at least once, so that the rule
@@ -1080,6 +1166,10 @@ WHOLE = [
     ("battle", "battle", r"^BattleUI/SpBar$"),
     ("battle", "battle", r"^BattleUI/HUD/Potion$"),
     ("versus", "versus", r"^BattleUI/VersusGauge/Frame$"),
+    # The matchup panel's portraits at a bout's end (at 4:3 they stood at a 16:9 screen's places from the
+    # middle: the left one wholly off the screen, the right one half).
+    ("versus-end", "bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/LeftPortrait/Face$"),
+    ("versus-end", "bout-end", r"^BattleUI/BoutScoreAnchor/BoutScore/RightPortrait/Face$"),
     # The result's stars while the pick boxes show, the result panel at its highest (they once stood past
     # the screen's top edge there).
     ("results", "pick-boxes", r"^BattleUI/ResultPanel/Star[123]$"),
@@ -1088,6 +1178,38 @@ WHOLE = [
     ("drops", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
     ("guided", "item-slots", r"^BattleUI/ResultPanel/ItemSlots/Back$"),
 ]
+
+
+# Widgets that must stand apart wherever their screen shows both, by more than APART_PIXELS on one side (the check's
+# overlap rules pass what touches by less than a pixel and a half): by run, the screen, the two widgets' paths and
+# what they are. The versus start's "FIGHT!" once touched the opponent's plate under the versus gauge at 4:3, by
+# three UI units; below the plate it must keep clear of the stage's title too.
+APART = [
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$", "the banner and the opponent's plate"),
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/NameTag/Label$", "the banner and the plate's VS"),
+    ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/CentreTitle$", "the banner and the stage's title"),
+]
+APART_PIXELS = 2
+
+
+def too_near(run, name, screen, seen_apart):
+    """The APART rules of a screen that its description breaks (one showing both widgets with a text or a picture;
+    the rules it shows go in seen_apart)."""
+    failures = []
+    for k, (rule_run, rule_screen, path_a, path_b, what) in enumerate(APART):
+        if (rule_run, rule_screen) != (run, name):
+            continue
+        a = [w for w in screen.onscreen() if re.search(path_a, w.path) and (w.kind != "L" or w.shown_text())]
+        b = [w for w in screen.onscreen() if re.search(path_b, w.path) and (w.kind != "L" or w.shown_text())]
+        if not a or not b:
+            continue
+        seen_apart.add(k)
+        ra, rb = a[0].rect, b[0].rect
+        gap = max(rb[0] - ra[2], ra[0] - rb[2], rb[1] - ra[3], ra[1] - rb[3])
+        if gap <= APART_PIXELS:
+            failures.append("%s stand %.1f pixels apart: %s %r at %s, %s at %s" % (
+                what, gap, a[0].name, a[0].shown_text(), ScreenCheck.fmt(ra), b[0].name, ScreenCheck.fmt(rb)))
+    return failures
 
 
 # Widgets a window covers whole while it shows, so that nothing of them peeks out beside it: by run, the
@@ -1246,8 +1368,8 @@ def main():
     parser.add_argument("test_data")
     parser.add_argument("work")
     parser.add_argument("language", choices=sorted(LANGUAGE_BUTTON))
-    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,offers,hub-detail,"
-                                          "hub-draw,hub-grid,stat-reset,code-entry,facility,workshop,flow-pause,share")
+    parser.add_argument("--runs", default="menus,tutorial-windows,battle,results,drops,guided,revive,versus,versus-lines,versus-end,versus-gold,challenge,offers,hub-detail,"
+                                          "hub-draw,hub-grid,stat-reset,code-entry,top-bar,facility,workshop,flow-pause,share")
     parser.add_argument("--shots", default="")
     parser.add_argument("--screen", default="1136x640", type=lambda v: tuple(int(n) for n in v.split("x")),
                         help="the screen in points (WxH); taps are moved to the same points of the UI")
@@ -1292,6 +1414,7 @@ def main():
         reported = set()
         seen_near = set()
         seen_whole = set()
+        seen_apart = set()
         seen_left_of = set()
         seen_localized = set()
         seen_sealed = set()
@@ -1301,8 +1424,8 @@ def main():
             described.setdefault(run, []).append((name, screen))
             if args.report:
                 print("%s %s: %s, %d widgets, %d failures" % (run, args.language, name, len(screen.widgets), len(problems)))
-            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
-                      + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen)
+            for p in (problems + misplaced(run, name, screen) + crowded(run, name, screen) + small_counts(run, name, screen) + filled_inputs(run, name, screen) + named_apart(run, name, screen) + uncaptioned(run, name, screen)
+                      + cut_off(run, name, screen, seen_whole) + not_covered(run, name, screen) + too_near(run, name, screen, seen_apart)
                       + far_apart(run, screen, seen_near) + never_shown(run, screen) + empty_fields(run, screen)
                       + unlocalized(run, name, screen, texts, seen_localized) + named_otherwise(run, screen)
                       + half_sealed(run, name, screen, texts, seen_sealed)
@@ -1338,6 +1461,9 @@ def main():
             if rule_run == run and not any(re.search(NOTICE_LABEL, w.path) and w.shown_text() for _, screen in described.get(run, [])
                                            for w in screen.seen()):
                 failures.append("%s %s: the notice (%s) was never seen" % (run, args.language, what))
+        for k, (rule_run, rule_screen, _, _, what) in enumerate(APART):
+            if rule_run == run and k not in seen_apart:
+                failures.append("%s %s: %s were never seen together on the screen %s" % (run, args.language, what, rule_screen))
         for k, (rule_run, rule_screen, path) in enumerate(WHOLE):
             if rule_run == run and k not in seen_whole:
                 failures.append("%s %s: %s was never on the screen %s" % (run, args.language, path, rule_screen))

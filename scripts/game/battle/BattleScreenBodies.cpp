@@ -71,6 +71,12 @@ void UseStoryCaptionAnchor(Screen* self)
     anchorAt(0)->set_enabled(false);
     anchorAt(1)->set_enabled(true);
 }
+float UnitsAcross(Screen* self, float screenWidth, float screenHeight)
+{
+    if (auto* root = ComponentIfAny<Game::Root>(self->uiRoot); root != nullptr && screenHeight > 0.0f)
+        return static_cast<float>(root->effectiveHeight()) * screenWidth / screenHeight;
+    return 1136.0f;
+}
 // The guide's place and size. The opening's layout offset drops it 156 units on a screen narrower than 1.34 : 1,
 // which put its boxes over the skill slots and the jump button that its own texts describe; and on any screen
 // narrower than 16:9 the controls, kept at the right edge, reach under its boxes' right ends. So the guide is
@@ -81,10 +87,7 @@ constexpr float kGuideWidthUnits = 1136.0f;
 constexpr float kGuideShiftAtThreeQuarters[2] = {-60.0f, 15.0f};
 void PlaceGuide(Screen* self, GameObject* guide)
 {
-    float uiWidth = kGuideWidthUnits;
-    if (auto* root = ComponentIfAny<Game::Root>(self->uiRoot); root != nullptr && self->screenHeight > 0.0f)
-        uiWidth = static_cast<float>(root->effectiveHeight()) * self->screenWidth / self->screenHeight;
-    const float scale = std::min(1.0f, uiWidth / kGuideWidthUnits);
+    const float scale = std::min(1.0f, UnitsAcross(self, self->screenWidth, self->screenHeight) / kGuideWidthUnits);
     const float narrowing = (1.0f - scale) * 4.0f; // 1 at three quarters
     Place(guide, V3{kGuideShiftAtThreeQuarters[0] * narrowing, kGuideShiftAtThreeQuarters[1] * narrowing, 0.0f});
     guide->transform()->set_localScale(V3{scale, scale, 1.0f});
@@ -149,6 +152,9 @@ constexpr const char* kPauseTitleKey = "battle.pause.title";
 constexpr const char* kPauseNoteKey = "battle.pause.note";
 // The note once the battle has ended (a pause over the results): nothing is lost by leaving then.
 constexpr const char* kPauseNoteEndedKey = "battle.pause.note_ended";
+// The note in a challenge, whose rounds grant their gems as each is cleared: leaving keeps them (the stage's
+// note told of rewards lost).
+constexpr const char* kPauseNoteChallengeKey = "battle.pause.note_challenge";
 constexpr const char* kContinueKey = "battle.caption.continue";
 constexpr const char* kReviveKey = "battle.banner.revive";
 constexpr const char* kConfirmKey = "battle.caption.confirm";
@@ -570,8 +576,14 @@ void ShowPausePanel(Game::BattleScreenController* self)
 {
     ShowIfAny(FindChild(self->uiRoot, roles::kHintPanelChild), false);
     ShowIfAny(self->pausePanel, true);
-    SetLabelIfAny(LabelAt(self->pausePanel, kPauseNote), Localised(self->battleEnded ? kPauseNoteEndedKey : kPauseNoteKey));
+    const char* note = self->battleEnded            ? kPauseNoteEndedKey
+                       : Game::GameState::FlagA() ? kPauseNoteChallengeKey
+                                                  : kPauseNoteKey;
+    SetLabelIfAny(LabelAt(self->pausePanel, kPauseNote), Localised(note));
     SetTouchControls(self, false);
+    // The panel at its place: the last resume slid it 480 units up, out of the screen, and a second pause
+    // showed it there (its window over the screen's top, its buttons out of reach) when no entrance brought it in.
+    Place(self->pausePanel, V3{0.0f, 0.0f, 0.0f});
     // The panel's entrance plays again from its beginning.
     if (Game::Tweener* entrance = ComponentIfAny<Game::Tweener>(self->pausePanel))
     {

@@ -28,6 +28,10 @@ void SetLabelIfAny(Game::UILabel* label, ManagedString* text);
 void Fade(GameObject* o, float seconds, float alpha);
 void SetPanelAlpha(GameObject* o, float alpha);
 void SetTouchControls(Game::BattleScreenController* self, bool enabled);
+// The UI units across a screen of the given size in points: the battle's root keeps its height (640 units on
+// 16:9 and wider screens, more on narrower ones), so a 4:3 screen holds 852 of the 1136 a 16:9 one does. The
+// default's 1136 without a root or a screen size.
+float UnitsAcross(Game::BattleScreenController* self, float screenWidth, float screenHeight);
 // The common button sound at the origin with the manager's default volume and pitch.
 void Click();
 // A move of the tween engine to one coordinate in local space over the seconds, with an ease when given.

@@ -28,32 +28,11 @@ constexpr bool kGuideStepShown[6] = {false, false, false, true, false, true};
 constexpr const char* kUpgradeNoticeKey = "battle.item.raised";
 constexpr int32_t kUpgradePieces = 5;
 
-// The result panel's equipment slots, and the limit-break step's rise of the level limit.
-constexpr int32_t kSlotCount = 5;
+// The limit-break step's rise of the level limit.
 constexpr int32_t kLimitStep = 5;
-
-bool IsEquipment(int32_t id) { return id > 1000 || (id >= 501 && id <= 999); }
 
 // Column 5 of the item table: the item's attribute code, also the item id of its material.
 int32_t MaterialOf(int32_t itemId) { return Game::ItemTable::Instance()->GetRecord(itemId).spriteNumber; }
-
-// Every tested slot (equipment only) holds an item whose row is flagged as equipped.
-bool AllSlotsEquipped(GameObject* slotsRoot)
-{
-    bool unmarked = false;
-    for (int32_t n = 1; n <= kSlotCount; ++n)
-    {
-        GameObject* slot = zentu::gen::NotNull(
-            FindChild(slotsRoot, (std::string(roles::kItemSlotPrefix) + std::to_string(n)).c_str()));
-        auto* entry = zentu::gen::NotNull(ComponentIfAny<Game::ListEntryData>(slot));
-        const int32_t id = entry->itemValue;
-        if (!IsEquipment(id))
-            continue;
-        if (SameText(Game::TableQuery::GetOwnedItemText(entry->rowKey, id), Game::GameState::UnequippedState()))
-            unmarked = true;
-    }
-    return !unmarked;
-}
 
 // The stack table with the material's count less the upgrade's cost, every other row as it was, in the
 // table's row order.
@@ -114,13 +93,7 @@ bool Game_BattleResultSequences_U3CEquipSelectedItemU3Ec_Iterator_MoveNext(
             SetShown(zentu::gen::NotNull(FindChild(guide, kGuideSteps[k])), kGuideStepShown[k]);
     }
     Game::PlayerStats::UpdateSetBonusFlag();
-    GameObject* slotsRoot = zentu::gen::NotNull(self->itemSlotsRoot);
-    if (AllSlotsEquipped(slotsRoot))
-    {
-        GameObject* button = zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionButtonPath));
-        ComponentIfAny<VornaEngine::Collider>(button)->set_enabled(false);
-        SetShown(zentu::gen::NotNull(FindChild(slotsRoot, roles::kSlotActionDonePath)), true);
-    }
+    RefreshSlotAction(self);
     return zentu::gen::Yield(it, 1, nullptr);
 }
 

@@ -25,6 +25,14 @@ constexpr int32_t kStandingPose = 1;
 constexpr int32_t kDefeatPose = 2;
 constexpr int32_t kStatCount = 6;
 constexpr int32_t kPortraitDepth = 6;
+// The matchup panel's portraits on a 16:9 screen: their places in the bout panel (whose x runs from that screen's
+// left edge to its right one) and the distances they slide in from.
+constexpr float kPanelUnitsAcross = 1136.0f;
+constexpr float kLeftPortraitX = 107.5f;
+constexpr float kRightPortraitX = 981.0f;
+constexpr float kPortraitY = 73.0f;
+constexpr float kLeftPortraitSlide = 215.0f;
+constexpr float kRightPortraitSlide = 200.0f;
 // The bout's result held on the screen once the matchup has counted up, and the longest wait for that
 // count-up (a panel the scene lacks never counts): seconds of game time.
 constexpr float kBoutResultHold = 5.0f;
@@ -214,12 +222,18 @@ bool Game_BattleScreenController_U3CShowMatchupPanelU3Ec_Iterator_MoveNext(
             portraitPanel->set_depth(kPortraitDepth);
             zentu::gen::Upcast<Game::RectBase>(portraitPanel)->set_alpha(0.0f);
         }
-        SetLocalPosition(left, V3{-107.5f, 73.0f, 0.0f});
-        SetLocalPosition(right, V3{1181.0f, 73.0f, 0.0f});
+        // The panel's x runs across a 16:9 screen (0 to 1136); a narrower one shows less of it on each side,
+        // where the portraits would stand off its edges (at 4:3 the left one wholly, the right one half): they
+        // come in by that much, over their stat lines, and slide in over the same distances.
+        const float inset = std::max(0.0f, (kPanelUnitsAcross - UnitsAcross(self, static_cast<float>(VornaEngine::Screen::width()),
+                                                                            static_cast<float>(VornaEngine::Screen::height()))) /
+                                               2.0f);
+        SetLocalPosition(left, V3{kLeftPortraitX - kLeftPortraitSlide + inset, kPortraitY, 0.0f});
+        SetLocalPosition(right, V3{kRightPortraitX + kRightPortraitSlide - inset, kPortraitY, 0.0f});
         Game::TweenAlpha::Begin(left, 0.8f, 1.0f);
         Game::TweenAlpha::Begin(right, 0.8f, 1.0f);
-        MoveLocal(left, roles::kTweenXKey, 107.5f, 0.5f, roles::kFirstEase);
-        MoveLocal(right, roles::kTweenXKey, 981.0f, 0.5f, roles::kFirstEase);
+        MoveLocal(left, roles::kTweenXKey, kLeftPortraitX + inset, 0.5f, roles::kFirstEase);
+        MoveLocal(right, roles::kTweenXKey, kRightPortraitX - inset, 0.5f, roles::kFirstEase);
         self->matchupLeftLabel = NeededLabel(panel, roles::kBoutLeftStatsChild);
         self->matchupRightLabel = NeededLabel(panel, roles::kBoutRightStatsChild);
         self->matchupLeftLabel->set_text(Text(roles::kMatchupStatPlaceholder));

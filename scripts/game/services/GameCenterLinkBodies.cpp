@@ -25,7 +25,10 @@ constexpr const char* kSignInFailedText = "Game Center: not signed in";
 constexpr const char* kScoreText = "Game Center: score to ";
 constexpr const char* kScoreValueText = ": ";
 constexpr const char* kStageText = "Game Center: stage achievement at ";
-constexpr const char* kLeaderboardNames[4] = {"stage", "level", "gold", "battle"};
+// The boards of the game's four reports: the character's health and power, the experience total and the
+// challenge's round (the third once named a gold board nothing reported to, while the round went to an
+// empty id).
+constexpr const char* kLeaderboardNames[4] = {"stage", "level", "round", "battle"};
 constexpr const char* kSpecialA = "vorna.special.a";
 constexpr const char* kSpecialB = "vorna.special.b";
 
@@ -96,8 +99,8 @@ void Game_GameCenterLink_cctor(const ZentuMethod*)
     l->EventAchievementIdsA = Texts({"vorna.eventa.1", "vorna.eventa.5", "vorna.eventa.10"});
     l->AmountAchievementIds = Texts({"vorna.amount.10k", "vorna.amount.100k", "vorna.amount.1m"});
     l->EventAchievementIdsC = Texts({"vorna.eventc.1", "vorna.eventc.10"});
-    l->LeaderboardIds = Texts({"vorna.board.stage", "vorna.board.level", "vorna.board.gold", "vorna.board.battle",
-                               "vorna.board2.stage", "vorna.board2.level", "vorna.board2.gold", "vorna.board2.battle"});
+    l->LeaderboardIds = Texts({"vorna.board.stage", "vorna.board.level", "vorna.board.round", "vorna.board.battle",
+                               "vorna.board2.stage", "vorna.board2.level", "vorna.board2.round", "vorna.board2.battle"});
     l->HandlersAttached = false;
     l->DeviceText = Text(kBuiltInDeviceText);
     l->UrlAvailable = true;

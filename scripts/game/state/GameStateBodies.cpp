@@ -1,6 +1,8 @@
 // Game.GameState: class initialisation, the singleton accessor and its engine messages, the start-up
 // sequence, the load of the checked values and the new-game values; the checked values outside the mode
 // sets, the memory-only values and the constants.
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -18,6 +20,9 @@ namespace
 
 // Game data: the state object's name, its creation-failure message and the built-in texts.
 constexpr const char* kGameStateObjectName = "GameState";
+// The event window's stages (a current stage while an event is played; never an unlocked one).
+constexpr int32_t kFirstEventStage = 20001;
+constexpr int32_t kLastEventStage = 20004;
 constexpr const char* kCreateFailedText = "GameState: the game state component could not be created";
 constexpr const char* kRequestTag = "vorna-client";
 constexpr const char* kOptionPrefKey = "gs.Option";
@@ -305,6 +310,15 @@ void Game_GameState_LoadCheckedValues(const ZentuMethod*)
     s->s_ExperienceIntMode1 = LoadInt(kExperienceIntMode1Key, s->s_ExperienceIntMode1);
     s->s_RewardType10CountMode1 = LoadInt(kRewardType10CountMode1Key, s->s_RewardType10CountMode1);
     s->s_UnlockedStageMode1 = LoadInt(kUnlockedStageMode1Key, s->s_UnlockedStageMode1);
+    // A stage past the last one (only an edited save holds one) is read as the last: no stage has its title or
+    // its row there, and the hub showed "???" for it. The saved value stays until the game next writes it. A
+    // current stage may also be one of the event window's stages (a game closed during or after an event),
+    // which the hub turns back into the story's frontier: those are kept.
+    for (int32_t* stage : {&s->s_UnlockedStageMode0, &s->s_UnlockedStageMode1})
+        *stage = std::min(*stage, s->LastStageId);
+    for (int32_t* stage : {&s->s_CurrentStageMode0, &s->s_CurrentStageMode1})
+        if (*stage < kFirstEventStage || *stage > kLastEventStage)
+            *stage = std::min(*stage, s->LastStageId);
 }
 
 // The new-game values of both mode sets through the per-mode setters, then the new-game save data. The player name, the mode slot and

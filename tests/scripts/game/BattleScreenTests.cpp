@@ -326,6 +326,27 @@ TEST_F(BattleScreenTest, PauseHoldsTheClockAndResumeLetsItRunOn)
     EXPECT_NEAR(screen->elapsedTime - held, 0.7f, 0.05f);
 }
 
+// The resume slides the panel up and out before hiding it; the next pause shows it in its place again (it showed
+// where the slide left it, its window over the screen's top and its buttons out of reach).
+TEST_F(BattleScreenTest, ASecondPauseShowsThePanelInItsPlace)
+{
+    Game_BattleScreenController_t* screen = Screen(0);
+    RunFor(3.0f);
+    Call_Game_BattleScreenController_Pause(screen);
+    ASSERT_TRUE(m_Pause->IsActive());
+    EXPECT_EQ(m_Pause->GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 0));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+    RunFor(0.7f);
+    ASSERT_FALSE(m_Pause->IsActive());
+    ASSERT_GT(m_Pause->GetTransformPtr()->GetLocalPosition().y, 400.0f) << "the resume's slide did not run";
+    RunFor(1.0f);
+    Call_Game_BattleScreenController_Pause(screen);
+    ASSERT_TRUE(m_Pause->IsActive());
+    EXPECT_EQ(m_Pause->GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 0));
+    Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+    RunFor(0.7f);
+}
+
 // The pause panel's note warns of the rewards a left battle loses; a pause over the results, once the battle has
 // ended and kept what it earned, says the stage is over instead.
 TEST_F(BattleScreenTest, ThePauseNoteTellsWhetherLeavingLosesTheRewards)
@@ -346,6 +367,36 @@ TEST_F(BattleScreenTest, ThePauseNoteTellsWhetherLeavingLosesTheRewards)
     Call_Game_BattleScreenController_Pause(screen);
     ASSERT_TRUE(m_Pause->IsActive());
     EXPECT_EQ(LabelText(note), "The stage is over: leaving takes you back to the menu.");
+}
+
+// In a challenge each round's gems are granted at its clear, so the pause note says that leaving keeps them (it
+// once warned, as a stage's does, of rewards lost), in either language.
+TEST_F(BattleScreenTest, AChallengesPauseNoteSaysTheRoundsGemsAreKept)
+{
+    PutShippedTable("texts_en");
+    PutShippedTable("texts_de");
+    Call_Game_GameState_set_FlagA_Boolean(true);
+    Game_BattleScreenController_t* screen = Screen(0);
+    GameObject& note = LabelChild(*m_Pause, "Note");
+    RunFor(3.0f);
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", "Leaving ends the challenge. The gems of the rounds cleared are kept."},
+        {"German", "Verlassen beendet die Herausforderung. Gewonnene Edelsteine bleiben."},
+    };
+    for (const auto& [language, text] : cases)
+    {
+        Call_Game_GameState_set_Language_String(S(language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+        Call_Game_BattleScreenController_Pause(screen);
+        ASSERT_TRUE(m_Pause->IsActive());
+        EXPECT_EQ(LabelText(note), text) << language;
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String(screen, S("ResumeFromPause"));
+        RunFor(0.7f);
+        ASSERT_FALSE(m_Pause->IsActive());
+    }
+    Call_Game_GameState_set_Language_String(S("English"));
+    Call_Game_LocalizationManager_LoadLanguageTable(Call_Game_LocalizationManager_get_Instance());
+    Call_Game_GameState_set_FlagA_Boolean(false);
 }
 
 // The stage hint is a window over the pause panel: a pause (the button's or the application's) while it is open

@@ -180,9 +180,9 @@ TEST_F(GameCenterLinkTest, ProgressGroupsAddToTheStoredProgress)
 TEST_F(GameCenterLinkTest, ScoresGoToTheLeaderboardOfTheMode)
 {
     Game_GameCenterLink_StaticFields* link = Statics_Game_GameCenterLink();
-    Call_Game_GameCenterLink_ReportScoreByName_String_Int64(S("gold"), 12345678901LL);
+    Call_Game_GameCenterLink_ReportScoreByName_String_Int64(S("round"), 12345678901LL);
     Call_Game_GameState_set_ModeSlot_Int32(1);
-    Call_Game_GameCenterLink_ReportScoreByName_String_Int64(S("gold"), 77);
+    Call_Game_GameCenterLink_ReportScoreByName_String_Int64(S("round"), 77);
     EXPECT_EQ(Call_Game_NativeGameCenter_GetReportedScore_String(S(Id(link->LeaderboardIds, 2).c_str())),
               12345678901LL);
     EXPECT_EQ(Call_Game_NativeGameCenter_GetReportedScore_String(S(Id(link->LeaderboardIds, 6).c_str())), 77);

@@ -122,6 +122,43 @@ TEST_F(GameStateTest, SavedValuesLoadAndEditedOnesFallBack)
     EXPECT_EQ(Call_Game_GameState_get_UnlockedStageMode0(), 9);
 }
 
+// A save whose stages lie past the last one (an edited save) is read with the last stage there, in both mode
+// sets; a stage within the range and the rest of the save load as they were.
+TEST_F(GameStateTest, AStagePastTheLastOneIsReadAsTheLast)
+{
+    ASSERT_NE(Instance(), nullptr);
+    Call_Game_GameState_set_TextA_String(S("Ada"));
+    Call_Game_GameState_set_Gems_Int32(75);
+    Call_Game_CheckedPrefs_SetInt_String_Int32(S("gs.Unlocked0"), 250);
+    Call_Game_CheckedPrefs_SetInt_String_Int32(S("gs.Current0"), 201);
+    Call_Game_CheckedPrefs_SetInt_String_Int32(S("gs.Unlocked1"), 2147483647);
+    Call_Game_CheckedPrefs_SetInt_String_Int32(S("gs.Current1"), 150);
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStageMode0(), 200);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode0(), 200);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStageMode1(), 200);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode1(), 150);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 75);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), "Ada");
+}
+
+// An event window's stage kept as the current stage (the game closed during an event) is no stage past the last:
+// it loads as saved, for the hub to take the player back to the story's frontier.
+TEST_F(GameStateTest, AnEventStageKeptAsTheCurrentOneLoadsAsSaved)
+{
+    ASSERT_NE(Instance(), nullptr);
+    Call_Game_GameState_set_TextA_String(S("Ada"));
+    Call_Game_CheckedPrefs_SetInt_String_Int32(S("gs.Unlocked0"), 102);
+    Call_Game_CheckedPrefs_SetInt_String_Int32(S("gs.Current0"), 20002);
+    Call_Game_CheckedPrefs_SetInt_String_Int32(S("gs.Current1"), 20005);
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode0(), 20002);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode1(), 200);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStageMode0(), 102);
+}
+
 // The mode-aware accessors address the set ModeSlot names on every call; any value but 0 is set 1.
 TEST_F(GameStateTest, ModeSlotPicksTheSetOnEveryCall)
 {

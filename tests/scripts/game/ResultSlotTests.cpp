@@ -238,6 +238,30 @@ TEST_F(ResultSlotTest, EquipShowsTheNextItemNotWornUntilEveryItemIsWorn)
     EXPECT_TRUE(m_EquipDone->IsActive());
 }
 
+// The item put on from the detail completes the row: the relic's slot emptied and the shield sold from its
+// detail, the hero mail is the one item not worn, and once the detail's EQUIP puts it on the slots' EQUIP is
+// done at once, its touch off and its marker shown.
+TEST_F(ResultSlotTest, EquippingTheLastItemNotWornMakesEquipDone)
+{
+    FillSlots();
+    Entry(3)->rowKey = 0;
+    Entry(3)->itemValue = 0;
+    Call_Game_BattleScreenController_ShowItemToEquip(m_Screen);
+    ASSERT_EQ(m_Screen->selectedItemId, 650);
+    Call_Game_BattleScreenController_SellSelectedItem(m_Screen);
+    Call_Game_BattleScreenController_ShowItemToEquip(m_Screen);
+    ASSERT_EQ(m_Screen->selectedItemId, 10500);
+    EXPECT_TRUE(Tappable(*m_EquipAll));
+    EXPECT_FALSE(m_EquipDone->IsActive());
+    Call_Game_GameState_set_Experience_Int64(2000000);
+    Start("EquipSelectedItem");
+    Frame();
+    ASSERT_EQ(Utf8(Call_Game_TableQuery_GetOwnedItemText_Int32_Int32(4, 10500)), "On");
+    EXPECT_TRUE(m_EquipAll->IsActive());
+    EXPECT_FALSE(Tappable(*m_EquipAll));
+    EXPECT_TRUE(m_EquipDone->IsActive());
+}
+
 // EQUIP shows with OK where the revealed slots hold equipment; with only a stone, or no drop at all, there is
 // nothing to put on and it is not offered.
 TEST_F(ResultSlotTest, EquipIsOfferedOnlyWhereTheSlotsHoldEquipment)

@@ -709,6 +709,21 @@ TEST_F(RoundModeTest, ARoundsDeathsClearItSaveTheNextRoundAndGrantTheGems)
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"ShowToast:Round cleared! +7 gems"}));
 }
 
+// A round's clear reports the round to the challenge's own board of the mode (it once went to an empty board
+// id, which the service takes for no board, while the game logged it as sent).
+TEST_F(RoundModeTest, ARoundsClearIsReportedToTheRoundBoard)
+{
+    Call_Game_GameState_set_ModeValueB_Int32(3);
+    const int64_t unnamed = Call_Game_NativeGameCenter_GetReportedScore_String(S(""));
+    Game_StageDirector_t* director = Director();
+    RunFor(2.2f + 1.6f + 4 * 4.2f + 2.0f);
+    KillRound(director);
+    RunFor(6.0f);
+    ASSERT_EQ(director->round, 4);
+    EXPECT_EQ(Call_Game_NativeGameCenter_GetReportedScore_String(S("vorna.board.round")), 3);
+    EXPECT_EQ(Call_Game_NativeGameCenter_GetReportedScore_String(S("")), unnamed);
+}
+
 // The last round (7 of 7): the round stays 7 and is capped; that clear still grants the gems and then marks
 // the reward taken, so the next clear of it grants none.
 TEST_F(RoundModeTest, TheLastRoundIsCappedAndGrantsItsGemsOnce)
