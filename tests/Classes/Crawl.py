@@ -95,6 +95,10 @@ INERT = [
      "window lands on its blocker"),
     ("after /CharacterPanel/RecordButton$", r".", "RECORD brings up the host's alert (the sign-in alert without a "
      "signed-in player, the record's share with one), which holds every touch until its OK (the back key closes it)"),
+    ("stage-items", r"^StageUI/StageMap/", "the stage screen's owned-item list covers the map: its window's backing takes "
+     "the taps on the map's buttons under it (its Menu and Items at the corners too)"),
+    ("stage-item", r"^StageUI/(StageMap|ItemScreen/ItemList)/", "the owned item's detail covers the list and the map: its "
+     "window's backing takes the taps on their buttons under it"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/SellButton$", "the first visit owns no item: nothing to sell"),
     ("first-start", r"^MenuUI/MenuRoot/InventoryPanel/DetailButton$", "the first visit's story hides the character "
      "panel's sub-panel, which holds the stats, until the story's end (the hub takes touches from the story's "

@@ -27,9 +27,9 @@
 #          reply; half the reply's body): the player is told ("Inbox claim not granted: ", the no-connection
 #          text, the busy indicator down); the fault is cleared and the claim tapped again: the service answers
 #          its claimant again and 2 x 50 gems are applied once (300);
-#   link   the options popup's first link button ((0, 0): (568, 320)) opens its page (the sample data's
-#          button also steps the options' cycling setting, to 1); the player leaves (resign) and comes back
-#          (active): 20 gems (220), the link saved as claimed; a second return grants nothing.
+#   link   the options popup's first link button ((0, 0): (568, 320)) opens its page, and nothing else (it once
+#          stepped the options' cycling setting too, which has its own button); the player leaves (resign) and
+#          comes back (active): 20 gems (220), the link saved as claimed; a second return grants nothing.
 # Each step that needs a reply ticks until the player has logged it, and while a request is out the virtual
 # clock keeps pace with the machine's, so a slow machine or service changes nothing.
 # The save differs from the prepared one only in the case's keys (every other key as it was, the dates,
@@ -223,7 +223,7 @@ changed = {"inbox": {"gs.Gems": "300", "online.applied": None},
            "claim-damaged": {"gs.Gems": "300", "online.applied": None},
            "inbox-many": {"gs.Gold0": "1300", "online.applied": None},
            "code": {"gs.Gold0": "1500", "online.applied": None},
-           "link": {"gs.Gems": "220", "LinkButtonA": "True", "options.CycleSetting": "1"}}[case]
+           "link": {"gs.Gems": "220", "LinkButtonA": "True"}}[case]
 for key in sorted(set(before) | set(after)):
     if volatile.match(key) or key in changed or key[:-4] in changed:
         continue

@@ -7,7 +7,7 @@
 #            are added once (11, 21 and one of 31-37 in the weapons table), the popup and the offer's group
 #            hide, the daily window is moved back a day;
 #   options  the top bar's options button ((520, 285): (1088, 35)) opens the popup; the cycling setting
-#            ((0, 0): (568, 320)) goes from 0 to 1, the music ((-200, 180): (368, 140)) off, the language
+#            ((0, -120): (568, 440)) goes from 0 to 1, the music ((-200, 180): (368, 140)) off, the language
 #            button ((200, 180): (768, 140)) opens the language panel, German's row ((-150, -130): (418, 450))
 #            is marked and confirmed ((-120, -250): (448, 570)); the menu scene loads again; a second run on
 #            the same save opens the popup again, which shows what was saved, in German.
@@ -82,7 +82,7 @@ print("OptionsSession: the daily popup is gone after the claim (%s at (318, 560)
 PYTHON
   ;;
 options)
-  run 1056 language "$intro $tutorial $(tap 50 1088 35) ticks:30 $(tap 51 568 320) ticks:10 $(tap 52 368 140) ticks:10 \
+  run 1056 language "$intro $tutorial $(tap 50 1088 35) ticks:30 $(tap 51 568 440) ticks:10 $(tap 52 368 140) ticks:10 \
 $(tap 53 768 140) ticks:30 $(tap 54 418 450) ticks:10 $(tap 55 448 570) ticks:240 terminate"
   grep -qF -- "MenuScreen: options: cycle 0, music on, sound on, language English, Reminder: 0" "$log" \
     || fail "the options popup did not open on the new game's settings"

@@ -37,6 +37,7 @@ in 60 drawn, taps at points of the 1136 x 640 screen. The runs:
   hub-sell: the inventory's sell selection, the blade marked and the marked items' question, closed; the worn
            sword's detail and its SELL, refused with its notice; the blade's detail and its SELL: the question of
            that one item with its price, its OK, the sale's notice; the inventory closed;
+  item-info: the worn sword's detail and its INFO: the item operations' popup, closed;
   hub-draw: the shop's single draw (seeded) of an epic armour of a long name, its grade marker beside the
            name, its result's "Draw again" asked over the result and drawn, then that name in the inventory's
            entry;
@@ -192,6 +193,14 @@ def hub_sell(language):
               ("", "%s ticks:120" % ui(12, 110, -220)), ("item-detail", "%s ticks:160" % ui(13, 190, 100)),
               ("sell-question-one", "%s ticks:120" % ui(14, 389, -150)), ("sold", "%s ticks:100" % ui(15, -100, -60))]
     return steps + [("hub", "%s ticks:160" % ui(16, -317, -178))]
+
+
+def item_info(language):
+    """From a save past the first play: START, the inventory, the worn sword's detail and its INFO: the item
+    operations' popup, its text inside its window in either language; its close."""
+    steps = [("", "launch active ticks:440"), ("", "%s ticks:300" % tap(3, 468, 465)), ("inventory", "%s ticks:160" % ui(4, -317, -178))]
+    steps += [("item-detail-worn", "%s ticks:160" % ui(5, 70, 100)), ("item-info", "%s ticks:120" % ui(6, 0, -220))]
+    return steps + [("item-detail-worn", "%s ticks:120" % ui(7, 130, -100))]
 
 
 def hub_draw(language):
@@ -456,6 +465,7 @@ RUNS = {
     "offers": (offers, "", False, True),
     "hub-detail": (hub_detail, "", False, True),
     "hub-sell": (hub_sell, "", False, True),
+    "item-info": (item_info, "", False, True),
     "hub-draw": (hub_draw, "", False, True),
     "cap-raise": (cap_raise, "", False, True),
     "cap-short": (cap_raise, "", False, True),
@@ -572,6 +582,12 @@ SCREENS = {
     ],
     "code-entry": [
         ("code-entry", r"/MenuPopups/CodeEntry/OkButton$"),
+    ],
+    "item-info": [
+        ("item-info", r"/MenuPopups/InfoPopup/Label$"),
+        ("item-detail-worn", r"/MenuPopups/ItemDetail/Body/EquippedMarker$"),
+        ("inventory", r"/InventoryPanel/Tab1$"),
+        ("hub", r"/MenuRoot/ModeButtons/StoryButton$"),
     ],
     "hub-detail": [
         ("item-detail", r"/MenuPopups/ItemDetail/Body/Name$"),
@@ -885,6 +901,16 @@ LOCALIZED = [
     ("menus", "material", r"^MenuUI/MenuPopups/PopupG/CloseButton/Label$", "menu.common.close"),
     ("menus", "title", r"^TitleRoot/TitleGroup/StartButton/Label$", "title.start"),
     ("menus", "title", r"^TitleRoot/TitleGroup/QuitButton/Label$", "title.quit"),
+    # The options' link-reward buttons keep their rewards' captions; the reminder setting and the store page have
+    # buttons of their own (they once wrote "Reminder: 0" and "on" over the link buttons' captions).
+    # The item operations' buttons (its REROLL once stood in English in German).
+    ("item-info", "item-info", r"/MenuPopups/InfoPopup/RerollButton/Label$", "hubitem.info.reroll"),
+    ("item-info", "item-info", r"/MenuPopups/InfoPopup/CloseButton/Label$", "hubitem.info.close"),
+    ("menus", "options", r"/MenuPopups/Options/LinkButtonA/Label$", "LinkButtonA"),
+    ("menus", "options", r"/MenuPopups/Options/LinkButtonB/Label$", "LinkButtonB"),
+    ("menus", "options", r"/MenuPopups/Options/CycleButton/Label$", "options.cycle_0"),
+    ("menus", "options", r"/MenuPopups/Options/CycleState$", "options.cycle_on_state"),
+    ("menus", "options", r"/MenuPopups/Options/StoreButton/Label$", "menu.options.link_a"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row3/Label$", "options.language.chinese_simplified"),
     ("menus", "options-language", r"/Options/LanguagePanel/Row6/Label$", "options.language.german"),
     ("menus", "options-language", r"/Options/LanguagePanel/CloseButton/Label$", "menu.common.close"),
@@ -1310,7 +1336,7 @@ RUN_ENVIRONMENT = {"hub-draw": {"VORNA_DRAW_SEED": str(DRAW_SEED)}, "hub-grid": 
 
 # Runs whose screens repeat another run's screen names (the item slots, the item detail, the draw): their
 # pictures are named with the run in front, so that they keep the first run's pictures.
-SHOTS_BY_RUN = {"guided", "hub-detail", "hub-sell", "hub-draw", "hub-grid", "cap-raise", "cap-short"}
+SHOTS_BY_RUN = {"guided", "hub-detail", "hub-sell", "item-info", "hub-draw", "hub-grid", "cap-raise", "cap-short"}
 
 
 def take_shots(args, run, steps, prefs, overlay, after_menus, folder):

@@ -45,6 +45,7 @@
 #          lies inside the window: its face at (180, 68), the window's fill at (455, 75), right of the row; its
 #          icon (the Short Sword's, filled (0.82, 0.85, 0.92)) shows over its grey plate: light pixels (every
 #          channel above 150) in pixels 129 to 148 across, 65 to 85 down.
+#   item-list-holds: the list open, TIMED's place under its window tapped: no scene follows.
 #   item-detail: the entry tapped: the detail window over the list, the same size and fill, covers it whole:
 #          the list's entry name under it (pixels 225 to 283 across, 68 to 83 down) is the fill within 4 levels
 #          (the frame's fill alone lets 8 % of the white text through); one level-up button (the atlas's button
@@ -115,6 +116,11 @@ case "$case" in
     # The start's taps, the frame taken on the battle-loading scene.
     script="$walk $(tap 40 392 566) ticks:30 $(tap 41 392 520) ticks:30 $(tap 42 338 226) ticks:60 $(tap 43 775 556) ticks:30 terminate"
     expected="Title Loading Hub Story Shop BattleLoading " ;;
+  item-list-holds)
+    # The owned-item list open over the map, TIMED's place under it ((60, -190)) tapped twice: the list's window
+    # takes the taps and nothing starts (TIMED once started its series from under the list).
+    script="$walk $(tap 38 950 52) ticks:60 $(tap 60 628 510) ticks:4 $(tap 61 630 508) ticks:300 terminate"
+    expected="Title Loading Hub Story Shop " ;;
   item-list)
     script="$walk $(tap 38 950 52) ticks:60 terminate"
     expected="Title Loading Hub Story Shop " ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The title's version line at the lower left stays clear of the 3D arm there on a 4:3 screen (852 x 640, where
 # the UI is letterboxed) and on a 16:9 one (1136 x 640): the title's frame five seconds in, one pixel a point,
-# checked by TitleVersionLine.py; and its start prompt outlined in dark over the 3D scene's light floor.
+# checked by TitleVersionLine.py, also after the screen is resized from one to the other; and its start prompt
+# outlined in dark over the 3D scene's light floor.
 # Usage: TitleVersionSession.sh <player> <data folder> <work folder>
 set -u
 player="$1" data="$2" work="$3"
@@ -19,7 +20,21 @@ for screen in 852x640 1136x640; do
   [ "$status" = 0 ] || { tail -n 20 "$work/$screen.log"; fail "the run at $screen failed ($status)"; }
   python3 "$here/TitleVersionLine.py" "$work/title-$screen.png" || fail "at $screen"
 done
-echo "TitleVersionSession: the version line clear of the arm at 852x640 and 1136x640"
+# The same after the screen changes shape under the title (a window resized): 1136 x 640 to 852 x 640 and back
+# the other way, the frame a second after the resize. (The line once kept the first shape's place: on the arm
+# after a resize to 4:3, under the screen's bottom edge after one to 16:9.)
+for pair in 1136x640:852x640 852x640:1136x640; do
+  first="${pair%:*}" then="${pair#*:}"
+  env VORNA_HOME="$work/home-$first-$then" VORNA_PLATFORM=headless VORNA_HEADLESS_CLOCK=virtual \
+      VORNA_HEADLESS_SCREEN="$first@1" VORNA_HEADLESS_PNG="$work/title-$first-$then.png" \
+      VORNA_HEADLESS_SCRIPT="launch active ticks:240 screen:$then@1 ticks:60 terminate" \
+      timeout 120 "$player" > "$work/$first-$then.log" 2>&1
+  status=$?
+  [ "$status" = 77 ] && exit 77
+  [ "$status" = 0 ] || { tail -n 20 "$work/$first-$then.log"; fail "the run from $first to $then failed ($status)"; }
+  python3 "$here/TitleVersionLine.py" "$work/title-$first-$then.png" || fail "resized from $first to $then"
+done
+echo "TitleVersionSession: the version line clear of the arm at 852x640 and 1136x640, and after resizes between them"
 
 # The start prompt "Tap START to play" stands over the 3D scene's light floor and spark light (1136 x 640, the
 # name panel's OK tapped, a second on): its white letters are outlined in dark, so they read against it. In

@@ -51,6 +51,7 @@ constexpr const char* kInfoPopupName = "InfoPopup";
 constexpr const char* kInfoLabelPath = "Label";
 constexpr const char* kInfoTitlePath = "Title";
 constexpr const char* kInfoButtonPath = "CloseButton/Label";
+constexpr const char* kInfoRerollPath = "RerollButton/Label";
 // Game data: the texts' keys and fixed pieces.
 constexpr const char* kListTitleKey = "hubitem.transfer.list_title";
 constexpr const char* kPreviewTitleKey = "hubitem.transfer.preview_title";
@@ -73,6 +74,7 @@ constexpr const char* kStepsLogPrefix = "Upgrade transfer steps: ";
 constexpr const char* kInfoLabelKey = "hubitem.info.text";
 constexpr const char* kInfoTitleKey = "hubitem.info.title";
 constexpr const char* kInfoButtonKey = "hubitem.info.close";
+constexpr const char* kInfoRerollKey = "hubitem.info.reroll";
 constexpr int32_t kTransferPrice = 70;
 
 GameObject* TransferGrid(Controller* self) { return ChildAt(self->transferTargetPopup, kTransferGridPath); }
@@ -272,6 +274,8 @@ void Game_MenuScreenControllerB_OnInfoButton(Controller* self, const ZentuMethod
     game::SetLabelText(LabelAt(self->infoPopup, kInfoLabelPath), Localized(kInfoLabelKey));
     game::SetLabelText(LabelAt(self->infoPopup, kInfoTitlePath), Localized(kInfoTitleKey));
     game::SetLabelText(LabelAt(self->infoPopup, kInfoButtonPath), Localized(kInfoButtonKey));
+    // In the player's language too (its caption once stood in English in every language).
+    game::SetLabelText(LabelAt(self->infoPopup, kInfoRerollPath), Localized(kInfoRerollKey));
 }
 
 void Game_MenuScreenControllerB_OnInfoPopupClose(Controller* self, const ZentuMethod*)

@@ -22,13 +22,17 @@ constexpr const char* kLinkHintChild = "LinkHint";
 constexpr const char* kLinkVisitedKey = "menu.OptionsHintSeen";
 constexpr const char* kLinkRewardMessageKey = "menu.link.reward";
 constexpr int32_t kLinkRewardGems = 20;
-constexpr VornaEngine::Vector3 kLinkBAlonePosition = {502.0f, 285.0f, 0.0f};
 
 void LinkSetCaption(GameObject* button, const char* key)
 {
     game::SetLabelText(menus::LabelAt(button, kHubLabelChild), Localized(Text(key)));
 }
-void LinkMoveB(Hub* self) { TransformOf(self->linkRewardButtonB)->set_localPosition(kLinkBAlonePosition); }
+// The second button alone takes the first one's place. (It once moved to a fixed (502, 285), a corner of a
+// wider window than this popup: over the top bar outside the settings, half off a 16:9 screen.)
+void LinkMoveB(Hub* self)
+{
+    TransformOf(self->linkRewardButtonB)->set_localPosition(TransformOf(self->linkRewardButtonA)->localPosition());
+}
 
 // Saves the claim, hides the button, adds the gems and tells the player: once per link, since the saved
 // flag is checked first (a second pending mark of a claimed link grants nothing).

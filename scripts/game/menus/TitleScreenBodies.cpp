@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "scripts/game/menus/MenuSupport.h"
+#include "scripts/game/ui/ExtrasSupport.h"
 
 using namespace game;
 using namespace game::flow;
@@ -162,6 +163,7 @@ void Game_TitleScreen_Awake(Title* self, const ZentuMethod*)
     SetShown(self->startPrompt, false);
     SetShown(self->infoPanel, false);
     SetShown(self->fadeCover, true);
+    ui::extras::AddResizeHandler(self, zentu::gen::kToken_Game_TitleScreen_ScreenResized);
     if (Game::GameState::PrefsIntB() == 1)
         Game::SoundManager::SetSfxOff(true);
     if (Game::GameState::PrefsIntA() == 1)
@@ -260,6 +262,14 @@ void PlaceInfoPanel(Title* self)
     TransformOf(self->infoPanel)->set_localPosition(VornaEngine::Vector3{0, std::min(band, 0.0f), 0});
 }
 } // namespace
+
+// The lines were placed once, for the first screen's shape: a window resized from 16:9 to 4:3 then left them
+// at the old fitted area's bottom, over the 3D figure, and one resized the other way left them below the screen.
+void Game_TitleScreen_ScreenResized(Title* self, const ZentuMethod*) { PlaceInfoPanel(self); }
+void Game_TitleScreen_OnDestroy(Title* self, const ZentuMethod*)
+{
+    ui::extras::RemoveResizeHandler(self, zentu::gen::kToken_Game_TitleScreen_ScreenResized);
+}
 
 // The offer-wall link on the data root starts (its Start runs when it is first enabled): once the title has
 // held its texts, or at START when the player leaves the title before that (the link once stayed off for the

@@ -95,8 +95,8 @@
         m_Options = &Panel(hub, "Options", menu->optionsPopup,                                                         \
                            {"Label", "MusicButton/Label", "SoundButton/Label", "LanguageButton/Label", "CodeButton/Label", \
                             "RenameButton/Label", "LeaderboardButton/Label", "AchievementButton/Label", "SupportButton/Label", \
-                            "PrivacyButton/Label", "CloseButton/Label", "LinkButtonA/Label", "LinkButtonB/Label", "LinkCaptionA", \
-                            "LinkCaptionB", "VersionNumber", "PlayerIdLabel"});                                        \
+                            "PrivacyButton/Label", "CloseButton/Label", "LinkButtonA/Label", "LinkButtonB/Label", "StoreButton/Label", \
+                            "CycleButton/Label", "CycleState", "FollowButton/Label", "VersionNumber", "PlayerIdLabel"});                                        \
         m_Challenge = &Panel(hub, "Challenge", menu->challengePopup, {"StartButton/Label", "Title", "Progress"});      \
         m_Challenge->Deactivate(kNormalDeactivate);                                                                    \
         m_PreviewAnchor = &Child(*m_Challenge, "PreviewAnchor");                                                       \

@@ -50,7 +50,8 @@ TEST_F(MenuLanguageTest, CaptionsTakeTheirTextsAndTheSettingsLines)
         {"Options/MusicButton/Label", "Music: OFF"},
         {"Options/SoundButton/Label", "Sound: ON"},
         {"Options/SupportButton/Label", "Support"},
-        {"Options/LinkCaptionA", "Visit our page"},
+        {"Options/StoreButton/Label", "Visit our page"},
+        {"Options/FollowButton/Label", "Follow us"},
         {"Options/PrivacyButton/Label", "Privacy"},
         {"Options/VersionNumber", "Version 1.0.0"},
         {"Challenge/StartButton/Label", "Start"},
@@ -62,6 +63,9 @@ TEST_F(MenuLanguageTest, CaptionsTakeTheirTextsAndTheSettingsLines)
         {"SideC/Content/TitleLabel", "Stats"},
         {"SideC/Caption", "Character"},
         // Written by the options popup's own refresh, and only with a Game Center player.
+        {"Options/CycleButton/Label", "scene"},
+        {"Options/CycleState", "scene"},
+        // The link rewards' own set-up writes their captions, which no other caption shares.
         {"Options/LinkButtonA/Label", "scene"},
         {"Options/LinkButtonB/Label", "scene"},
         {"Options/PlayerIdLabel", "scene"},

@@ -214,7 +214,8 @@ protected:
             "Options/MusicButton/Label", "Options/SoundButton/Label", "Options/LanguageButton/Label", "Options/CodeButton/Label",
             "Options/RenameButton/Label", "Options/LeaderboardButton/Label", "Options/AchievementButton/Label",
             "Options/SupportButton/Label", "Options/PrivacyButton/Label", "Options/CloseButton/Label", "Options/LinkButtonA/Label",
-            "Options/LinkButtonB/Label", "Options/LinkCaptionA", "Options/LinkCaptionB", "Options/VersionNumber", "Options/PlayerIdLabel",
+            "Options/LinkButtonB/Label", "Options/StoreButton/Label", "Options/CycleButton/Label", "Options/CycleState",
+            "Options/FollowButton/Label", "Options/VersionNumber", "Options/PlayerIdLabel",
             "Challenge/StartButton/Label"};
         for (const std::string& path : menu)
             LabelAtPath(*m_MenuRoot, path);

@@ -8,22 +8,27 @@
 namespace
 {
 
+// Where the first link button stands: the second takes its place once it is the only one left (it once moved
+// to a fixed (502, 285), outside the settings window over the top bar).
+const Vector3f kPlaceOfA(-40.0f, 10.0f, 0.0f);
+
 class MenuLinkRewardTest : public MenuCaptionTest
 {
 protected:
     void SetUp() override
     {
         MenuCaptionTest::SetUp();
-        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen"})
+        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen", "options.CycleSetting"})
             Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S(key));
         Call_Game_GameState_set_Gems_Int32(100);
         MakeHub();
         m_Hint = &Child(*m_TopBar, "LinkHint");
+        Find(*m_Options, "LinkButtonA").GetTransformPtr()->SetLocalPosition(kPlaceOfA);
         Find(*m_Options, "LinkButtonB").GetTransformPtr()->SetLocalPosition(Vector3f(200.0f, 0.0f, 0.0f));
     }
     void TearDown() override
     {
-        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen"})
+        for (const char* key : {"LinkButtonA", "LinkButtonB", "menu.OptionsHintSeen", "options.CycleSetting"})
             Call_VornaEngine_PlayerPrefs_DeleteKey_String(game_test::S(key));
         MenuCaptionTest::TearDown();
     }
@@ -67,18 +72,32 @@ TEST_F(MenuLinkRewardTest, TheSavedClaimsHideTheButtonsAndMoveTheSecond)
         Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(game_test::S("menu.OptionsHintSeen"), c.visited);
         MakeHub();
         m_Hint = &Child(*m_TopBar, "LinkHint");
+        Button("LinkButtonA").GetTransformPtr()->SetLocalPosition(kPlaceOfA);
         Button("LinkButtonB").GetTransformPtr()->SetLocalPosition(Vector3f(200.0f, 0.0f, 0.0f));
         SetUpButtons();
         const std::string at = std::string(c.savedA ? "A" : "-") + (c.savedB ? "B" : "-") + std::to_string(c.visited);
         EXPECT_EQ(Button("LinkButtonA").IsActive(), c.shownA) << at;
         EXPECT_EQ(Button("LinkButtonB").IsActive(), c.shownB) << at;
-        EXPECT_EQ(PositionOfB() == Vector3f(502.0f, 285.0f, 0.0f), c.movedB) << at;
+        EXPECT_EQ(PositionOfB() == kPlaceOfA, c.movedB) << at;
         EXPECT_EQ(m_Hint->IsActive(), c.hint) << at;
         if (c.shownA)
             EXPECT_EQ(TextAt(*m_Options, "LinkButtonA/Label"), "Community +20") << at;
         if (c.shownB)
             EXPECT_EQ(TextAt(*m_Options, "LinkButtonB/Label"), "News +20") << at;
     }
+}
+
+// The options' reminder setting shows its value and state on its own labels: the link buttons keep their
+// rewards' captions while it is shown and cycled (it once wrote "Reminder: 0" and "on" over them).
+TEST_F(MenuLinkRewardTest, TheReminderSettingLeavesTheLinkButtonsCaptions)
+{
+    SetUpButtons();
+    Call_Game_MenuScreenControllerB_ShowCycleSetting_Int32(m_Menu, 4);
+    Call_Game_MenuScreenControllerB_CycleSetting(m_Menu);
+    EXPECT_EQ(TextAt(*m_Options, "LinkButtonA/Label"), "Community +20");
+    EXPECT_EQ(TextAt(*m_Options, "LinkButtonB/Label"), "News +20");
+    EXPECT_NE(TextAt(*m_Options, "CycleButton/Label").find("Reminder"), std::string::npos);
+    EXPECT_FALSE(TextAt(*m_Options, "CycleState").empty());
 }
 
 TEST_F(MenuLinkRewardTest, EachOpenedLinkGrantsTwentyGemsOnceOnTheReturnsThatFollow)
@@ -99,7 +118,7 @@ TEST_F(MenuLinkRewardTest, EachOpenedLinkGrantsTwentyGemsOnceOnTheReturnsThatFol
     EXPECT_EQ(Saved("LinkButtonB"), "false");
     EXPECT_FALSE(Button("LinkButtonA").IsActive());
     EXPECT_TRUE(Button("LinkButtonB").IsActive());
-    EXPECT_EQ(PositionOfB(), Vector3f(502.0f, 285.0f, 0.0f));
+    EXPECT_EQ(PositionOfB(), kPlaceOfA);
     EXPECT_EQ(HubText("TopBar/Gems/Label"), "120");
     EXPECT_EQ(Notice(), "You received 20 gems!");
     EXPECT_TRUE(m_Hint->IsActive());

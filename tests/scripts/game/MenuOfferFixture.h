@@ -116,8 +116,8 @@ protected:
         m_Languages = &Child(*m_Options, "LanguagePanel", false);
         for (int k = 1; k <= 12; ++k)
             Child(Child(*m_Languages, ("Row" + std::to_string(k)).c_str()), "Mark");
-        hub->optionsPopupCaption10 = LabelOf(Find(*m_Options, "LinkButtonA/Label"));
-        hub->optionsPopupCaption11 = LabelOf(Find(*m_Options, "LinkButtonB/Label"));
+        hub->optionsPopupCaption10 = LabelOf(Find(*m_Options, "CycleButton/Label"));
+        hub->optionsPopupCaption11 = LabelOf(Find(*m_Options, "CycleState"));
         GameObject& popupRoot = NewGameObject();
         popupRoot.SetName("MenuPopups");
         m_PopupExtra = &Child(popupRoot, "PopupF", false);

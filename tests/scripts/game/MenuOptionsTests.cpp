@@ -58,7 +58,7 @@ TEST_F(MenuOptionsTest, TheCyclingSettingRunsThroughItsValuesAndIsSaved)
     Game_MenuScreenControllerB_t* hub = MakeOfferHub();
     Call_Game_MenuScreenControllerB_OpenOptionsPopup(hub);
     EXPECT_TRUE(m_Options->IsSelfActive());
-    EXPECT_EQ(TextAt(*m_Options, "LinkButtonA/Label"), "Reminder: 0");
+    EXPECT_EQ(TextAt(*m_Options, "CycleButton/Label"), "Reminder: 0");
     struct Step
     {
         int value;
@@ -72,8 +72,8 @@ TEST_F(MenuOptionsTest, TheCyclingSettingRunsThroughItsValuesAndIsSaved)
     {
         Call_Game_MenuScreenControllerB_CycleSetting(hub);
         EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("options.CycleSetting"), -1), s.value);
-        EXPECT_EQ(TextAt(*m_Options, "LinkButtonA/Label"), s.first) << s.value;
-        EXPECT_EQ(TextAt(*m_Options, "LinkButtonB/Label"), s.second) << s.value;
+        EXPECT_EQ(TextAt(*m_Options, "CycleButton/Label"), s.first) << s.value;
+        EXPECT_EQ(TextAt(*m_Options, "CycleState"), s.second) << s.value;
         const VornaEngine_Color_t colour = Call_Game_Widget_get_color(reinterpret_cast<Game_Widget_t*>(hub->optionsPopupCaption11));
         EXPECT_FLOAT_EQ(colour.r, s.shade) << s.value;
         EXPECT_FLOAT_EQ(colour.a, 1.0f);
