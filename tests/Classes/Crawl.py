@@ -9,8 +9,9 @@ tests/Classes/ScreenCheck.py), the top-most touch target at that point, or the d
 (keyboard:escape); while a host's alert is up (the headless host names each one it shows), its button, where the
 host lays it out, is the screen's one press. The headless back end plays a script of events from the start, so every path is played
 from its start by a player of its own (the runs of one depth side by side, `--jobs`). A run is only as long as its
-press and its children's presses need (its presses read from a feed file, each of whose lines the back end marks
-in the log when it has played it), and a press's run is compared with its parent's over the parent's ticks alone
+press and its children's presses need (its presses read from a feed, each of whose lines the back end marks
+in the log when it has played it; a scene's load window played only where the run has shown by its press's settling
+that the press loaded one), and a press's run is compared with its parent's over the parent's ticks alone
 (the log up to the same mark, the screens up to that tick), so that the two differ by the press alone. The saves,
 written at a run's end, are compared but for the values that change with a run's length alone (the start played
 twice shows which); where they still differ and nothing else did, the parent's path is played as long as the
@@ -42,6 +43,7 @@ import argparse
 import concurrent.futures
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -57,8 +59,11 @@ import ScreenCheckSession as Session  # noqa: E402
 # Ticks a press is given to show what it opens before the next press (the probe logs a look once two looks 20
 # frames apart agree, and the windows' openings take under half a second).
 SETTLE = 150
-# Ticks more after a press that loaded a scene, before the next press (a scene's load and entrance).
+# Ticks more after a press that loaded a scene, before the next press (a scene's load and entrance). A press's run
+# plays them only once its press has shown that it loaded one (a scene's load ends a few ticks after its press).
 LOAD = 300
+# What the game logs when a scene has loaded.
+LOADED = "SoundManager: level loaded"
 # The probe's spacing in frames.
 PROBE = 20
 
@@ -273,6 +278,15 @@ class Outcome:
         return self.ticks is None or self.ticks < scripted
 
 
+def differs(mine, theirs):
+    """Whether two runs' outcomes (over the same ticks) differ on the screen, in an alert, the probe's moves or the
+    log."""
+    return (mine.alert_up != theirs.alert_up
+            or [seen_signature(x) for x in mine.screens] != [seen_signature(x) for x in theirs.screens]
+            or mine.moves != theirs.moves
+            or mine.lines != theirs.lines)
+
+
 def seen_signature(screen):
     if screen is None:
         return ()
@@ -461,6 +475,8 @@ class Crawl:
         # The save's keys whose values change with a run's length alone, by part, and the paths played longer for
         # the comparison of the saves.
         self.timed, self.longer_runs, self.starts = {}, {}, {}
+        # The paths played through a load's window after their press, for a press that seemed to change nothing.
+        self.later_runs = {}
         self.began = time.time()
         # Whether the time's bound left presses out (the known faults then need not all be met).
         self.timed_out = False
@@ -475,9 +491,12 @@ class Crawl:
                 overlay_data(self.args.test_data, os.path.join(folder, "Data"))
         return folder
 
-    def play(self, part, presses, folder, compared=None, length=None):
+    def play(self, part, presses, folder, compared=None, length=None, loads_before=None):
         """Plays a path from its start: as long as run_length says (or `length`), marked at `compared` ticks (the
-        parent's length) for the comparison with the parent's run."""
+        parent's length) for the comparison with the parent's run. A press's run whose comparison ends with its
+        press's settling (`compared` the press's tick and its settling, no `length` given) is played on from there
+        as the press showed: LOAD ticks more where it loaded more scenes than `loads_before` (its parent's run's
+        count over the same ticks), so that a press that loads nothing is not played through a load's window."""
         shutil.rmtree(folder, ignore_errors=True)
         home = os.path.join(folder, "home")
         prefs_folder = os.path.join(home, "Library", "Preferences")
@@ -491,10 +510,13 @@ class Crawl:
                 f.write("s\ttest.ScreenProbeHide\tManagers\n")
         started = time.time()
         os.utime(store, (started - 10, started - 10))
-        # The start's steps, then the presses from a feed file: the back end logs "headless: feed line N done" once
-        # it has played line N, which marks the log at that line's last tick.
+        # The start's steps, then the presses from a feed (a file, or the player's standard input for a run played
+        # on as its press showed): the back end logs "headless: feed line N done" once it has played line N, which
+        # marks the log at that line's last tick.
         feed_path = os.path.join(folder, "feed.txt")
-        script = Session.script_of(part.steps, self.args.screen) + " feed:" + feed_path
+        live = (bool(presses) and compared is not None and length is None and loads_before is not None
+                and compared == self.press_tick(part, presses[:-1]) + 2 + part.settle)
+        script = Session.script_of(part.steps, self.args.screen) + (" feed" if live else " feed:" + feed_path)
         feed, tick = [], self.base_ticks(part)
         for k, press in enumerate(presses):
             feed.append(press.events(200 + k))
@@ -513,8 +535,9 @@ class Crawl:
                 tick = until
             marks.append((name, len(feed)))
         feed.append("terminate")
-        with open(feed_path, "w") as f:
-            f.write("\n".join(feed) + "\n")
+        if not live:
+            with open(feed_path, "w") as f:
+                f.write("\n".join(feed) + "\n")
         with open(os.path.join(folder, "presses.txt"), "w") as f:
             f.write("\n".join(str(p) for p in presses) + "\n")
         errors = os.path.join(folder, "errors.txt")
@@ -540,12 +563,18 @@ class Crawl:
         if server is not None:
             env.update(VORNA_GAME_SERVER=server.address, NO_PROXY="127.0.0.1", no_proxy="127.0.0.1")
         try:
-            result = subprocess.run([self.args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    timeout=600)
+            if live:
+                returncode, output, feed, length, marks = self.play_on(env, feed, marks, compared, length, loads_before)
+                with open(feed_path, "w") as f:
+                    f.write("\n".join(feed) + "\n")
+            else:
+                result = subprocess.run([self.args.player], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        timeout=600)
+                returncode, output = result.returncode, result.stdout
         finally:
             if server is not None:
                 self.services.give(server)
-        log = result.stdout.decode("utf-8", "replace")
+        log = output.decode("utf-8", "replace")
         with open(os.path.join(folder, "player.log"), "w") as f:
             f.write(log)
         # An entry: its first line and the first line of its trace (behind a tab), where it has one.
@@ -570,8 +599,76 @@ class Crawl:
             if at >= 0:
                 offsets[name] = at
         self.runs += 1
-        return Outcome(result.returncode, log, save, entries, int(ticks.group(1)) if ticks else None, written, length,
+        return Outcome(returncode, log, save, entries, int(ticks.group(1)) if ticks else None, written, length,
                        offsets)
+
+    def play_on(self, env, feed, marks, compared, length, loads_before):
+        """Runs the player on a feed of its standard input: the lines up to the comparison's mark, then, from what
+        the run has logged by then, LOAD ticks more where its press loaded a scene, and its children's settling
+        where its screen is crawled on. Its status, its output, the feed sent, its length and its marks."""
+        head = feed[:marks[0][1]]
+        process = subprocess.Popen([self.args.player], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT)
+        out, deadline = bytearray(), time.time() + 600
+        mark = ("headless: feed line %d done\n" % len(head)).encode()
+
+        def read_until(done):
+            # The output read on until `done` says so, the player's end or the bound: whether it went on.
+            while not done():
+                ready, _, _ = select.select([process.stdout], [], [], max(0.0, deadline - time.time()))
+                if not ready:
+                    return False
+                chunk = os.read(process.stdout.fileno(), 65536)
+                if not chunk:
+                    return False
+                out.extend(chunk)
+            return True
+
+        def send(lines):
+            try:
+                process.stdin.write(("\n".join(lines) + "\n").encode())
+                process.stdin.flush()
+                return True
+            except OSError:
+                return False
+
+        try:
+            sent = list(head)
+            # (The mark is looked for in what came since the last look.)
+            looked = [0]
+
+            def marked():
+                found = out.find(mark, looked[0]) >= 0
+                looked[0] = max(0, len(out) - len(mark))
+                return found
+
+            if send(head) and read_until(marked):
+                loads = out[:out.index(mark)].decode("utf-8", "replace").count(LOADED) > loads_before
+                extra = (LOAD if loads else 0) + length - compared
+                tail = ["ticks:%d" % extra] if extra else []
+                length += LOAD if loads else 0
+                marks = [marks[0], ("end", len(head) + len(tail))]
+                sent += tail + ["terminate"]
+                send(tail + ["terminate"])
+            try:
+                process.stdin.close()
+            except OSError:
+                pass
+            read_until(lambda: False)
+            if time.time() >= deadline:
+                process.kill()
+            process.wait(timeout=max(1.0, deadline - time.time()))
+        except BaseException:
+            process.kill()
+            process.wait()
+            raise
+        finally:
+            for stream in (process.stdin, process.stdout):
+                try:
+                    stream.close()
+                except OSError:
+                    pass
+        return process.returncode, bytes(out), sent, length, marks
 
     def shader_cache(self):
         if os.environ.get("MESA_SHADER_CACHE_DISABLE") == "false" and os.environ.get("MESA_SHADER_CACHE_DIR"):
@@ -586,8 +683,9 @@ class Crawl:
         return sum(int(n) for n in re.findall(r"ticks:(\d+)", Session.script_of(part.steps, self.args.screen)))
 
     def window(self, part):
-        """The ticks a press's run is compared with its parent's after the press: its settling and a load."""
-        return 2 + part.settle + LOAD
+        """The ticks a press's run is compared with its parent's after the press: its settling (a run whose press
+        loaded a scene plays LOAD more, play)."""
+        return 2 + part.settle
 
     def expands(self, part, presses):
         """Whether the path's screen is crawled on (its presses made): within the depth, not a leaf's press."""
@@ -596,7 +694,8 @@ class Crawl:
 
     def run_length(self, part, presses):
         """A path's ticks: its last press's window past the parent's press tick, and where its own presses follow,
-        their window past its press tick (the press taken not to load a scene; needs_longer says when one did)."""
+        their window past its press tick (the press taken not to load a scene: play plays on for a load where its
+        press shows one, and needs_longer says when a run was played too short for one)."""
         if not presses:
             return self.base_ticks(part) + self.window(part)
         length = self.press_tick(part, presses[:-1]) + self.window(part)
@@ -607,15 +706,17 @@ class Crawl:
         needed = self.press_tick(part, presses) + self.window(part)
         return needed if self.expands(part, presses) and outcome.length < needed else None
 
-    def played_for(self, part, presses, outcome, length):
-        """The path's run as long as `length` (its outcome where it is): played once, kept."""
+    def played_for(self, part, presses, outcome, length, kept=None):
+        """The path's run as long as `length` (its outcome where it is): played once, kept (in longer_runs, or
+        `kept`)."""
         if outcome.length == length:
             return outcome
+        kept = self.longer_runs if kept is None else kept
         key = (part.name, tuple(str(p) for p in presses), length)
-        if key not in self.longer_runs:
-            folder = os.path.join(self.args.work, part.name, "as-long-%d" % len(self.longer_runs))
-            self.longer_runs[key] = self.play(part, list(presses), folder, length=length)
-        return self.longer_runs[key]
+        if key not in kept:
+            folder = os.path.join(self.args.work, part.name, "as-long-%d" % (len(self.longer_runs) + len(self.later_runs)))
+            kept[key] = self.play(part, list(presses), folder, length=length)
+        return kept[key]
 
     def save_values(self, part, save):
         """The save's lines, the values that change with a run's length alone (times) left out."""
@@ -683,11 +784,7 @@ class Crawl:
             return
         # Both runs are the same until the press, and compared over the parent's ticks: whatever the press showed
         # (a notice gone by then too), saved or logged differs (a logged error is one of the log's lines).
-        mine, theirs = child.upto("compared"), parent.upto("end")
-        changed = (mine.alert_up != theirs.alert_up
-                   or [seen_signature(x) for x in mine.screens] != [seen_signature(x) for x in theirs.screens]
-                   or mine.moves != theirs.moves
-                   or mine.lines != theirs.lines)
+        changed = differs(child.upto("compared"), parent.upto("end"))
         if not changed and self.save_values(part, child.save) != self.save_values(part, parent.save):
             # Nothing showed, but the saves differ, and the child's run went on longer: the parent's path played as
             # long tells whether the press or the longer run (a scene that came in that time) made the difference.
@@ -696,6 +793,14 @@ class Crawl:
                     if re.search(path, press.path) and (name in ("", part.name, screen_name(parent.screen, presses[:-1]))
                                                          or name.startswith("after ")
                                                          and any(re.search(name[6:], str(p)) for p in presses[:-1]))]
+        if not changed and not declared and press.x is not None:
+            # What shows only later than the press's settling (a battle resumed that has not settled into a look
+            # by then): the path and its parent's both played through a load's window after the press, and
+            # compared whole.
+            length = self.press_tick(part, presses[:-1]) + self.window(part) + LOAD
+            mine = self.played_for(part, presses, child, length, self.later_runs)
+            theirs = self.played_for(part, presses[:-1], parent, length, self.later_runs)
+            changed = differs(mine.upto("end"), theirs.upto("end")) or mine.save != theirs.save
         if not changed and not declared and press.x is not None:
             self.fail(part, presses, parent.screen, press.path, "the press changed nothing on the screen, in the save or in the log")
 
@@ -808,8 +913,8 @@ class Crawl:
                     cut.update(screen_key(outcome.screen) for _, outcome, _ in jobs[k:])
                     break
                 folder = os.path.join(self.args.work, part.name, "d%d-%d" % (depth, k))
-                futures[pool.submit(self.play, part, list(presses) + [press], folder, outcome.length)] = (
-                    presses, outcome, press)
+                futures[pool.submit(self.play, part, list(presses) + [press], folder, outcome.length, None,
+                                    outcome.upto("end").log.count(LOADED))] = (presses, outcome, press)
             # When each depth's runs began, for setting the bounds: a depth's runs are all started at once.
             if futures:
                 print("Crawl: %s: depth %d, %d runs begun at %.0f s" % (part.name, depth, len(futures), begun), flush=True)
@@ -817,8 +922,7 @@ class Crawl:
             for future in concurrent.futures.as_completed(futures):
                 presses, parent, press = futures[future]
                 child = future.result()
-                press.loads = (child.upto("compared").log.count("SoundManager: level loaded")
-                               > parent.upto("end").log.count("SoundManager: level loaded"))
+                press.loads = child.upto("compared").log.count(LOADED) > parent.upto("end").log.count(LOADED)
                 path = presses + (press,)
                 # The path's screen: what shows when its children's press is made (the run idles on after it).
                 child.screen = child.screen_at(self.press_tick(part, path))

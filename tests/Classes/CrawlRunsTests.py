@@ -20,14 +20,16 @@ import Crawl  # noqa: E402
 # The stand-in: plays ticks from the script and its feed file, answering each feed line as the back end does; logs a
 # clock line every 50 ticks (so runs of unequal length log unequal clocks), "pressed LIVE" for a tap at x 100 at once,
 # "pressed LATE" 1000 ticks after a tap at x 300 (after any press's window), nothing for a tap at x 400 but a value in
-# the save; from tick 2000 "scene came in" and a save value of its own (what a run reaches by its length alone); at
-# the end the save with the ticks played.
+# the save, a scene's load for a tap at x 500 (logged as the game logs one), its end for a tap at x 600 (the game
+# quit), "pressed SOON" 200 ticks after a tap at x 700 (past its settling, within a load's window); from tick 2000 "scene came in" and a save value of its own (what a run reaches by its length alone); at
+# the end the save with the ticks played. The feed is read from its file (feed:PATH) or, a line at a time and each
+# answered at once, from standard input (feed).
 PLAYER = textwrap.dedent('''\
     #!%s
     import os, re, sys
-    ticks, late, scene, saved = 0, None, False, False
+    ticks, late, soon, scene, saved = 0, None, None, False, False
     def play(words):
-        global ticks, late, scene, saved
+        global ticks, late, soon, scene, saved
         for word in words.split():
             if word.startswith("ticks:"):
                 for _ in range(int(word[6:])):
@@ -36,6 +38,8 @@ PLAYER = textwrap.dedent('''\
                         print("clock %%d" %% ticks)
                     if late is not None and ticks == late:
                         print("pressed LATE")
+                    if soon is not None and ticks == soon:
+                        print("pressed SOON")
                     if ticks == 2000:
                         print("scene came in")
                         scene = True
@@ -47,14 +51,21 @@ PLAYER = textwrap.dedent('''\
                     late = ticks + 1000
                 elif x == 400:
                     saved = True
-            elif word.startswith("feed:"):
-                print("headless: feed open")
-                with open(word[5:]) as f:
-                    for n, line in enumerate(f, 1):
-                        if line.strip() == "terminate":
-                            return
-                        play(line)
-                        print("headless: feed line %%d done" %% n)
+                elif x == 500:
+                    print("SoundManager: level loaded at 1: Scene")
+                elif x == 700:
+                    soon = ticks + 200
+                elif x == 600:
+                    sys.stdout.flush()
+                    os._exit(0)
+            elif word == "feed" or word.startswith("feed:"):
+                print("headless: feed open", flush=True)
+                f = sys.stdin if word == "feed" else open(word[5:])
+                for n, line in enumerate(iter(f.readline, ""), 1):
+                    if line.strip() == "terminate":
+                        return
+                    play(line)
+                    print("headless: feed line %%d done" %% n, flush=True)
     play(os.environ["VORNA_HEADLESS_SCRIPT"])
     store = os.path.join(os.environ["VORNA_HOME"], "Library", "Preferences", "com.vorna.player.defaults")
     with open(store, "a") as f:
@@ -88,8 +99,10 @@ class CrawlRunsTest(unittest.TestCase):
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def run_path(self, presses, parent=None, name="run"):
+        # As the crawl plays a press's run: on from its settling as the press showed.
         outcome = self.crawl.play(self.part, presses, os.path.join(self.folder, "work", name),
-                                  parent.length if parent else None)
+                                  parent.length if parent else None, None,
+                                  parent.upto("end").log.count(Crawl.LOADED) if parent else None)
         if not presses:
             self.crawl.starts[self.part.name] = outcome
         return outcome
@@ -165,6 +178,48 @@ class CrawlRunsTest(unittest.TestCase):
         needed = self.crawl.needs_longer(self.part, [press], child)
         self.assertEqual(needed, self.crawl.press_tick(self.part, [press]) + self.crawl.window(self.part))
         self.assertGreater(needed, child.length)
+
+    def test_a_press_that_loads_nothing_is_not_played_through_a_load_s_window(self):
+        # The start: 80 ticks and the settling of 150 after a press's 2; its press at tick 80, compared at 232, then
+        # its children's settling: 384 ticks, where a load's window would make it 684.
+        start = self.run_path([], name="start")
+        self.assertEqual(start.ticks, 232)
+        press = Crawl.Press("Button200", 200, 320)
+        child = self.run_path([press], start, "child")
+        self.assertEqual((child.ticks, child.length), (384, 384))
+        self.assertIsNone(self.crawl.needs_longer(self.part, [press], child))
+
+    def test_a_press_that_loads_a_scene_is_played_on_through_the_load_s_window_in_the_same_run(self):
+        start = self.run_path([], name="start")
+        press = Crawl.Press("Button500", 500, 320)
+        child = self.run_path([press], start, "child")
+        self.assertEqual((child.ticks, child.length), (684, 684))
+        self.assertIn(Crawl.LOADED, child.upto("compared").log)
+        # Its children's press comes after the load's window, and the run is long enough for their comparison:
+        # it is not played again.
+        press.loads = True
+        self.assertEqual(self.crawl.press_tick(self.part, [press]), 532)
+        self.assertIsNone(self.crawl.needs_longer(self.part, [press], child))
+        # A child of the loaded path is pressed at 532 and played on from 684 alone.
+        grandchild = self.run_path([press, Crawl.Press("Button200", 200, 320)], child, "grandchild")
+        self.assertEqual(grandchild.ticks, 684 + 152)
+
+    def test_a_press_whose_change_shows_after_its_settling_but_within_a_load_s_window_changed_something(self):
+        start, child = self.judged(700)
+        self.assertNotIn("pressed SOON", child.upto("compared").log)
+        self.assertEqual(self.failures, [])
+        # Shown by the path and its parent's played through the window: the press's run played again, and the
+        # start's path as long.
+        self.assertEqual(len(self.crawl.later_runs), 2)
+        self.assertTrue(any("pressed SOON" in o.log for o in self.crawl.later_runs.values()))
+
+    def test_a_press_that_ends_the_game_before_its_settling_ends_its_run(self):
+        start = self.run_path([], name="start")
+        press = Crawl.Press("Button600", 600, 320)
+        child = self.run_path([press], start, "child")
+        self.assertEqual(child.status, 0)
+        self.assertTrue(child.ended_early(child.length))
+        self.assertNotIn("headless: feed line 2 done", child.log)
 
 
 if __name__ == "__main__":
