@@ -17,6 +17,14 @@
 //   test off (the same picture; the rasteriser skips the depth reads). A depth write it cannot bound (other
 //   renderer kinds, a depth bias, renderables that draw, the sky, a filter, a device that does not describe its
 //   state) ends the rule for the rest of the camera's render.
+// - A band known to be covered: a material saving the floats "_CoveredFromY" and "_CoveredToY" (values of its own,
+//   which no shader declares) promises that whatever its draws put between those world heights is always hidden,
+//   behind opaque depth-writing draws in front of it: a backdrop whose pieces stand still behind a fill. Under an
+//   orthographic view without roll or pitch, where a world height is one window row, a batch of such draws is
+//   drawn twice, the same draw each time, under a scissor of the rows above the band and then of the rows below it
+//   (each within the scissor already on; the rows that only partly lie in the band are drawn, with a row to
+//   spare), so the rasteriser neither bins nor tests the band's fragments, and every other pixel is drawn once by
+//   the very draw it was drawn by before: the picture is the same.
 // - A renderer's overrides are set on the material for the pass's set-up (so they reach its render states) and taken
 //   back right after it (`Material::RestorePropertyOverrides`), so a shared material keeps its own values.
 // - Lighting of "Diffuse": ForwardBase gives albedo x (2 x main light x N.L + SH) plus up to four vertex lights;
@@ -118,6 +126,45 @@ bool HasTrustedBounds(const VisibleNode& node)
 }
 
 bool WritesDepth(const GfxDepthState& state) { return state.depthWrite != 0 && state.depthFunc != kFuncDisabled; }
+
+// The window rows {first, end} that lie wholly between two world heights, a row to spare on either side, through
+// a world-to-clip matrix whose clip y and w do not depend on world x and z (an orthographic view without roll or
+// pitch) and the viewport {x, y, width, height}. False when the view is not such a one or no row lies inside.
+bool WindowRowsBetweenHeights(const Matrix4x4f& worldToClip, float fromY, float toY, const int32_t viewport[4],
+                              int32_t rows[2])
+{
+    const float yx = worldToClip.Get(1, 0), yy = worldToClip.Get(1, 1), yz = worldToClip.Get(1, 2);
+    const float wx = worldToClip.Get(3, 0), wy = worldToClip.Get(3, 1), wz = worldToClip.Get(3, 2);
+    const float w = worldToClip.Get(3, 3);
+    if (yx != 0.0f || yz != 0.0f || wx != 0.0f || wy != 0.0f || wz != 0.0f || !(w > 0.0f) || yy == 0.0f ||
+        !(fromY < toY))
+        return false;
+    auto row = [&](float height) {
+        const float ndc = (yy * height + worldToClip.Get(1, 3)) / w;
+        return float(viewport[1]) + (ndc * 0.5f + 0.5f) * float(viewport[3]);
+    };
+    const float a = row(fromY), b = row(toY);
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return false;
+    // Rows whose whole height lies inside, less one on either side.
+    const float first = std::ceil(std::min(a, b)) + 1.0f, end = std::floor(std::max(a, b)) - 1.0f;
+    if (!(first < end) || first < -1.0e6f || end > 1.0e6f)
+        return false;
+    rows[0] = int32_t(first);
+    rows[1] = int32_t(end);
+    return true;
+}
+
+// Intersection of two window rectangles {x, y, width, height}, into a.
+void IntersectRect(int32_t a[4], const int32_t b[4])
+{
+    const int32_t left = std::max(a[0], b[0]), bottom = std::max(a[1], b[1]);
+    const int32_t right = std::min(a[0] + a[2], b[0] + b[2]), top = std::min(a[1] + a[3], b[1] + b[3]);
+    a[0] = left;
+    a[1] = bottom;
+    a[2] = std::max(0, right - left);
+    a[3] = std::max(0, top - bottom);
+}
 
 // For a draw under the pass depth state: a depth-writing one lowers the loop's nearest written depth to its
 // bounds' nearest (or, without trusted bounds, ends the rule for the camera's render); one testing LEqual
@@ -614,6 +661,41 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     // Every subset reaches the device through the batcher: consecutive draws with one pass set-up are
     // collected and drawn together where the renderers' kind allows, one by one otherwise.
     BatchRenderer batcher;
+    static const int32_t kCoveredFromY = InternShaderPropertyName("_CoveredFromY");
+    static const int32_t kCoveredToY = InternShaderPropertyName("_CoveredToY");
+    // The window rows of the pass material's covered band ({first, end}), when it declares one and the view allows.
+    bool bandActive = false;
+    int32_t bandRows[2] = {0, 0};
+    int32_t bandViewport[4] = {0, 0, 0, 0};
+    // Draws the queued batch; with a covered band, as the same draw twice, above the band and below it.
+    auto flush = [&]() {
+        if (!bandActive || batcher.GetQueuedCount() == 0)
+        {
+            batcher.Flush();
+            return;
+        }
+        const int32_t left = bandViewport[0], width = bandViewport[2];
+        const int32_t bottom = bandViewport[1], top = bandViewport[1] + bandViewport[3];
+        int32_t above[4] = {left, bandRows[1], width, std::max(0, top - bandRows[1])};
+        int32_t below[4] = {left, bottom, width, std::max(0, bandRows[0] - bottom)};
+        if (scissorWasOn)
+        {
+            IntersectRect(above, savedScissor);
+            IntersectRect(below, savedScissor);
+        }
+        if (above[2] > 0 && above[3] > 0)
+        {
+            device.SetScissorRect(above[0], above[1], above[2], above[3]);
+            batcher.Draw();
+        }
+        if (below[2] > 0 && below[3] > 0)
+        {
+            device.SetScissorRect(below[0], below[1], below[2], below[3]);
+            batcher.Draw();
+        }
+        SetOrClearScissor(scissorWasOn, savedScissor, device);
+        batcher.Clear();
+    };
     ForwardDrawState previous;
     const VertexChannelBindings* channels = nullptr;
     for (size_t e = 0; e < size_t(entries.size()); ++e)
@@ -630,7 +712,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         BaseRenderer& renderer = *node.renderer;
         if (record.queueIndex > currentQueue)
         {
-            batcher.Flush();
+            flush();
             if (DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true))
                 loop.depthWritesBounded = false;
             currentQueue = record.queueIndex;
@@ -660,11 +742,12 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         if (type != kPassForwardAdd && state.Equals(previous))
         {
             if (unbatchable)
-                batcher.Flush();
+                flush();
         }
         else
         {
-            batcher.Flush();
+            flush();
+            bandActive = false;
             previous = state;
             if (settings != nullptr)
                 settings->SetupAmbient();
@@ -740,6 +823,15 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             }
             channels = record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
             record.material->RestorePropertyOverrides();
+            // The material's own values (no shader declares them, so they are read from the saved ones).
+            const auto& savedFloats = record.material->GetSavedProperties().m_Floats;
+            const auto from = savedFloats.find(FastPropertyName{kCoveredFromY});
+            const auto to = savedFloats.find(FastPropertyName{kCoveredToY});
+            if (from != savedFloats.end() && to != savedFloats.end())
+            {
+                device.GetViewport(bandViewport);
+                bandActive = WindowRowsBetweenHeights(worldToClip, from->second, to->second, bandViewport, bandRows);
+            }
             if (type == kPassForwardBase)
                 SetNoShadowsKeyword();
             passDepthKnown = device.DescribeDepthTest(passDepth, passBiased);
@@ -759,7 +851,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             }
             if (testOff != depthTestOff)
             {
-                batcher.Flush();
+                flush();
                 GfxDepthState off;
                 off.depthWrite = 0;
                 off.depthFunc = kFuncDisabled;
@@ -770,7 +862,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                         node.transform.transformType);
         }
     }
-    batcher.Flush();
+    flush();
     SetNoShadowsKeyword();
     SetOrClearScissor(scissorWasOn, savedScissor, device);
     if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())

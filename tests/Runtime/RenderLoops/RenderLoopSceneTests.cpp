@@ -710,6 +710,86 @@ TEST_P(RenderLoopSceneTest, AGlassBetweenTwoOpaqueQuadsStaysHiddenBehindTheNeare
     });
 }
 
+// A material may declare a band of world heights where nothing it draws ever shows (covered by what lies in
+// front): the forward loop then draws its batch above the band and below it, the same draw twice, and leaves out
+// the window rows lying wholly inside the band but for a row on either side. With nothing in front, the rows left
+// out show the clear colour; under an opaque quad over the band the picture is the one the quads give.
+void SetCoveredBand(Material& material, float fromY, float toY)
+{
+    FastPropertyName from, to;
+    from.Init("_CoveredFromY");
+    to.Init("_CoveredToY");
+    material.GetWritableSavedProperties().m_Floats[from] = fromY;
+    material.GetWritableSavedProperties().m_Floats[to] = toY;
+}
+
+// Two glass quads of one material over the whole view, their band from y -0.75 to 0.25: at 8 rows a unit from
+// y = -1 that is window rows 2 to 10, of which rows 3 to 8 lie inside with a row to spare on either side.
+const std::vector<ColoredQuad> kBandedGlass = {
+    {{-1.0f, -1.0f, 0.0f, 1.0f, 5.0f}, {0, 0, 1}, 0.5f},
+    {{0.0f, -1.0f, 1.0f, 1.0f, 6.0f}, {0, 0, 1}, 0.5f},
+};
+constexpr int kBandFirstRow = 3, kBandLastRow = 8;
+
+TEST_P(RenderLoopSceneTest, ABatchWhoseMaterialDeclaresACoveredBandLeavesTheBandsRowsOut)
+{
+    const Rgbf grey = {0.25f, 0.25f, 0.25f};
+    Material* glass = TransparentMaterial({0, 0, 1}, 0.5f);
+    SetCoveredBand(*glass, -0.75f, 0.25f);
+    for (const ColoredQuad& q : kBandedGlass)
+        AddMeshQuad(q.quad, glass);
+    UpdatePendingRenderers();
+    MakeCamera(grey);
+    const int64_t before = DrawCalls();
+    RenderFrame();
+    // One batch, drawn above the band and below it.
+    EXPECT_EQ(DrawCalls() - before, 2);
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) {
+        return y >= kBandFirstRow && y <= kBandLastRow ? grey : ExpectedColour(kBandedGlass, grey, x, y);
+    });
+}
+
+TEST_P(RenderLoopSceneTest, UnderAnOpaqueQuadOverItsBandABandedBatchGivesThePictureOfTheQuads)
+{
+    const Rgbf grey = {0.25f, 0.25f, 0.25f};
+    std::vector<ColoredQuad> quads = kBandedGlass;
+    quads.push_back({{-1.0f, -0.75f, 1.0f, 0.25f, 2.0f}, {1, 0, 0}, 1.0f}); // opaque red over the band
+    Material* glass = TransparentMaterial({0, 0, 1}, 0.5f);
+    SetCoveredBand(*glass, -0.75f, 0.25f);
+    AddMeshQuad(quads[0].quad, glass);
+    AddMeshQuad(quads[1].quad, glass);
+    AddMeshQuad(quads[2].quad, OpaqueMaterial(quads[2].color));
+    UpdatePendingRenderers();
+    MakeCamera(grey);
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) { return ExpectedColour(quads, grey, x, y); });
+}
+
+// Where a world height is not one window row (a camera rolled about its axis), the band cannot be left out: the
+// batch is drawn once, whole.
+TEST_P(RenderLoopSceneTest, ARolledCameraDrawsABandedBatchWhole)
+{
+    const Rgbf grey = {0.25f, 0.25f, 0.25f};
+    Material* glass = TransparentMaterial({0, 0, 1}, 0.5f);
+    SetCoveredBand(*glass, -0.75f, 0.25f);
+    // Quads reaching past the view's corners, so that the rolled view sees glass everywhere.
+    const std::vector<ColoredQuad> quads = {
+        {{-2.0f, -2.0f, 0.0f, 2.0f, 5.0f}, {0, 0, 1}, 0.5f},
+        {{0.0f, -2.0f, 2.0f, 2.0f, 6.0f}, {0, 0, 1}, 0.5f},
+    };
+    for (const ColoredQuad& q : quads)
+        AddMeshQuad(q.quad, glass);
+    UpdatePendingRenderers();
+    Camera* camera = MakeCamera(grey);
+    // A sixth of a quarter turn about the view axis: a world height is a slanted line of the window.
+    camera->GetGameObjectPtr()->GetTransformPtr()->SetRotation(EulerToQuaternion(Vector3f(0, 0, 0.2617994f)));
+    const int64_t before = DrawCalls();
+    RenderFrame();
+    EXPECT_EQ(DrawCalls() - before, 1);
+    const Rgbf glassOverGrey = Blend(grey, {0, 0, 1}, 0.5f);
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return glassOverGrey; });
+}
+
 // A textured mesh: each pixel shows the texel its centre falls on (a 2 x 2 picture, point-filtered, over a
 // quad covering the view's left half).
 TEST_P(RenderLoopSceneTest, ATexturedMeshRendererShowsItsTexelsWhereItsUVsPutThem)
