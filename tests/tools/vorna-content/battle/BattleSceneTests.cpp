@@ -572,12 +572,11 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
     EXPECT_EQ(fills, 30);
 }
 
-// The backdrop pieces' material declares a band of heights where nothing of them shows (the render loop leaves
-// the band out of their batch): the band is the hills' fills' rows, the fills meet from the first strip's outer
-// end to the last one's without a gap, and every piece drawn in that material either lies behind the fills (the
-// mountains and the hills, their depth past the fills') or has no part in the band (the ground, the sun, the
-// cloud).
-TEST_F(BattleSceneTest, TheBackdropPiecesCoveredBandLiesBehindTheHillsFillsFromEndToEnd)
+// The hills' fills meet from the first hills strip's outer end to the last one's without a gap, so the render loop
+// may leave the rows they cover out of the backdrop pieces' batch: in those rows every piece drawn in the pieces'
+// material either lies behind the fills (the mountains and the hills, their depth past the fills') or has no part
+// (the ground, the sun, the cloud).
+TEST_F(BattleSceneTest, TheHillsFillsMeetEndToEndAndTheBackdropPiecesInTheirRowsLieBehindThem)
 {
     std::vector<Object*> objects;
     FindObjectsOfType(SpriteRenderer::kClassID, &objects, true);
@@ -589,14 +588,6 @@ TEST_F(BattleSceneTest, TheBackdropPiecesCoveredBandLiesBehindTheHillsFillsFromE
             scenery = renderer->GetMaterialCount() == 1 ? renderer->GetMaterial(0).Get() : nullptr;
     }
     ASSERT_NE(scenery, nullptr);
-    FastPropertyName fromName, toName;
-    fromName.Init("_CoveredFromY");
-    toName.Init("_CoveredToY");
-    const auto& floats = scenery->GetSavedProperties().m_Floats;
-    ASSERT_EQ(floats.count(fromName), 1u);
-    ASSERT_EQ(floats.count(toName), 1u);
-    const float from = floats.at(fromName), to = floats.at(toName);
-    ASSERT_LT(from, to);
     // The world box of a sprite renderer's mesh.
     struct Box
     {
@@ -617,7 +608,7 @@ TEST_F(BattleSceneTest, TheBackdropPiecesCoveredBandLiesBehindTheHillsFillsFromE
         return b;
     };
     std::vector<Box> fills;
-    float fillZ = -1e9f, stripsX0 = 1e9f, stripsX1 = -1e9f;
+    float fillZ = -1e9f, stripsX0 = 1e9f, stripsX1 = -1e9f, from = -1e9f, to = 1e9f;
     int pieces = 0;
     for (Object* object : objects)
     {
@@ -631,8 +622,8 @@ TEST_F(BattleSceneTest, TheBackdropPiecesCoveredBandLiesBehindTheHillsFillsFromE
         {
             fills.push_back(b);
             fillZ = std::max(fillZ, b.z);
-            EXPECT_LE(b.y0, from + 1e-4f) << name;
-            EXPECT_GE(b.y1, to - 1e-4f) << name;
+            from = std::max(from, b.y0);
+            to = std::min(to, b.y1);
             continue;
         }
         if (renderer->GetMaterialCount() != 1 || renderer->GetMaterial(0).Get() != scenery)
@@ -642,6 +633,7 @@ TEST_F(BattleSceneTest, TheBackdropPiecesCoveredBandLiesBehindTheHillsFillsFromE
             stripsX0 = std::min(stripsX0, b.x0), stripsX1 = std::max(stripsX1, b.x1);
     }
     ASSERT_EQ(fills.size(), 15u);
+    ASSERT_LT(from + 0.5f, to) << "the rows every fill covers";
     EXPECT_EQ(pieces, 47) << "the sun, the cloud and fifteen strips each of mountains, hills and ground";
     // The fills, left to right, meet or overlap from the first hills strip's left end to the last one's right end.
     std::sort(fills.begin(), fills.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
