@@ -69,7 +69,7 @@ void BatchRenderer::Add(BaseRenderer* renderer, int subsetIndex, const VertexCha
     m_Entries.push_back(BatchInstance{xform, renderer, int32_t(subsetIndex), xformType});
 }
 
-void BatchRenderer::Draw() const
+void BatchRenderer::Flush()
 {
     const size_t count = size_t(m_Entries.size());
     if (count == 1)
@@ -79,16 +79,6 @@ void BatchRenderer::Draw() const
     }
     else if (count > 1)
         gRoutines[m_Kind].routine(m_Entries.data(), count, *m_Pass);
-}
-
-void BatchRenderer::Flush()
-{
-    Draw();
-    Clear();
-}
-
-void BatchRenderer::Clear()
-{
     m_Entries.clear();
     m_Pass = nullptr;
     m_Kind = 0;

@@ -44,10 +44,6 @@ public:
              uint32_t xformType);
     // Draws what is queued: one entry directly, more through the kind's batch routine; then empties.
     void Flush();
-    // Draws what is queued as Flush does and keeps it queued (the same draw issued again, under another scissor).
-    void Draw() const;
-    // Empties the queue without drawing it.
-    void Clear();
 
     size_t GetQueuedCount() const { return size_t(m_Entries.size()); }
 

@@ -17,14 +17,6 @@
 //   test off (the same picture; the rasteriser skips the depth reads). A depth write it cannot bound (other
 //   renderer kinds, a depth bias, renderables that draw, the sky, a filter, a device that does not describe its
 //   state) ends the rule for the rest of the camera's render.
-// - Rows behind opaque rectangles: from the camera's depth clear on, an opaque-queue sprite whose mesh is one
-//   window-aligned rectangle and whose pass writes depth is kept as an occluder (the window pixels it wholly covers,
-//   a pixel inside its edges, and the depth it wrote). A later batch of flat sprites testing LEqual without writing
-//   depth, which a run of such occluders spans from its left to its right end in some rows, lying wholly behind
-//   them wherever it reaches those rows, cannot show a fragment there: it is drawn once for each stretch of rows
-//   between such bands, the same draw each time under a scissor of the stretch (within the scissor already on), so
-//   the rasteriser neither bins nor tests the hidden fragments, and every other pixel comes from the very draw it
-//   came from before: the same picture. An untrusted depth write ends the rule for the camera, as it ends the depth tests' rule.
 // - A renderer's overrides are set on the material for the pass's set-up (so they reach its render states) and taken
 //   back right after it (`Material::RestorePropertyOverrides`), so a shared material keeps its own values.
 // - Lighting of "Diffuse": ForwardBase gives albedo x (2 x main light x N.L + SH) plus up to four vertex lights;
@@ -60,8 +52,6 @@
 #include "Runtime/Materials/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Sprites/Sprite.h"
-#include "Runtime/Sprites/SpriteRenderer.h"
 
 using namespace renderloops;
 
@@ -128,110 +118,6 @@ bool HasTrustedBounds(const VisibleNode& node)
 }
 
 bool WritesDepth(const GfxDepthState& state) { return state.depthWrite != 0 && state.depthFunc != kFuncDisabled; }
-
-// A flat sprite's window box and depth range: every mesh vertex through the matrix to clip space and the viewport
-// {x, y, width, height}. `rectangle` is set when the mesh is one window-aligned rectangle of two triangles (its four
-// corners the box's). False without a sprite, for a vertex on or behind the eye plane, or for a mesh that does not
-// lie in its local z = 0 plane.
-struct SpriteWindowBox
-{
-    float x0, y0, x1, y1; // window pixels
-    float nearest, farthest; // normalized device depth
-    bool rectangle;
-};
-
-bool SpriteBoxInWindow(const BaseRenderer& renderer, const Matrix4x4f& toClip, const int32_t viewport[4], SpriteWindowBox& out)
-{
-    const auto* sprites = dynamic_cast<const SpriteRenderer*>(&renderer);
-    const Sprite* sprite = sprites != nullptr ? sprites->GetSprite().Get() : nullptr;
-    if (sprite == nullptr || sprite->m_RD.vertices.empty())
-        return false;
-    const std::vector<SpriteVertex>& vertices = sprite->m_RD.vertices;
-    float wx[4] = {}, wy[4] = {};
-    out = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-           -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), false};
-    for (size_t i = 0; i < vertices.size(); ++i)
-    {
-        const Vector3f& c = vertices[i].pos;
-        if (c.z != 0.0f)
-            return false;
-        const float x = toClip.Get(0, 0) * c.x + toClip.Get(0, 1) * c.y + toClip.Get(0, 3);
-        const float y = toClip.Get(1, 0) * c.x + toClip.Get(1, 1) * c.y + toClip.Get(1, 3);
-        const float z = toClip.Get(2, 0) * c.x + toClip.Get(2, 1) * c.y + toClip.Get(2, 3);
-        const float w = toClip.Get(3, 0) * c.x + toClip.Get(3, 1) * c.y + toClip.Get(3, 3);
-        if (!(w > 1.0e-6f) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-            return false;
-        const float px = float(viewport[0]) + (x / w * 0.5f + 0.5f) * float(viewport[2]);
-        const float py = float(viewport[1]) + (y / w * 0.5f + 0.5f) * float(viewport[3]);
-        if (i < 4)
-            wx[i] = px, wy[i] = py;
-        out.x0 = std::min(out.x0, px), out.x1 = std::max(out.x1, px);
-        out.y0 = std::min(out.y0, py), out.y1 = std::max(out.y1, py);
-        out.nearest = std::min(out.nearest, z / w), out.farthest = std::max(out.farthest, z / w);
-    }
-    // One rectangle: four corners, each on the box's corners, and two triangles of the four whose areas fill it.
-    const std::vector<uint16_t>& indices = sprite->m_RD.indices;
-    if (vertices.size() == 4 && indices.size() == 6)
-    {
-        bool corners = true;
-        for (int i = 0; i < 4; ++i)
-            corners = corners && (std::fabs(wx[i] - out.x0) < 1.0e-3f || std::fabs(wx[i] - out.x1) < 1.0e-3f) &&
-                      (std::fabs(wy[i] - out.y0) < 1.0e-3f || std::fabs(wy[i] - out.y1) < 1.0e-3f);
-        double area = 0.0;
-        for (int t = 0; t < 6 && corners; t += 3)
-        {
-            if (indices[t] > 3 || indices[t + 1] > 3 || indices[t + 2] > 3)
-                corners = false;
-            else
-            {
-                const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
-                area += std::fabs(double(wx[b] - wx[a]) * double(wy[c] - wy[a]) -
-                                  double(wx[c] - wx[a]) * double(wy[b] - wy[a])) * 0.5;
-            }
-        }
-        const double whole = double(out.x1 - out.x0) * double(out.y1 - out.y0);
-        out.rectangle = corners && whole > 0.0 && std::fabs(area - whole) <= whole * 1.0e-4;
-    }
-    return true;
-}
-
-using DepthOccluder = RenderLoop::DepthOccluder;
-
-// The rows {first, end} of `seed` that a run of occluders, each covering all of those rows, spans across the
-// window's [left, right), and the deepest of them; false when no run spans it.
-bool OccludedRows(const std::vector<DepthOccluder>& occluders, const DepthOccluder& seed, int32_t left, int32_t right,
-                  int32_t rows[2], float& deepest)
-{
-    int32_t cover = left;
-    deepest = -std::numeric_limits<float>::infinity();
-    while (cover < right)
-    {
-        const DepthOccluder* next = nullptr;
-        for (const DepthOccluder& o : occluders)
-            if (o.x0 <= cover && o.x1 > cover && o.y0 <= seed.y0 && o.y1 >= seed.y1 &&
-                (next == nullptr || o.x1 > next->x1))
-                next = &o;
-        if (next == nullptr)
-            return false;
-        deepest = std::max(deepest, next->depth);
-        cover = next->x1;
-    }
-    rows[0] = seed.y0;
-    rows[1] = seed.y1;
-    return seed.y0 < seed.y1;
-}
-
-// Intersection of two window rectangles {x, y, width, height}, into a.
-void IntersectRect(int32_t a[4], const int32_t b[4])
-{
-    const int32_t left = std::max(a[0], b[0]), bottom = std::max(a[1], b[1]);
-    const int32_t right = std::min(a[0] + a[2], b[0] + b[2]), top = std::min(a[1] + a[3], b[1] + b[3]);
-    a[0] = left;
-    a[1] = bottom;
-    a[2] = std::max(0, right - left);
-    a[3] = std::max(0, top - bottom);
-}
 
 // For a draw under the pass depth state: a depth-writing one lowers the loop's nearest written depth to its
 // bounds' nearest (or, without trusted bounds, ends the rule for the camera's render); one testing LEqual
@@ -707,7 +593,6 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         {
             loop.depthWritesBounded = true;
             loop.nearestWrittenDepth = 1.0f;
-            loop.depthOccluders.clear();
         }
     }
     Matrix4x4f worldToClip(device.GetDeviceProjectionMatrix());
@@ -729,73 +614,6 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     // Every subset reaches the device through the batcher: consecutive draws with one pass set-up are
     // collected and drawn together where the renderers' kind allows, one by one otherwise.
     BatchRenderer batcher;
-    // The occluders drawn since the camera's depth clear, and the window boxes of the queued batch's draws while
-    // every one of them is a flat sprite testing LEqual without writing depth.
-    std::vector<DepthOccluder>& occluders = loop.depthOccluders;
-    std::vector<SpriteWindowBox> queuedBoxes;
-    bool queuedBehindTestable = false;
-    int32_t viewport[4] = {0, 0, 0, 0};
-    device.GetViewport(viewport);
-    // Draws the queued batch; where runs of occluders hide it in bands of rows, as the same draw once for each
-    // stretch of rows between those bands.
-    std::vector<std::pair<int32_t, int32_t>> bands;
-    auto flush = [&]() {
-        bands.clear();
-        if (queuedBehindTestable && loop.depthWritesBounded && !queuedBoxes.empty() && !occluders.empty() &&
-            batcher.GetQueuedCount() == size_t(queuedBoxes.size()))
-        {
-            float left = std::numeric_limits<float>::infinity(), right = -left;
-            for (const SpriteWindowBox& b : queuedBoxes)
-                left = std::min(left, b.x0), right = std::max(right, b.x1);
-            const int32_t l = std::max(int32_t(std::floor(left)) - 1, viewport[0]);
-            const int32_t r = std::min(int32_t(std::ceil(right)) + 1, viewport[0] + viewport[2]);
-            for (const DepthOccluder& seed : occluders)
-            {
-                int32_t rows[2] = {0, 0};
-                float deepest = 0.0f;
-                if (!(l < r) || !OccludedRows(occluders, seed, l, r, rows, deepest))
-                    continue;
-                // Every queued draw reaching the rows lies behind the run.
-                bool behind = true;
-                for (const SpriteWindowBox& b : queuedBoxes)
-                    if (b.nearest <= deepest + kDepthNearerMargin && std::floor(b.y0) - 1.0f < float(rows[1]) &&
-                        std::ceil(b.y1) + 1.0f > float(rows[0]))
-                        behind = false;
-                if (behind)
-                    bands.emplace_back(rows[0], rows[1]);
-            }
-        }
-        queuedBoxes.clear();
-        if (bands.empty())
-        {
-            batcher.Flush();
-            return;
-        }
-        std::sort(bands.begin(), bands.end());
-        // The stretches between the bands, bottom to top, each drawn under its scissor.
-        int32_t from = viewport[1];
-        const int32_t top = viewport[1] + viewport[3];
-        auto draw = [&](int32_t bottom, int32_t end) {
-            int32_t rect[4] = {viewport[0], bottom, viewport[2], std::max(0, end - bottom)};
-            if (scissorWasOn)
-                IntersectRect(rect, savedScissor);
-            if (rect[2] > 0 && rect[3] > 0)
-            {
-                device.SetScissorRect(rect[0], rect[1], rect[2], rect[3]);
-                batcher.Draw();
-            }
-        };
-        for (const auto& band : bands)
-        {
-            if (band.first > from)
-                draw(from, band.first);
-            from = std::max(from, band.second);
-        }
-        if (from < top)
-            draw(from, top);
-        SetOrClearScissor(scissorWasOn, savedScissor, device);
-        batcher.Clear();
-    };
     ForwardDrawState previous;
     const VertexChannelBindings* channels = nullptr;
     for (size_t e = 0; e < size_t(entries.size()); ++e)
@@ -812,7 +630,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         BaseRenderer& renderer = *node.renderer;
         if (record.queueIndex > currentQueue)
         {
-            flush();
+            batcher.Flush();
             if (DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true))
                 loop.depthWritesBounded = false;
             currentQueue = record.queueIndex;
@@ -842,11 +660,11 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         if (type != kPassForwardAdd && state.Equals(previous))
         {
             if (unbatchable)
-                flush();
+                batcher.Flush();
         }
         else
         {
-            flush();
+            batcher.Flush();
             previous = state;
             if (settings != nullptr)
                 settings->SetupAmbient();
@@ -941,54 +759,18 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             }
             if (testOff != depthTestOff)
             {
-                flush();
+                batcher.Flush();
                 GfxDepthState off;
                 off.depthWrite = 0;
                 off.depthFunc = kFuncDisabled;
                 device.SetDepthState(device.CreateDepthState(testOff ? off : passDepth));
                 depthTestOff = testOff;
             }
-            // A sprite of one window-aligned rectangle writing depth in the opaque queues becomes an occluder; a
-            // flat sprite testing LEqual without writing is noted for the batch's cut.
-            if (loop.depthWritesBounded && passDepthKnown && !passBiased && !testOff &&
-                NodeRendererType(node) == kRendererSprite)
-            {
-                Matrix4x4f toClip(worldToClip);
-                toClip *= node.transform.worldMatrix;
-                SpriteWindowBox box;
-                const bool boxed = SpriteBoxInWindow(renderer, toClip, viewport, box);
-                if (WritesDepth(passDepth))
-                {
-                    if (boxed && box.rectangle && record.queueIndex <= kLastOpaqueQueue - 50 &&
-                        (passDepth.depthFunc == kFuncLEqual || passDepth.depthFunc == kFuncLess))
-                    {
-                        // A pixel inside each edge, or the viewport's own edge where the rectangle reaches past it.
-                        const float vx1 = float(viewport[0] + viewport[2]), vy1 = float(viewport[1] + viewport[3]);
-                        occluders.push_back(
-                            {box.x0 <= float(viewport[0]) ? viewport[0] : int32_t(std::ceil(box.x0)) + 1,
-                             box.y0 <= float(viewport[1]) ? viewport[1] : int32_t(std::ceil(box.y0)) + 1,
-                             box.x1 >= vx1 ? int32_t(vx1) : int32_t(std::floor(box.x1)) - 1,
-                             box.y1 >= vy1 ? int32_t(vy1) : int32_t(std::floor(box.y1)) - 1, box.farthest});
-                    }
-                    queuedBehindTestable = false;
-                }
-                else
-                {
-                    if (batcher.GetQueuedCount() == 0)
-                        queuedBehindTestable = true;
-                    if (boxed && passDepth.depthFunc == kFuncLEqual)
-                        queuedBoxes.push_back(box);
-                    else
-                        queuedBehindTestable = false;
-                }
-            }
-            else
-                queuedBehindTestable = false;
             batcher.Add(node.renderer, record.subsetIndex, channels, node.transform.worldMatrix,
                         node.transform.transformType);
         }
     }
-    flush();
+    batcher.Flush();
     SetNoShadowsKeyword();
     SetOrClearScissor(scissorWasOn, savedScissor, device);
     if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())

@@ -412,7 +412,6 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     loop.dontRenderRenderables = dontRenderRenderables;
     loop.depthWritesBounded = false;
     loop.nearestWrittenDepth = 1.0f;
-    loop.depthOccluders.clear();
     BuildRenderObjectLists(loop, results);
 
     const bool linear = GetActiveColorSpace() == 1;

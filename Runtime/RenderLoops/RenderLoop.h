@@ -3,8 +3,6 @@
 // them in its sort order. Main thread only.
 #pragma once
 
-#include <vector>
-
 #include <cstdint>
 
 #include "Runtime/Interfaces/CameraServices.h"
@@ -74,15 +72,6 @@ struct RenderLoop
     // draw lies wholly nearer than this cannot fail its test, so the loop draws it with the test off.
     bool depthWritesBounded = false;
     float nearestWrittenDepth = 1.0f;
-    // Opaque rectangles drawn with depth since that clear (while depthWritesBounded holds): the window pixels each
-    // wholly covers, [x0, x1) x [y0, y1), and the farthest normalized device depth it wrote there. The forward loop
-    // leaves the rows a run of them spans out of later batches lying behind them.
-    struct DepthOccluder
-    {
-        int32_t x0, y0, x1, y1;
-        float depth;
-    };
-    std::vector<DepthOccluder> depthOccluders;
     // Temporary textures borrowed for one render (the deferred loop's buffers), given back at its end.
     RenderTexture* tempBuffers[8] = {};
     int tempBufferCount = 0;

@@ -570,80 +570,10 @@ TEST_P(SpriteRendererGLES, AnOpaqueFillWithDepthInFrontOfABlendedSpriteLeavesThe
                                               Vector3f(0, -0.5f, 4.99f));
     cover->GetGameObjectPtr()->GetTransform().SetLocalScale(Vector3f(2, 1, 1));
     cover->SetSharedMaterial(0, ShaderMaterial("Unlit-Color.shader", &fillColor));
-    // The fill spans the screen, so each sprite's draw, wholly behind it, is drawn above its rows (and below them,
-    // where there are none): the fill and each sprite's draw once more.
     EXPECT_EQ(RenderFrame(), 3);
     EXPECT_EQ(ReadTarget(), before);
 }
 
-// The rows an opaque rectangle with depth covers are left out of a later batch only when it spans the batch from
-// end to end and every sprite of the batch reaching those rows lies behind it: a sprite nearer than the fill in
-// its rows keeps the batch whole (it shows over the fill), and so does a fill across half the screen.
-class CoveredRowsCase : public SpriteRendererGLES
-{
-protected:
-    const Rgba far = {200, 40, 40, 255}, fill = {40, 160, 60, 255}, nearColour = {30, 60, 220, 255};
-
-    // The far sprite across the screen at depth 7 and a fill of `width` units from the left edge, one unit high
-    // (eight pixel rows) about `middle`, at depth 4.99.
-    void AddFarAndFill(float width, float middle = -0.5f)
-    {
-        MakeCamera();
-        AddSpriteRenderer(MakeQuadSprite(MakeTexture(4, 4, [&](int, int) { return far; }), Rectf(0, 0, 4, 4), 2.0f),
-                          Vector3f(0, 0, 7));
-        const ColorRGBAf fillColor(fill[0] / 255.0f, fill[1] / 255.0f, fill[2] / 255.0f, 1.0f);
-        SpriteRenderer* cover = AddSpriteRenderer(
-            MakeQuadSprite(MakeTexture(4, 4, [](int, int) { return Rgba{255, 255, 255, 255}; }), Rectf(0, 0, 4, 4), 4.0f),
-            Vector3f(-1.0f + width * 0.5f, middle, 4.99f));
-        cover->GetGameObjectPtr()->GetTransform().SetLocalScale(Vector3f(width, 1, 1));
-        cover->SetSharedMaterial(0, ShaderMaterial("Unlit-Color.shader", &fillColor));
-    }
-};
-
-TEST_P(CoveredRowsCase, AFillAcrossTheMiddleRowsHasTheBatchBehindItDrawnAboveAndBelowIt)
-{
-    AddFarAndFill(2.0f, 0.0f);
-    EXPECT_EQ(RenderFrame(), 3) << "the fill, then the far sprite above its rows and below them";
-    ExpectDrawnPixels(ReadTarget(), kSize, kSize, [&](int, int y) { return y >= 4 && y < 12 ? fill : far; }, 0);
-}
-
-TEST_P(CoveredRowsCase, ASpriteNearerThanTheFillInItsRowsKeepsTheBatchWholeAndShowsOverTheFill)
-{
-    MakeCamera();
-    // One white picture, tinted: the far sprite across the screen at depth 7 and, in the same batch, half a unit
-    // square (4 x 4 pixels) at depth 3, its pixels 6 to 9 across and rows 2 to 5, in the fill's rows.
-    Texture2D* white = MakeTexture(4, 4, [](int, int) { return Rgba{255, 255, 255, 255}; });
-    const auto colour = [](const Rgba& c) { return ColorRGBAf(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f); };
-    AddSpriteRenderer(MakeQuadSprite(white, Rectf(0, 0, 4, 4), 2.0f), Vector3f(0, 0, 7), colour(far));
-    AddSpriteRenderer(MakeQuadSprite(white, Rectf(0, 0, 4, 4), 8.0f), Vector3f(0, -0.5f, 3), colour(nearColour));
-    // The fill across the bottom half at 4.99, and an opaque square at depth 2 in the top left corner (pixels 0 to
-    // 3, rows 12 to 15), so that the near sprite is not nearer than every depth written and keeps its test.
-    const ColorRGBAf fillColor = colour(fill);
-    Material* opaque = ShaderMaterial("Unlit-Color.shader", &fillColor);
-    SpriteRenderer* cover = AddSpriteRenderer(MakeQuadSprite(white, Rectf(0, 0, 4, 4), 4.0f), Vector3f(0, -0.5f, 4.99f));
-    cover->GetGameObjectPtr()->GetTransform().SetLocalScale(Vector3f(2, 1, 1));
-    cover->SetSharedMaterial(0, opaque);
-    SpriteRenderer* corner = AddSpriteRenderer(MakeQuadSprite(white, Rectf(0, 0, 4, 4), 8.0f), Vector3f(-0.75f, 0.75f, 2));
-    corner->SetSharedMaterial(0, opaque);
-    EXPECT_EQ(RenderFrame(), 2) << "the two opaque squares in one draw, then the sprites in one, whole";
-    ExpectDrawnPixels(ReadTarget(), kSize, kSize, [&](int x, int y) {
-        if (x >= 6 && x < 10 && y >= 2 && y < 6)
-            return nearColour;
-        if (x < 4 && y >= 12)
-            return fill;
-        return y < 8 ? fill : far;
-    }, 0);
-}
-
-TEST_P(CoveredRowsCase, AFillAcrossHalfTheScreenKeepsTheBatchWhole)
-{
-    AddFarAndFill(1.0f);
-    EXPECT_EQ(RenderFrame(), 2) << "the fill, then the far sprite once";
-    ExpectDrawnPixels(ReadTarget(), kSize, kSize, [&](int x, int y) { return x < 8 && y < 8 ? fill : far; }, 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(GLES, SpriteRendererGLES, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
-INSTANTIATE_TEST_SUITE_P(GLES, CoveredRowsCase, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace

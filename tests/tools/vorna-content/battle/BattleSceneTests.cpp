@@ -505,21 +505,9 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             EXPECT_NE(order.depthWrite, 0);
             EXPECT_TRUE(order.blendSource == -1 || (order.blendSource == kBlendOne && order.blendDestination == kBlendZero));
             EXPECT_EQ(under.renderer->GetColor(), ColorRGBAf(1, 1, 1, 1));
-            // Inside the strip (a hills fill across its whole width, reaching a little into its neighbours' ends,
-            // the first and the last to their outer end), in front of it by a little, behind the next layer.
-            const bool hills = std::string(strip) == "Hills";
-            if (!hills)
-            {
-                EXPECT_GE(fill.x0, under.x0 - 1e-3f);
-                EXPECT_LE(fill.x1, under.x1 + 1e-3f);
-            }
-            else
-            {
-                EXPECT_LE(fill.x0, under.x0 + (suffix == "Before" ? 1e-3f : -0.02f));
-                EXPECT_GE(fill.x1, under.x1 - (suffix == "13" ? 1e-3f : -0.02f));
-                EXPECT_GE(fill.x0, under.x0 - 0.05f);
-                EXPECT_LE(fill.x1, under.x1 + 0.05f);
-            }
+            // Inside the strip, in front of it by a little, behind the next layer.
+            EXPECT_GE(fill.x0, under.x0 - 1e-3f);
+            EXPECT_LE(fill.x1, under.x1 + 1e-3f);
             EXPECT_GE(fill.y0, under.y0 - 1e-3f);
             EXPECT_LE(fill.y1, under.y1);
             EXPECT_LT(fill.z, under.z);
@@ -540,20 +528,14 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             }
             ASSERT_LT(px0, px1);
             ASSERT_LT(py0, py1);
-            // The part of the fill over this strip (past its ends, the neighbour's own texels lie under it).
-            const float over0 = std::max(fill.x0, under.x0), over1 = std::min(fill.x1, under.x1);
-            const Vector3f a = under.transform->InverseTransformPoint(Vector3f(over0, fill.y0, under.z));
-            const Vector3f b = under.transform->InverseTransformPoint(Vector3f(over1, fill.y1, under.z));
+            const Vector3f a = under.transform->InverseTransformPoint(Vector3f(fill.x0, fill.y0, under.z));
+            const Vector3f b = under.transform->InverseTransformPoint(Vector3f(fill.x1, fill.y1, under.z));
             const float fu0 = u0 + (std::min(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
             const float fu1 = u0 + (std::max(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
             const float fv0 = v0 + (std::min(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
             const float fv1 = v0 + (std::max(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
-            // A texel's thousandth past a texel edge (the rounding of the mapping) is not taken for the next texel.
-            const float e = 1e-3f;
-            const int32_t x0 = std::max(int32_t(std::floor(fu0 * w + e)) - 1, 0);
-            const int32_t x1 = std::min(int32_t(std::ceil(fu1 * w - e)) + 1, w);
-            const int32_t y0 = std::max(int32_t(std::floor(fv0 * h + e)) - 1, 0);
-            const int32_t y1 = std::min(int32_t(std::ceil(fv1 * h - e)) + 1, h);
+            const int32_t x0 = std::max(int32_t(std::floor(fu0 * w)) - 1, 0), x1 = std::min(int32_t(std::ceil(fu1 * w)) + 1, w);
+            const int32_t y0 = std::max(int32_t(std::floor(fv0 * h)) - 1, 0), y1 = std::min(int32_t(std::ceil(fv1 * h)) + 1, h);
             ASSERT_LT(x0, x1);
             ASSERT_LT(y0, y1);
             const ColorRGBAf c = material->GetColor(colorName);
@@ -570,89 +552,6 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             EXPECT_EQ(other, 0) << "texels " << x0 << "-" << x1 << " x " << y0 << "-" << y1 << " of " << w << " x " << h;
         }
     EXPECT_EQ(fills, 30);
-}
-
-// The hills' fills meet from the first hills strip's outer end to the last one's without a gap, so the render loop
-// may leave the rows they cover out of the backdrop pieces' batch: in those rows every piece drawn in the pieces'
-// material either lies behind the fills (the mountains and the hills, their depth past the fills') or has no part
-// (the ground, the sun, the cloud).
-TEST_F(BattleSceneTest, TheHillsFillsMeetEndToEndAndTheBackdropPiecesInTheirRowsLieBehindThem)
-{
-    std::vector<Object*> objects;
-    FindObjectsOfType(SpriteRenderer::kClassID, &objects, true);
-    Material* scenery = nullptr;
-    for (Object* object : objects)
-    {
-        auto* renderer = static_cast<SpriteRenderer*>(object);
-        if (renderer->GetGameObjectPtr() != nullptr && renderer->GetGameObjectPtr()->GetName() == std::string("Hills"))
-            scenery = renderer->GetMaterialCount() == 1 ? renderer->GetMaterial(0).Get() : nullptr;
-    }
-    ASSERT_NE(scenery, nullptr);
-    // The world box of a sprite renderer's mesh.
-    struct Box
-    {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, z = 0;
-    };
-    auto boxOf = [](SpriteRenderer& renderer) {
-        Box b;
-        Sprite* sprite = renderer.GetSprite().Get();
-        if (sprite == nullptr)
-            return b;
-        Transform& transform = renderer.GetGameObjectPtr()->GetTransform();
-        for (const SpriteVertex& v : sprite->m_RD.vertices)
-        {
-            const Vector3f w = transform.TransformPoint(v.pos);
-            b.x0 = std::min(b.x0, w.x), b.x1 = std::max(b.x1, w.x), b.y0 = std::min(b.y0, w.y), b.y1 = std::max(b.y1, w.y);
-            b.z = w.z;
-        }
-        return b;
-    };
-    std::vector<Box> fills;
-    float fillZ = -1e9f, stripsX0 = 1e9f, stripsX1 = -1e9f, from = -1e9f, to = 1e9f;
-    int pieces = 0;
-    for (Object* object : objects)
-    {
-        auto* renderer = static_cast<SpriteRenderer*>(object);
-        GameObject* go = renderer->GetGameObjectPtr();
-        if (go == nullptr)
-            continue;
-        const std::string name = go->GetName();
-        const Box b = boxOf(*renderer);
-        if (name.rfind("HillsFill", 0) == 0)
-        {
-            fills.push_back(b);
-            fillZ = std::max(fillZ, b.z);
-            from = std::max(from, b.y0);
-            to = std::min(to, b.y1);
-            continue;
-        }
-        if (renderer->GetMaterialCount() != 1 || renderer->GetMaterial(0).Get() != scenery)
-            continue;
-        ++pieces;
-        if (name.rfind("Hills", 0) == 0)
-            stripsX0 = std::min(stripsX0, b.x0), stripsX1 = std::max(stripsX1, b.x1);
-    }
-    ASSERT_EQ(fills.size(), 15u);
-    ASSERT_LT(from + 0.5f, to) << "the rows every fill covers";
-    EXPECT_EQ(pieces, 47) << "the sun, the cloud and fifteen strips each of mountains, hills and ground";
-    // The fills, left to right, meet or overlap from the first hills strip's left end to the last one's right end.
-    std::sort(fills.begin(), fills.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
-    EXPECT_LE(fills.front().x0, stripsX0 + 1e-3f);
-    EXPECT_GE(fills.back().x1, stripsX1 - 1e-3f);
-    for (size_t i = 1; i < fills.size(); ++i)
-        EXPECT_LT(fills[i].x0, fills[i - 1].x1 - 0.01f) << "fill " << i << " overlaps the one before it";
-    for (Object* object : objects)
-    {
-        auto* renderer = static_cast<SpriteRenderer*>(object);
-        GameObject* go = renderer->GetGameObjectPtr();
-        if (go == nullptr || renderer->GetMaterialCount() != 1 || renderer->GetMaterial(0).Get() != scenery)
-            continue;
-        SCOPED_TRACE(go->GetName());
-        const Box b = boxOf(*renderer);
-        const bool outsideBand = b.y1 <= from || b.y0 >= to;
-        const bool behind = b.z > fillZ + 1e-4f && b.x0 >= stripsX0 - 1e-3f && b.x1 <= stripsX1 + 1e-3f;
-        EXPECT_TRUE(outsideBand || behind) << "y " << b.y0 << " to " << b.y1 << ", z " << b.z;
-    }
 }
 
 // The ground strips' meshes leave out what their fills always cover: every point of a ground strip's
