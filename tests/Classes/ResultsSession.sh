@@ -40,6 +40,9 @@
 #   freebox: the menu case's flow to the free box, its last frame read back before its tap and after two
 #            taps: the box's star icon drawn at alpha 0.4 over the box's frame (0.4 of the star's colour and
 #            0.6 of the frame's, both read from the frame before), the other boxes' icons unchanged.
+#   confirm: the pick panel's frame before box 2's tap and with its confirmation up after a tap on box 1
+#            beneath it: under the question everything drawn at 0.4 of its colour (the shade, black at 0.6),
+#            and box 1 not tapped.
 #   retry-story: the menu case's flow on the new game's save, leaving by the retry while the opening story is
 #            due: the menu scene, and the energy still a full 30 (the retry replayed nothing, so took nothing).
 #   retry-no-energy: the retry case on that save with no energy left (and the refill started at the launch):
@@ -202,6 +205,30 @@ if wrong:
     sys.exit("ResultsSession: " + wrong)
 PYTHON
     echo "ResultsSession (freebox): the free box granted once, greyed, nothing paid"
+    exit 0 ;;
+  confirm)
+    # The pick panel before box 2's tap, then its confirmation with a tap on the free box 1 beneath it.
+    shown="$levelup $(tap 50 284 200) ticks:120 $(tap 51 284 235) ticks:90"
+    run confirm-shut "$shown ticks:40" "$work/confirm-shut.png"
+    run confirm "$shown $(tap 52 284 160) ticks:40 $(tap 60 164 160) ticks:30" "$work/confirm.png"
+    python3 - "$here/demos" "$work/confirm-shut.png" "$work/confirm.png" <<'PYTHON' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png import near, read_png
+(w, h, shut), (_, _, asked) = read_png(sys.argv[2]), read_png(sys.argv[3])
+at = lambda pixel, x, y: pixel(x, h - 1 - y)
+# Beneath the question a shade of black at 0.6 over the whole screen: what was drawn there shows at 0.4 of
+# its colour. The ground left of the panels, box 1's star and box 3's frame (rows from the top).
+for x, y in ((30, 300), (164, 140), (404, 200)):
+    before = at(shut, x, y)
+    want = tuple(round(0.4 * c) for c in before[:3]) + (255,)
+    if not near(at(asked, x, y), want, 4):
+        sys.exit("ResultsSession: at (%d, %d) under the question %s, not %s (%s unshaded)" % (x, y, at(asked, x, y), want, before))
+print("the question shades the screen: (30, 300) %s as %s" % (at(shut, 30, 300), at(asked, 30, 300)))
+PYTHON
+    grep -q "^ResultTestHook: pickedBoxId is 6 " "$work/confirm/output.txt" \
+      && { echo "ResultsSession: box 1 beneath the question took its tap"; exit 1; }
+    echo "ResultsSession (confirm): the question shades what is beneath it and takes its taps"
     exit 0 ;;
   retry|next|retry-no-energy)
     # The same walk and results on the save the menu case leaves (stage 101 cleared, 102 open), its story

@@ -1188,6 +1188,9 @@ APART = [
     ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/Frame$", "the banner and the opponent's plate"),
     ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/VersusGauge/OpponentDisplay/NameTag/Label$", "the banner and the plate's VS"),
     ("versus", "versus", r"^BattleUI/BannerLabel$", r"^BattleUI/CentreTitle$", "the banner and the stage's title"),
+    # The stage screen's TIMED button between the map's frame and VERSUS (it once ran into the frame).
+    ("stages", "stage-map", r"^StageUI/StageMap/TimedButton$", r"^StageUI/StageMap/World01/Fade/Backdrop$", "TIMED and the map's frame"),
+    ("stages", "stage-map", r"^StageUI/StageMap/TimedButton$", r"^StageUI/StageMap/VersusButton$", "TIMED and VERSUS"),
 ]
 APART_PIXELS = 2
 

@@ -268,10 +268,13 @@ bool Game_BattleScreenController_U3CShowStageRatingU3Ec_Iterator_MoveNext(
     battle_end::FadeIn(self->resultPanel);
     if (self->stageDirector != nullptr && self->stageDirector->recordFlag)
         ShowIfAny(FindChild(self->resultPanel, roles::kRecordMarkChild), true);
+    // The star sub-sequence writes the time and gold captions with their placeholders in its first step; it
+    // starts before the count-ups so that their first texts land over those placeholders. Started after, it
+    // would cover a count that is whole in its first step (a clear of 1 s, or of whole minutes) with "-".
+    game::StartCoroutineNamed(self, roles::kStarResultCoroutine, BoxInt(rating));
     for (const char* step :
          {roles::kClearTimeCountCoroutine, roles::kGoldCountCoroutine, roles::kExperienceCountCoroutine})
         game::StartCoroutineNamed(self, step);
-    game::StartCoroutineNamed(self, roles::kStarResultCoroutine, BoxInt(rating));
     return zentu::gen::Yield(it, 1, nullptr);
 }
 

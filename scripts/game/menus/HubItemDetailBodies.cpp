@@ -38,7 +38,7 @@ constexpr const char* kToggleKey = "menu.item.more";
 // The toggle's marks, of the menu font's Latin-1 page: "+" while the side panel is closed, "-" while open.
 constexpr const char* kOpenSuffix = " -";
 constexpr const char* kClosedSuffix = " +";
-constexpr const char* kSideEase = "easeOutQuad";
+constexpr const char* kSideEase = roles::kSlideEase; // a name the tween engine knows: the slides' ease
 constexpr float kSideSeconds = 0.3f;
 constexpr float kClosedY = 180.0f;
 constexpr float kOpenYA = 102.0f;

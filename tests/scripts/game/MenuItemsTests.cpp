@@ -384,11 +384,14 @@ TEST_F(MenuItemsTest, TheSidePanelTogglesAndEveryFillClosesIt)
     EXPECT_FLOAT_EQ(LocalPosition(*m_SideA).y, 180.0f);
     EXPECT_FLOAT_EQ(LocalPosition(*m_SideB).y, 180.0f);
 
+    LogCapture log;
     Call_VornaEngine_MonoBehaviour_StartCoroutine_String(hub, S("ToggleSidePanel"));
     EXPECT_TRUE(hub->sidePanelOpen);
     EXPECT_EQ(BodyText("Caption3"), "More -");
     EXPECT_FLOAT_EQ(FadeTargetOn(*m_Side), 1.0f);
     Seconds(0.5);
+    // The slide's ease is one the tween engine knows: it takes it without a word.
+    EXPECT_EQ(log.Count("ease type"), 0) << log.Text();
     EXPECT_NEAR(LocalPosition(*m_SideA).y, 102.0f, 1e-3);
     EXPECT_NEAR(LocalPosition(*m_SideB).y, -36.0f, 1e-3);
 

@@ -75,6 +75,35 @@ TEST_F(ResultCountUpTest, TheGoldIsSavedFirstAndCountedByTheStepOfItsAmount)
     }
 }
 
+// The stage's rating opens the result: its star step writes the captions with "-" placeholders, and the
+// counts that follow must end on their numbers, also those whole in their first step (a clear of one second,
+// one of whole minutes, no gold).
+TEST_F(ResultCountUpTest, TheRatedResultEndsOnTheCountedTimeAndGoldNotOnThePlaceholder)
+{
+    const struct
+    {
+        float elapsed;
+        int32_t earned;
+        const char* time;
+        const char* gold;
+    } cases[] = {
+        {1.5f, 0, "CLEAR TIME 0:01", "GOLD 0"},
+        {60.5f, 0, "CLEAR TIME 1:00", "GOLD 0"},
+        {95.0f, 40, "CLEAR TIME 1:35", "GOLD 40"},
+    };
+    for (const auto& c : cases)
+    {
+        ResultBattle();
+        m_Screen->elapsedTime = c.elapsed;
+        m_Screen->goldEarned = c.earned;
+        Start("ShowStageRating");
+        RunFor(4.0f);
+        EXPECT_EQ(LabelText(*m_Time), c.time) << c.elapsed;
+        EXPECT_EQ(LabelText(*m_Gold), c.gold) << c.elapsed;
+        DestroyEverything();
+    }
+}
+
 TEST_F(ResultCountUpTest, TheExperienceCountsItsLastTwoDigitsThenItsHundreds)
 {
     std::vector<std::string> to50;
