@@ -793,7 +793,7 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
         return kSceneValueSet;
     }
     if (key != "type" && key != "intensity" && key != "range" && key != "shadows" && key != "shadowStrength" &&
-        key != "shadowResolution" && key != "halo")
+        key != "shadowResolution" && key != "shadowBias" && key != "halo")
         return kSceneValueNotHandled;
     if (!ParseNumber(value, f))
         return kSceneValueRefused;
@@ -804,7 +804,7 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
         light.SetDrawHalo(f != 0.0f);
         return kSceneValueSet;
     }
-    if (key == "shadows" || key == "shadowStrength" || key == "shadowResolution")
+    if (key == "shadows" || key == "shadowStrength" || key == "shadowResolution" || key == "shadowBias")
     {
         ShadowSettings shadows = light.GetShadows();
         if (key == "shadows")
@@ -819,6 +819,13 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
             if (f != -1.0f && f != 0.0f && f != 1.0f && f != 2.0f && f != 3.0f)
                 return kSceneValueRefused;
             shadows.m_Resolution = int(f);
+        }
+        else if (key == "shadowBias")
+        {
+            // How far the casters are pushed away from the light, in depth units of its projection (0 to 10).
+            if (!(f >= 0.0f && f <= 10.0f))
+                return kSceneValueRefused;
+            shadows.m_Bias = f;
         }
         else
         {
