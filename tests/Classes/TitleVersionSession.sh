@@ -2,7 +2,7 @@
 # The title's version line at the lower left stays clear of the 3D arm there on a 4:3 screen (852 x 640, where
 # the UI is letterboxed) and on a 16:9 one (1136 x 640): the title's frame five seconds in, one pixel a point,
 # checked by TitleVersionLine.py, also after the screen is resized from one to the other; the arm and its base
-# in those frames free of the dark dots of a face shadowing itself (TitleShadowSpeckle.py); and its start prompt
+# in those frames free of the dark dots of a face shadowing itself (TitleShadowDots.py); and its start prompt
 # outlined in dark over the 3D scene's light floor.
 # Usage: TitleVersionSession.sh <player> <data folder> <work folder>
 set -u
@@ -20,7 +20,7 @@ for screen in 852x640 1136x640; do
   [ "$status" = 77 ] && exit 77
   [ "$status" = 0 ] || { tail -n 20 "$work/$screen.log"; fail "the run at $screen failed ($status)"; }
   python3 "$here/TitleVersionLine.py" "$work/title-$screen.png" || fail "at $screen"
-  python3 "$here/TitleShadowSpeckle.py" "$work/title-$screen.png" || fail "at $screen"
+  python3 "$here/TitleShadowDots.py" "$work/title-$screen.png" || fail "at $screen"
 done
 # The same after the screen changes shape under the title (a window resized): 1136 x 640 to 852 x 640 and back
 # the other way, the frame a second after the resize. (The line once kept the first shape's place: on the arm

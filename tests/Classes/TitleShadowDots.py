@@ -1,6 +1,6 @@
 """Checks that the title's lit 3D figures are not dotted by their own shadows ("shadow acne").
 
-  TitleShadowSpeckle.py <frame.png> [<limit>]
+  TitleShadowDots.py <frame.png> [<limit>]
 
 A face that shadows itself in a shadow map of too little bias shows rows of dark dots: one or two pixels under
 seven tenths of the pixel before them, followed at once by a pixel within a tenth of that one again. Counted
