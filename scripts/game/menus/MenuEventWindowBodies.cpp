@@ -6,6 +6,7 @@
 // entrance lets the menu take taps.
 #include "scripts/game/menus/MenuHubSupport.h"
 #include "scripts/game/menus/MenuSupport.h"
+#include "scripts/game/state/EventStages.h"
 
 using namespace game;
 using namespace game::menu_hub;
@@ -56,8 +57,6 @@ constexpr const char* kEventTextBKey = "menu.event.text_b";
 constexpr const char* kEventPlayKey = "menu.event.play";
 constexpr const char* kEventRewardKeys[3] = {"menu.event.reward_gems", "menu.event.reward_gold",
                                              "menu.event.reward_stage"};
-// The event stages of the open windows 1, 3, 5 and 7.
-constexpr int32_t kEventStages[4] = {20001, 20002, 20003, 20004};
 constexpr const char* kEventClosedKey = "menu.event.closed";
 constexpr const char* kEventCloseKey = "menu.event.close";
 
@@ -69,13 +68,8 @@ System::DateTime EventNow() { return Game::ClockService::Instance()->Now(); }
 // stage is the story's frontier again, where the battle button starts.
 void ReturnFromEventStage()
 {
-    const int32_t current = Game::GameState::CurrentStage();
-    for (int32_t stage : kEventStages)
-        if (current == stage)
-        {
-            Game::GameState::set_CurrentStage(Game::GameState::UnlockedStage());
-            return;
-        }
+    if (game::state::IsEventStage(Game::GameState::CurrentStage()))
+        Game::GameState::set_CurrentStage(Game::GameState::UnlockedStage());
 }
 
 Game::UILabel* EventLabel(GameObject* parent, const char* path) { return menus::LabelAt(parent, path); }
@@ -218,16 +212,16 @@ void Game_MenuScreenControllerB_OnEventPlayButton(Hub*, const ZentuMethod*)
     switch (Game::GameState::IntB())
     {
     case 1:
-        Game::GameState::set_CurrentStage(20001);
+        Game::GameState::set_CurrentStage(game::state::kEventStages[0]);
         break;
     case 3:
-        Game::GameState::set_CurrentStage(20002);
+        Game::GameState::set_CurrentStage(game::state::kEventStages[1]);
         break;
     case 5:
-        Game::GameState::set_CurrentStage(20003);
+        Game::GameState::set_CurrentStage(game::state::kEventStages[2]);
         break;
     case 7:
-        Game::GameState::set_CurrentStage(20004);
+        Game::GameState::set_CurrentStage(game::state::kEventStages[3]);
         break;
     default:
         break;

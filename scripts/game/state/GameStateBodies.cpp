@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scripts/game/services/GameScript.h"
+#include "scripts/game/state/EventStages.h"
 #include "scripts/game/state/GameStateKeys.h"
 #include "scripts/game/GameRoles.h"
 
@@ -20,9 +21,6 @@ namespace
 
 // Game data: the state object's name, its creation-failure message and the built-in texts.
 constexpr const char* kGameStateObjectName = "GameState";
-// The event window's stages (a current stage while an event is played; never an unlocked one).
-constexpr int32_t kFirstEventStage = 20001;
-constexpr int32_t kLastEventStage = 20004;
 constexpr const char* kCreateFailedText = "GameState: the game state component could not be created";
 constexpr const char* kRequestTag = "vorna-client";
 constexpr const char* kOptionPrefKey = "gs.Option";
@@ -317,7 +315,7 @@ void Game_GameState_LoadCheckedValues(const ZentuMethod*)
     for (int32_t* stage : {&s->s_UnlockedStageMode0, &s->s_UnlockedStageMode1})
         *stage = std::min(*stage, s->LastStageId);
     for (int32_t* stage : {&s->s_CurrentStageMode0, &s->s_CurrentStageMode1})
-        if (*stage < kFirstEventStage || *stage > kLastEventStage)
+        if (!game::state::IsEventStage(*stage))
             *stage = std::min(*stage, s->LastStageId);
 }
 
