@@ -194,6 +194,8 @@ bool ClearsCanWait(const RenderSurfaceGLES30* depth)
 
 void GfxDeviceGLES30::LandWaitingDepthStencilClear()
 {
+    // Whatever needs the depth or stencil needs them attached.
+    m_Surfaces.AttachCurrentDepth();
     RenderSurfaceGLES30* depth = m_Surfaces.GetActiveDepthSurface();
     if (depth == nullptr || depth->waitingClear == 0)
         return;
@@ -758,6 +760,7 @@ void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float dep
             depthSurface->waitingStencil = stencil;
         depthSurface->waitingClear |= clearFlags & depthStencil;
         clearFlags &= ~depthStencil;
+        m_Surfaces.DetachCurrentDepthWhileWaiting();
     }
     else if ((clearFlags & depthStencil) != 0)
         LandWaitingDepthStencilClear();

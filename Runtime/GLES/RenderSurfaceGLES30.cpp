@@ -503,6 +503,30 @@ void RenderSurfacesGLES30::ResolveColorSurface(RenderSurfaceGLES30* source, Rend
     glReadBuffer(GLenum(readBuffer));
 }
 
+void RenderSurfacesGLES30::DetachCurrentDepthWhileWaiting()
+{
+    if (m_Current == nullptr || m_Current->name == 0 || m_Current->depthDetached)
+        return;
+    const RenderSurfaceGLES30* depth = m_Current->key.depth;
+    if (depth == nullptr || depth->kind != kSurfaceRenderbuffer)
+        return;
+    const uint32_t whole = kGfxClearDepth | (HasStencil(depth->internalFormat) ? kGfxClearStencil : 0);
+    if ((depth->waitingClear & whole) != whole)
+        return;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    m_Current->depthDetached = true;
+}
+
+void RenderSurfacesGLES30::AttachCurrentDepth()
+{
+    if (m_Current == nullptr || !m_Current->depthDetached)
+        return;
+    m_Current->depthDetached = false;
+    if (m_Current->key.depth != nullptr)
+        m_Current->key.depth->AttachAsDepth(m_Current->key.face);
+}
+
 void RenderSurfacesGLES30::ResolveDepthIntoTexture(RenderSurfaceGLES30* color, RenderSurfaceGLES30* depth)
 {
     if (depth == nullptr || m_Current == nullptr)

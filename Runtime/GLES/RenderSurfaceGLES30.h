@@ -104,6 +104,9 @@ struct FramebufferGLES30
     uint32_t name = 0;
     FramebufferKeyGLES30 key;
     bool adopted = false; // the name belongs to whoever made it (the shell) and is never deleted here
+    // Its depth renderbuffer is left out of its attachments while all of it only waits for a clear
+    // (RenderSurfacesGLES30::DetachCurrentDepthWhileWaiting).
+    bool depthDetached = false;
 };
 
 // The sized internal format of a render-texture format (GL_SRGB8_ALPHA8 for format 0 with sRGB); formats
@@ -147,6 +150,14 @@ public:
     void RemoveFramebuffersUsing(const RenderSurfaceGLES30* surface);
     size_t CachedFramebufferCount() const { return m_Framebuffers.size(); }
     FramebufferGLES30* GetCurrentFramebuffer() const { return m_Current; }
+    // While the whole of the current framebuffer's depth renderbuffer (and its stencil, where it has one)
+    // waits for a clear, nothing it holds is read: it is taken off the framebuffer's attachments until a
+    // draw, clear or blit needs it (AttachCurrentDepth), so a frame of sprites and UI, which tests no depth,
+    // draws into colour alone: a software rasteriser then neither carries the depth through its tiles nor
+    // keeps the work it queued for a tile that an opaque draw covers whole (Mesa's llvmpipe drops that work
+    // only without a depth or stencil buffer). The framebuffer bound must be the current one.
+    void DetachCurrentDepthWhileWaiting();
+    void AttachCurrentDepth();
 
     // The shell's surfaces.
     RenderSurfaceGLES30* CreateSystemColorSurface(RenderSurfaceGLES30* existing, uint32_t textureName,

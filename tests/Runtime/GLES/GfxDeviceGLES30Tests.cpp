@@ -457,15 +457,41 @@ TEST_F(GfxDeviceGLES30Test, WholeDepthAndStencilClearsOfARenderbufferWaitForTheF
     paint(red, -1, 0, -0.5f);
     depthState(kFuncDisabled, 0);
 
-    // Cleared again: the renderbuffer still holds the near half, as a test done outside the device shows.
+    // Cleared again: while the clear waits the renderbuffer is off the framebuffer (with no depth or stencil
+    // attached, a tiling rasteriser can drop what an opaque draw covers), and it still holds the near half, as
+    // a test done outside the device, on a framebuffer of the same two surfaces, shows.
     m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_FALSE);
-    colour(green);
-    DrawRect(-1, -1, 1, 1, 0.0f);
-    glDisable(GL_DEPTH_TEST);
-    ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    auto attachedDepth = []
+    {
+        GLint type = -1;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        return type;
+    };
+    EXPECT_EQ(attachedDepth(), GL_NONE) << "the depth while its clear waits";
+    {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        GLint colorName = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &colorName);
+        const auto* storage = static_cast<RenderBufferGLES30*>(static_cast<RenderSurfaceBase*>(depth.object));
+        GLuint probe = 0;
+        glGenFramebuffers(1, &probe);
+        glBindFramebuffer(GL_FRAMEBUFFER, probe);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GLuint(colorName), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, storage->renderbuffer);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+        colour(green);
+        DrawRect(-1, -1, 1, 1, 0.0f);
+        glDisable(GL_DEPTH_TEST);
+        ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        glDeleteFramebuffers(1, &probe);
+    }
     expectHalves(red, green, "the clear waits");
 
     // Less-or-equal without writes could reject nothing over the cleared far depth: it draws everywhere and
@@ -478,6 +504,7 @@ TEST_F(GfxDeviceGLES30Test, WholeDepthAndStencilClearsOfARenderbufferWaitForTheF
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     paint(white, -1, 1, 0.5f);
     expectHalves(white, white, "the first test after the clear");
+    EXPECT_EQ(attachedDepth(), GL_RENDERBUFFER) << "the depth once a draw tests it";
     EXPECT_FALSE(glGetError()) << "the masks are put back";
     GLboolean mask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
@@ -607,6 +634,76 @@ TEST_F(GfxDeviceGLES30Test, TheShellsSurfacesBecomeTheBackBufferAndTheFrameStart
     surfaces.DestroySystemSurface(color);
     surfaces.DestroySystemSurface(depth);
     EXPECT_TRUE(glIsRenderbuffer(storage[0]) && glIsRenderbuffer(storage[1])) << "the shell's renderbuffers stay the shell's";
+    glDeleteRenderbuffers(2, storage);
+}
+
+// A camera's whole clear of the shell's back buffer (its framebuffer and renderbuffers the shell's, as the
+// player draws) lets the depth and stencil wait, off the framebuffer, for the first draw that tests them: a
+// frame of sprites draws with no depth attached, and a later depth test still sees the cleared far depth, not
+// what an earlier frame wrote.
+TEST_F(GfxDeviceGLES30Test, ACameraClearsDepthWaitsOffTheShellsBackBufferForTheFirstDepthTest)
+{
+    GLuint storage[2] = {0, 0};
+    glGenRenderbuffers(2, storage);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+    RenderSurfacesGLES30& surfaces = m_Device->GetRenderSurfaces();
+    RenderSurfaceGLES30* color = surfaces.CreateSystemColorSurface(nullptr, 0, storage[0], kSize, kSize, true, 1, true);
+    RenderSurfaceGLES30* depth = surfaces.CreateSystemDepthSurface(nullptr, 0, storage[1], kSize, kSize, true, 1, true);
+    m_Device->EndFrame();
+    surfaces.SetBackBufferTargets(color, depth);
+    m_Program = MakeProgram("#version 300 es\nin vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n",
+                            "#version 300 es\nprecision mediump float;\nuniform vec4 c;\nout vec4 o;\n"
+                            "void main() { o = c; }\n");
+    auto paint = [&](Rgba rgba, int32_t func, int32_t write, float z)
+    {
+        GfxDepthState desc;
+        desc.depthFunc = func;
+        desc.depthWrite = write;
+        m_Device->SetDepthState(m_Device->CreateDepthState(desc));
+        m_Device->SetStencilState(m_Device->CreateStencilState(GfxStencilState()), 0);
+        m_Device->BeforeDrawCall(true);
+        UseProgramCachedGLES(m_Program);
+        glUniform4f(glGetUniformLocation(m_Program, "c"), rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f,
+                    rgba[3] / 255.0f);
+        DrawRect(-1, -1, 1, 1, z);
+        ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    };
+    auto attachedDepth = []
+    {
+        GLint type = -1;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        return type;
+    };
+    const Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255};
+    const float black[4] = {0, 0, 0, 1};
+    // A frame that writes the whole depth near (window depth 0.05).
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    paint(red, kFuncLEqual, 1, -0.9f);
+    EXPECT_EQ(attachedDepth(), GL_RENDERBUFFER);
+    m_Device->EndFrame();
+    // The next frame's camera clears all of it; its first draw tests nothing.
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    EXPECT_EQ(attachedDepth(), GL_NONE) << "the depth while its clear waits";
+    EXPECT_EQ(Read(1, 1)[0], (Rgba{0, 0, 0, 255})) << "the colour is cleared at once";
+    paint(green, kFuncDisabled, 0, 0.0f);
+    EXPECT_EQ(attachedDepth(), GL_NONE) << "a frame that has tested no depth yet";
+    EXPECT_EQ(Read(1, 1)[0], green);
+    // A draw behind the last frame's depth passes: the frame's clear to the far depth landed first.
+    paint(red, kFuncLess, 0, 0.5f);
+    EXPECT_EQ(attachedDepth(), GL_RENDERBUFFER) << "once a draw tests depth";
+    EXPECT_EQ(Read(1, 1)[0], red);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    paint(green, kFuncDisabled, 0, 0.0f);
+    m_Device->EndFrame();
+    m_Device->InvalidateState();
+    surfaces.DestroySystemSurface(color);
+    surfaces.DestroySystemSurface(depth);
     glDeleteRenderbuffers(2, storage);
 }
 
