@@ -505,10 +505,23 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             EXPECT_NE(order.depthWrite, 0);
             EXPECT_TRUE(order.blendSource == -1 || (order.blendSource == kBlendOne && order.blendDestination == kBlendZero));
             EXPECT_EQ(under.renderer->GetColor(), ColorRGBAf(1, 1, 1, 1));
-            // Inside the strip, in front of it by a little, behind the next layer.
+            // Inside the strip, in front of it by a little, behind the next layer. The hills' fill reaches on
+            // below their foot, down behind the ground's opaque rectangle: to its top at least, so no row of
+            // pixels between the two shows what lies behind them (the ground's top is a little below the
+            // hills' foot), and no lower than its foot.
             EXPECT_GE(fill.x0, under.x0 - 1e-3f);
             EXPECT_LE(fill.x1, under.x1 + 1e-3f);
-            EXPECT_GE(fill.y0, under.y0 - 1e-3f);
+            if (std::string(strip) == "Hills")
+            {
+                const Placed ground = place("Ground" + suffix);
+                ASSERT_NE(ground.renderer, nullptr);
+                EXPECT_LE(fill.y0, ground.y1 - 0.05f) << "the fill reaches behind the ground's top";
+                EXPECT_GT(fill.y0, ground.y0);
+                EXPECT_GE(fill.x0, ground.x0 - 1e-3f);
+                EXPECT_LE(fill.x1, ground.x1 + 1e-3f);
+            }
+            else
+                EXPECT_GE(fill.y0, under.y0 - 1e-3f);
             EXPECT_LE(fill.y1, under.y1);
             EXPECT_LT(fill.z, under.z);
             const float nearer = std::string(strip) == "Hills" ? place("Ground" + suffix).z : 0.0f;
@@ -528,7 +541,9 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             }
             ASSERT_LT(px0, px1);
             ASSERT_LT(py0, py1);
-            const Vector3f a = under.transform->InverseTransformPoint(Vector3f(fill.x0, fill.y0, under.z));
+            // The fill's part over the strip (below the hills' foot the ground hides it).
+            const Vector3f a =
+                under.transform->InverseTransformPoint(Vector3f(fill.x0, std::max(fill.y0, under.y0), under.z));
             const Vector3f b = under.transform->InverseTransformPoint(Vector3f(fill.x1, fill.y1, under.z));
             const float fu0 = u0 + (std::min(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
             const float fu1 = u0 + (std::max(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
