@@ -10,6 +10,17 @@
 #include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GLES/GfxDeviceGLES30.h"
 
+// A shell's two renderbuffers, as a display surface gives them: `names[0]` colour storage, `names[1]` depth (or
+// depth and stencil) storage, both of `size` pixels a side; the caller deletes them.
+inline void MakeShellRenderbuffers(GLuint (&names)[2], GLenum colorFormat, GLenum depthFormat, int size)
+{
+    glGenRenderbuffers(2, names);
+    glBindRenderbuffer(GL_RENDERBUFFER, names[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, colorFormat, size, size);
+    glBindRenderbuffer(GL_RENDERBUFFER, names[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, size, size);
+}
+
 class GlesDrawTarget
 {
 public:

@@ -597,11 +597,7 @@ TEST_F(GfxDeviceGLES30Test, ReadBackRefusesFormatsItCannotConvert)
 TEST_F(GfxDeviceGLES30Test, TheShellsSurfacesBecomeTheBackBufferAndTheFrameStartClearsThem)
 {
     GLuint storage[2] = {0, 0};
-    glGenRenderbuffers(2, storage);
-    glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, 8, 8);
-    glBindRenderbuffer(GL_RENDERBUFFER, storage[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 8);
+    MakeShellRenderbuffers(storage, GL_RGB565, GL_DEPTH24_STENCIL8, 8);
     RenderSurfacesGLES30& surfaces = m_Device->GetRenderSurfaces();
     RenderSurfaceGLES30* color = surfaces.CreateSystemColorSurface(nullptr, 0, storage[0], 8, 8, false, 1, true);
     RenderSurfaceGLES30* depth = surfaces.CreateSystemDepthSurface(nullptr, 0, storage[1], 8, 8, false, 1, true);
@@ -644,11 +640,7 @@ TEST_F(GfxDeviceGLES30Test, TheShellsSurfacesBecomeTheBackBufferAndTheFrameStart
 TEST_F(GfxDeviceGLES30Test, ACameraClearsDepthWaitsOffTheShellsBackBufferForTheFirstDepthTest)
 {
     GLuint storage[2] = {0, 0};
-    glGenRenderbuffers(2, storage);
-    glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    glBindRenderbuffer(GL_RENDERBUFFER, storage[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+    MakeShellRenderbuffers(storage, GL_RGBA8, GL_DEPTH24_STENCIL8, kSize);
     RenderSurfacesGLES30& surfaces = m_Device->GetRenderSurfaces();
     RenderSurfaceGLES30* color = surfaces.CreateSystemColorSurface(nullptr, 0, storage[0], kSize, kSize, true, 1, true);
     RenderSurfaceGLES30* depth = surfaces.CreateSystemDepthSurface(nullptr, 0, storage[1], kSize, kSize, true, 1, true);

@@ -702,11 +702,7 @@ TEST_P(GfxDeviceGLESTest, TheShellsSurfacesBecomeTheBackBufferAndAreClearedOnFir
     if (IsDevice30())
         GTEST_SKIP() << "the 2.0 shell surfaces (the 3.0 ones: GfxDeviceGLES30Test)";
     GLuint storage[2] = {0, 0};
-    glGenRenderbuffers(2, storage);
-    glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kGLESTargetSize, kGLESTargetSize);
-    glBindRenderbuffer(GL_RENDERBUFFER, storage[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kGLESTargetSize, kGLESTargetSize);
+    MakeShellRenderbuffers(storage, GL_RGB565, GL_DEPTH_COMPONENT16, kGLESTargetSize);
     RenderSurfaceGLES20* color = CreateSystemColorSurfaceGLES20(nullptr, 0, storage[0], kGLESTargetSize, kGLESTargetSize, false, 1, true);
     RenderSurfaceGLES20* depth = CreateSystemDepthSurfaceGLES20(nullptr, 0, storage[1], kGLESTargetSize, kGLESTargetSize, false, 1, true);
     EXPECT_EQ(color->format, 4);
