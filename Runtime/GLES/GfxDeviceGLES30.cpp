@@ -742,7 +742,10 @@ void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float dep
         m_DepthStencilAtClearValues == depthSurface)
         clearFlags &= ~depthStencil;
     if (clearFlags == 0)
+    {
+        m_Surfaces.DetachCurrentDepthWhileWaiting();
         return;
+    }
     // Whether this clear leaves all of the depth surface at those values.
     const int32_t* r = m_State.scissorRect;
     const bool whole = depthSurface != nullptr &&
@@ -760,10 +763,12 @@ void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float dep
             depthSurface->waitingStencil = stencil;
         depthSurface->waitingClear |= clearFlags & depthStencil;
         clearFlags &= ~depthStencil;
-        m_Surfaces.DetachCurrentDepthWhileWaiting();
     }
     else if ((clearFlags & depthStencil) != 0)
         LandWaitingDepthStencilClear();
+    // A whole clear of the depth and stencil still waiting (this one's, or one made while another framebuffer
+    // was bound): the renderbuffer is off the framebuffer until it lands.
+    m_Surfaces.DetachCurrentDepthWhileWaiting();
     if (clearFlags != 0)
         GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
     if (leavesClearValues)

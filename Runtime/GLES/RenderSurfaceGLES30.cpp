@@ -513,6 +513,10 @@ void RenderSurfacesGLES30::DetachCurrentDepthWhileWaiting()
     const uint32_t whole = kGfxClearDepth | (HasStencil(depth->internalFormat) ? kGfxClearStencil : 0);
     if ((depth->waitingClear & whole) != whole)
         return;
+    // Only the current framebuffer's own attachments change: where something outside the device left another
+    // one bound, its depth stays where it is.
+    if (BoundFramebuffer() != GLint(m_Current->name))
+        return;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     m_Current->depthDetached = true;
@@ -523,8 +527,14 @@ void RenderSurfacesGLES30::AttachCurrentDepth()
     if (m_Current == nullptr || !m_Current->depthDetached)
         return;
     m_Current->depthDetached = false;
-    if (m_Current->key.depth != nullptr)
-        m_Current->key.depth->AttachAsDepth(m_Current->key.face);
+    if (m_Current->key.depth == nullptr)
+        return;
+    const GLint bound = BoundFramebuffer();
+    if (bound != GLint(m_Current->name))
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Current->name);
+    m_Current->key.depth->AttachAsDepth(m_Current->key.face);
+    if (bound != GLint(m_Current->name))
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
 }
 
 void RenderSurfacesGLES30::ResolveDepthIntoTexture(RenderSurfaceGLES30* color, RenderSurfaceGLES30* depth)

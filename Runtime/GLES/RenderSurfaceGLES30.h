@@ -155,7 +155,8 @@ public:
     // draw, clear or blit needs it (AttachCurrentDepth), so a frame of sprites and UI, which tests no depth,
     // draws into colour alone: a software rasteriser then neither carries the depth through its tiles nor
     // keeps the work it queued for a tile that an opaque draw covers whole (Mesa's llvmpipe drops that work
-    // only without a depth or stencil buffer). The framebuffer bound must be the current one.
+    // only without a depth or stencil buffer). Nothing is detached while another framebuffer is bound (one
+    // something outside the device bound); attaching binds the current one for the call.
     void DetachCurrentDepthWhileWaiting();
     void AttachCurrentDepth();
 

@@ -686,6 +686,29 @@ TEST_F(GfxDeviceGLES30Test, ACameraClearsDepthWaitsOffTheShellsBackBufferForTheF
     paint(green, kFuncDisabled, 0, 0.0f);
     EXPECT_EQ(attachedDepth(), GL_NONE) << "a frame that has tested no depth yet";
     EXPECT_EQ(Read(1, 1)[0], green);
+    // A framebuffer something outside the device bound keeps its depth through a clear that waits.
+    {
+        GLint current = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
+        GLuint other[2] = {0, 0};
+        MakeShellRenderbuffers(other, GL_RGBA8, GL_DEPTH24_STENCIL8, kSize);
+        GLuint foreign = 0;
+        glGenFramebuffers(1, &foreign);
+        glBindFramebuffer(GL_FRAMEBUFFER, foreign);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, other[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, other[1]);
+        paint(red, kFuncLess, 0, 0.5f); // attaches the current framebuffer's depth, binding it for the call
+        EXPECT_EQ(attachedDepth(), GL_RENDERBUFFER) << "the foreign framebuffer, still bound";
+        m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+        EXPECT_EQ(attachedDepth(), GL_RENDERBUFFER) << "a foreign framebuffer's depth is not taken off";
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(current));
+        EXPECT_EQ(attachedDepth(), GL_RENDERBUFFER) << "the current one was attached by the draw";
+        glDeleteFramebuffers(1, &foreign);
+        glDeleteRenderbuffers(2, other);
+        m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+        EXPECT_EQ(attachedDepth(), GL_NONE) << "bound again, its clear waits detached";
+        paint(green, kFuncDisabled, 0, 0.0f);
+    }
     // A draw behind the last frame's depth passes: the frame's clear to the far depth landed first.
     paint(red, kFuncLess, 0, 0.5f);
     EXPECT_EQ(attachedDepth(), GL_RENDERBUFFER) << "once a draw tests depth";
