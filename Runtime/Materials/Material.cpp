@@ -965,6 +965,20 @@ void Material::UpdateKeywordMask()
         EnableShaderKeyword(m_ShaderKeywordSet, GetShaderKeywordIndex(keyword.c_str()));
 }
 
+bool Material::DrawsAlike(const Material& other) const
+{
+    if (this == &other)
+        return true;
+    if (m_Shader != other.m_Shader || m_ShaderKeywordSet != other.m_ShaderKeywordSet ||
+        m_StateKeyHash != other.m_StateKeyHash || !m_Overrides.empty() || !other.m_Overrides.empty())
+        return false;
+    EnsureSheet();
+    other.EnsureSheet();
+    if (m_Sheet == nullptr || other.m_Sheet == nullptr)
+        return m_Sheet == other.m_Sheet;
+    return m_Sheet->HoldsSameValues(*other.m_Sheet);
+}
+
 void Material::UpdateStateHashes()
 {
     m_ShadowCasterHash = m_ShadowCollectorHash = m_StateKeyHash = 0;

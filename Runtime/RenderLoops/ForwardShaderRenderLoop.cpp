@@ -224,13 +224,14 @@ struct ForwardDrawState
 
     bool Equals(const ForwardDrawState& o) const
     {
-        return rendererType == o.rendererType && transformType == o.transformType && material == o.material &&
+        return rendererType == o.rendererType && transformType == o.transformType &&
                shader == o.shader && lights != nullptr && o.lights != nullptr && EqualLightBlocks(lights, o.lights) &&
                subShaderIndex == o.subShaderIndex && passType == o.passType && passIndex == o.passIndex &&
                std::fabs(invScale - o.invScale) <= 1e-6f && std::fabs(lodFade - o.lodFade) <= 0.0625f &&
                lightmapIndex == o.lightmapIndex && lightmapST.x == o.lightmapST.x &&
                lightmapST.y == o.lightmapST.y && lightmapST.z == o.lightmapST.z && lightmapST.w == o.lightmapST.w &&
-               customPropertiesHash == o.customPropertiesHash && receivesShadows == o.receivesShadows;
+               customPropertiesHash == o.customPropertiesHash && receivesShadows == o.receivesShadows &&
+               (material == o.material || (material != nullptr && o.material != nullptr && material->DrawsAlike(*o.material)));
     }
 };
 } // namespace
@@ -630,9 +631,14 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         BaseRenderer& renderer = *node.renderer;
         if (record.queueIndex > currentQueue)
         {
-            batcher.Flush();
-            if (DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true))
-                loop.depthWritesBounded = false;
+            // The batch so far is drawn before the renderables of the queues passed; where there are none,
+            // it goes on across the queues (each UI draw has a queue of its own).
+            if (cursor != renderables.end() && cursor->first <= record.queueIndex)
+            {
+                batcher.Flush();
+                if (DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true))
+                    loop.depthWritesBounded = false;
+            }
             currentQueue = record.queueIndex;
         }
         const int type = PassTypeOf(entry);

@@ -151,6 +151,11 @@ public:
     const VertexChannelBindings* SetShadowCasterPassWithShader(Shader* shader, int subShaderIndex);
     const VertexChannelBindings* SetShadowCollectorPassWithShader(Shader* shader, int subShaderIndex);
 
+    // Whether a pass of the other material, set up with the same shader, draws as this one's does: the same
+    // keywords, state hash and sheet values, neither holding a renderer's overrides. The render loops join
+    // the draws of such materials as they join one material's.
+    bool DrawsAlike(const Material& other) const;
+
     void ClearPassCache();
     void UpdateKeywordMask();
     void UpdateStateHashes();

@@ -310,6 +310,48 @@ PropertySheet::PropertySheet(const PropertySheet& other)
     }
 }
 
+bool PropertySheet::HoldsSameValues(const PropertySheet& other) const
+{
+    if (this == &other)
+        return true;
+    if (m_Floats != other.m_Floats || m_Vectors != other.m_Vectors || m_Buffers != other.m_Buffers ||
+        m_ColorProperties != other.m_ColorProperties || m_FloatArrays.size() != other.m_FloatArrays.size() ||
+        m_TexEnvs.size() != other.m_TexEnvs.size())
+        return false;
+    for (auto a = m_FloatArrays.begin(), b = other.m_FloatArrays.begin(); a != m_FloatArrays.end(); ++a, ++b)
+    {
+        if (a->first != b->first || a->second.count != b->second.count)
+            return false;
+        if (a->second.count > 0 &&
+            std::memcmp(m_FloatPool.data() + a->second.offset, other.m_FloatPool.data() + b->second.offset,
+                        sizeof(float) * size_t(a->second.count)) != 0)
+            return false;
+    }
+    for (auto a = m_TexEnvs.begin(), b = other.m_TexEnvs.begin(); a != m_TexEnvs.end(); ++a, ++b)
+    {
+        if (a->first != b->first || a->second.scaleOffsetBuiltin != b->second.scaleOffsetBuiltin ||
+            a->second.texelSizeBuiltin != b->second.texelSizeBuiltin)
+            return false;
+        const TexEnv* x = a->second.texEnv;
+        const TexEnv* y = b->second.texEnv;
+        if (x == nullptr || y == nullptr)
+        {
+            if (x != y)
+                return false;
+            continue;
+        }
+        if (x->m_Dimension != y->m_Dimension || x->m_TextureID != y->m_TextureID ||
+            x->m_MatrixName != y->m_MatrixName || x->m_IdentityMatrix != y->m_IdentityMatrix ||
+            x->m_TexGen != y->m_TexGen || x->m_DefaultTextureName != y->m_DefaultTextureName ||
+            x->m_MipBias != y->m_MipBias || std::memcmp(x->m_TexelScale, y->m_TexelScale, sizeof x->m_TexelScale) != 0 ||
+            std::memcmp(x->m_Scale, y->m_Scale, sizeof x->m_Scale) != 0 ||
+            std::memcmp(x->m_Offset, y->m_Offset, sizeof x->m_Offset) != 0 ||
+            std::memcmp(x->m_Matrix, y->m_Matrix, sizeof x->m_Matrix) != 0)
+            return false;
+    }
+    return true;
+}
+
 PropertySheet::~PropertySheet()
 {
     for (auto& [name, entry] : m_TexEnvs)

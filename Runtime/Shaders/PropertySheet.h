@@ -174,6 +174,10 @@ public:
     TexEnv* GetTexEnv(int32_t name) const;
     const TexEnvEntry* GetTexEnvEntry(int32_t name) const;
     bool HasProperty(int32_t name) const;
+    // Whether the other sheet holds the same values under the same names: the same floats, vectors, arrays
+    // and buffers, and for each texture the same effective texture and environment. A pass set up from
+    // either draws the same.
+    bool HoldsSameValues(const PropertySheet& other) const;
     size_t GetMemoryUsage() const;
     size_t GetFloatPoolSize() const { return m_FloatPool.size(); }
     const FloatArray* GetFloatArrayEntry(int32_t name) const;

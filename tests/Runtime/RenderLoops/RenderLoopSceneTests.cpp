@@ -679,6 +679,68 @@ TEST_P(RenderLoopSceneTest, MeshRenderersDrawTheSceneWithOneDrawPerRunOfOneMater
     MeshRenderer::SetDynamicBatching(true);
 }
 
+// A UI toolkit's draws: transparent quads, each with a material of its own and a queue of its own (3000, 3001,
+// 3002), the farther drawn first. Materials whose values are alike form one run across the queues; a material
+// with another colour, or a renderable at a queue between them (drawn between them, in order), splits it. The
+// picture is the same whichever way the quads were drawn.
+TEST_P(RenderLoopSceneTest, AlikeMaterialsOfSuccessiveQueuesDrawAsOneRunUnlessARenderableOrAValueLiesBetween)
+{
+    struct CountingRenderable : Renderable
+    {
+        std::function<int64_t()> draws;
+        int64_t drawsBefore = -1;
+        void Render(const CullResults&) override { drawsBefore = draws(); }
+    };
+    const Rgbf grey = {0.5f, 0.5f, 0.5f};
+    struct Case
+    {
+        const char* name;
+        Rgbf middle;        // the second quad's colour
+        int renderableQueue; // 0: none
+        int64_t draws;
+        int64_t drawsBeforeRenderable;
+    };
+    const Case cases[] = {
+        {"alike", {0, 0, 1}, 0, 1, -1},
+        {"another colour between", {0, 1, 0}, 0, 3, -1},
+        {"a renderable between", {0, 0, 1}, 3001, 2, 1},
+        {"a renderable past them", {0, 0, 1}, 3500, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<ColoredQuad> quads = {
+            {{-1.0f, -1.0f, 0.25f, 0.25f, 7.0f}, {0, 0, 1}, 0.5f},
+            {{-0.5f, -0.5f, 0.75f, 0.75f, 6.0f}, c.middle, 0.5f},
+            {{-0.25f, -0.25f, 1.0f, 1.0f, 5.0f}, {0, 0, 1}, 0.5f},
+        };
+        std::vector<MeshRenderer*> renderers;
+        for (size_t k = 0; k < quads.size(); ++k)
+        {
+            Material* material = TransparentMaterial(quads[k].color, quads[k].alpha);
+            material->SetCustomRenderQueue(3000 + int(k));
+            renderers.push_back(AddMeshQuad(quads[k].quad, material));
+        }
+        CountingRenderable renderable;
+        renderable.draws = [this] { return DrawCalls(); };
+        if (c.renderableQueue != 0)
+            GetRenderManager().AddRenderable(c.renderableQueue, &renderable);
+        UpdatePendingRenderers();
+        Camera* camera = MakeCamera(grey);
+        const int64_t before = DrawCalls();
+        RenderFrame();
+        if (c.renderableQueue != 0)
+            GetRenderManager().RemoveRenderable(&renderable);
+        // The next case draws a scene of its own.
+        camera->SetEnabled(false);
+        for (MeshRenderer* renderer : renderers)
+            renderer->SetEnabled(false);
+        EXPECT_EQ(DrawCalls() - before, c.draws);
+        EXPECT_EQ(renderable.drawsBefore < 0 ? -1 : renderable.drawsBefore - before, c.drawsBeforeRenderable);
+        ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) { return ExpectedColour(quads, grey, x, y); });
+    }
+}
+
 // Transparent quads test depth without writing it. One lying wholly nearer than every depth written cannot fail
 // its test (and may be drawn without it); one behind an opaque quad must stay hidden where that quad covers it,
 // also when it is nearer than the farthest written depth but not the nearest. Each scene shows what its quads give.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -262,4 +263,53 @@ TEST_F(PropertySheetTest, BuiltinCompanionsFollowTheCurrentDevice)
     EXPECT_EQ(onSecond[0], 1.0f / 128);
     EXPECT_EQ(onSecond[2], 128.0f);
     EXPECT_EQ(onSecond[3], 16.0f);
+}
+
+// Two sheets hold the same values when every float, vector, array, buffer and texture environment is the same:
+// a copy does, and each single change (of a value, of a texture or its scale, of an array element, a name
+// more) tells them apart, in either direction.
+TEST_F(PropertySheetTest, SheetsHoldTheSameValuesUntilAnyOneDiffers)
+{
+    const int32_t color = Name("_PsAlikeColor"), cutoff = Name("_PsAlikeCutoff"), tex = Name("_PsAlikeTex");
+    const int32_t bones = Name("_PsAlikeBones"), extra = Name("_PsAlikeExtra"), buffer = Name("_PsAlikeBuffer");
+    const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
+    auto make = [&] {
+        auto sheet = std::make_unique<Velquin::PropertySheet>();
+        sheet->SetVectorXYZW(color, 1, 0.5f, 0.25f, 1);
+        sheet->SetFloat(cutoff, 0.5f);
+        sheet->SetMatrix(bones, matrix);
+        sheet->SetBuffer(buffer, 7);
+        sheet->SetTextureWithSize(tex, TextureID(41), 64, 32, 1.0f / 64, 1.0f / 32, 1.0f, 1.0f);
+        return sheet;
+    };
+    const std::unique_ptr<Velquin::PropertySheet> base = make();
+    EXPECT_TRUE(base->HoldsSameValues(*make()));
+    EXPECT_TRUE(base->HoldsSameValues(Velquin::PropertySheet(*base)));
+
+    struct Change
+    {
+        const char* name;
+        std::function<void(Velquin::PropertySheet&)> apply;
+    };
+    const float moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.75f, 0, 0, 1};
+    const Change changes[] = {
+        {"a colour component", [&](Velquin::PropertySheet& s) { s.SetVectorComponent(color, 3, 0.5f); }},
+        {"a float", [&](Velquin::PropertySheet& s) { s.SetFloat(cutoff, 0.25f); }},
+        {"a float more", [&](Velquin::PropertySheet& s) { s.SetFloat(extra, 0.5f); }},
+        {"an array element", [&](Velquin::PropertySheet& s) { s.SetMatrix(bones, moved); }},
+        {"a buffer", [&](Velquin::PropertySheet& s) { s.SetBuffer(buffer, 8); }},
+        {"the texture",
+         [&](Velquin::PropertySheet& s) { s.SetTextureWithSize(tex, TextureID(42), 64, 32, 1.0f / 64, 1.0f / 32, 1, 1); }},
+        {"the texture's scale", [&](Velquin::PropertySheet& s) { s.SetTextureScale(tex, 2.0f, 1.0f); }},
+        {"the texture's offset", [&](Velquin::PropertySheet& s) { s.SetTextureOffset(tex, 0.0f, 0.5f); }},
+        {"a texture more", [&](Velquin::PropertySheet& s) { s.GetOrCreateTexEnv(Name("_PsAlikeOther")); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        std::unique_ptr<Velquin::PropertySheet> changed = make();
+        change.apply(*changed);
+        EXPECT_FALSE(base->HoldsSameValues(*changed));
+        EXPECT_FALSE(changed->HoldsSameValues(*base));
+    }
 }
