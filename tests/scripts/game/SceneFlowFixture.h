@@ -152,16 +152,23 @@ protected:
     {
         LogCapture quiet;
         std::vector<GameObject*> kept;
-        for (GameObject* gameObject : m_GameObjects)
+        // The live ones are told apart once, by address, and then named by id: a hierarchy's destruction
+        // takes others of the list with it, which are then looked up by id and never read (asking by address
+        // again after each destruction gathered every live object anew for each one).
+        std::vector<int> ids;
         {
-            if (gameObject == m_DataRoot && !dataRootToo)
+            LiveObjectSet live;
+            for (GameObject* gameObject : m_GameObjects)
             {
-                kept.push_back(gameObject);
-                continue;
+                if (gameObject == m_DataRoot && !dataRootToo)
+                    kept.push_back(gameObject);
+                else if (live.Holds(gameObject))
+                    ids.push_back(gameObject->GetInstanceID());
             }
-            if (IsLiveObject(gameObject))
-                DestroyGameObjectHierarchy(*gameObject);
         }
+        for (int id : ids)
+            if (auto* gameObject = dynamic_cast<GameObject*>(PPtrBase::Dereference(id)))
+                DestroyGameObjectHierarchy(*gameObject);
         m_GameObjects = kept;
     }
     static void InScene(const char* name)
