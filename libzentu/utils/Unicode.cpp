@@ -35,30 +35,41 @@ uint32_t ZentuUtf8DecodeNext(const char*& pos, const char* end)
     }
 }
 
-void ZentuUtf8AppendCodePoint(uint32_t cp, std::string& out)
+namespace
+{
+// The code point's UTF-8 bytes written at `o` (room for four); returns the end of what was written.
+char* AppendCodePointAt(uint32_t cp, char* o)
 {
     if (cp < 0x80)
     {
-        out.push_back(static_cast<char>(cp));
+        *o++ = static_cast<char>(cp);
     }
     else if (cp < 0x800)
     {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xC0 | (cp >> 6));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
     else if (cp <= 0xFFFF)
     {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xE0 | (cp >> 12));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
     else
     {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xF0 | (cp >> 18));
+        *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return o;
+}
+} // namespace
+
+void ZentuUtf8AppendCodePoint(uint32_t cp, std::string& out)
+{
+    char bytes[4];
+    out.append(bytes, static_cast<size_t>(AppendCodePointAt(cp, bytes) - bytes));
 }
 
 std::string ZentuUtf16ToUtf8(const char16_t* units, ptrdiff_t count)
@@ -73,43 +84,58 @@ std::string ZentuUtf16ToUtf8(const char16_t* units, ptrdiff_t count)
     {
         n = static_cast<size_t>(count);
     }
-    std::string out;
-    out.reserve(n);
+    // A unit gives at most three bytes (a surrogate pair four for its two): the bytes are written in place
+    // and the string cut to their count; runs of ASCII units copy a byte each.
+    std::string out(n * 3, '\0');
+    char* o = out.data();
     for (size_t i = 0; i < n; ++i)
     {
         uint32_t unit = units[i];
+        if (unit < 0x80)
+        {
+            *o++ = static_cast<char>(unit);
+            continue;
+        }
         if ((unit & 0xFC00) == 0xD800 && i + 1 < n)
         {
             uint32_t next = units[++i];
-            ZentuUtf8AppendCodePoint(unit * 1024 + next - 56613888u, out);
+            unit = unit * 1024 + next - 56613888u;
         }
-        else
-        {
-            ZentuUtf8AppendCodePoint(unit, out);
-        }
+        o = AppendCodePointAt(unit, o);
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 
 std::u16string ZentuUtf8ToUtf16(const char* bytes, size_t length)
 {
-    std::u16string out;
-    out.reserve(length);
+    // A byte gives at most one unit (a four-byte sequence two for its four): the units are written in place
+    // and the string cut to their count; runs of ASCII bytes copy a unit each.
+    std::u16string out(length, u'\0');
+    char16_t* o = out.data();
     const char* pos = bytes;
     const char* end = bytes + length;
     while (pos < end)
     {
+        const unsigned char byte = static_cast<unsigned char>(*pos);
+        if (byte < 0x80)
+        {
+            *o++ = static_cast<char16_t>(byte);
+            ++pos;
+            continue;
+        }
         uint32_t cp = ZentuUtf8DecodeNext(pos, end);
         if (cp < 0x10000)
         {
-            out.push_back(static_cast<char16_t>(cp));
+            *o++ = static_cast<char16_t>(cp);
         }
         else
         {
-            out.push_back(static_cast<char16_t>((cp >> 10) + 0xD7C0));
-            out.push_back(static_cast<char16_t>((cp & 0x3FF) | 0xDC00));
+            *o++ = static_cast<char16_t>((cp >> 10) + 0xD7C0);
+            *o++ = static_cast<char16_t>((cp & 0x3FF) | 0xDC00);
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 
