@@ -224,14 +224,15 @@ struct ForwardDrawState
 
     bool Equals(const ForwardDrawState& o) const
     {
-        return rendererType == o.rendererType && transformType == o.transformType &&
-               shader == o.shader && lights != nullptr && o.lights != nullptr && EqualLightBlocks(lights, o.lights) &&
+        return rendererType == o.rendererType && transformType == o.transformType && shader == o.shader &&
+               lights != nullptr && o.lights != nullptr && EqualLightBlocks(lights, o.lights) &&
                subShaderIndex == o.subShaderIndex && passType == o.passType && passIndex == o.passIndex &&
                std::fabs(invScale - o.invScale) <= 1e-6f && std::fabs(lodFade - o.lodFade) <= 0.0625f &&
-               lightmapIndex == o.lightmapIndex && lightmapST.x == o.lightmapST.x &&
-               lightmapST.y == o.lightmapST.y && lightmapST.z == o.lightmapST.z && lightmapST.w == o.lightmapST.w &&
+               lightmapIndex == o.lightmapIndex && lightmapST.x == o.lightmapST.x && lightmapST.y == o.lightmapST.y &&
+               lightmapST.z == o.lightmapST.z && lightmapST.w == o.lightmapST.w &&
                customPropertiesHash == o.customPropertiesHash && receivesShadows == o.receivesShadows &&
-               (material == o.material || (material != nullptr && o.material != nullptr && material->DrawsAlike(*o.material)));
+               (material == o.material ||
+                (material != nullptr && o.material != nullptr && material->DrawsAlike(*o.material)));
     }
 };
 } // namespace

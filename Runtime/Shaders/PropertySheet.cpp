@@ -343,7 +343,8 @@ bool PropertySheet::HoldsSameValues(const PropertySheet& other) const
         if (x->m_Dimension != y->m_Dimension || x->m_TextureID != y->m_TextureID ||
             x->m_MatrixName != y->m_MatrixName || x->m_IdentityMatrix != y->m_IdentityMatrix ||
             x->m_TexGen != y->m_TexGen || x->m_DefaultTextureName != y->m_DefaultTextureName ||
-            x->m_MipBias != y->m_MipBias || std::memcmp(x->m_TexelScale, y->m_TexelScale, sizeof x->m_TexelScale) != 0 ||
+            x->m_MipBias != y->m_MipBias ||
+            std::memcmp(x->m_TexelScale, y->m_TexelScale, sizeof x->m_TexelScale) != 0 ||
             std::memcmp(x->m_Scale, y->m_Scale, sizeof x->m_Scale) != 0 ||
             std::memcmp(x->m_Offset, y->m_Offset, sizeof x->m_Offset) != 0 ||
             std::memcmp(x->m_Matrix, y->m_Matrix, sizeof x->m_Matrix) != 0)

@@ -695,7 +695,7 @@ TEST_P(RenderLoopSceneTest, AlikeMaterialsOfSuccessiveQueuesDrawAsOneRunUnlessAR
     struct Case
     {
         const char* name;
-        Rgbf middle;        // the second quad's colour
+        Rgbf middle;         // the second quad's colour
         int renderableQueue; // 0: none
         int64_t draws;
         int64_t drawsBeforeRenderable;

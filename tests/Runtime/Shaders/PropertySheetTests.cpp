@@ -273,7 +273,8 @@ TEST_F(PropertySheetTest, SheetsHoldTheSameValuesUntilAnyOneDiffers)
     const int32_t color = Name("_PsAlikeColor"), cutoff = Name("_PsAlikeCutoff"), tex = Name("_PsAlikeTex");
     const int32_t bones = Name("_PsAlikeBones"), extra = Name("_PsAlikeExtra"), buffer = Name("_PsAlikeBuffer");
     const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
-    auto make = [&] {
+    auto make = [&]
+    {
         auto sheet = std::make_unique<Velquin::PropertySheet>();
         sheet->SetVectorXYZW(color, 1, 0.5f, 0.25f, 1);
         sheet->SetFloat(cutoff, 0.5f);
@@ -298,8 +299,8 @@ TEST_F(PropertySheetTest, SheetsHoldTheSameValuesUntilAnyOneDiffers)
         {"a float more", [&](Velquin::PropertySheet& s) { s.SetFloat(extra, 0.5f); }},
         {"an array element", [&](Velquin::PropertySheet& s) { s.SetMatrix(bones, moved); }},
         {"a buffer", [&](Velquin::PropertySheet& s) { s.SetBuffer(buffer, 8); }},
-        {"the texture",
-         [&](Velquin::PropertySheet& s) { s.SetTextureWithSize(tex, TextureID(42), 64, 32, 1.0f / 64, 1.0f / 32, 1, 1); }},
+        {"the texture", [&](Velquin::PropertySheet& s)
+         { s.SetTextureWithSize(tex, TextureID(42), 64, 32, 1.0f / 64, 1.0f / 32, 1, 1); }},
         {"the texture's scale", [&](Velquin::PropertySheet& s) { s.SetTextureScale(tex, 2.0f, 1.0f); }},
         {"the texture's offset", [&](Velquin::PropertySheet& s) { s.SetTextureOffset(tex, 0.0f, 0.5f); }},
         {"a texture more", [&](Velquin::PropertySheet& s) { s.GetOrCreateTexEnv(Name("_PsAlikeOther")); }},

@@ -132,9 +132,12 @@ TEST(Unicode, ConversionBothWays)
     EXPECT_EQ(ZentuUtf8ToUtf16("", 0), std::u16string());
     EXPECT_EQ(ZentuUtf8ToUtf16("\xC3", 1), std::u16string(u"\u00C3"));
     // Runs of ASCII between sequences of each length, and a sequence cut short at the very end, both ways.
-    const std::string mixed = "ab\xC3\xA9" "cd\xE2\x82\xAC" "e\xF0\x9F\x98\x80" "fgh\xE2\x82";
-    const std::u16string units = {u'a', u'b', 0xE9, u'c', u'd', 0x20AC, u'e', 0xD83D, 0xDE00, u'f', u'g', u'h',
-                                  0xE2, 0x82};
+    const std::string mixed = "ab\xC3\xA9"
+                              "cd\xE2\x82\xAC"
+                              "e\xF0\x9F\x98\x80"
+                              "fgh\xE2\x82";
+    const std::u16string units = {u'a',   u'b',   0xE9, u'c', u'd', 0x20AC, u'e',
+                                  0xD83D, 0xDE00, u'f', u'g', u'h', 0xE2,   0x82};
     EXPECT_EQ(ZentuUtf8ToUtf16(mixed.data(), mixed.size()), units);
     EXPECT_EQ(ZentuUtf16ToUtf8(units.data(), ptrdiff_t(units.size() - 2)), mixed.substr(0, mixed.size() - 2));
     std::string out;
