@@ -64,6 +64,19 @@ char* AppendCodePointAt(uint32_t cp, char* o)
     }
     return o;
 }
+
+// The code point of the unit at i: a high surrogate with a unit after it takes that one too (whatever it is),
+// and i is left on the last unit read.
+uint32_t NextUtf16CodePoint(const char16_t* units, size_t n, size_t& i)
+{
+    const uint32_t unit = units[i];
+    if ((unit & 0xFC00) == 0xD800 && i + 1 < n)
+    {
+        const uint32_t next = units[++i];
+        return unit * 1024 + next - 56613888u;
+    }
+    return unit;
+}
 } // namespace
 
 void ZentuUtf8AppendCodePoint(uint32_t cp, std::string& out)
@@ -84,26 +97,23 @@ std::string ZentuUtf16ToUtf8(const char16_t* units, ptrdiff_t count)
     {
         n = static_cast<size_t>(count);
     }
-    // A unit gives at most three bytes (a surrogate pair four for its two): the bytes are written in place
-    // and the string cut to their count; runs of ASCII units copy a byte each.
-    std::string out(n * 3, '\0');
+    // Sized exactly first (a string of three bytes a unit would keep that room for as long as it lives), then
+    // written in place; ASCII units copy a byte each.
+    size_t bytes = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const uint32_t cp = NextUtf16CodePoint(units, n, i);
+        bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp <= 0xFFFF ? 3 : 4;
+    }
+    std::string out(bytes, '\0');
     char* o = out.data();
     for (size_t i = 0; i < n; ++i)
     {
-        uint32_t unit = units[i];
-        if (unit < 0x80)
-        {
-            *o++ = static_cast<char>(unit);
-            continue;
-        }
-        if ((unit & 0xFC00) == 0xD800 && i + 1 < n)
-        {
-            uint32_t next = units[++i];
-            unit = unit * 1024 + next - 56613888u;
-        }
-        o = AppendCodePointAt(unit, o);
+        if (units[i] < 0x80)
+            *o++ = static_cast<char>(units[i]);
+        else
+            o = AppendCodePointAt(NextUtf16CodePoint(units, n, i), o);
     }
-    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

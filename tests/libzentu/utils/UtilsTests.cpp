@@ -140,6 +140,11 @@ TEST(Unicode, ConversionBothWays)
                                   0xD83D, 0xDE00, u'f', u'g', u'h', 0xE2,   0x82};
     EXPECT_EQ(ZentuUtf8ToUtf16(mixed.data(), mixed.size()), units);
     EXPECT_EQ(ZentuUtf16ToUtf8(units.data(), ptrdiff_t(units.size() - 2)), mixed.substr(0, mixed.size() - 2));
+    // A long text keeps no more room than it needs (the runtime's strings live as long as the texts they hold).
+    const std::u16string page(4096, u'a');
+    const std::string converted = ZentuUtf16ToUtf8(page.data(), ptrdiff_t(page.size()));
+    EXPECT_EQ(converted, std::string(4096, 'a'));
+    EXPECT_LT(converted.capacity(), 2 * converted.size());
     std::string out;
     ZentuUtf8AppendCodePoint(0xD800, out);
     EXPECT_EQ(out, "\xED\xA0\x80");
