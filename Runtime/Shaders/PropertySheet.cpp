@@ -340,7 +340,8 @@ bool PropertySheet::HoldsSameValues(const PropertySheet& other) const
                 return false;
             continue;
         }
-        if (x->m_Dimension != y->m_Dimension || x->m_TextureID != y->m_TextureID ||
+        if (x->m_Dimension != y->m_Dimension || x->m_WantedDimension != y->m_WantedDimension ||
+            x->m_AssignedTextureID != y->m_AssignedTextureID || x->m_TextureID != y->m_TextureID ||
             x->m_MatrixName != y->m_MatrixName || x->m_IdentityMatrix != y->m_IdentityMatrix ||
             x->m_TexGen != y->m_TexGen || x->m_DefaultTextureName != y->m_DefaultTextureName ||
             x->m_MipBias != y->m_MipBias ||

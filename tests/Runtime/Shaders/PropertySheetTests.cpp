@@ -304,6 +304,8 @@ TEST_F(PropertySheetTest, SheetsHoldTheSameValuesUntilAnyOneDiffers)
         {"the texture's scale", [&](Velquin::PropertySheet& s) { s.SetTextureScale(tex, 2.0f, 1.0f); }},
         {"the texture's offset", [&](Velquin::PropertySheet& s) { s.SetTextureOffset(tex, 0.0f, 0.5f); }},
         {"a texture more", [&](Velquin::PropertySheet& s) { s.GetOrCreateTexEnv(Name("_PsAlikeOther")); }},
+        {"the texture's wanted dimension (its default when unassigned)",
+         [&](Velquin::PropertySheet& s) { s.GetOrCreateTexEnv(tex).texEnv->SetWantedDimension(Velquin::kTexDim3D); }},
     };
     for (const Change& change : changes)
     {
