@@ -495,11 +495,40 @@ SceneValueResult SetPackedSprite(Sprite& sprite, const std::string& value, const
     return kSceneValueRefused;
 }
 
+// The part of a convex polygon on one side of an axis-parallel line: x (or y, when `alongY`) at most `at`, or
+// at least it when `keepAbove`. A point made on the line takes the line's coordinate exactly, and its other
+// one is found along the edge from its lower end, so the two triangles that share an edge cut it at the
+// same point.
+void KeepSideOf(std::vector<Vector2f>& polygon, bool alongY, float at, bool keepAbove)
+{
+    auto along = [&](const Vector2f& p) { return alongY ? p.y : p.x; };
+    auto across = [&](const Vector2f& p) { return alongY ? p.x : p.y; };
+    auto kept = [&](const Vector2f& p) { return keepAbove ? along(p) >= at : along(p) <= at; };
+    std::vector<Vector2f> out;
+    for (size_t i = 0; i < polygon.size(); ++i)
+    {
+        const Vector2f a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        if (kept(a))
+            out.push_back(a);
+        if (kept(a) == kept(b))
+            continue;
+        const bool aLower = along(a) < along(b) || (along(a) == along(b) && across(a) < across(b));
+        const Vector2f& lo = aLower ? a : b;
+        const Vector2f& hi = aLower ? b : a;
+        const float t = (at - along(lo)) / (along(hi) - along(lo));
+        const float other = across(lo) + (across(hi) - across(lo)) * t;
+        out.push_back(alongY ? Vector2f(other, at) : Vector2f(at, other));
+    }
+    polygon = std::move(out);
+}
+
 // "hidden <x0> <y0> <x1> <y1>" (after "packed"): a rectangle of the picture, in its own pixels from its bottom
 // left, that something opaque always covers where the sprite is drawn; the mesh leaves it out, so the
-// rasteriser neither bins nor depth-tests the fragments there. Only a sprite whose mesh covers its whole
-// rectangle (an opaque picture) takes it; the rest of the rectangle is drawn as bands around the hole, the
-// outer corners the mesh's own. The mapping stays the rectangle's, so every pixel left keeps its texel.
+// rasteriser neither bins nor depth-tests the fragments there. Each of the mesh's triangles is cut into the
+// parts left and right of the rectangle and those below and above it (a side of the rectangle on the
+// picture's edge has no part beyond it), so what is left covers the mesh's points outside the rectangle
+// once each; its own corners stay as they were. The mapping stays the sprite's, so every pixel left keeps
+// its texel.
 SceneValueResult SetHiddenSpriteRectangle(Sprite& sprite, const std::string& value)
 {
     std::vector<float> n;
@@ -508,61 +537,173 @@ SceneValueResult SetHiddenSpriteRectangle(Sprite& sprite, const std::string& val
         return kSceneValueRefused;
     std::vector<SpriteVertex>& vertices = sprite.m_RD.vertices;
     std::vector<uint16_t>& indices = sprite.m_RD.indices;
-    if (vertices.empty() || indices.size() % 3 != 0)
+    if (vertices.empty() || indices.empty() || indices.size() % 3 != 0)
         return kSceneValueRefused;
-    float lowX = vertices[0].pos.x, highX = lowX, lowY = vertices[0].pos.y, highY = lowY;
-    for (const SpriteVertex& v : vertices)
-        lowX = std::min(lowX, v.pos.x), highX = std::max(highX, v.pos.x), lowY = std::min(lowY, v.pos.y),
-        highY = std::max(highY, v.pos.y);
-    double area = 0.0;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3)
-    {
-        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size())
+    for (uint16_t i : indices)
+        if (i >= vertices.size())
             return kSceneValueRefused;
-        const Vector3f& a = vertices[indices[i]].pos;
-        const Vector3f& b = vertices[indices[i + 1]].pos;
-        const Vector3f& c = vertices[indices[i + 2]].pos;
-        area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
-    }
-    const double whole = double(highX - lowX) * double(highY - lowY);
-    // A mesh over part of the rectangle (a picture with transparent pixels) is not cut: it must fill its
-    // bounds, and they must be the packed rectangle's (the mesh is in atlas pixels over pixels a unit, its rows
-    // over the packer's stretch).
-    const float ppu = sprite.m_PixelsToUnits, stretch = packed->second.second / packed->second.first;
-    if (!(whole > 0.0) || std::fabs(area - whole) > whole * 1e-4 ||
-        std::fabs((highX - lowX) * ppu - sprite.m_Rect.width) > 1e-2f ||
-        std::fabs((highY - lowY) * ppu * stretch - sprite.m_Rect.height) > 1e-2f)
-        return kSceneValueRefused;
     const float width = sprite.m_Rect.width / packed->second.first;
     const float height = sprite.m_Rect.height / packed->second.second;
     const float x0 = n[0], y0 = n[1], x1 = n[2], y1 = n[3];
     if (!(x0 >= 0.0f && y0 >= 0.0f && x1 <= width && y1 <= height && x0 < x1 && y0 < y1) ||
         (x0 == 0.0f && y0 == 0.0f && x1 == width && y1 == height))
         return kSceneValueRefused;
-    // Picture pixels to the mesh's local units, the rectangle's own edges exactly as they were.
-    auto atX = [&](float x) { return x <= 0.0f ? lowX : (x >= width ? highX : lowX + (highX - lowX) * (x / width)); };
-    auto atY = [&](float y) {
-        return y <= 0.0f ? lowY : (y >= height ? highY : lowY + (highY - lowY) * (y / height));
-    };
+    // Picture pixels to the mesh's local units about the picture's centre (atlas pixels over pixels a unit,
+    // the rows over the packer's stretch).
+    const float ppu = sprite.m_PixelsToUnits, stretch = packed->second.second / packed->second.first;
+    const float left = (x0 * packed->second.first - sprite.m_Rect.width * 0.5f) / ppu;
+    const float right = (x1 * packed->second.first - sprite.m_Rect.width * 0.5f) / ppu;
+    const float bottom = (y0 * packed->second.second - sprite.m_Rect.height * 0.5f) / (ppu * stretch);
+    const float top = (y1 * packed->second.second - sprite.m_Rect.height * 0.5f) / (ppu * stretch);
+    const bool hasLeft = x0 > 0.0f, hasRight = x1<width, hasBelow = y0> 0.0f, hasAbove = y1 < height;
+
     std::vector<SpriteVertex> cut;
     std::vector<uint16_t> triangles;
-    auto band = [&](float left, float bottom, float right, float top) {
-        if (!(left < right && bottom < top))
-            return;
-        const uint16_t base = uint16_t(cut.size());
-        cut.push_back(SpriteVertex{Vector3f(atX(left), atY(bottom), 0.0f), Vector2f()});
-        cut.push_back(SpriteVertex{Vector3f(atX(left), atY(top), 0.0f), Vector2f()});
-        cut.push_back(SpriteVertex{Vector3f(atX(right), atY(top), 0.0f), Vector2f()});
-        cut.push_back(SpriteVertex{Vector3f(atX(right), atY(bottom), 0.0f), Vector2f()});
-        for (uint16_t k : {0, 1, 2, 0, 2, 3})
-            triangles.push_back(uint16_t(base + k));
+    std::map<std::pair<float, float>, uint16_t> made;
+    bool overflow = false;
+    auto vertex = [&](const Vector2f& p)
+    {
+        const auto [at, fresh] = made.emplace(std::make_pair(p.x, p.y), uint16_t(cut.size()));
+        if (fresh)
+        {
+            overflow = overflow || cut.size() >= 0xFFFF;
+            cut.push_back(SpriteVertex{Vector3f(p.x, p.y, 0.0f), Vector2f()});
+        }
+        return at->second;
     };
-    band(0.0f, y1, width, height);
-    band(0.0f, 0.0f, width, y0);
-    band(0.0f, y0, x0, y1);
-    band(x1, y0, width, y1);
+    auto emit = [&](const std::vector<Vector2f>& polygon)
+    {
+        if (polygon.size() < 3)
+            return;
+        double area = 0.0;
+        for (size_t i = 0; i < polygon.size(); ++i)
+        {
+            const Vector2f& a = polygon[i];
+            const Vector2f& b = polygon[(i + 1) % polygon.size()];
+            area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+        }
+        if (std::fabs(area) <= 1e-12)
+            return;
+        const uint16_t first = vertex(polygon[0]);
+        for (size_t i = 1; i + 1 < polygon.size(); ++i)
+        {
+            triangles.push_back(first);
+            triangles.push_back(vertex(polygon[i]));
+            triangles.push_back(vertex(polygon[i + 1]));
+        }
+    };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const std::vector<Vector2f> triangle = {
+            Vector2f(vertices[indices[i]].pos.x, vertices[indices[i]].pos.y),
+            Vector2f(vertices[indices[i + 1]].pos.x, vertices[indices[i + 1]].pos.y),
+            Vector2f(vertices[indices[i + 2]].pos.x, vertices[indices[i + 2]].pos.y)};
+        std::vector<Vector2f> middle = triangle;
+        if (hasLeft)
+        {
+            std::vector<Vector2f> part = triangle;
+            KeepSideOf(part, false, left, false);
+            emit(part);
+            KeepSideOf(middle, false, left, true);
+        }
+        if (hasRight)
+        {
+            std::vector<Vector2f> part = triangle;
+            KeepSideOf(part, false, right, true);
+            emit(part);
+            KeepSideOf(middle, false, right, false);
+        }
+        if (hasBelow)
+        {
+            std::vector<Vector2f> part = middle;
+            KeepSideOf(part, true, bottom, false);
+            emit(part);
+        }
+        if (hasAbove)
+        {
+            std::vector<Vector2f> part = middle;
+            KeepSideOf(part, true, top, true);
+            emit(part);
+        }
+    }
+    if (overflow || triangles.empty())
+        return kSceneValueRefused;
     vertices = std::move(cut);
     indices = std::move(triangles);
+    return kSceneValueSet;
+}
+
+// "interior <row>" (after "packed"): the sprite becomes the fill of its picture's inside, for an opaque
+// material of one colour drawn in front of the picture's own sprite: the mesh covers, column by column from
+// the row given up, the texels that are of the colour of the texel at the picture's centre column in that
+// row and opaque, as are the eight around each; so wherever it is drawn the picture filtered there is that
+// colour exactly, and the picture's own fragments behind it fail the depth test. The columns of one height
+// are one quad; the picture's outermost two columns on either side are left out (their filtering reaches the
+// atlas's padding). Only a picture packed unshrunk takes it.
+SceneValueResult SetInteriorSpriteMesh(Sprite& sprite, const std::string& value)
+{
+    std::vector<float> n;
+    const auto packed = PackedSpriteScales().find(sprite.GetInstanceID());
+    Texture2D* atlas = sprite.m_RD.texture.Get();
+    if (packed == PackedSpriteScales().end() || atlas == nullptr || !ParseNumbers(value, 1, n) ||
+        packed->second.first != 1.0f || packed->second.second != 1.0f)
+        return kSceneValueRefused;
+    const int32_t width = int32_t(sprite.m_Rect.width), height = int32_t(sprite.m_Rect.height);
+    const int32_t bottom = int32_t(n[0]);
+    if (float(bottom) != n[0] || bottom < 1 || bottom >= height - 1 || width < 5)
+        return kSceneValueRefused;
+    const int32_t atlasWidth = atlas->GetDataWidth(), atlasHeight = atlas->GetDataHeight();
+    std::vector<ColorRGBA32> pixels(size_t(atlasWidth) * size_t(atlasHeight));
+    if (!atlas->GetPixels32(0, pixels.data()))
+        return kSceneValueRefused;
+    const int32_t left = int32_t(sprite.m_Rect.x), low = int32_t(sprite.m_Rect.y);
+    auto texel = [&](int32_t x, int32_t y) { return pixels[size_t(low + y) * size_t(atlasWidth) + size_t(left + x)]; };
+    const ColorRGBA32 colour = texel(width / 2, bottom);
+    if (colour.a != 255)
+        return kSceneValueRefused;
+    auto same = [&](int32_t x, int32_t y) { return texel(x, y).AsUInt32() == colour.AsUInt32(); };
+    auto inner = [&](int32_t x, int32_t y)
+    {
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                if (!same(x + dx, y + dy))
+                    return false;
+        return true;
+    };
+    // Each column's top: the first row from `bottom` up that is not inner.
+    std::vector<int32_t> top(size_t(width), bottom);
+    for (int32_t x = 2; x < width - 2; ++x)
+        while (top[size_t(x)] < height - 1 && inner(x, top[size_t(x)]))
+            ++top[size_t(x)];
+    const float ppu = sprite.m_PixelsToUnits;
+    auto localX = [&](int32_t x) { return (float(x) - sprite.m_Rect.width * 0.5f) / ppu; };
+    auto localY = [&](int32_t y) { return (float(y) - sprite.m_Rect.height * 0.5f) / ppu; };
+    std::vector<SpriteVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (int32_t x = 2; x < width - 2;)
+    {
+        int32_t end = x + 1;
+        while (end < width - 2 && top[size_t(end)] == top[size_t(x)])
+            ++end;
+        if (top[size_t(x)] > bottom)
+        {
+            if (vertices.size() + 4 > 0xFFFF)
+                return kSceneValueRefused;
+            const uint16_t base = uint16_t(vertices.size());
+            const float x0 = localX(x), x1 = localX(end), y0 = localY(bottom), y1 = localY(top[size_t(x)]);
+            vertices.push_back(SpriteVertex{Vector3f(x0, y0, 0.0f), Vector2f()});
+            vertices.push_back(SpriteVertex{Vector3f(x0, y1, 0.0f), Vector2f()});
+            vertices.push_back(SpriteVertex{Vector3f(x1, y1, 0.0f), Vector2f()});
+            vertices.push_back(SpriteVertex{Vector3f(x1, y0, 0.0f), Vector2f()});
+            for (uint16_t k : {0, 1, 2, 0, 2, 3})
+                indices.push_back(uint16_t(base + k));
+        }
+        x = end;
+    }
+    if (indices.empty())
+        return kSceneValueRefused;
+    sprite.m_RD.vertices = std::move(vertices);
+    sprite.m_RD.indices = std::move(indices);
     return kSceneValueSet;
 }
 
@@ -573,6 +714,8 @@ SceneValueResult SetSpriteValue(Sprite& sprite, const std::string& key, const st
         return SetPackedSprite(sprite, value, find);
     if (key == "hidden")
         return SetHiddenSpriteRectangle(sprite, value);
+    if (key == "interior")
+        return SetInteriorSpriteMesh(sprite, value);
     if (key != "pixelsPerUnit")
         return kSceneValueNotHandled;
     float f = 0.0f;

@@ -352,101 +352,210 @@ TEST_F(AtlasContentTest, RefusesLimitsAndPackingsItCannotKeep)
     }
 }
 
-// A sprite's hidden rectangle: an opaque 16 x 16 checker at 8 pixels a unit (2 x 2 units about its centre) with
+// A sprite's hidden rectangle: a 16 x 16 picture at 8 pixels a unit (2 x 2 units about its centre) with
 // "hidden 2 0 14 6" leaves out the picture's columns 2 to 14 of rows 0 to 6. Every point of the picture is
-// then inside the mesh exactly when it lies outside that rectangle (sampled on a grid of quarter pixels, each
-// point inside at most one triangle), the mesh's area is the rest (256 - 72 square pixels over
-// 64 a square unit), its corners are the rectangle's own, and the mapping is the one the whole mesh had. (The
-// samples sit off the quarter-pixel centres, so that none lies on a triangle's edge.)
-TEST_F(AtlasContentTest, AHiddenRectangleIsLeftOutOfAnOpaqueSpritesMesh)
+// then inside the cut mesh exactly when it is inside the whole one and outside that rectangle (sampled on a
+// grid of quarter pixels, each point inside at most one triangle), and the mapping is the one the whole mesh
+// had; for an opaque checker (a mesh over the whole rectangle) the cut's area is the rest (256 - 72 square
+// pixels over 64 a square unit) and its corners are the whole mesh's own. The other picture is a range of
+// peaks with transparent sky above them (the mesh follows its outline) whose lowest valley dips into the
+// rectangle. (The samples sit off the quarter-pixel centres, so that none lies on a triangle's edge.)
+TEST_F(AtlasContentTest, AHiddenRectangleIsLeftOutOfASpritesMesh)
 {
-    const std::string head = "file a\n object 1 Texture2D checks\n  pattern checker 16 4 0.9 0.1 0.2 1 0.1 0.3 0.9 1\n"
-                             " object 2 Texture2D Atlas\n  pack 1\n";
+    struct Case
+    {
+        const char* picture;
+        bool opaque;
+    };
+    for (const Case& c :
+         {Case{"pattern checker 16 4 0.9 0.1 0.2 1 0.1 0.3 0.9 1", true},
+          Case{"shape polygon 16 16 0 1 0.4 0.4 0.6 1 0.2 0.2 0.3 1 -2 -2 -2 9 4 15 8 5 12 13 18 7 18 -2", false}})
+    {
+        SCOPED_TRACE(c.picture);
+        const std::string head = std::string("file a\n object 1 Texture2D picture\n  ") + c.picture +
+                                 "\n object 2 Texture2D Atlas\n  pack 1\n";
+        std::string error;
+        ASSERT_TRUE(Build(head + " object 3 Sprite whole\n  pixelsPerUnit 8\n  packed 1\n"
+                                 " object 4 Sprite cut\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14 6\n",
+                          error))
+            << error;
+        Sprite* whole = Load<Sprite>("a", 3);
+        Sprite* cut = Load<Sprite>("a", 4);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(cut, nullptr);
+        const std::vector<SpriteVertex>& v = cut->m_RD.vertices;
+        const std::vector<uint16_t>& t = cut->m_RD.indices;
+        ASSERT_EQ(t.size() % 3, 0u);
+        ASSERT_FALSE(t.empty());
+        for (uint16_t i : t)
+            ASSERT_LT(i, v.size());
+        // Picture pixels from the bottom left to local units about the centre.
+        auto local = [](float x, float y) { return std::pair<float, float>((x - 8.0f) / 8.0f, (y - 8.0f) / 8.0f); };
+        auto inside = [](const Sprite& sprite, float px, float py)
+        {
+            const std::vector<SpriteVertex>& mv = sprite.m_RD.vertices;
+            const std::vector<uint16_t>& mt = sprite.m_RD.indices;
+            int hits = 0;
+            for (size_t k = 0; k + 2 < mt.size(); k += 3)
+            {
+                const Vector3f &a = mv[mt[k]].pos, &b = mv[mt[k + 1]].pos, &c = mv[mt[k + 2]].pos;
+                auto side = [&](const Vector3f& p, const Vector3f& q)
+                { return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x); };
+                const float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+                if ((d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0))
+                    ++hits;
+            }
+            return hits;
+        };
+        int wrong = 0, doubled = 0, kept = 0, left = 0;
+        for (int gy = 0; gy < 64; ++gy)
+            for (int gx = 0; gx < 64; ++gx)
+            {
+                const float x = (float(gx) + 0.3f) / 4.0f, y = (float(gy) + 0.6f) / 4.0f;
+                const bool hidden = x > 2.0f && x < 14.0f && y < 6.0f;
+                const auto [lx, ly] = local(x, y);
+                const int hits = inside(*cut, lx, ly);
+                const bool inWhole = inside(*whole, lx, ly) > 0;
+                wrong += (hits > 0) != (inWhole && !hidden) ? 1 : 0;
+                doubled += hits > 1 ? 1 : 0;
+                kept += hits > 0 ? 1 : 0;
+                left += inWhole && hidden ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(doubled, 0);
+        // Both pictures keep some of their mesh and lose some to the rectangle.
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(left, 0);
+        EXPECT_EQ(cut->m_RD.uvTransform.x, whole->m_RD.uvTransform.x);
+        EXPECT_EQ(cut->m_RD.uvTransform.y, whole->m_RD.uvTransform.y);
+        EXPECT_EQ(cut->m_RD.uvTransform.z, whole->m_RD.uvTransform.z);
+        EXPECT_EQ(cut->m_RD.uvTransform.w, whole->m_RD.uvTransform.w);
+        if (c.opaque)
+        {
+            double area = 0.0;
+            for (size_t k = 0; k + 2 < t.size(); k += 3)
+            {
+                const Vector3f &a = v[t[k]].pos, &b = v[t[k + 1]].pos, &cc = v[t[k + 2]].pos;
+                area +=
+                    std::fabs(double(b.x - a.x) * double(cc.y - a.y) - double(cc.x - a.x) * double(b.y - a.y)) / 2.0;
+            }
+            EXPECT_NEAR(area, (16.0 * 16.0 - 12.0 * 6.0) / 64.0, 1e-6);
+            // The outer corners are the whole mesh's, bit for bit.
+            for (const SpriteVertex& corner : whole->m_RD.vertices)
+            {
+                const bool onCorner = std::fabs(std::fabs(corner.pos.x) - 1.0f) < 1e-6f &&
+                                      std::fabs(std::fabs(corner.pos.y) - 1.0f) < 1e-6f;
+                if (!onCorner)
+                    continue;
+                bool found = false;
+                for (const SpriteVertex& mine : v)
+                    found = found || (mine.pos.x == corner.pos.x && mine.pos.y == corner.pos.y);
+                EXPECT_TRUE(found) << corner.pos.x << " " << corner.pos.y;
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A sprite's interior: a 32 x 16 ridge (a fill under an outlined, antialiased top edge) cut with
+// "interior 2". Every point the interior's mesh covers, sampled on a grid of quarter texels, filters to the
+// fill colour: the four texels bilinear filtering reads there (in the picture, as the atlas holds it) are
+// each that colour and opaque, so an opaque fill of that colour drawn over the picture leaves its pixels as
+// they were; and the mesh reaches well up the fill, over at least half of the fill-coloured texels above
+// row 2 away from the sides. The refusals: a sprite not packed, a row outside the picture, a row whose centre
+// texel is not opaque, and a value that is not a whole number.
+TEST_F(AtlasContentTest, ASpritesInteriorCoversOnlyTexelsOfItsFillColour)
+{
+    const std::string head =
+        "file a\n object 1 Texture2D ridge\n"
+        "  shape polygon 32 16 0 1.5 0.36 0.40 0.58 1 0.26 0.28 0.44 1 -2 -2 -2 6 8 13 14 5 20 12 34 8 34 -2\n"
+        " object 2 Texture2D Atlas\n  pack 1\n";
     std::string error;
-    ASSERT_TRUE(Build(head + " object 3 Sprite whole\n  pixelsPerUnit 8\n  packed 1\n"
-                             " object 4 Sprite cut\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14 6\n",
-                      error))
-        << error;
-    Sprite* whole = Load<Sprite>("a", 3);
-    Sprite* cut = Load<Sprite>("a", 4);
-    ASSERT_NE(whole, nullptr);
-    ASSERT_NE(cut, nullptr);
-    const std::vector<SpriteVertex>& v = cut->m_RD.vertices;
-    const std::vector<uint16_t>& t = cut->m_RD.indices;
-    ASSERT_EQ(t.size() % 3, 0u);
+    ASSERT_TRUE(Build(head + " object 3 Sprite inside\n  pixelsPerUnit 8\n  packed 1\n  interior 2\n", error)) << error;
+    Sprite* inside = Load<Sprite>("a", 3);
+    ASSERT_NE(inside, nullptr);
+    const Pixels atlas = Read(Load<Texture2D>("a", 2));
+    const int left = int(inside->m_RD.textureRect.x), low = int(inside->m_RD.textureRect.y);
+    auto texel = [&](int x, int y) { return atlas.At(left + x, low + y); };
+    const ColorRGBA32 fill = texel(16, 2);
+    ASSERT_EQ(fill.a, 255);
+    const std::vector<SpriteVertex>& v = inside->m_RD.vertices;
+    const std::vector<uint16_t>& t = inside->m_RD.indices;
     ASSERT_FALSE(t.empty());
-    for (uint16_t i : t)
-        ASSERT_LT(i, v.size());
-    // Picture pixels from the bottom left to local units about the centre.
-    auto local = [](float x, float y) { return std::pair<float, float>((x - 8.0f) / 8.0f, (y - 8.0f) / 8.0f); };
-    auto inside = [&](float px, float py) {
-        int hits = 0;
+    ASSERT_EQ(t.size() % 3, 0u);
+    auto covered = [&](float px, float py)
+    {
+        // Picture texels to local units about the centre (8 a unit).
+        const float lx = (px - 16.0f) / 8.0f, ly = (py - 8.0f) / 8.0f;
         for (size_t k = 0; k + 2 < t.size(); k += 3)
         {
             const Vector3f &a = v[t[k]].pos, &b = v[t[k + 1]].pos, &c = v[t[k + 2]].pos;
-            auto side = [&](const Vector3f& p, const Vector3f& q) {
-                return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
-            };
+            auto side = [&](const Vector3f& p, const Vector3f& q)
+            { return (q.x - p.x) * (ly - p.y) - (q.y - p.y) * (lx - p.x); };
             const float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
-            if ((d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0))
-                ++hits;
+            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0))
+                return true;
         }
-        return hits;
+        return false;
     };
-    int wrong = 0, doubled = 0;
+    int wrong = 0, inMesh = 0;
     for (int gy = 0; gy < 64; ++gy)
-        for (int gx = 0; gx < 64; ++gx)
+        for (int gx = 0; gx < 128; ++gx)
         {
-            const float x = (float(gx) + 0.3f) / 4.0f, y = (float(gy) + 0.6f) / 4.0f;
-            const bool hidden = x > 2.0f && x < 14.0f && y < 6.0f;
-            const auto [lx, ly] = local(x, y);
-            const int hits = inside(lx, ly);
-            wrong += (hits > 0) == hidden ? 1 : 0;
-            doubled += hits > 1 ? 1 : 0;
+            const float x = (float(gx) + 0.5f) / 4.0f, y = (float(gy) + 0.5f) / 4.0f;
+            if (!covered(x, y))
+                continue;
+            ++inMesh;
+            const int x0 = int(std::floor(x - 0.5f)), y0 = int(std::floor(y - 0.5f));
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dx = 0; dx <= 1; ++dx)
+                    wrong += Same(texel(x0 + dx, y0 + dy), fill) ? 0 : 1;
         }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(doubled, 0);
-    double area = 0.0;
-    for (size_t k = 0; k + 2 < t.size(); k += 3)
+    int fillTexels = 0;
+    for (int y = 2; y < 16; ++y)
+        for (int x = 2; x < 30; ++x)
+            fillTexels += Same(texel(x, y), fill) ? 1 : 0;
+    // Each covered sample is a sixteenth of a texel.
+    EXPECT_GE(inMesh, fillTexels * 16 / 2);
+    for (const std::string bad : {" object 3 Sprite S\n  pixelsPerUnit 8\n  interior 2\n",
+                                  " object 3 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  interior 16\n",
+                                  " object 3 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  interior 15\n",
+                                  " object 3 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  interior 2.5\n"})
     {
-        const Vector3f &a = v[t[k]].pos, &b = v[t[k + 1]].pos, &c = v[t[k + 2]].pos;
-        area += std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) / 2.0;
+        TearDown();
+        SetUp();
+        EXPECT_FALSE(Build(head + bad, error)) << bad;
+        EXPECT_NE(error.find("cannot set interior"), std::string::npos) << error;
     }
-    EXPECT_NEAR(area, (16.0 * 16.0 - 12.0 * 6.0) / 64.0, 1e-6);
-    // The outer corners are the whole mesh's, bit for bit, and so is the mapping.
-    for (const SpriteVertex& corner : whole->m_RD.vertices)
-    {
-        const bool onCorner = std::fabs(std::fabs(corner.pos.x) - 1.0f) < 1e-6f && std::fabs(std::fabs(corner.pos.y) - 1.0f) < 1e-6f;
-        if (!onCorner)
-            continue;
-        bool found = false;
-        for (const SpriteVertex& mine : v)
-            found = found || (mine.pos.x == corner.pos.x && mine.pos.y == corner.pos.y);
-        EXPECT_TRUE(found) << corner.pos.x << " " << corner.pos.y;
-    }
-    EXPECT_EQ(cut->m_RD.uvTransform.x, whole->m_RD.uvTransform.x);
-    EXPECT_EQ(cut->m_RD.uvTransform.y, whole->m_RD.uvTransform.y);
-    EXPECT_EQ(cut->m_RD.uvTransform.z, whole->m_RD.uvTransform.z);
-    EXPECT_EQ(cut->m_RD.uvTransform.w, whole->m_RD.uvTransform.w);
 }
 
-// What a hidden rectangle takes: a packed sprite whose mesh covers its whole rectangle, and a rectangle inside
-// the picture that leaves some of it; a sprite not yet packed, one with transparent pixels (a disc), a
-// rectangle past the picture, an empty one, the whole picture and a value that is not four numbers are
-// refused (errors name the line).
+// What a hidden rectangle takes: a packed sprite and a rectangle inside the picture that leaves some of it; a
+// sprite not yet packed, a rectangle over all of a mesh (a picture opaque only in its lowest rows: nothing
+// of it left), one past the picture, an
+// empty one, the whole picture and a value that is not four numbers are refused (errors name the line).
 TEST_F(AtlasContentTest, RefusesHiddenRectanglesItCannotKeep)
 {
-    const std::string head = "file a\n object 1 Texture2D checks\n  pattern checker 16 4 0.9 0.1 0.2 1 0.1 0.3 0.9 1\n"
-                             " object 2 Texture2D disc\n  shape disc 16 16 0 0 1 1 1 1 1 1 1 1\n"
-                             " object 3 Texture2D Atlas\n  pack 1\n  pack 2\n";
+    const std::string head =
+        "file a\n object 1 Texture2D checks\n  pattern checker 16 4 0.9 0.1 0.2 1 0.1 0.3 0.9 1\n"
+        " object 2 Texture2D low\n  shape polygon 16 16 0 0 1 1 1 1 1 1 1 1 -2 -2 -2 5 18 5 18 -2\n"
+        " object 3 Texture2D Atlas\n  pack 1\n  pack 2\n";
     for (const auto& [sprite, message] : std::vector<std::pair<std::string, std::string>>{
-             {" object 4 Sprite S\n  pixelsPerUnit 8\n  hidden 2 0 14 6\n", "line 9: cannot set hidden to '2 0 14 6' on Sprite"},
-             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 2\n  hidden 4 4 12 12\n", "line 9: cannot set hidden to '4 4 12 12' on Sprite"},
-             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14 17\n", "line 9: cannot set hidden to '2 0 14 17' on Sprite"},
-             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 3 2 6\n", "line 9: cannot set hidden to '2 3 2 6' on Sprite"},
-             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 0 0 16 16\n", "line 9: cannot set hidden to '0 0 16 16' on Sprite"},
-             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14\n", "line 9: cannot set hidden to '2 0 14' on Sprite"},
-             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 nan 6\n", "line 9: cannot set hidden to '2 0 nan 6' on Sprite"}})
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  hidden 2 0 14 6\n",
+              "line 9: cannot set hidden to '2 0 14 6' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 2\n  hidden 0 0 16 10\n",
+              "line 9: cannot set hidden to '0 0 16 10' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14 17\n",
+              "line 9: cannot set hidden to '2 0 14 17' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 3 2 6\n",
+              "line 9: cannot set hidden to '2 3 2 6' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 0 0 16 16\n",
+              "line 9: cannot set hidden to '0 0 16 16' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 14\n",
+              "line 9: cannot set hidden to '2 0 14' on Sprite"},
+             {" object 4 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  hidden 2 0 nan 6\n",
+              "line 9: cannot set hidden to '2 0 nan 6' on Sprite"}})
     {
         std::string error;
         EXPECT_FALSE(Build(head + sprite, error)) << sprite;
