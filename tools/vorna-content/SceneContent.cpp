@@ -598,6 +598,17 @@ SceneValueResult SetHiddenSpriteRectangle(Sprite& sprite, const std::string& val
             Vector2f(vertices[indices[i]].pos.x, vertices[indices[i]].pos.y),
             Vector2f(vertices[indices[i + 1]].pos.x, vertices[indices[i + 1]].pos.y),
             Vector2f(vertices[indices[i + 2]].pos.x, vertices[indices[i + 2]].pos.y)};
+        // A triangle clear of the rectangle (or only touching it) stays as it is.
+        float lowX = triangle[0].x, highX = lowX, lowY = triangle[0].y, highY = lowY;
+        for (const Vector2f& p : triangle)
+            lowX = std::min(lowX, p.x), highX = std::max(highX, p.x), lowY = std::min(lowY, p.y),
+            highY = std::max(highY, p.y);
+        if ((hasLeft && highX <= left) || (hasRight && lowX >= right) || (hasBelow && highY <= bottom) ||
+            (hasAbove && lowY >= top))
+        {
+            emit(triangle);
+            continue;
+        }
         std::vector<Vector2f> middle = triangle;
         if (hasLeft)
         {
@@ -637,9 +648,9 @@ SceneValueResult SetHiddenSpriteRectangle(Sprite& sprite, const std::string& val
 // material of one colour drawn in front of the picture's own sprite: the mesh covers, column by column from
 // the row given up, the texels that are of the colour of the texel at the picture's centre column in that
 // row and opaque, as are the eight around each; so wherever it is drawn the picture filtered there is that
-// colour exactly, and the picture's own fragments behind it fail the depth test. The columns of one height
-// are one quad; the picture's outermost two columns on either side are left out (their filtering reaches the
-// atlas's padding). Only a picture packed unshrunk takes it.
+// colour exactly, and the picture's own fragments behind it fail the depth test. The mesh is a row of
+// trapezoids under the columns' tops; the picture's outermost two columns on either side are left out (their
+// filtering reaches the atlas's padding). Only a picture packed unshrunk takes it.
 SceneValueResult SetInteriorSpriteMesh(Sprite& sprite, const std::string& value)
 {
     std::vector<float> n;
@@ -678,26 +689,50 @@ SceneValueResult SetInteriorSpriteMesh(Sprite& sprite, const std::string& value)
     const float ppu = sprite.m_PixelsToUnits;
     auto localX = [&](int32_t x) { return (float(x) - sprite.m_Rect.width * 0.5f) / ppu; };
     auto localY = [&](int32_t y) { return (float(y) - sprite.m_Rect.height * 0.5f) / ppu; };
+    // The fill under the columns' tops as trapezoids: from column x0 to x1, a top edge from the staircase's
+    // height at x0 (the lower of the two columns meeting there) to its height at x1, taken as long as that
+    // edge stays under the top of every column it crosses (at both of each column's sides, as it is straight)
+    // and, at each column's middle, no more than kInteriorSlack rows below it.
+    constexpr float kInteriorSlack = 1.5f;
+    const int32_t first = 2, last = width - 2;
+    auto column = [&](int32_t x) { return top[size_t(std::clamp(x, first, last - 1))]; };
+    auto corner = [&](int32_t x) { return std::min(column(x - 1), column(x)); };
+    auto fits = [&](int32_t x0, int32_t x1) {
+        const float y0 = float(corner(x0)), y1 = float(corner(x1));
+        for (int32_t c = x0; c < x1; ++c)
+        {
+            const float at0 = y0 + (y1 - y0) * float(c - x0) / float(x1 - x0);
+            const float at1 = y0 + (y1 - y0) * float(c + 1 - x0) / float(x1 - x0);
+            if (at0 > float(top[size_t(c)]) || at1 > float(top[size_t(c)]) ||
+                (at0 + at1) * 0.5f < float(top[size_t(c)]) - kInteriorSlack)
+                return false;
+        }
+        return true;
+    };
     std::vector<SpriteVertex> vertices;
     std::vector<uint16_t> indices;
-    for (int32_t x = 2; x < width - 2;)
+    for (int32_t x = first; x < last;)
     {
-        int32_t end = x + 1;
-        while (end < width - 2 && top[size_t(end)] == top[size_t(x)])
-            ++end;
-        if (top[size_t(x)] > bottom)
+        if (top[size_t(x)] == bottom)
         {
-            if (vertices.size() + 4 > 0xFFFF)
-                return kSceneValueRefused;
-            const uint16_t base = uint16_t(vertices.size());
-            const float x0 = localX(x), x1 = localX(end), y0 = localY(bottom), y1 = localY(top[size_t(x)]);
-            vertices.push_back(SpriteVertex{Vector3f(x0, y0, 0.0f), Vector2f()});
-            vertices.push_back(SpriteVertex{Vector3f(x0, y1, 0.0f), Vector2f()});
-            vertices.push_back(SpriteVertex{Vector3f(x1, y1, 0.0f), Vector2f()});
-            vertices.push_back(SpriteVertex{Vector3f(x1, y0, 0.0f), Vector2f()});
-            for (uint16_t k : {0, 1, 2, 0, 2, 3})
-                indices.push_back(uint16_t(base + k));
+            ++x;
+            continue;
         }
+        // One column always fits: both its corners are at most its top.
+        int32_t end = x + 1;
+        for (int32_t candidate = x + 2; candidate <= last; ++candidate)
+            if (fits(x, candidate))
+                end = candidate;
+        if (vertices.size() + 4 > 0xFFFF)
+            return kSceneValueRefused;
+        const uint16_t base = uint16_t(vertices.size());
+        const float x0 = localX(x), x1 = localX(end), y0 = localY(bottom);
+        vertices.push_back(SpriteVertex{Vector3f(x0, y0, 0.0f), Vector2f()});
+        vertices.push_back(SpriteVertex{Vector3f(x0, localY(corner(x)), 0.0f), Vector2f()});
+        vertices.push_back(SpriteVertex{Vector3f(x1, localY(corner(end)), 0.0f), Vector2f()});
+        vertices.push_back(SpriteVertex{Vector3f(x1, y0, 0.0f), Vector2f()});
+        for (uint16_t k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(uint16_t(base + k));
         x = end;
     }
     if (indices.empty())
