@@ -697,7 +697,8 @@ SceneValueResult SetInteriorSpriteMesh(Sprite& sprite, const std::string& value)
     const int32_t first = 2, last = width - 2;
     auto column = [&](int32_t x) { return top[size_t(std::clamp(x, first, last - 1))]; };
     auto corner = [&](int32_t x) { return std::min(column(x - 1), column(x)); };
-    auto fits = [&](int32_t x0, int32_t x1) {
+    auto fits = [&](int32_t x0, int32_t x1)
+    {
         const float y0 = float(corner(x0)), y1 = float(corner(x1));
         for (int32_t c = x0; c < x1; ++c)
         {
