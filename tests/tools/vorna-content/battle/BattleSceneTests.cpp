@@ -549,8 +549,12 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             const float fu1 = u0 + (std::max(a.x, b.x) - px0) / (px1 - px0) * (u1 - u0);
             const float fv0 = v0 + (std::min(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
             const float fv1 = v0 + (std::max(a.y, b.y) - py0) / (py1 - py0) * (v1 - v0);
-            const int32_t x0 = std::max(int32_t(std::floor(fu0 * w)) - 1, 0), x1 = std::min(int32_t(std::ceil(fu1 * w)) + 1, w);
-            const int32_t y0 = std::max(int32_t(std::floor(fv0 * h)) - 1, 0), y1 = std::min(int32_t(std::ceil(fv1 * h)) + 1, h);
+            // The texels bilinear filtering reads for points from u0 to u1 (in texels): from the one below u0 - 0.5
+            // to the one above u1 - 0.5 (the atlas clamps at its sides).
+            const int32_t x0 = std::max(int32_t(std::floor(fu0 * w - 0.5f)), 0);
+            const int32_t x1 = std::min(int32_t(std::floor(fu1 * w - 0.5f)) + 2, w);
+            const int32_t y0 = std::max(int32_t(std::floor(fv0 * h - 0.5f)), 0);
+            const int32_t y1 = std::min(int32_t(std::floor(fv1 * h - 0.5f)) + 2, h);
             ASSERT_LT(x0, x1);
             ASSERT_LT(y0, y1);
             const ColorRGBAf c = material->GetColor(colorName);
@@ -565,6 +569,99 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
                     other += (t.r != want.r || t.g != want.g || t.b != want.b || t.a != 255) ? 1 : 0;
                 }
             EXPECT_EQ(other, 0) << "texels " << x0 << "-" << x1 << " x " << y0 << "-" << y1 << " of " << w << " x " << h;
+        }
+    EXPECT_EQ(fills, 30);
+    // The hills' fills meet at the strips' joins: there the row between the ground's top and the hills' foot
+    // has nothing else in front of the mountains (on a screen of 3 pixels a point it showed their blue as a
+    // dash at every join).
+    for (size_t k = 0; k + 1 < suffixes.size(); ++k)
+    {
+        SCOPED_TRACE("HillsFill" + suffixes[k] + " to HillsFill" + suffixes[k + 1]);
+        const Placed left = place("HillsFill" + suffixes[k]), right = place("HillsFill" + suffixes[k + 1]);
+        ASSERT_NE(left.renderer, nullptr);
+        ASSERT_NE(right.renderer, nullptr);
+        EXPECT_GE(left.x1, right.x0 - 1e-3f);
+    }
+}
+
+// The mountains' and the hills' inside fills: each stands where its strip stands (the same place across and up,
+// the same scale), a little in front of it and behind the next layer, drawn opaque in the geometry queue in
+// one colour, and every texel of its strip's picture under its mesh (at each triangle's centroid and at points
+// two thirds of the way from it to each corner, through the fill sprite's own mapping to the atlas's pixels) is of
+// that colour, byte for byte.
+TEST_F(BattleSceneTest, TheInsideFillsStandOnTheirStripsInTheirPicturesFillColour)
+{
+    const int32_t colorName = InternShaderPropertyName("_Color");
+    std::vector<std::string> suffixes = {"Before", ""};
+    for (int i = 1; i <= 13; ++i)
+        suffixes.push_back(std::to_string(i));
+    struct Layer
+    {
+        const char* fill;
+        const char* strip;
+        const char* next;
+    };
+    int fills = 0;
+    for (const std::string& suffix : suffixes)
+        for (const Layer& layer :
+             {Layer{"MountainsFill", "Mountains", "Hills"}, Layer{"HillsTopFill", "Hills", "Ground"}})
+        {
+            SCOPED_TRACE(layer.fill + suffix);
+            const std::vector<GameObject*> fill = GameObjectsNamed(layer.fill + suffix);
+            const std::vector<GameObject*> strip = GameObjectsNamed(layer.strip + suffix);
+            const std::vector<GameObject*> next = GameObjectsNamed(layer.next + suffix);
+            ASSERT_EQ(fill.size(), 1u);
+            ASSERT_EQ(strip.size(), 1u);
+            ASSERT_EQ(next.size(), 1u);
+            const Transform &ft = fill[0]->GetTransform(), &st = strip[0]->GetTransform();
+            EXPECT_EQ(ft.GetLocalPosition().x, st.GetLocalPosition().x);
+            EXPECT_EQ(ft.GetLocalPosition().y, st.GetLocalPosition().y);
+            EXPECT_EQ(ft.GetLocalScale(), st.GetLocalScale());
+            EXPECT_LT(ft.GetLocalPosition().z, st.GetLocalPosition().z);
+            EXPECT_GT(ft.GetLocalPosition().z, next[0]->GetTransform().GetLocalPosition().z);
+            auto* renderer = static_cast<SpriteRenderer*>(fill[0]->QueryComponentByClassID(SpriteRenderer::kClassID));
+            ASSERT_NE(renderer, nullptr);
+            Material* material = renderer->GetMaterial(0).Get();
+            ASSERT_NE(material, nullptr);
+            ASSERT_NE(material->GetShader(), nullptr);
+            EXPECT_STREQ(material->GetShader()->GetName(), "Unlit/Color");
+            const PassOrder order = FirstPassOf(*material->GetShader());
+            ASSERT_TRUE(order.parsed);
+            EXPECT_EQ(order.queue, "Geometry");
+            EXPECT_NE(order.depthWrite, 0);
+            Sprite* sprite = renderer->GetSprite().Get();
+            ASSERT_NE(sprite, nullptr);
+            Texture2D* texture = sprite->m_RD.texture.Get();
+            ASSERT_NE(texture, nullptr);
+            const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
+            std::vector<ColorRGBA32> texels(size_t(w) * size_t(h));
+            ASSERT_TRUE(texture->GetPixels32(0, texels.data()));
+            const ColorRGBAf c = material->GetColor(colorName);
+            const ColorRGBA32 want(uint8_t(std::lround(c.r * 255.0f)), uint8_t(std::lround(c.g * 255.0f)),
+                                   uint8_t(std::lround(c.b * 255.0f)), 255);
+            const std::vector<SpriteVertex>& v = sprite->m_RD.vertices;
+            const std::vector<uint16_t>& t = sprite->m_RD.indices;
+            ASSERT_FALSE(t.empty());
+            const Vector4f& map = sprite->m_RD.uvTransform;
+            int other = 0, read = 0;
+            for (size_t k = 0; k + 2 < t.size(); k += 3)
+            {
+                const Vector3f &a = v[t[k]].pos, &b = v[t[k + 1]].pos, &cc = v[t[k + 2]].pos;
+                const Vector3f centre = (a + b + cc) / 3.0f;
+                for (const Vector3f& p :
+                     {centre, centre + (a - centre) * (2.0f / 3.0f), centre + (b - centre) * (2.0f / 3.0f),
+                      centre + (cc - centre) * (2.0f / 3.0f)})
+                {
+                    const int32_t x = int32_t(std::floor(p.x * map.x + map.y)),
+                                  y = int32_t(std::floor(p.y * map.z + map.w));
+                    ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << x << " " << y;
+                    const ColorRGBA32 texel = texels[size_t(y) * size_t(w) + size_t(x)];
+                    other += (texel.r != want.r || texel.g != want.g || texel.b != want.b || texel.a != 255) ? 1 : 0;
+                    ++read;
+                }
+            }
+            EXPECT_EQ(other, 0) << "of " << read;
+            ++fills;
         }
     EXPECT_EQ(fills, 30);
 }
