@@ -173,6 +173,38 @@ PassOrder FirstPassOf(const Shader& shader)
     return order;
 }
 
+// The suffixes of the backdrop's strips and their fills, the one before the stage's start first.
+std::vector<std::string> StripSuffixes()
+{
+    std::vector<std::string> suffixes = {"Before", ""};
+    for (int i = 1; i <= 13; ++i)
+        suffixes.push_back(std::to_string(i));
+    return suffixes;
+}
+
+// A sprite's texture's pixels, rows from the bottom, with its size; false without a readable texture.
+bool ReadSpriteTexels(const Sprite& sprite, int32_t& width, int32_t& height, std::vector<ColorRGBA32>& texels)
+{
+    Texture2D* texture = sprite.m_RD.texture.Get();
+    if (texture == nullptr)
+        return false;
+    width = texture->GetDataWidth(), height = texture->GetDataHeight();
+    texels.assign(size_t(width) * size_t(height), ColorRGBA32());
+    return texture->GetPixels32(0, texels.data());
+}
+
+// A fill's material: one colour, opaque, written to depth and drawn in the geometry queue.
+void ExpectOpaqueFillMaterial(const Material& material)
+{
+    ASSERT_NE(material.GetShader(), nullptr);
+    EXPECT_STREQ(material.GetShader()->GetName(), "Unlit/Color");
+    const PassOrder order = FirstPassOf(*material.GetShader());
+    ASSERT_TRUE(order.parsed);
+    EXPECT_EQ(order.queue, "Geometry");
+    EXPECT_NE(order.depthWrite, 0);
+    EXPECT_TRUE(order.blendSource == -1 || (order.blendSource == kBlendOne && order.blendDestination == kBlendZero));
+}
+
 // The angle about z of a rotation that turns only about z, in degrees.
 double AngleAboutZ(const Quaternionf& q) { return 2.0 * std::atan2(double(q.z), double(q.w)) * 180.0 / M_PI; }
 
@@ -318,11 +350,9 @@ TEST_F(BattleSceneTest, EveryBackdropsSkyIsOpaqueAndDrawnFirstUnblendedItsHorizo
                 skyDepth = child->GetPosition().z;
                 Sprite* sprite = renderer->GetSprite().Get();
                 ASSERT_NE(sprite, nullptr);
-                Texture2D* texture = sprite->m_RD.texture.Get();
-                ASSERT_NE(texture, nullptr);
-                const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
-                std::vector<ColorRGBA32> texels(size_t(w) * size_t(h));
-                ASSERT_TRUE(texture->GetPixels32(0, texels.data()));
+                int32_t w = 0, h = 0;
+                std::vector<ColorRGBA32> texels;
+                ASSERT_TRUE(ReadSpriteTexels(*sprite, w, h, texels));
                 ASSERT_FALSE(sprite->m_RD.vertices.empty());
                 float u0 = 1.0f, v0 = 1.0f, u1 = 0.0f, v1 = 0.0f;
                 for (const SpriteVertex& vertex : sprite->m_RD.vertices)
@@ -454,9 +484,7 @@ TEST_F(BattleSceneTest, OnlyWhiteSpritesTakeTheUntintedShaderAmongThemTheBackdro
 TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirStripAndTheNextLayer)
 {
     const int32_t colorName = InternShaderPropertyName("_Color");
-    std::vector<std::string> suffixes = {"Before", ""};
-    for (int i = 1; i <= 13; ++i)
-        suffixes.push_back(std::to_string(i));
+    const std::vector<std::string> suffixes = StripSuffixes();
     // The world rectangle of a sprite renderer's mesh and its depth.
     struct Placed
     {
@@ -497,13 +525,7 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             ++fills;
             Material* material = fill.renderer->GetMaterial(0).Get();
             ASSERT_NE(material, nullptr);
-            ASSERT_NE(material->GetShader(), nullptr);
-            EXPECT_STREQ(material->GetShader()->GetName(), "Unlit/Color");
-            const PassOrder order = FirstPassOf(*material->GetShader());
-            ASSERT_TRUE(order.parsed);
-            EXPECT_EQ(order.queue, "Geometry");
-            EXPECT_NE(order.depthWrite, 0);
-            EXPECT_TRUE(order.blendSource == -1 || (order.blendSource == kBlendOne && order.blendDestination == kBlendZero));
+            ExpectOpaqueFillMaterial(*material);
             EXPECT_EQ(under.renderer->GetColor(), ColorRGBAf(1, 1, 1, 1));
             // Inside the strip, in front of it by a little, behind the next layer. The hills' fill reaches on
             // below their foot, down behind the ground's opaque rectangle: to its top at least, so no row of
@@ -528,11 +550,9 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
             EXPECT_GT(fill.z, nearer);
             // The strip's texels under the fill, through the strip's own mapping of its mesh to its texture.
             Sprite* sprite = under.renderer->GetSprite().Get();
-            Texture2D* texture = sprite->m_RD.texture.Get();
-            ASSERT_NE(texture, nullptr);
-            const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
-            std::vector<ColorRGBA32> texels(size_t(w) * size_t(h));
-            ASSERT_TRUE(texture->GetPixels32(0, texels.data()));
+            int32_t w = 0, h = 0;
+            std::vector<ColorRGBA32> texels;
+            ASSERT_TRUE(ReadSpriteTexels(*sprite, w, h, texels));
             float px0 = 1e9f, px1 = -1e9f, py0 = 1e9f, py1 = -1e9f, u0 = 1, u1 = 0, v0 = 1, v1 = 0;
             for (const SpriteVertex& v : sprite->m_RD.vertices)
             {
@@ -592,9 +612,7 @@ TEST_F(BattleSceneTest, TheStripFillsCoverOnlyTheirStripsFillTexelsBetweenTheirS
 TEST_F(BattleSceneTest, TheInsideFillsStandOnTheirStripsInTheirPicturesFillColour)
 {
     const int32_t colorName = InternShaderPropertyName("_Color");
-    std::vector<std::string> suffixes = {"Before", ""};
-    for (int i = 1; i <= 13; ++i)
-        suffixes.push_back(std::to_string(i));
+    const std::vector<std::string> suffixes = StripSuffixes();
     struct Layer
     {
         const char* fill;
@@ -623,19 +641,12 @@ TEST_F(BattleSceneTest, TheInsideFillsStandOnTheirStripsInTheirPicturesFillColou
             ASSERT_NE(renderer, nullptr);
             Material* material = renderer->GetMaterial(0).Get();
             ASSERT_NE(material, nullptr);
-            ASSERT_NE(material->GetShader(), nullptr);
-            EXPECT_STREQ(material->GetShader()->GetName(), "Unlit/Color");
-            const PassOrder order = FirstPassOf(*material->GetShader());
-            ASSERT_TRUE(order.parsed);
-            EXPECT_EQ(order.queue, "Geometry");
-            EXPECT_NE(order.depthWrite, 0);
+            ExpectOpaqueFillMaterial(*material);
             Sprite* sprite = renderer->GetSprite().Get();
             ASSERT_NE(sprite, nullptr);
-            Texture2D* texture = sprite->m_RD.texture.Get();
-            ASSERT_NE(texture, nullptr);
-            const int32_t w = texture->GetDataWidth(), h = texture->GetDataHeight();
-            std::vector<ColorRGBA32> texels(size_t(w) * size_t(h));
-            ASSERT_TRUE(texture->GetPixels32(0, texels.data()));
+            int32_t w = 0, h = 0;
+            std::vector<ColorRGBA32> texels;
+            ASSERT_TRUE(ReadSpriteTexels(*sprite, w, h, texels));
             const ColorRGBAf c = material->GetColor(colorName);
             const ColorRGBA32 want(uint8_t(std::lround(c.r * 255.0f)), uint8_t(std::lround(c.g * 255.0f)),
                                    uint8_t(std::lround(c.b * 255.0f)), 255);
@@ -673,9 +684,7 @@ TEST_F(BattleSceneTest, TheInsideFillsStandOnTheirStripsInTheirPicturesFillColou
 // shown. The strips keep their outer rectangle (the previous test reads it), so they still meet their fills.
 TEST_F(BattleSceneTest, TheGroundStripsMeshesLeaveOutOnlyWhatTheirFillsCover)
 {
-    std::vector<std::string> suffixes = {"Before", ""};
-    for (int i = 1; i <= 13; ++i)
-        suffixes.push_back(std::to_string(i));
+    const std::vector<std::string> suffixes = StripSuffixes();
     const float pixel = 10.0f / 640.0f;
     int left = 0;
     for (const std::string& suffix : suffixes)
