@@ -555,7 +555,11 @@ SceneValueResult SetHiddenSpriteRectangle(Sprite& sprite, const std::string& val
     const float right = (x1 * packed->second.first - sprite.m_Rect.width * 0.5f) / ppu;
     const float bottom = (y0 * packed->second.second - sprite.m_Rect.height * 0.5f) / (ppu * stretch);
     const float top = (y1 * packed->second.second - sprite.m_Rect.height * 0.5f) / (ppu * stretch);
-    const bool hasLeft = x0 > 0.0f, hasRight = x1<width, hasBelow = y0> 0.0f, hasAbove = y1 < height;
+    // A side of the rectangle on the picture's edge has nothing beyond it.
+    const bool hasLeft = x0 > 0.0f;
+    const bool hasRight = x1 < width;
+    const bool hasBelow = y0 > 0.0f;
+    const bool hasAbove = y1 < height;
 
     std::vector<SpriteVertex> cut;
     std::vector<uint16_t> triangles;
