@@ -498,7 +498,8 @@ SceneValueResult SetPackedSprite(Sprite& sprite, const std::string& value, const
 // The part of a convex polygon on one side of an axis-parallel line: x (or y, when `alongY`) at most `at`, or
 // at least it when `keepAbove`. A point made on the line takes the line's coordinate exactly, and its other
 // one is found along the edge from its lower end, so the two triangles that share an edge cut it at the
-// same point.
+// same point. (Runtime/Geometry's ClipPolygonByPlane finds its points from each edge's own direction and keeps
+// them off the line by a rounding: the cut meshes' pieces would not meet exactly.)
 void KeepSideOf(std::vector<Vector2f>& polygon, bool alongY, float at, bool keepAbove)
 {
     auto along = [&](const Vector2f& p) { return alongY ? p.y : p.x; };

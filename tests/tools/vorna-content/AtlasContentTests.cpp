@@ -463,8 +463,9 @@ TEST_F(AtlasContentTest, AHiddenRectangleIsLeftOutOfASpritesMesh)
 // fill colour: the four texels bilinear filtering reads there (in the picture, as the atlas holds it) are
 // each that colour and opaque, so an opaque fill of that colour drawn over the picture leaves its pixels as
 // they were; and the mesh reaches well up the fill, over at least half of the fill-coloured texels above
-// row 2 away from the sides. The refusals: a sprite not packed, a row outside the picture, a row whose centre
-// texel is not opaque, and a value that is not a whole number.
+// row 2 away from the sides. The refusals: a sprite not packed, a row outside the picture, the top row (no row
+// above it to filter with), a row whose centre texel is the sky over the ridge (not opaque), and a value that
+// is not a whole number.
 TEST_F(AtlasContentTest, ASpritesInteriorCoversOnlyTexelsOfItsFillColour)
 {
     const std::string head =
@@ -522,6 +523,7 @@ TEST_F(AtlasContentTest, ASpritesInteriorCoversOnlyTexelsOfItsFillColour)
     for (const std::string bad : {" object 3 Sprite S\n  pixelsPerUnit 8\n  interior 2\n",
                                   " object 3 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  interior 16\n",
                                   " object 3 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  interior 15\n",
+                                  " object 3 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  interior 14\n",
                                   " object 3 Sprite S\n  pixelsPerUnit 8\n  packed 1\n  interior 2.5\n"})
     {
         TearDown();
